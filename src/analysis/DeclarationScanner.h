@@ -1,0 +1,28 @@
+#pragma once
+
+#include "analysis/ProcedureList.h"
+#include "project/Problem.h"
+#include "project/ProjectTree.h"
+#include "project/ViewSwitches.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Where one scan puts what it finds.
+struct ScanTarget {
+    ProjectTree &tree;
+    ProcedureList &procedures;
+    ProblemList &problems;
+    const ViewSwitches &switches;
+};
+
+// Records the declarations of one member's source lines: a node under the member node for each,
+// a procedure-list item for each Sub and Function, and each Sub's and Function's body text in its
+// node's Tag. memberKind is the upper-case kind word of the member ("MODULE", "FORM", ...);
+// fileName names the file in problem records.
+void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
+                      const QStringList &lines, const QString &fileName);
+
+// The line without leading and trailing spaces and without everything from its first apostrophe.
+QString StripComment(QStringView line);

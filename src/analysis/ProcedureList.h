@@ -1,0 +1,38 @@
+#pragma once
+
+#include "project/ProjectTree.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// One Sub or Function of the project, as the procedure list shows it.
+struct ProcedureItem {
+    QString key;     // member key "." name, the same as its declaration node's key
+    QString name;    // column "プロシージャ"
+    QString member;  // column "モジュール": the member key
+    QString scope;   // column "スコープ": "PRIVATE", "PUBLIC" or "FRIEND"
+    QString kind;    // column "種類": "SUB", "FUNCTION" or "EVENT"; also the item's icon
+    QString line;    // the raw declaration line
+    NodeIndex node = kNoNode;  // its declaration node, once added
+};
+
+// Every Sub and Function of the loaded project, in the order the scanner found them.
+class ProcedureList final {
+public:
+    void Clear();
+    // Refuses an item whose key is already listed.
+    bool Add(const ProcedureItem &item);
+    int Count() const { return static_cast<int>(mItems.size()); }
+    const ProcedureItem &At(int index) const { return mItems[static_cast<std::size_t>(index)]; }
+    ProcedureItem &At(int index) { return mItems[static_cast<std::size_t>(index)]; }
+    // The item's position, or -1.
+    int IndexOf(const QString &key) const { return mIndex.value(key, -1); }
+    bool Contains(const QString &key) const { return mIndex.contains(key); }
+    const std::vector<ProcedureItem> &Items() const { return mItems; }
+
+private:
+    std::vector<ProcedureItem> mItems;
+    QHash<QString, int> mIndex;
+};

@@ -1,0 +1,113 @@
+#include "cli/CommandLine.h"
+
+#include "services/TextCodec.h"
+
+namespace {
+
+QString ParseSwitches(const QString &list, ViewSwitches &switches)
+{
+    switches.Const = switches.Api = switches.Type = switches.Enum = switches.Dim = false;
+    if (list.isEmpty())
+        return QString();
+    for (const QString &word : list.split(u',')) {
+        const QString name = word.trimmed();
+        if (name.compare(QLatin1String("Const"), Qt::CaseInsensitive) == 0)
+            switches.Const = true;
+        else if (name.compare(QLatin1String("Api"), Qt::CaseInsensitive) == 0)
+            switches.Api = true;
+        else if (name.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
+            switches.Type = true;
+        else if (name.compare(QLatin1String("Enum"), Qt::CaseInsensitive) == 0)
+            switches.Enum = true;
+        else if (name.compare(QLatin1String("Dim"), Qt::CaseInsensitive) == 0)
+            switches.Dim = true;
+        else
+            return QStringLiteral("unknown switch: %1 (use Const,Api,Type,Enum,Dim)").arg(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString CommandLine::Parse(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        // Options that take a value read the next argument.
+        auto value = [&](QString &out) -> bool {
+            if (i + 1 >= arguments.size())
+                return false;
+            out = arguments.at(++i);
+            return true;
+        };
+        QString v;
+        if (arg == QLatin1String("--tree")) {
+            printTree = true;
+        } else if (arg == QLatin1String("--procs")) {
+            printProcedures = true;
+        } else if (arg == QLatin1String("--version")) {
+            printVersion = true;
+        } else if (arg == QLatin1String("--switches")) {
+            if (!value(v))
+                return QStringLiteral("--switches needs a list");
+            if (const QString error = ParseSwitches(v, load.switches); !error.isEmpty())
+                return error;
+        } else if (arg == QLatin1String("--mode")) {
+            if (!value(v))
+                return QStringLiteral("--mode needs none, call or rev");
+            load.switches.Call = v == QLatin1String("call");
+            load.switches.Rev = v == QLatin1String("rev");
+            if (v != QLatin1String("none") && !load.switches.Call && !load.switches.Rev)
+                return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(v);
+        } else if (arg == QLatin1String("--encoding")) {
+            if (!value(v))
+                return QStringLiteral("--encoding needs a name");
+            if (!TextCodec::IsKnownEncoding(v))
+                return QStringLiteral("unknown encoding: %1").arg(v);
+            load.encoding = v;
+        } else if (arg == QLatin1String("--max-nodes")) {
+            bool ok = false;
+            if (!value(v) || (load.maxNodes = v.toLongLong(&ok), !ok) || load.maxNodes < 1)
+                return QStringLiteral("--max-nodes needs a positive whole number");
+        } else if (arg == QLatin1String("--text")) {
+            if (!value(textReport))
+                return QStringLiteral("--text needs a file");
+        } else if (arg == QLatin1String("--html")) {
+            if (!value(htmlReport))
+                return QStringLiteral("--html needs a file");
+        } else if (arg == QLatin1String("--uncheck")) {
+            if (!value(v))
+                return QStringLiteral("--uncheck needs a key");
+            uncheckKeys.append(v);
+        } else if (arg == QLatin1String("--colors")) {
+            if (!value(colours))
+                return QStringLiteral("--colors needs four colours");
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("unknown option: %1").arg(arg);
+        } else if (projectPath.isEmpty()) {
+            projectPath = arg;
+        } else {
+            return QStringLiteral("only one project file can be given");
+        }
+    }
+    if (projectPath.isEmpty() && !printVersion)
+        return QStringLiteral("no project file given");
+    return QString();
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "usage: kestrune-report [options] PROJECT.vbp\n"
+        "  --tree              print the tree: level TAB key TAB text TAB image\n"
+        "  --procs             print the procedure list: key TAB name TAB member TAB scope TAB kind TAB line\n"
+        "  --text FILE         write the text report\n"
+        "  --html FILE         write the HTML report\n"
+        "  --switches LIST     declarations to record, from Const,Api,Type,Enum,Dim (default all)\n"
+        "  --mode MODE         none, call or rev (default call)\n"
+        "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
+        "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
+        "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
+        "  --encoding NAME     encoding of the source files (default windows-31j)\n"
+        "  --version           print the description and the version\n");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "project/LoadedProject.h"
+
+#include <QString>
+#include <QStringList>
+
+// The options of kestrune-report, parsed.
+struct CommandLine {
+    QString projectPath;
+    bool printTree = false;
+    bool printProcedures = false;
+    bool printVersion = false;
+    LoadOptions load;
+    QString textReport;       // --text FILE
+    QString htmlReport;       // --html FILE
+    QStringList uncheckKeys;  // --uncheck KEY, in order
+    QString colours;          // --colors C0,C1,C2,C3 as given
+
+    // Fills the command line from the arguments (without the program name). Returns an empty
+    // string when they are valid, else what is wrong with them.
+    QString Parse(const QStringList &arguments);
+};
+
+QString UsageText();

@@ -1,0 +1,8 @@
+#include "project/Problem.h"
+
+QString Problem::ToString() const
+{
+    if (line > 0)
+        return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message);
+    return QStringLiteral("%1: %2").arg(file, message);
+}

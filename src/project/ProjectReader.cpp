@@ -1,0 +1,306 @@
+#include "project/ProjectReader.h"
+
+#include "analysis/CallTrees.h"
+#include "analysis/DeclarationScanner.h"
+#include "project/ProjectProperties.h"
+#include "services/PathTools.h"
+#include "services/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString TrimBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin) == u' ')
+        ++begin;
+    while (end > begin && s.at(end - 1) == u' ')
+        --end;
+    return s.sliced(begin, end - begin).toString();
+}
+
+bool IsMemberKind(const QString &name)
+{
+    static const QStringList kinds = {"FORM",     "MODULE",       "CLASS",       "USERCONTROL",
+                                      "PROPERTYPAGE", "DESIGNER", "USERDOCUMENT"};
+    return kinds.contains(name);
+}
+
+// A member file read and decoded, or the reason it could not be.
+struct SourceFile {
+    QString path;   // where it was looked for
+    QStringList lines;
+    QString error;  // empty when it was read
+    bool invalidBytes = false;
+};
+
+SourceFile ReadSourceFile(const QString &path, const QString &encoding)
+{
+    SourceFile source;
+    source.path = path;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        source.error = QStringLiteral("メンバーファイルがフォルダーです: %1").arg(path);
+        return source;
+    }
+    QFile file(path);
+    if (!info.exists() || !file.open(QIODevice::ReadOnly)) {
+        source.error = QStringLiteral("メンバーファイルを開けません: %1").arg(path);
+        return source;
+    }
+    source.lines = TextCodec::SplitLines(TextCodec::Decode(file.readAll(), encoding, &source.invalidBytes));
+    return source;
+}
+
+class Reader final {
+public:
+    Reader(LoadedProject &project, const LoadOptions &options)
+        : mProject(project), mOptions(options), mTree(project.tree)
+    {
+    }
+
+    void Run(const QStringList &lines);
+
+private:
+    void AddProblem(int line, const QString &message) { mProject.problems.append({mFileName, line, message}); }
+    void HandleLine(const QString &line, int lineNumber);
+    void AddReference(const QString &value, int lineNumber);
+    void AddControl(const QString &value, int lineNumber);
+    void AddMember(const QString &kind, const QString &value, int lineNumber);
+    void AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber);
+
+    LoadedProject &mProject;
+    const LoadOptions &mOptions;
+    ProjectTree &mTree;
+    QString mFileName;
+    QString mFolder;
+    NodeIndex mInfo = kNoNode;
+    NodeIndex mObject = kNoNode;
+    NodeIndex mReference = kNoNode;
+    NodeIndex mFile = kNoNode;
+};
+
+void Reader::Run(const QStringList &lines)
+{
+    mFileName = mProject.path;
+    mFolder = PathTools::GetFolder(mProject.path);
+
+    const QString rootKey = PathTools::GetFileName(mProject.path);
+    const NodeIndex root = mTree.Add(kNoNode, rootKey, rootKey, ImageKey::Project);
+    mInfo = mTree.Add(root, "Info", "情報", ImageKey::Folder1, ImageKey::Folder2);
+    mObject = mTree.Add(root, "Object", "コントロール", ImageKey::Folder1, ImageKey::Folder2);
+    mReference = mTree.Add(root, "Reference", "参照設定", ImageKey::Folder1, ImageKey::Folder2);
+    mFile = mTree.Add(root, "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
+
+    const auto count = static_cast<std::int64_t>(lines.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (mOptions.progress)
+            mOptions.progress({LoadProgress::Phase::Reading, i + 1, count, &mTree, kNoNode});
+        if (mOptions.StopRequested()) {
+            mProject.cancelled = true;
+            break;
+        }
+        HandleLine(lines.at(i), static_cast<int>(i) + 1);
+    }
+
+    mTree.SetExpanded(root, true);
+    mTree.SetExpanded(mFile, true);
+    mTree.SortChildren(mFile);
+    mTree.SetSelected(root);
+
+    if (!mProject.cancelled && !ExpandCallTrees(mProject, mOptions))
+        mProject.cancelled = true;
+
+    // Closing steps, also after a stop: every node ticked, no body text left.
+    mTree.SetAllChecked(true);
+    mTree.ClearNodeTags();
+}
+
+void Reader::HandleLine(const QString &line, int lineNumber)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return;  // blank lines and section headers
+    const QString name = line.left(equals).toUpper();
+    QString value = line.mid(equals + 1);
+    value.remove(u'"');
+    value = TrimBlanks(value);
+
+    if (name == QLatin1String("REFERENCE"))
+        AddReference(value, lineNumber);
+    else if (name == QLatin1String("OBJECT"))
+        AddControl(value, lineNumber);
+    else if (IsMemberKind(name))
+        AddMember(name, value, lineNumber);
+    else if (const QString text = FormatProjectProperty(name, value); !text.isEmpty())
+        AddNode(mInfo, name, text, ImageKey::InfoItem, lineNumber);
+}
+
+void Reader::AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber)
+{
+    QString error;
+    if (mTree.Add(parent, key, text, image, ImageKey::None, &error) == kNoNode)
+        AddProblem(lineNumber, error);
+}
+
+// "*\A" followed by a path names another project of a group; it has no "#" fields.
+bool IsProjectReference(const QString &value)
+{
+    return value.startsWith(QLatin1String("*\\A"), Qt::CaseInsensitive);
+}
+
+void Reader::AddReference(const QString &value, int lineNumber)
+{
+    const QStringList fields = value.split(u'#');
+    if (fields.size() >= 5) {
+        const QString key = TrimBlanks(PathTools::GetFileName(fields.at(3)));
+        AddNode(mReference, key, key + u'(' + fields.at(4) + u')', ImageKey::Reference, lineNumber);
+    } else if (IsProjectReference(value)) {
+        const QString key = TrimBlanks(PathTools::GetFileName(value.mid(3)));
+        AddNode(mReference, key, key, ImageKey::Reference, lineNumber);
+    } else {
+        AddProblem(lineNumber, QStringLiteral("参照設定の形式が正しくありません: %1").arg(value));
+    }
+}
+
+void Reader::AddControl(const QString &value, int lineNumber)
+{
+    QString joined = value;
+    joined.replace(u';', u'#');
+    const QStringList fields = joined.split(u'#');
+    QString key;
+    if (fields.size() >= 4)
+        key = TrimBlanks(PathTools::GetFileName(fields.at(3)));
+    else if (IsProjectReference(value))
+        key = TrimBlanks(PathTools::GetFileName(value.mid(3)));
+    if (key.isEmpty()) {
+        AddProblem(lineNumber, QStringLiteral("コントロールの形式が正しくありません: %1").arg(value));
+        return;
+    }
+    AddNode(mObject, key, key, ImageKey::Object, lineNumber);
+}
+
+void Reader::AddMember(const QString &kind, const QString &value, int lineNumber)
+{
+    QString name;
+    QString path = value;
+    const qsizetype semicolon = value.indexOf(u';');
+    if (semicolon >= 0) {
+        name = TrimBlanks(value.left(semicolon));
+        path = TrimBlanks(value.mid(semicolon + 1));
+    }
+    if (path.isEmpty()) {
+        AddProblem(lineNumber, QStringLiteral("メンバーファイルの指定がありません: %1").arg(kind));
+        return;
+    }
+    const QString resolved = PathTools::ResolveMemberPath(mFolder, path);
+    const SourceFile source = ReadSourceFile(resolved, mOptions.encoding);
+    if (semicolon < 0)
+        name = ProjectReader::ReadMemberName(source.lines);
+    if (name.isEmpty())
+        name = ProjectReader::ReadVbName(source.lines);
+    if (name.isEmpty())
+        name = PathTools::GetBaseName(path);
+
+    QString error;
+    const NodeIndex member =
+        mTree.Add(mFile, name, path + u'(' + name + u')', ImageKeyFromName(kind), ImageKey::None, &error);
+    if (member == kNoNode) {
+        AddProblem(lineNumber, error);
+        return;
+    }
+    if (!source.error.isEmpty()) {
+        AddProblem(lineNumber, source.error);
+        return;
+    }
+    if (source.invalidBytes)
+        mProject.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+    ScanDeclarations({mTree, mProject.procedures, mProject.problems, mOptions.switches}, member, kind, source.lines,
+                     resolved);
+}
+
+} // namespace
+
+QString ProjectReader::RemoveQuotes(const QString &path)
+{
+    QString result = path;
+    result.remove(u'"');
+    return result;
+}
+
+QString ProjectReader::CheckProjectPath(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("プロジェクトファイルが指定されていません");
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("プロジェクトファイルがありません: %1").arg(path);
+    if (PathTools::GetExtension(path).compare(QLatin1String("vbp"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(path);
+    return QString();
+}
+
+LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptions &options)
+{
+    LoadedProject project;
+    project.switches = options.switches;
+    const QString path = RemoveQuotes(rawPath);
+    project.path = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+
+    const QString refusal = CheckProjectPath(path);
+    if (!refusal.isEmpty()) {
+        project.problems.append({path, 0, refusal});
+        return project;
+    }
+    QFile file(project.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        project.problems.append({path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(file.errorString())});
+        return project;
+    }
+    bool invalidBytes = false;
+    const QStringList lines = TextCodec::SplitLines(TextCodec::Decode(file.readAll(), options.encoding, &invalidBytes));
+    file.close();
+    if (invalidBytes)
+        project.problems.append({project.path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+
+    project.loaded = true;
+    Reader(project, options).Run(lines);
+    return project;
+}
+
+QString ProjectReader::ReadMemberName(const QString &path, const QString &encoding)
+{
+    return ReadMemberName(ReadSourceFile(path, encoding).lines);
+}
+
+QString ProjectReader::ReadMemberName(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QString trimmed = TrimBlanks(line);
+        if (trimmed.isEmpty())
+            continue;
+        const QStringList words = trimmed.split(u' ');
+        if (words.first() == QLatin1String("Begin"))
+            return words.last();
+    }
+    return QString();
+}
+
+QString ProjectReader::ReadVbName(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("Attribute VB_Name"), Qt::CaseInsensitive))
+            continue;
+        const qsizetype equals = trimmed.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        QString value = trimmed.mid(equals + 1);
+        value.remove(u'"');
+        return value.trimmed();
+    }
+    return QString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "analysis/ProcedureList.h"
+#include "project/ProjectTree.h"
+
+#include <QString>
+
+#include <functional>
+
+// Calls visit for every node in display order: depth first, parent before children, children in
+// their order. Does not recurse, so trees of any depth are safe.
+void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeIndex)> &visit);
+
+// The tree as text, one node a line in display order: level TAB key TAB text TAB image, LF.
+QString FormatTreeLines(const ProjectTree &tree);
+// The procedure list as text, one item a line in list order:
+// key TAB name TAB member TAB scope TAB kind TAB declaration line, LF.
+QString FormatProcedureLines(const ProcedureList &procedures);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Path helpers shared by the loader, the reports and the window. Paths from project files are
+// written Windows-style, so both "\" and "/" separate folders here.
+class PathTools final {
+public:
+    // The folder part, without a trailing separator (a root stays "/").
+    static QString GetFolder(const QString &path);
+    // The extension without its dot; empty when the file name has none.
+    static QString GetExtension(const QString &path);
+    // The file name with its extension, without the folder.
+    static QString GetFileName(const QString &path);
+    // The file name without folder and extension.
+    static QString GetBaseName(const QString &path);
+    // How often pattern occurs in text (non-overlapping).
+    static int CountOccurrences(QStringView text, QStringView pattern);
+
+    // Turns a member path as written in a project file (backslashes, relative to the project
+    // folder) into a path on this machine. Files come from Windows, so when a component does not
+    // exist in the written letter case, a case-insensitive match in that folder is taken.
+    // Returns the best path found; it may not exist.
+    static QString ResolveMemberPath(const QString &projectFolder, const QString &writtenPath);
+    // True for "C:\..." and "\\server\..." paths, which cannot name a file here.
+    static bool IsWindowsAbsolute(const QString &writtenPath);
+};

@@ -1,0 +1,172 @@
+#include "analysis/DeclarationScanner.h"
+#include "services/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Scan {
+    ProjectTree tree;
+    ProcedureList procedures;
+    ProblemList problems;
+    NodeIndex member = kNoNode;
+
+    Scan(const QString &kind, const QString &source, ViewSwitches switches = {})
+    {
+        const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
+        member = tree.Add(root, "m", "m.x(m)", ImageKeyFromName(kind));
+        ScanDeclarations({tree, procedures, problems, switches}, member, kind, TextCodec::SplitLines(source), "m.x");
+    }
+    // "key|text|image" for every declaration node.
+    QStringList Nodes() const
+    {
+        QStringList out;
+        for (NodeIndex child : tree.Children(member))
+            out << tree.Key(child) + '|' + tree.Text(child) + '|' + ImageKeyName(tree.Image(child));
+        return out;
+    }
+    // "name|scope|kind" for every list item.
+    QStringList Items() const
+    {
+        QStringList out;
+        for (const ProcedureItem &item : procedures.Items())
+            out << item.name + '|' + item.scope + '|' + item.kind;
+        return out;
+    }
+    QString Body(const char *key) const { return tree.Tag(tree.Find(QString::fromUtf8(key))); }
+};
+
+} // namespace
+
+TEST(DeclarationScanner, RecognisesDeclarationLines)
+{
+    struct Case {
+        const char *kind;
+        const char *source;
+        QStringList nodes;
+        QStringList items;
+    } cases[] = {
+        {"FORM", "Private Sub Form_Load()\nEnd Sub", {"m.Form_Load|Private Sub Form_Load|EVENT"}, {"Form_Load|PRIVATE|EVENT"}},
+        {"MODULE", "Sub Main()\nEnd Sub", {"m.Main|Sub Main|SUB"}, {"Main|PUBLIC|SUB"}},
+        {"CLASS", "Sub Main()\nEnd Sub", {"m.Main|Sub Main|SUB"}, {"Main|PRIVATE|SUB"}},
+        {"MODULE", "Public Function Calc(ByVal n As Long) As Long\nEnd Function",
+         {"m.Calc|Public Function Calc|FUNCTION"}, {"Calc|PUBLIC|FUNCTION"}},
+        {"CLASS", "Friend Function F()\nEnd Function", {"m.F|Friend Function F|FUNCTION"}, {"F|FRIEND|FUNCTION"}},
+        {"CLASS", "Public Property Get Value() As Long\nEnd Property\nProperty Let Value(ByVal v As Long)\nEnd Property",
+         {"m.Value/Get|Public Property Get Value|PROPERTY", "m.Value/Let|Property Let Value|PROPERTY"}, {}},
+        {"MODULE", "Private Const MAX = 10 ' limit", {"m.MAX|Private Const MAX|CONST"}, {}},
+        {"MODULE", "Const LIMIT = 5", {"m.LIMIT|Const LIMIT|CONST"}, {}},
+        {"MODULE", "Dim a, b As Long", {"m.a,|Dim a,|DIM"}, {}},
+        {"MODULE", "Private mItems(10) As String", {"m.mItems|Private mItems|PRIVATE"}, {}},
+        {"MODULE", "Public gName As String", {"m.gName|Public gName|PUBLIC"}, {}},
+        {"MODULE", "Private Type POINTAPI\n    x As Long\n    y As Long\nEnd Type", {"m.POINTAPI|Private Type POINTAPI|TYPE"}, {}},
+        {"MODULE", "Enum Colour\n  Red\nEnd Enum", {"m.Colour|Enum Colour|ENUM"}, {}},
+        {"MODULE", "Declare Function GetTickCount Lib \"kernel32\" () As Long",
+         {"m.GetTickCount|Declare Function GetTickCount|DECLARE"}, {}},
+        {"MODULE", "Private Declare Function GetSysColor Lib \"user32\" (ByVal n As Long) As Long",
+         {"m.GetSysColor|Private Declare Function GetSysColor|DECLARE"}, {}},
+        {"FORM", "private sub foo()\nend sub", {"m.foo|private sub foo|SUB"}, {"foo|PRIVATE|SUB"}},
+        {"FORM", "\tPrivate Sub Tabbed()\nEnd Sub", {}, {}},
+        {"MODULE", "Global G As Long\nStatic Sub S()\nOption Explicit\nAttribute VB_Name = \"m\"\nBegin VB.Form f\nEnd", {}, {}},
+        {"CLASS", "Public Event Changed(ByVal n As Long)", {"m.Event|Public Event|PUBLIC"}, {}},
+        {"FORM", "Private WithEvents mDoc As Document", {"m.WithEvents|Private WithEvents|PRIVATE"}, {}},
+    };
+    for (const Case &c : cases) {
+        const Scan scan(c.kind, QString::fromUtf8(c.source));
+        EXPECT_EQ(scan.Nodes(), c.nodes) << c.source;
+        EXPECT_EQ(scan.Items(), c.items) << c.source;
+        EXPECT_TRUE(scan.problems.isEmpty()) << c.source;
+    }
+}
+
+TEST(DeclarationScanner, LocalDeclarationsAfterTheFirstProcedureAreIgnored)
+{
+    const Scan scan("MODULE", "Sub A()\nEnd Sub\nConst X = 1\nDim y\nPrivate Const Z = 2\nType T\nEnd Type");
+    EXPECT_EQ(scan.Nodes(), QStringList({"m.A|Sub A|SUB", "m.Z|Private Const Z|CONST"}));
+}
+
+TEST(DeclarationScanner, ViewSwitchesDropDeclarationsButNeverProcedures)
+{
+    const char *source = "Const C = 1\nDeclare Sub S Lib \"k\" ()\nType T\nEnd Type\nEnum E\nEnd Enum\n"
+                         "Dim d\nPrivate p As Long\nPublic Property Get V()\nEnd Property\nSub Main()\nEnd Sub";
+    ViewSwitches none;
+    none.Const = none.Api = none.Type = none.Enum = none.Dim = false;
+    EXPECT_EQ(Scan("MODULE", source, none).Nodes(), QStringList({"m.V/Get|Public Property Get V|PROPERTY",
+                                                                 "m.Main|Sub Main|SUB"}));
+    ViewSwitches onlyDim = none;
+    onlyDim.Dim = true;
+    EXPECT_EQ(Scan("MODULE", source, onlyDim).Nodes().size(), 4);
+    EXPECT_EQ(Scan("MODULE", source).Nodes().size(), 8);
+}
+
+TEST(DeclarationScanner, BodiesRunToTheEndingLine)
+{
+    const Scan scan("MODULE", "Public Sub Work()\n"
+                              "    x = \"it's\" ' comment\n"
+                              "    ' only a comment\n"
+                              "    Exit Sub\n"
+                              "    Call Helper   \n"
+                              "End Sub\n"
+                              "Sub Empty()\n"
+                              "End Sub\n"
+                              "Function Stops()\n"
+                              "  s = \"end function\"\n"
+                              "  t = 1\n"
+                              "End Function\n"
+                              "Sub Unended()\n"
+                              "  a = 1\n"
+                              "  b = 2");
+    EXPECT_EQ(scan.Body("m.Work"), "x = \"it\r\n\r\nExit Sub\r\nCall Helper\r\n");
+    EXPECT_EQ(scan.Body("m.Empty"), "");
+    // "end function" inside a literal ends the body; the rest becomes main-loop lines.
+    EXPECT_EQ(scan.Body("m.Stops"), "");
+    EXPECT_EQ(scan.Body("m.Unended"), "a = 1\r\nb = 2\r\n");
+    EXPECT_EQ(scan.Items(), QStringList({"Work|PUBLIC|SUB", "Empty|PUBLIC|SUB", "Stops|PUBLIC|FUNCTION",
+                                         "Unended|PUBLIC|SUB"}));
+}
+
+TEST(DeclarationScanner, ContinuedDeclarationsKeepTheirContinuationInTheBody)
+{
+    const Scan scan("MODULE", "Public Sub Long_ _\n    (ByVal a As Long)\n    Go\nEnd Sub");
+    EXPECT_EQ(scan.Nodes(), QStringList({"m.Long_|Public Sub Long_|EVENT"}));
+    EXPECT_EQ(scan.Body("m.Long_"), "(ByVal a As Long)\r\nGo\r\n");
+}
+
+TEST(StripComment, CutsAtTheFirstApostropheAndTrimsSpacesOnly)
+{
+    struct Case {
+        const char *line;
+        const char *result;
+    } cases[] = {
+        {"  x = 1  ", "x = 1"}, {"' all comment", ""}, {"x = 1 ' c", "x = 1 "},
+        {"s = \"a'b\"", "s = \"a"}, {"\tx\t", "\tx\t"}, {"Rem not cut", "Rem not cut"}, {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StripComment(QString::fromUtf8(c.line)), QString::fromUtf8(c.result)) << c.line;
+}
+
+TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
+{
+    const Scan scan("FORM", "Public Event A()\n"
+                            "Public Event B()\n"          // same name "Event": skipped
+                            "Private Declare _\n"         // too few words
+                            "Private Sub\n"               // too few words, flag unchanged
+                            "Const AfterShort = 1\n"      // still recorded: no procedure seen yet
+                            "#If X Then\n"
+                            "Private Sub Twice()\n"
+                            "  a = 1\n"
+                            "End Sub\n"
+                            "#Else\n"
+                            "Private Sub Twice()\n"       // duplicate procedure: body consumed
+                            "  Dim local\n"
+                            "End Sub\n"
+                            "#End If\n");
+    EXPECT_EQ(scan.Nodes(), QStringList({"m.Event|Public Event|PUBLIC", "m.AfterShort|Const AfterShort|CONST",
+                                         "m.Twice|Private Sub Twice|SUB"}));
+    EXPECT_EQ(scan.Items(), QStringList({"Twice|PRIVATE|SUB"}));
+    EXPECT_EQ(scan.Body("m.Twice"), "a = 1\r\n");
+    QList<int> lines;
+    for (const Problem &p : scan.problems)
+        lines << p.line;
+    EXPECT_EQ(lines, QList<int>({2, 3, 4, 11}));
+}

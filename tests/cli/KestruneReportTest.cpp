@@ -1,0 +1,84 @@
+#include "support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+struct ReportRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ReportRun RunReport(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(KESTRUNE_REPORT_EXE, arguments);
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(KestruneReport, PrintsItsVersion)
+{
+    const ReportRun run = RunReport({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.endsWith("\t1.0.0\n")) << run.out.toStdString();
+    EXPECT_EQ(run.out.count('\n'), 1);
+}
+
+TEST(KestruneReport, ExitStatusTellsUsageErrorsFromUnloadableProjects)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\n");
+    project.Write("p.txt", "Type=Exe\n");
+    struct Case {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{project.Path("p.vbp")}, 0},
+        {{project.Path("missing.vbp")}, 1},
+        {{project.Path("p.txt")}, 1},
+        {{}, 2},
+        {{"--bogus", project.Path("p.vbp")}, 2},
+        {{"--mode", "sideways", project.Path("p.vbp")}, 2},
+        {{"--switches", "Const,Nope", project.Path("p.vbp")}, 2},
+        {{"--encoding", "no-such-encoding", project.Path("p.vbp")}, 2},
+        {{"--max-nodes", "0", project.Path("p.vbp")}, 2},
+        {{project.Path("p.vbp"), project.Path("p.vbp")}, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RunReport(c.arguments).status, c.status) << c.arguments.join(' ').toStdString();
+}
+
+TEST(KestruneReport, PrintsTreeProceduresAndProblems)
+{
+    TempProject project;
+    project.Write("p.vbp", "Module=modA; a.bas\nModule=modGone; gone.bas\n");
+    project.Write("a.bas", "Private Const C = 1\nPublic Sub 開始()\n  x = 1\nEnd Sub\n");
+    const ReportRun run = RunReport({"--tree", "--procs", "--switches", "", "--mode", "none", project.Path("p.vbp")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.toStdString(), "0\tp.vbp\tp.vbp\tPROJECT\n"
+                                     "1\tInfo\t情報\tFOLDER1\n"
+                                     "1\tObject\tコントロール\tFOLDER1\n"
+                                     "1\tReference\t参照設定\tFOLDER1\n"
+                                     "1\tFile\tファイル\tFOLDER1\n"
+                                     "2\tmodA\ta.bas(modA)\tMODULE\n"
+                                     "3\tmodA.開始\tPublic Sub 開始\tSUB\n"
+                                     "2\tmodGone\tgone.bas(modGone)\tMODULE\n"
+                                     "modA.開始\t開始\tmodA\tPUBLIC\tSUB\tPublic Sub 開始()\n");
+    EXPECT_TRUE(run.err.startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
+}
+
+TEST(KestruneReport, ReadsOtherEncodingsWhenTold)
+{
+    TempProject project;
+    project.Write("p.vbp", "Title=\"Ünïcode\"\n", "ISO-8859-1");
+    const ReportRun run = RunReport({"--tree", "--encoding", "ISO-8859-1", project.Path("p.vbp")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("タイトル Ünïcode")) << run.out.toStdString();
+}

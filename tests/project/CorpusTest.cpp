@@ -1,0 +1,60 @@
+// Real projects from public repositories, when the shared corpus is present beside the checkout.
+
+#include "project/ProjectReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QSet>
+
+namespace {
+
+QStringList CorpusProjects()
+{
+    QStringList projects;
+    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        projects << it.next();
+    projects.sort();
+    return projects;
+}
+
+} // namespace
+
+TEST(Corpus, EveryProjectLoadsAndKeepsTheTreeInvariants)
+{
+    const QStringList projects = CorpusProjects();
+    if (projects.isEmpty())
+        GTEST_SKIP() << "no corpus at " << KESTRUNE_CORPUS_DIR;
+    for (const QString &path : projects) {
+        for (const bool callTrees : {false, true}) {
+            LoadOptions options;
+            options.switches.Call = callTrees;
+            options.maxNodes = 200000;
+            const LoadedProject loaded = ProjectReader::LoadProject(path, options);
+            ASSERT_TRUE(loaded.loaded) << path.toStdString();
+            const ProjectTree &tree = loaded.tree;
+            EXPECT_GT(tree.ChildCount(tree.Find(u"File")), 0) << path.toStdString();
+            QSet<QString> keys;
+            for (NodeIndex i = 0; i < tree.Count(); ++i) {
+                EXPECT_TRUE(tree.Checked(i));
+                const QString key = tree.Key(i);
+                EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+                keys.insert(key);
+            }
+            EXPECT_FALSE(tree.HasTags());
+            for (const ProcedureItem &item : loaded.procedures.Items())
+                EXPECT_EQ(tree.Key(item.node), item.key);
+        }
+    }
+}
+
+TEST(Corpus, MemberNamedInAnotherLetterCaseIsFound)
+{
+    const QString path = QString(KESTRUNE_CORPUS_DIR) + "/sakege-tiny-jp/避けゲー.vbp";
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no corpus";
+    const LoadedProject loaded = ProjectReader::LoadProject(path, LoadOptions());
+    for (const Problem &problem : loaded.problems)
+        ADD_FAILURE() << problem.ToString().toStdString();
+}

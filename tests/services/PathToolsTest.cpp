@@ -1,0 +1,58 @@
+#include "services/PathTools.h"
+#include "services/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+TEST(PathTools, SplitsWindowsAndUnixPaths)
+{
+    struct Case {
+        const char *path, *folder, *fileName, *baseName, *extension;
+    } cases[] = {
+        {"C:\\Proj\\Demo.vbp", "C:\\Proj", "Demo.vbp", "Demo", "vbp"},
+        {"/home/u/p/Demo.VBP", "/home/u/p", "Demo.VBP", "Demo", "VBP"},
+        {"..\\Shared\\mod.x.bas", "..\\Shared", "mod.x.bas", "mod.x", "bas"},
+        {"Demo.vbp", "", "Demo.vbp", "Demo", "vbp"},
+        {"/Demo.vbp", "/", "Demo.vbp", "Demo", "vbp"},
+        {"dir.d/noext", "dir.d", "noext", "noext", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PathTools::GetFolder(c.path), c.folder) << c.path;
+        EXPECT_EQ(PathTools::GetFileName(c.path), c.fileName) << c.path;
+        EXPECT_EQ(PathTools::GetBaseName(c.path), c.baseName) << c.path;
+        EXPECT_EQ(PathTools::GetExtension(c.path), c.extension) << c.path;
+    }
+}
+
+TEST(PathTools, CountsOccurrences)
+{
+    EXPECT_EQ(PathTools::CountOccurrences(u"a@b@c", u"@"), 2);
+    EXPECT_EQ(PathTools::CountOccurrences(u"aaaa", u"aa"), 2);
+    EXPECT_EQ(PathTools::CountOccurrences(u"abc", u""), 0);
+}
+
+TEST(TextCodec, RoundTripsCodePage932AndReplacesWhatItCannotHold)
+{
+    const QString japanese = QStringLiteral("あ①～髙");
+    const QByteArray bytes = TextCodec::Encode(japanese);
+    EXPECT_EQ(bytes.toHex().toStdString(), "82a087408160fbfc");
+    EXPECT_EQ(TextCodec::Decode(bytes, "windows-31j"), japanese);
+    EXPECT_EQ(TextCodec::Encode(QStringLiteral("a😀bé")), QByteArray("a?b?"));
+}
+
+TEST(TextCodec, DecodesByteOrderMarksAndFlagsInvalidBytes)
+{
+    bool bad = true;
+    EXPECT_EQ(TextCodec::Decode("\xEF\xBB\xBF\xE3\x81\x82", "windows-31j", &bad), QStringLiteral("あ"));
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(TextCodec::Decode(QByteArray("\xFF\xFE\x42\x30", 4), "windows-31j"), QStringLiteral("あ"));
+    TextCodec::Decode("\x82", "windows-31j", &bad);
+    EXPECT_TRUE(bad);
+}
+
+TEST(TextCodec, SplitsLinesAtCrLfCrAndLf)
+{
+    EXPECT_EQ(TextCodec::SplitLines("a\r\nb\rc\nd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(TextCodec::SplitLines("a\r\n\r\n"), QStringList({"a", ""}));
+    EXPECT_EQ(TextCodec::SplitLines("\r\r\r"), QStringList({"", "", ""}));
+    EXPECT_EQ(TextCodec::SplitLines(""), QStringList());
+}

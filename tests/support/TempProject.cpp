@@ -1,0 +1,47 @@
+#include "support/TempProject.h"
+
+#include "project/ProjectReader.h"
+#include "services/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TempProject::TempProject() = default;
+
+QString TempProject::Path(const QString &relativePath) const
+{
+    return mDir.filePath(relativePath);
+}
+
+QString TempProject::WriteBytes(const QString &relativePath, const QByteArray &bytes)
+{
+    const QString path = Path(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+    return path;
+}
+
+QString TempProject::Write(const QString &relativePath, const QString &text, const QString &encoding,
+                           const QString &lineEnd)
+{
+    QString converted = text;
+    converted.replace(QLatin1String("\n"), lineEnd);
+    return WriteBytes(relativePath, TextCodec::Encode(converted, encoding));
+}
+
+LoadOptions TempProject::NoCallTrees()
+{
+    LoadOptions options;
+    options.switches.Call = false;
+    options.switches.Rev = false;
+    return options;
+}
+
+LoadedProject TempProject::Load(const QString &relativePath, LoadOptions options) const
+{
+    return ProjectReader::LoadProject(Path(relativePath), options);
+}

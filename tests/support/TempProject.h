@@ -1,0 +1,28 @@
+#pragma once
+
+#include "project/LoadedProject.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A VB6 project written into a temporary folder for one test. Texts are given as UTF-8 source
+// strings with "\n" line ends and written in code page 932 with CR LF, as VB6 writes them.
+class TempProject final {
+public:
+    TempProject();
+
+    // Writes a file below the folder (folders are created); returns its full path.
+    QString Write(const QString &relativePath, const QString &text, const QString &encoding = "windows-31j",
+                  const QString &lineEnd = "\r\n");
+    QString WriteBytes(const QString &relativePath, const QByteArray &bytes);
+    QString Path(const QString &relativePath) const;
+    QString Folder() const { return mDir.path(); }
+
+    // Loads the project file at relativePath with the given options (defaults: all switches, no
+    // call trees).
+    LoadedProject Load(const QString &relativePath, LoadOptions options = NoCallTrees()) const;
+    static LoadOptions NoCallTrees();
+
+private:
+    QTemporaryDir mDir;
+};
