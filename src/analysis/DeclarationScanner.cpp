@@ -16,6 +16,26 @@ QStringView TrimSpaces(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
+// The words of a prepared line, split at every single space (two spaces make an empty word).
+// A rule uses at most four words, so no more are cut out: a line of millions of blanks stays cheap.
+constexpr int kMostWordsUsed = 4;
+
+QStringList FirstWords(const QString &prepared)
+{
+    QStringList words;
+    qsizetype start = 0;
+    while (words.size() < kMostWordsUsed) {
+        const qsizetype space = prepared.indexOf(u' ', start);
+        if (space < 0) {
+            words.append(prepared.mid(start));
+            break;
+        }
+        words.append(prepared.mid(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}
+
 bool IsScopeWord(const QString &word)
 {
     return word == QLatin1String("PRIVATE") || word == QLatin1String("PUBLIC") || word == QLatin1String("FRIEND");
@@ -132,7 +152,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         if (prepared.isEmpty())
             continue;
         prepared.replace(u'(', u' ');
-        const QStringList words = prepared.split(u' ');
+        const QStringList words = FirstWords(prepared);
         const Declaration d = Recognise(words, procedureSeen, memberKind);
         if (d.kind.isEmpty())
             continue;

@@ -51,7 +51,12 @@ SourceFile ReadSourceFile(const QString &path, const QString &encoding)
         source.error = QStringLiteral("メンバーファイルを開けません: %1").arg(path);
         return source;
     }
-    source.lines = TextCodec::SplitLines(TextCodec::Decode(file.readAll(), encoding, &source.invalidBytes));
+    const QByteArray bytes = file.readAll();
+    if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
+        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(path);
+        return source;
+    }
+    source.lines = TextCodec::SplitLines(TextCodec::Decode(bytes, encoding, &source.invalidBytes));
     return source;
 }
 
@@ -197,7 +202,12 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         return;
     }
     const QString resolved = PathTools::ResolveMemberPath(mFolder, path);
-    const SourceFile source = ReadSourceFile(resolved, mOptions.encoding);
+    SourceFile source;
+    if (PathTools::IsWindowsAbsolute(path) || path.startsWith(u'\\') || path.startsWith(u'/'))
+        // A path from another machine's drive names nothing here; it is not looked for.
+        source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
+    else
+        source = ReadSourceFile(resolved, mOptions.encoding);
     if (semicolon < 0)
         name = ProjectReader::ReadMemberName(source.lines);
     if (name.isEmpty())
@@ -260,9 +270,14 @@ LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptio
         project.problems.append({path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(file.errorString())});
         return project;
     }
-    bool invalidBytes = false;
-    const QStringList lines = TextCodec::SplitLines(TextCodec::Decode(file.readAll(), options.encoding, &invalidBytes));
+    const QByteArray bytes = file.readAll();
     file.close();
+    if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
+        project.problems.append({path, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
+        return project;
+    }
+    bool invalidBytes = false;
+    const QStringList lines = TextCodec::SplitLines(TextCodec::Decode(bytes, options.encoding, &invalidBytes));
     if (invalidBytes)
         project.problems.append({project.path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
 
@@ -282,9 +297,11 @@ QString ProjectReader::ReadMemberName(const QStringList &lines)
         const QString trimmed = TrimBlanks(line);
         if (trimmed.isEmpty())
             continue;
-        const QStringList words = trimmed.split(u' ');
-        if (words.first() == QLatin1String("Begin"))
-            return words.last();
+        // Split at single blanks: the first word and the last word are all that count.
+        const qsizetype firstBlank = trimmed.indexOf(u' ');
+        const QStringView firstWord = firstBlank < 0 ? QStringView(trimmed) : QStringView(trimmed).first(firstBlank);
+        if (firstWord == QLatin1String("Begin"))
+            return trimmed.mid(trimmed.lastIndexOf(u' ') + 1);
     }
     return QString();
 }

@@ -8,24 +8,62 @@ bool TextCodec::IsKnownEncoding(const QString &name)
     return QStringDecoder(name.toLatin1().constData()).isValid();
 }
 
+TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return Content::Utf8Bom;
+    if (view.startsWith("\xFF\xFE"))
+        return Content::Utf16LE;
+    if (view.startsWith("\xFE\xFF"))
+        return Content::Utf16BE;
+    const QByteArrayView sample = view.first(std::min<qsizetype>(view.size(), 65536));
+    qsizetype evenNuls = 0;
+    qsizetype oddNuls = 0;
+    for (qsizetype i = 0; i < sample.size(); ++i) {
+        if (sample[i] == '\0')
+            ++(i % 2 == 0 ? evenNuls : oddNuls);
+    }
+    if (evenNuls + oddNuls == 0)
+        return Content::Text;
+    // Mostly ASCII text in UTF-16 has a NUL in every other byte and none on the other side.
+    const qsizetype half = sample.size() / 2;
+    if (oddNuls * 10 >= half * 3 && evenNuls * 50 <= oddNuls)
+        return Content::Utf16LE;
+    if (evenNuls * 10 >= half * 3 && oddNuls * 50 <= evenNuls)
+        return Content::Utf16BE;
+    return Content::Binary;
+}
+
 QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors)
 {
     QByteArrayView body(bytes);
     QStringDecoder decoder;
-    if (body.startsWith("\xEF\xBB\xBF")) {
-        decoder = QStringDecoder(QStringDecoder::Utf8);
+    switch (Sniff(bytes)) {
+    case Content::Utf8Bom:
+        decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         body = body.sliced(3);
-    } else if (body.startsWith("\xFF\xFE")) {
-        decoder = QStringDecoder(QStringDecoder::Utf16LE);
-        body = body.sliced(2);
-    } else if (body.startsWith("\xFE\xFF")) {
-        decoder = QStringDecoder(QStringDecoder::Utf16BE);
-        body = body.sliced(2);
-    } else {
+        break;
+    case Content::Utf16LE:
+        decoder = QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
+        if (body.startsWith("\xFF\xFE"))
+            body = body.sliced(2);
+        break;
+    case Content::Utf16BE:
+        decoder = QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
+        if (body.startsWith("\xFE\xFF"))
+            body = body.sliced(2);
+        break;
+    case Content::Binary:
+        if (hadErrors)
+            *hadErrors = true;
+        return QString();
+    case Content::Text:
         // Stateless: a lead byte cut off by the end of the file counts as an error too.
         decoder = QStringDecoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
         if (!decoder.isValid())
             decoder = QStringDecoder(kDefaultEncoding, QStringConverter::Flag::Stateless);
+        break;
     }
     QString text = decoder.decode(body);
     if (hadErrors)

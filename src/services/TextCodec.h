@@ -10,10 +10,16 @@ class TextCodec final {
 public:
     static constexpr const char *kDefaultEncoding = "windows-31j";
 
+    // What the bytes of a file hold, judged from a byte-order mark or, without one, from where its
+    // NUL bytes stand: text never holds NUL, UTF-16 holds it beside every ASCII character.
+    enum class Content { Text, Utf8Bom, Utf16LE, Utf16BE, Binary };
+    static Content Sniff(const QByteArray &bytes);
+
     // True when Qt can decode text named so.
     static bool IsKnownEncoding(const QString &name);
-    // Decodes a whole file in one call (the decoder keeps state between calls). hadErrors is set
-    // when a byte sequence was invalid in the encoding and was replaced.
+    // Decodes a whole file in one call (the decoder keeps state between calls), as Sniff judges
+    // it; Text is decoded in the given encoding. hadErrors is set when a byte sequence was
+    // invalid and was replaced. Binary content decodes to an empty string with hadErrors set.
     static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.

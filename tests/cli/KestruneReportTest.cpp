@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QProcess>
+#include <QSet>
 
 namespace {
 
@@ -81,4 +83,25 @@ TEST(KestruneReport, ReadsOtherEncodingsWhenTold)
     const ReportRun run = RunReport({"--tree", "--encoding", "ISO-8859-1", project.Path("p.vbp")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.contains("タイトル Ünïcode")) << run.out.toStdString();
+}
+
+TEST(KestruneReport, LoadsEveryCorpusProjectWithUniqueKeys)
+{
+    QStringList projects;
+    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        projects << it.next();
+    if (projects.isEmpty())
+        GTEST_SKIP() << "no corpus at " << KESTRUNE_CORPUS_DIR;
+    for (const QString &path : projects) {
+        const ReportRun run = RunReport({"--tree", "--max-nodes", "100000", path});
+        EXPECT_EQ(run.status, 0) << path.toStdString();
+        QSet<QString> keys;
+        for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            const QString key = line.section('\t', 1, 1);
+            EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+            keys.insert(key);
+        }
+        EXPECT_GT(keys.size(), 5) << path.toStdString();
+    }
 }

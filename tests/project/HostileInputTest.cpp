@@ -1,0 +1,133 @@
+// Input that real or hostile projects hold: each case must give a clear problem record or be read
+// as far as it makes sense, and never crash or hang.
+
+#include "project/ProjectReader.h"
+#include "services/TextCodec.h"
+#include "support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString ProblemText(const LoadedProject &loaded)
+{
+    QStringList out;
+    for (const Problem &p : loaded.problems)
+        out << p.ToString();
+    return out.join('\n');
+}
+
+QByteArray Utf16LE(const QString &text, bool withMark)
+{
+    QByteArray bytes = withMark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(HostileInput, ABinaryProjectFileIsRefused)
+{
+    TempProject project;
+    QByteArray bytes("MZ\x90\x00\x03\x00\x00\x00Type=Exe\r\n", 18);
+    bytes.append(QByteArray(4096, '\0'));
+    project.WriteBytes("tool.vbp", bytes);
+    const LoadedProject loaded = project.Load("tool.vbp");
+    EXPECT_FALSE(loaded.loaded);
+    EXPECT_EQ(loaded.tree.Count(), 0);
+    ASSERT_EQ(loaded.problems.size(), 1);
+}
+
+TEST(HostileInput, MemberFilesThatCannotBeReadKeepTheirNodeAndSayWhy)
+{
+    TempProject project;
+    project.Write("p.vbp", "Module=modDir; folder.bas\n"
+                           "Module=modDrive; C:\\Shared\\mod.bas\n"
+                           "Module=modRoot; \\Shared\\mod.bas\n"
+                           "Module=modAbs; /etc/passwd\n"
+                           "Module=modLoop; loop.bas\n"
+                           "Module=modBin; bin.bas\n"
+                           "Module=modOut; ..\\outside.bas\n");
+    QDir(project.Folder()).mkpath("folder.bas");
+    QFile::link(project.Path("loop.bas"), project.Path("loop.bas"));
+    project.WriteBytes("bin.bas", QByteArray("\x01\x02\x00\x00\x00\xFF\x00\x10", 8).repeated(100));
+    project.Write("../outside.bas", "Public Sub Outside()\nEnd Sub\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    for (const char *member : {"modDir", "modDrive", "modRoot", "modAbs", "modLoop", "modBin"}) {
+        const NodeIndex node = loaded.tree.Find(QString(member));
+        ASSERT_NE(node, kNoNode) << member;
+        EXPECT_EQ(loaded.tree.ChildCount(node), 0) << member;
+    }
+    EXPECT_EQ(loaded.problems.size(), 6) << ProblemText(loaded).toStdString();
+    // A member beside the project's folder is an ordinary shared module.
+    EXPECT_NE(loaded.tree.Find(u"modOut.Outside"), kNoNode);
+}
+
+TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)
+{
+    struct Case {
+        const char *why;
+        QByteArray bytes;
+        int declarations;
+        int problems;
+    } cases[] = {
+        {"only CR characters", QByteArray(100000, '\r'), 0, 0},
+        {"invalid code page 932 bytes", QByteArray("Public Sub A()\r\n x = \"\x85\x40\"\r\nEnd Sub\r\n\x82"), 1, 1},
+        {"UTF-16 with a byte-order mark", Utf16LE("Public Sub ユー()\r\nEnd Sub\r\n", true), 1, 0},
+        {"UTF-16 without one", Utf16LE("Public Sub A()\r\nEnd Sub\r\nPublic Sub B()\r\nEnd Sub\r\n", false), 2, 0},
+        {"no line end at all", QByteArray("Public Sub A()"), 1, 0},
+        {"a declaration of 2 MB", "Public Sub " + QByteArray(2 << 20, 'x') + "()\r\nEnd Sub\r\n", 1, 0},
+    };
+    for (const Case &c : cases) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.WriteBytes("m.bas", c.bytes);
+        const LoadedProject loaded = project.Load("p.vbp");
+        ASSERT_TRUE(loaded.loaded) << c.why;
+        EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(u"m")), c.declarations) << c.why;
+        EXPECT_EQ(loaded.problems.size(), c.problems) << c.why << ": " << ProblemText(loaded).toStdString();
+    }
+}
+
+TEST(HostileInput, AFiftyMegabyteLineLoads)
+{
+    TempProject project;
+    QByteArray line = "Title=\"" + QByteArray(50 << 20, 'a') + "\"\r\nModule=m; m.bas\r\n";
+    project.WriteBytes("p.vbp", line);
+    project.WriteBytes("m.bas", "Dim " + QByteArray(50 << 20, ' ') + "x\r\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")).size(), (50 << 20) + 5);
+    // "Dim" followed by fifty million blanks: the second word is empty.
+    EXPECT_NE(loaded.tree.Find(u"m."), kNoNode);
+}
+
+TEST(HostileInput, ThousandsOfMembersOfOneNameGiveOneNodeAndAProblemEach)
+{
+    TempProject project;
+    QString lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QStringLiteral("Module=modSame; m%1.bas\n").arg(i);
+    project.Write("p.vbp", lines);
+    project.Write("m0.bas", "Sub A()\nEnd Sub\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(u"File")), 1);
+    EXPECT_EQ(loaded.problems.size(), 2999);
+}
+
+TEST(HostileInput, AProjectListingItselfAsAMemberIsScannedOnce)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=p; p.vbp\nModule=q; P.VBP\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(u"File")), 2);
+    EXPECT_TRUE(loaded.problems.isEmpty()) << ProblemText(loaded).toStdString();
+}
