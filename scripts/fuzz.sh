@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a given time on a copy of our seed corpus.
+#   scripts/fuzz.sh SECONDS [TARGET...]     (default: every target)
+# Findings (crash-*, timeout-*, oom-*) are left in build-fuzz/findings/TARGET.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-10}"; shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_project_reader fuzz_declaration_scanner fuzz_call_trees)
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_FUZZ=ON > /dev/null
+cmake --build build-fuzz -j2
+
+status=0
+for target in "${targets[@]}"; do
+  work="build-fuzz/corpus/$target"; findings="build-fuzz/findings/$target"
+  mkdir -p "$work" "$findings"
+  cp -n tests/fuzz/seeds/"$target"/* "$work"/ 2>/dev/null || true
+  echo "== $target for ${seconds}s"
+  if ! ASAN_OPTIONS=detect_leaks=1 build-fuzz/tests/fuzz/"$target" "$work" -max_total_time="$seconds" \
+       -max_len=65536 -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 \
+       2> "$findings/log.txt"; then
+    status=1
+    tail -n 40 "$findings/log.txt"
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done' "$findings/log.txt" || true
+done
+exit $status
