@@ -17,7 +17,8 @@
 // for every node. Entries hold the node and its level; the line texts are made when asked for.
 class ReportOutline final {
 public:
-    // Builds the outline of the tree, which must hold at least the project node.
+    // Builds the outline of the tree, which must hold at least the project node and must outlive
+    // the outline (texts are read from it when asked for).
     explicit ReportOutline(const ProjectTree &tree);
 
     // Ticked, or a ticked node somewhere below.
