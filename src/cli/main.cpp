@@ -4,6 +4,11 @@
 #include "cli/CommandLine.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
+#include "report/HtmlReport.h"
+#include "report/ReportFacts.h"
+#include "report/ReportFile.h"
+#include "report/ReportSource.h"
+#include "report/TextReport.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +22,38 @@ void WriteUtf8(FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
+// Why a report file named on the command line cannot be written, checked before the load.
+QString CheckReportPath(const QString &path, const char16_t *extension)
+{
+    if (path.isEmpty() || ReportFile::HasExtension(path, extension))
+        return QString();
+    return QStringLiteral("the report file must end in .%1: %2").arg(QStringView(extension), path);
+}
+
+// Unticks each named node with everything below it, as a click on its check box would.
+void UncheckNodes(ProjectTree &tree, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const NodeIndex node = tree.Find(key);
+        if (node == kNoNode)
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
+        else
+            tree.SetSubtreeChecked(node, false);
+    }
+}
+
+// Writes one report; says on stderr why when it cannot. Returns false then.
+bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), const QString &path,
+                 const ReportSource &source)
+{
+    if (path.isEmpty())
+        return true;
+    const ReportResult result = write(path, source);
+    if (!result.Written())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+    return result.Written();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -28,6 +65,20 @@ int main(int argc, char *argv[])
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(error) + UsageText());
         return 2;
     }
+    ReportColours colours = kDefaultReportColours;
+    if (!command.colours.isEmpty()) {
+        if (const QString bad = ParseReportColours(command.colours, colours); !bad.isEmpty()) {
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: --colors: %1\n").arg(bad) + UsageText());
+            return 2;
+        }
+    }
+    for (const QString &refusal : {CheckReportPath(command.textReport, TextReport::kExtension),
+                                   CheckReportPath(command.htmlReport, HtmlReport::kExtension)}) {
+        if (!refusal.isEmpty()) {
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
+            return 1;
+        }
+    }
     if (command.printVersion) {
         WriteUtf8(stdout, QStringLiteral("%1\t%2.%3.%4\n")
                               .arg(QString::fromUtf8(kestrune::kDescription))
@@ -38,7 +89,7 @@ int main(int argc, char *argv[])
             return 0;
     }
 
-    const LoadedProject project = ProjectReader::LoadProject(command.projectPath, command.load);
+    LoadedProject project = ProjectReader::LoadProject(command.projectPath, command.load);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
@@ -48,5 +99,14 @@ int main(int argc, char *argv[])
         WriteUtf8(stdout, FormatTreeLines(project.tree));
     if (command.printProcedures)
         WriteUtf8(stdout, FormatProcedureLines(project.procedures));
-    return 0;
+
+    UncheckNodes(project.tree, command.uncheckKeys);
+    if (command.textReport.isEmpty() && command.htmlReport.isEmpty())
+        return 0;
+    if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
+    const ReportSource source{&project.tree, project.path, project.switches, colours, {}};
+    const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
+    const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
+    return textWritten && htmlWritten ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 #include <cstdint>
 
 // Colours are Windows colour values: red in the low byte, then green, then blue (&H00BBGGRR).
@@ -17,3 +19,8 @@ inline constexpr int BlueOf(WinColour colour) { return static_cast<int>((colour 
 // White or black, whichever reads better on the colour: white when the average of the three
 // components (remainder dropped) is at most 128. The top byte is ignored.
 WinColour ContrastTextColor(WinColour colour);
+
+// Reads a colour written as a Visual Basic hexadecimal literal ("&H00BBGGRR", one to eight digits,
+// an optional closing "&") or as a decimal number, signed 32-bit as stored by Visual Basic or
+// unsigned. Blanks around it are ignored. Returns false, leaving colour unchanged, for anything else.
+bool ParseColourValue(QStringView text, WinColour &colour);

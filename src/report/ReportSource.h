@@ -1,0 +1,25 @@
+#pragma once
+
+#include "project/ProjectTree.h"
+#include "project/ViewSwitches.h"
+#include "report/ReportColours.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// What a report is written from: the loaded project and the window's state that the report
+// prints. The tree is only read.
+struct ReportSource {
+    const ProjectTree *tree = nullptr;
+    // The project file; the report prints its absolute path's file name and folder, and its
+    // last-modified time.
+    QString projectPath;
+    // The switches the load ran with ("表示: " and "種類: " name them).
+    ViewSwitches switches;
+    // The four back colours; the HTML report paints with them.
+    ReportColours colours = kDefaultReportColours;
+    // The time of writing for the footer; when empty, SOURCE_DATE_EPOCH if set, else the clock.
+    std::function<QDateTime()> clock;
+};
