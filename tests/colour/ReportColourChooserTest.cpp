@@ -1,3 +1,4 @@
+#include "report/ReportColours.h"
 #include "PaletteDriver.h"
 
 #include "colour/ColourLabel.h"
@@ -143,6 +144,9 @@ void ReportColourChooserTest::BlackItemsGetWhiteText()
     QCOMPARE(LabelBackColour(*strip.labels[3]), WinColour(0x00000000));
     QCOMPARE(LabelTextColour(*strip.labels[3]), WinColour(0x00FFFFFF));
     QCOMPARE(strip.labels[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // The HTML report takes its colours from the label.
+    QCOMPARE(HtmlColor(LabelBackColour(*strip.labels[3])), QString("#000000"));
+    QCOMPARE(HtmlColor(LabelTextColour(*strip.labels[3])), QString("#FFFFFF"));
     QCOMPARE(strip.Colours().mid(0, 3), kDefaultColours.mid(0, 3));
     QCOMPARE(strip.painter.calls, QStringList{"level 2 text 00FFFFFF back 00000000"});
 }
