@@ -1,4 +1,3 @@
-#include "report/ReportColours.h"
 #include "PaletteDriver.h"
 
 #include "colour/ColourLabel.h"
@@ -6,6 +5,7 @@
 #include "colour/ReportColourPainter.h"
 #include "colour/SystemColours.h"
 #include "colour/frmColor.h"
+#include "report/ReportColours.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
