@@ -71,6 +71,10 @@ public:
     void BeginBusy();
     void EndBusy();
     bool StopRequested() const { return mStop.load(); }
+    // The closing steps of a load, on this thread: the finished or stopped load's result is shown,
+    // the list fitted, the project remembered in the recent list and the caption, the outcome
+    // reported, and the busy state ended.
+    void FinishLoad(LoadedProject loaded);
 
     QString Description() const;
     bool IsProjectLoaded() const;
@@ -135,7 +139,6 @@ private:
     // The steps of a load around the reader; the reading itself can move off this thread.
     void BeginLoad();
     LoadedProject RunLoad(const QString &path, const LoadOptions &options);
-    void FinishLoad(LoadedProject loaded);
     void InstallProject(std::unique_ptr<LoadedProject> project);
     void ShowExpandedNodes();
     void SelectNode(NodeIndex node);
