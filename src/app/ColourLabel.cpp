@@ -4,8 +4,8 @@
 
 #include <QMouseEvent>
 
-ColourLabel::ColourLabel(const QString &caption, WinColour backColour, QWidget *parent) : QLabel(caption, parent)
-{
+ColourLabel::ColourLabel(const QString &caption, WinColour backColour, QWidget *parent)
+    : QLabel(caption, parent) {
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
     // Inside the toolbar a widget would take the toolbar's button roles; the swatch paints its own.
@@ -14,8 +14,7 @@ ColourLabel::ColourLabel(const QString &caption, WinColour backColour, QWidget *
     SetBackColour(backColour);
 }
 
-void ColourLabel::SetBackColour(WinColour colour)
-{
+void ColourLabel::SetBackColour(WinColour colour) {
     mBackColour = colour;
     QPalette colours = palette();
     // The same colours in every state: a disabled swatch still shows the user's colour.
@@ -24,8 +23,7 @@ void ColourLabel::SetBackColour(WinColour colour)
     setPalette(colours);
 }
 
-void ColourLabel::mousePressEvent(QMouseEvent *event)
-{
+void ColourLabel::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && isEnabled())
         emit Clicked();
     QLabel::mousePressEvent(event);

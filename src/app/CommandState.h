@@ -7,25 +7,25 @@
 // What the enabled states of the window's commands are made from, read at the moment they are
 // recomputed. Nothing here walks the tree: the first node, the count and the selection suffice.
 struct CommandInputs {
-    bool projectLoaded = false;  // the caption holds a project path
-    bool rootChecked = false;    // the project root is ticked
+    bool projectLoaded = false; // the caption holds a project path
+    bool rootChecked = false;   // the project root is ticked
     int nodeCount = 0;
-    bool selectedIsCallNode = false;  // the selected node stands for another procedure
+    bool selectedIsCallNode = false; // the selected node stands for another procedure
     ViewSwitches switches;
-    bool busy = false;  // a load or a save is running
+    bool busy = false; // a load or a save is running
 };
 
 // The enabled state of every command that ever changes, and the look of the seven view panels.
 struct CommandState {
-    bool open = true;  // "開く(&O)" and its button
-    bool recent = true;  // the recent-project items
+    bool open = true;   // "開く(&O)" and its button
+    bool recent = true; // the recent-project items
     bool refresh = false;
     bool text = false;
     bool html = false;
     bool expand = false;
     bool compless = false;
     bool jump = false;
-    bool colours = true;  // the four colour labels
+    bool colours = true; // the four colour labels
     // Const, Api, Type, Enum, Dim, Call, Rev: on (pressed) or off (raised and greyed).
     std::array<bool, 7> panels{};
 

@@ -4,29 +4,23 @@
 #include "app/IconLibrary.h"
 
 ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent)
-    : QAbstractTableModel(parent), mIcons(icons)
-{
-}
+    : QAbstractTableModel(parent), mIcons(icons) {}
 
-void ProcedureListModel::SetList(const ProcedureList *list)
-{
+void ProcedureListModel::SetList(const ProcedureList *list) {
     beginResetModel();
     mList = list;
     endResetModel();
 }
 
-int ProcedureListModel::rowCount(const QModelIndex &parent) const
-{
+int ProcedureListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() || !mList ? 0 : mList->Count();
 }
 
-int ProcedureListModel::columnCount(const QModelIndex &parent) const
-{
+int ProcedureListModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
-{
+QVariant ProcedureListModel::data(const QModelIndex &index, int role) const {
     if (!mList || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const ProcedureItem &item = mList->At(index.row());
@@ -50,8 +44,7 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fifth column, the declaration line, has no heading.

@@ -7,33 +7,27 @@
 #include <QPalette>
 
 ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
-    : QAbstractItemModel(parent), mIcons(icons)
-{
-}
+    : QAbstractItemModel(parent), mIcons(icons) {}
 
-void ProjectTreeModel::SetTree(ProjectTree *tree)
-{
+void ProjectTreeModel::SetTree(ProjectTree *tree) {
     beginResetModel();
     mTree = tree;
     endResetModel();
 }
 
-QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const
-{
+QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const {
     if (!mTree || !mTree->IsValid(node))
         return QModelIndex();
     return createIndex(mTree->Row(node), 0, static_cast<quintptr>(node));
 }
 
-NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const
-{
+NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const {
     if (!mTree || !index.isValid() || index.model() != this)
         return kNoNode;
     return static_cast<NodeIndex>(index.internalId());
 }
 
-QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const
-{
+QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const {
     if (!mTree || column != 0 || row < 0)
         return QModelIndex();
     if (!parent.isValid())
@@ -44,16 +38,14 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
     return createIndex(row, 0, static_cast<quintptr>(mTree->Children(node)[static_cast<std::size_t>(row)]));
 }
 
-QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const
-{
+QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const {
     const NodeIndex node = NodeOf(child);
     if (node == kNoNode)
         return QModelIndex();
     return IndexOf(mTree->Parent(node));
 }
 
-int ProjectTreeModel::rowCount(const QModelIndex &parent) const
-{
+int ProjectTreeModel::rowCount(const QModelIndex &parent) const {
     if (!mTree)
         return 0;
     if (!parent.isValid())
@@ -61,18 +53,15 @@ int ProjectTreeModel::rowCount(const QModelIndex &parent) const
     return parent.column() == 0 ? mTree->ChildCount(NodeOf(parent)) : 0;
 }
 
-int ProjectTreeModel::columnCount(const QModelIndex &) const
-{
+int ProjectTreeModel::columnCount(const QModelIndex &) const {
     return 1;
 }
 
-bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const
-{
+bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const {
     return rowCount(parent) > 0;
 }
 
-QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
-{
+QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const {
     const NodeIndex node = NodeOf(index);
     if (node == kNoNode)
         return QVariant();
@@ -96,8 +85,7 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
+bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     const NodeIndex node = NodeOf(index);
     if (node == kNoNode || role != Qt::CheckStateRole)
         return false;
@@ -110,8 +98,7 @@ bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
-Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const
-{
+Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const {
     if (NodeOf(index) == kNoNode)
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;

@@ -12,7 +12,7 @@
 struct ReportLayout {
     std::optional<QRect> tree;
     std::optional<QRect> list;
-    int cancelLeft = 0;  // the cancel button sits just outside the left edge, out of sight
+    int cancelLeft = 0; // the cancel button sits just outside the left edge, out of sight
 
     static ReportLayout Compute(int clientWidth, int clientHeight, int topBarsHeight, int bottomBarHeight,
                                 int cancelWidth);

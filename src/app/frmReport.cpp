@@ -77,25 +77,19 @@ const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は�
 
 // The window's sizes are given in twips (1/1440 inch), as the screen's resolution turns them into
 // pixels.
-int Twips(const QWidget *widget, int twips)
-{
+int Twips(const QWidget *widget, int twips) {
     return qRound(twips * widget->logicalDpiY() / 1440.0);
 }
 
-QString ColourKey(int index)
-{
+QString ColourKey(int index) {
     return QStringLiteral("Color%1").arg(index);
 }
 
 } // namespace
 
 frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *parent)
-    : QMainWindow(parent),
-      mPrompts(prompts),
-      mIcons(std::make_unique<IconLibrary>()),
-      mSettings(std::make_unique<SettingsStore>(settingsFile)),
-      mProject(std::make_unique<LoadedProject>())
-{
+    : QMainWindow(parent), mPrompts(prompts), mIcons(std::make_unique<IconLibrary>()),
+      mSettings(std::make_unique<SettingsStore>(settingsFile)), mProject(std::make_unique<LoadedProject>()) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowIcon(mIcons->WindowIcon());
     // The toolbar and the bars are the window's own, not movable: no toolbar menu on a right click.
@@ -114,18 +108,17 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
         connect(app, &QGuiApplication::commitDataRequest, this, &frmReport::NoteSessionEnding);
 }
 
-frmReport::~frmReport()
-{
+frmReport::~frmReport() {
     // The models must not outlive the project they show.
     mTreeModel->SetTree(nullptr);
     mListModel->SetList(nullptr);
 }
 
-void frmReport::CreateMenus()
-{
+void frmReport::CreateMenus() {
     const auto fill = [this](QMenu *menu, const QStringList &captions, auto &items, auto handler) {
         for (int i = 0; i < captions.size(); ++i) {
-            QAction *item = captions.at(i) == QLatin1String("-") ? menu->addSeparator() : menu->addAction(captions.at(i));
+            QAction *item =
+                captions.at(i) == QLatin1String("-") ? menu->addSeparator() : menu->addAction(captions.at(i));
             items[static_cast<std::size_t>(i)] = item;
             if (!item->isSeparator())
                 connect(item, &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
@@ -134,15 +127,18 @@ void frmReport::CreateMenus()
 
     mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     fill(mnuFile,
-         {QStringLiteral("開く(&O)"), QStringLiteral("-"), QStringLiteral("テキスト保存(&S)"), QStringLiteral("HTML保存"),
-          QStringLiteral("-"), QString(), QString(), QString(), QString(), QString(), QStringLiteral("-"),
-          QStringLiteral("再読込(&R)"), QStringLiteral("-"), QStringLiteral("終了(&Q)")},
+         {QStringLiteral("開く(&O)"), QStringLiteral("-"), QStringLiteral("テキスト保存(&S)"),
+          QStringLiteral("HTML保存"), QStringLiteral("-"), QString(), QString(), QString(), QString(),
+          QString(), QStringLiteral("-"), QStringLiteral("再読込(&R)"), QStringLiteral("-"),
+          QStringLiteral("終了(&Q)")},
          mnuF, &frmReport::OnFileItem);
     mnuF[kOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuF[kSaveText]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     mnuTree = menuBar()->addMenu(QStringLiteral("ツリー(&T)"));
-    fill(mnuTree, {QStringLiteral("全展開(&E)"), QStringLiteral("全圧縮(&C)"), QStringLiteral("-"), QStringLiteral("ジャンプ")},
+    fill(mnuTree,
+         {QStringLiteral("全展開(&E)"), QStringLiteral("全圧縮(&C)"), QStringLiteral("-"),
+          QStringLiteral("ジャンプ")},
          mnuT, &frmReport::OnTreeItem);
 
     mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
@@ -161,8 +157,7 @@ void frmReport::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &frmReport::UpdateCommandState);
 }
 
-void frmReport::CreateClientArea()
-{
+void frmReport::CreateClientArea() {
     mClient = new QWidget(this);
     setCentralWidget(mClient);
     mClient->installEventFilter(this);
@@ -198,10 +193,12 @@ void frmReport::CreateClientArea()
     trvReport->setIconSize(QSize(16, 16));
     trvReport->setModel(mTreeModel);
     trvReport->viewport()->installEventFilter(this);
-    connect(trvReport, &QTreeView::expanded, this,
-            [this](const QModelIndex &index) { mProject->tree.SetExpanded(mTreeModel->NodeOf(index), true); });
-    connect(trvReport, &QTreeView::collapsed, this,
-            [this](const QModelIndex &index) { mProject->tree.SetExpanded(mTreeModel->NodeOf(index), false); });
+    connect(trvReport, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        mProject->tree.SetExpanded(mTreeModel->NodeOf(index), true);
+    });
+    connect(trvReport, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        mProject->tree.SetExpanded(mTreeModel->NodeOf(index), false);
+    });
     connect(trvReport->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { mProject->tree.SetSelected(mTreeModel->NodeOf(current)); });
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
@@ -217,8 +214,7 @@ void frmReport::CreateClientArea()
     setTabOrder(trvReport, lsvFuncs);
 }
 
-void frmReport::CreateToolBar()
-{
+void frmReport::CreateToolBar() {
     tlbReport = new QToolBar(mClient);
     tlbReport->setObjectName(QStringLiteral("tlbReport"));
     tlbReport->setIconSize(QSize(16, 16));
@@ -229,7 +225,7 @@ void frmReport::CreateToolBar()
         tlbReport->addAction(action);
         if (!toolTip.isEmpty())
             action->setToolTip(toolTip);
-        else  // a button without a tooltip of its own shows none, rather than its menu caption
+        else // a button without a tooltip of its own shows none, rather than its menu caption
             tlbReport->widgetForAction(action)->installEventFilter(this);
         return action;
     };
@@ -262,8 +258,7 @@ void frmReport::CreateToolBar()
     mbtnColor->setProperty("key", QStringLiteral("Color"));
 }
 
-void frmReport::CreateViewBar()
-{
+void frmReport::CreateViewBar() {
     stbView = new QWidget(mClient);
     stbView->setObjectName(QStringLiteral("stbView"));
     auto *row = new QHBoxLayout(stbView);
@@ -273,7 +268,8 @@ void frmReport::CreateViewBar()
         const ViewSwitchInfo &view = kViewSwitches[i];
         if (view.item == kCall)
             row->addSpacing(Twips(this, 100));
-        auto *panel = new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText), Twips(this, 500), stbView);
+        auto *panel = new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText),
+                                    Twips(this, 500), stbView);
         connect(panel, &ViewPanel::Clicked, this, &frmReport::OnViewPanel);
         row->addWidget(panel);
         mpnlViews[i] = panel;
@@ -282,8 +278,7 @@ void frmReport::CreateViewBar()
     stbView->setFixedHeight(std::max(Twips(this, 390), stbView->sizeHint().height()));
 }
 
-void frmReport::RestoreSettings()
-{
+void frmReport::RestoreSettings() {
     const QString here = QDir::currentPath();
     mOpenPath = mSettings->ReadString(QStringLiteral("OpenPath"), here);
     mSavePath = mSettings->ReadString(QStringLiteral("SavePath"), here);
@@ -299,20 +294,19 @@ void frmReport::RestoreSettings()
         mRecent.AddMenuItem(mnuF[static_cast<std::size_t>(item)]);
 }
 
-bool frmReport::SaveSettings()
-{
+bool frmReport::SaveSettings() {
     mSettings->WriteString(QStringLiteral("OpenPath"), mOpenPath);
     mSettings->WriteString(QStringLiteral("SavePath"), mSavePath);
     for (const ViewSwitchInfo &view : kViewSwitches)
-        mSettings->WriteBool(QString::fromLatin1(view.key), mnuV[static_cast<std::size_t>(view.item)]->isChecked());
+        mSettings->WriteBool(QString::fromLatin1(view.key),
+                             mnuV[static_cast<std::size_t>(view.item)]->isChecked());
     for (int i = 0; i < 4; ++i)
         mSettings->WriteColour(ColourKey(i), ReportColour(i));
     mRecent.Save(*mSettings);
     return mSettings->Sync();
 }
 
-void frmReport::Start(const QString &commandLine)
-{
+void frmReport::Start(const QString &commandLine) {
     setWindowTitle(Description());
     show();
     ApplyPageColours();
@@ -324,23 +318,19 @@ void frmReport::Start(const QString &commandLine)
         QTimer::singleShot(0, this, [this, commandLine] { LoadProject(commandLine); });
 }
 
-QString frmReport::CommandLineText(const QStringList &arguments)
-{
+QString frmReport::CommandLineText(const QStringList &arguments) {
     return arguments.join(u' ');
 }
 
-QString frmReport::Description() const
-{
+QString frmReport::Description() const {
     return ApplicationInfo::Current().comments;
 }
 
-bool frmReport::IsProjectLoaded() const
-{
+bool frmReport::IsProjectLoaded() const {
     return windowTitle() != Description();
 }
 
-ViewSwitches frmReport::Switches() const
-{
+ViewSwitches frmReport::Switches() const {
     const auto on = [this](int item) { return mnuV[static_cast<std::size_t>(item)]->isChecked(); };
     ViewSwitches switches;
     switches.Const = on(kConst);
@@ -353,35 +343,29 @@ ViewSwitches frmReport::Switches() const
     return switches;
 }
 
-WinColour frmReport::ReportColour(int index) const
-{
+WinColour frmReport::ReportColour(int index) const {
     return lblColor[static_cast<std::size_t>(index)]->BackColour();
 }
 
-WinColour frmReport::ReportTextColour(int index) const
-{
+WinColour frmReport::ReportTextColour(int index) const {
     return lblColor[static_cast<std::size_t>(index)]->ForeColour();
 }
 
-void frmReport::SetReportColour(int index, WinColour colour)
-{
+void frmReport::SetReportColour(int index, WinColour colour) {
     lblColor[static_cast<std::size_t>(index)]->SetBackColour(colour);
     if (index == 0)
         ApplyPageColours();
 }
 
-QString frmReport::InfoText() const
-{
+QString frmReport::InfoText() const {
     return mpnlInfo->text();
 }
 
-void frmReport::SetInfoText(const QString &text)
-{
+void frmReport::SetInfoText(const QString &text) {
     mpnlInfo->setText(text);
 }
 
-ViewPanel *frmReport::Panel(const QString &key) const
-{
+ViewPanel *frmReport::Panel(const QString &key) const {
     for (ViewPanel *panel : mpnlViews) {
         if (panel->Key() == key)
             return panel;
@@ -389,8 +373,7 @@ ViewPanel *frmReport::Panel(const QString &key) const
     return nullptr;
 }
 
-void frmReport::ApplyPageColours()
-{
+void frmReport::ApplyPageColours() {
     QPalette tree = trvReport->palette();
     tree.setColor(QPalette::Base, ToQColor(ReportColour(0), tree));
     tree.setColor(QPalette::Text, ToQColor(ReportTextColour(0), tree));
@@ -400,8 +383,7 @@ void frmReport::ApplyPageColours()
     mBackdrop->setPalette(backdrop);
 }
 
-void frmReport::ApplyLayout()
-{
+void frmReport::ApplyLayout() {
     const int width = mClient->width();
     const int height = mClient->height();
     const int toolHeight = tlbReport->sizeHint().height();
@@ -413,7 +395,8 @@ void frmReport::ApplyLayout()
     stbView->setGeometry(0, toolHeight, width, viewHeight);
     stbReport->setGeometry(0, height - infoHeight, width, infoHeight);
 
-    const ReportLayout layout = ReportLayout::Compute(width, height, toolHeight + viewHeight, infoHeight, cmdCancel->width());
+    const ReportLayout layout =
+        ReportLayout::Compute(width, height, toolHeight + viewHeight, infoHeight, cmdCancel->width());
     if (layout.tree)
         trvReport->setGeometry(*layout.tree);
     if (layout.list)
@@ -421,15 +404,13 @@ void frmReport::ApplyLayout()
     cmdCancel->move(layout.cancelLeft, cmdCancel->y());
 }
 
-void frmReport::AutoSizeColumns()
-{
+void frmReport::AutoSizeColumns() {
     // Each column as wide as the wider of its heading and its widest item.
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->resizeColumnToContents(column);
 }
 
-void frmReport::UpdateCommandState()
-{
+void frmReport::UpdateCommandState() {
     const ProjectTree &tree = mProject->tree;
     CommandInputs inputs;
     inputs.projectLoaded = IsProjectLoaded();
@@ -454,8 +435,7 @@ void frmReport::UpdateCommandState()
         label->setEnabled(state.colours);
 }
 
-void frmReport::OnFileItem(int index)
-{
+void frmReport::OnFileItem(int index) {
     switch (index) {
     case kOpen:
         LoadProject(QString());
@@ -480,8 +460,7 @@ void frmReport::OnFileItem(int index)
     UpdateCommandState();
 }
 
-void frmReport::OnTreeItem(int index)
-{
+void frmReport::OnTreeItem(int index) {
     if (index == kExpandAll || index == kCollapseAll)
         ExpandAll(index == kExpandAll);
     else if (index == kJump)
@@ -489,8 +468,7 @@ void frmReport::OnTreeItem(int index)
     UpdateCommandState();
 }
 
-void frmReport::OnViewItem(int item)
-{
+void frmReport::OnViewItem(int item) {
     // The menu has already turned the item's check mark over; call and caller trees exclude each other.
     if (item == kCall && mnuV[kCall]->isChecked())
         mnuV[kRev]->setChecked(false);
@@ -499,20 +477,17 @@ void frmReport::OnViewItem(int item)
     UpdateCommandState();
 }
 
-void frmReport::OnHelpItem(int index)
-{
+void frmReport::OnHelpItem(int index) {
     if (index == 0)
         mPrompts.ShowAbout(this, ApplicationInfo::Current());
     UpdateCommandState();
 }
 
-void frmReport::ViewToggle(int item)
-{
+void frmReport::ViewToggle(int item) {
     mnuV[static_cast<std::size_t>(item)]->trigger();
 }
 
-void frmReport::OnViewPanel(const QString &key)
-{
+void frmReport::OnViewPanel(const QString &key) {
     for (const ViewSwitchInfo &view : kViewSwitches) {
         if (key == QLatin1String(view.key)) {
             ViewToggle(view.item);
@@ -522,8 +497,7 @@ void frmReport::OnViewPanel(const QString &key)
     UpdateCommandState();
 }
 
-void frmReport::ExpandAll(bool expand)
-{
+void frmReport::ExpandAll(bool expand) {
     ProjectTree &tree = mProject->tree;
     if (tree.Count() == 0)
         return;
@@ -540,8 +514,7 @@ void frmReport::ExpandAll(bool expand)
     SelectNode(keep);
 }
 
-void frmReport::JumpToTarget()
-{
+void frmReport::JumpToTarget() {
     // The node a call or caller node stands for is its target; its key is the text after the last
     // "@" of the node's key, but the target is taken directly so that a name ending in "@" (a
     // Currency-typed function) still finds its declaration.
@@ -552,8 +525,7 @@ void frmReport::JumpToTarget()
     SelectNode(tree.Target(selected));
 }
 
-void frmReport::SelectNode(NodeIndex node)
-{
+void frmReport::SelectNode(NodeIndex node) {
     const QModelIndex index = mTreeModel->IndexOf(node);
     if (!index.isValid())
         return;
@@ -561,37 +533,34 @@ void frmReport::SelectNode(NodeIndex node)
     trvReport->scrollTo(index);
 }
 
-void frmReport::BeginBusy()
-{
+void frmReport::BeginBusy() {
     mStop = false;
     mBusy = true;
+    UpdateCommandState();
 }
 
-void frmReport::EndBusy()
-{
+void frmReport::EndBusy() {
     mBusy = false;
+    UpdateCommandState();
 }
 
-void frmReport::AskToStop()
-{
-    const int answer = mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
+void frmReport::AskToStop() {
+    const int answer =
+        mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
     if (answer == PromptBox::kIdYes)
         mStop = true;
 }
 
-void frmReport::OnCancelClicked()
-{
+void frmReport::OnCancelClicked() {
     if (mBusy)
         AskToStop();
 }
 
-void frmReport::NoteSessionEnding()
-{
+void frmReport::NoteSessionEnding() {
     mSessionEnding = true;
 }
 
-void frmReport::closeEvent(QCloseEvent *event)
-{
+void frmReport::closeEvent(QCloseEvent *event) {
     // The user's close (close box, "終了(&Q)") waits for a running operation; the end of the
     // session does not.
     if (mBusy && !mSessionEnding) {
@@ -600,20 +569,21 @@ void frmReport::closeEvent(QCloseEvent *event)
         return;
     }
     if (!SaveSettings() && !mSessionEnding)
-        mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mSettings->FileName()),
+        mPrompts.ShowMessage(this,
+                             QStringLiteral("設定を保存できませんでした: %1").arg(mSettings->FileName()),
                              PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
 }
 
-bool frmReport::eventFilter(QObject *watched, QEvent *event)
-{
+bool frmReport::eventFilter(QObject *watched, QEvent *event) {
     if (watched == mClient && event->type() == QEvent::Resize && trvReport) {
         ApplyLayout();
     } else if (trvReport && watched == trvReport->viewport()) {
         // The right button shows the Tree menu for the selected node; it does not select the node
         // under the mouse.
         const auto type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::RightButton)
                 return false;
@@ -625,24 +595,23 @@ bool frmReport::eventFilter(QObject *watched, QEvent *event)
             auto *menuEvent = static_cast<QContextMenuEvent *>(event);
             if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
                 const QRect current = trvReport->visualRect(trvReport->currentIndex());
-                OnTreeMouseRight(trvReport->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint()));
+                OnTreeMouseRight(
+                    trvReport->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint()));
             }
             return true;
         }
     } else if (event->type() == QEvent::ToolTip) {
-        return true;  // the toolbar buttons without a tooltip of their own
+        return true; // the toolbar buttons without a tooltip of their own
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmReport::OnTreeMouseRight(const QPoint &globalPos)
-{
+void frmReport::OnTreeMouseRight(const QPoint &globalPos) {
     UpdateCommandState();
     mnuTree->popup(globalPos);
 }
 
-bool frmReport::LoadProject(const QString &requestedPath)
-{
+bool frmReport::LoadProject(const QString &requestedPath) {
     // A second load while one runs would tear the running one apart.
     if (mBusy)
         return false;
@@ -670,30 +639,25 @@ bool frmReport::LoadProject(const QString &requestedPath)
     return true;
 }
 
-void frmReport::BeginLoad()
-{
+void frmReport::BeginLoad() {
     trvReport->hide();
     SetInfoText(kLoadingText);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     BeginBusy();
-    UpdateCommandState();
     mpnlInfo->repaint();
 }
 
-LoadedProject frmReport::RunLoad(const QString &path, const LoadOptions &options)
-{
+LoadedProject frmReport::RunLoad(const QString &path, const LoadOptions &options) {
     return ProjectReader::LoadProject(path, options);
 }
 
-void frmReport::FinishLoad(LoadedProject loaded)
-{
+void frmReport::FinishLoad(LoadedProject loaded) {
     QGuiApplication::restoreOverrideCursor();
     trvReport->show();
     if (!loaded.loaded) {
         // The file could not be read after all: the previous project stays, and the reason shows.
-        EndBusy();
         SetInfoText(loaded.problems.isEmpty() ? QString() : loaded.problems.constFirst().message);
-        UpdateCommandState();
+        EndBusy();
         return;
     }
     const QString path = loaded.path;
@@ -707,13 +671,11 @@ void frmReport::FinishLoad(LoadedProject loaded)
     mRecent.AddFile(path);
     setWindowTitle(path);
     SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
-    EndBusy();
     lsvFuncs->clearSelection();
-    UpdateCommandState();
+    EndBusy();
 }
 
-void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
-{
+void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
     // The old project lives until the models have let go of it.
     const std::unique_ptr<LoadedProject> old = std::move(mProject);
     mProject = std::move(project);
@@ -721,8 +683,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mListModel->SetList(&mProject->procedures);
 }
 
-void frmReport::ShowExpandedNodes()
-{
+void frmReport::ShowExpandedNodes() {
     // Only the branches that are open are visited, not the whole tree.
     const ProjectTree &tree = mProject->tree;
     if (tree.Count() == 0)
@@ -738,23 +699,20 @@ void frmReport::ShowExpandedNodes()
     }
 }
 
-void frmReport::SaveTextReport()
-{
+void frmReport::SaveTextReport() {
     // The text report writer is called from here once the report output exists; until then the
     // command is reachable and follows its enabled state, but writes nothing.
     if (mBusy || !mbtnText->isEnabled())
         return;
 }
 
-void frmReport::SaveHtmlReport()
-{
+void frmReport::SaveHtmlReport() {
     // The HTML report writer is called from here once the report output exists.
     if (mBusy || !mbtnHtml->isEnabled())
         return;
 }
 
-void frmReport::ChooseColor(int index)
-{
+void frmReport::ChooseColor(int index) {
     // A colour change while busy would repaint a tree that is being replaced.
     if (mBusy || index < 0 || index > 3)
         return;

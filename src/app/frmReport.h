@@ -37,13 +37,22 @@ class frmReport final : public QMainWindow {
 
 public:
     // Menu item numbers that other code addresses.
-    enum FileItem { kOpen = 0, kSaveText = 2, kSaveHtml = 3, kRecentFirst = 5, kRecentLast = 9, kReload = 11, kQuit = 13 };
+    enum FileItem {
+        kOpen = 0,
+        kSaveText = 2,
+        kSaveHtml = 3,
+        kRecentFirst = 5,
+        kRecentLast = 9,
+        kReload = 11,
+        kQuit = 13
+    };
     enum TreeItem { kExpandAll = 0, kCollapseAll = 1, kJump = 3 };
     enum ViewItem { kConst = 0, kApi = 1, kType = 2, kEnum = 3, kDim = 4, kCall = 6, kRev = 7 };
 
     // Restores the settings (from settingsFile, or the user's own when empty), builds the controls
     // and binds the recent projects. prompts answers every question and dialog of the window.
-    explicit frmReport(PromptBox &prompts, const QString &settingsFile = QString(), QWidget *parent = nullptr);
+    explicit frmReport(PromptBox &prompts, const QString &settingsFile = QString(),
+                       QWidget *parent = nullptr);
     ~frmReport() override;
 
     // The rest of start-up: the caption, showing the window, the page colour, command state, layout
@@ -65,8 +74,9 @@ public:
     void ViewToggle(int item);
 
     // The busy protocol of the long operations (load, report save): set when the real work starts,
-    // cleared when it ends, finished or stopped. A stop confirmed by the user is a request that the
-    // running operation polls.
+    // cleared when it ends, finished or stopped; both recompute the command state, so what a running
+    // operation refuses is usable again when it ends. A stop confirmed by the user is a request that
+    // the running operation polls.
     bool IsBusy() const { return mBusy; }
     void BeginBusy();
     void EndBusy();
@@ -180,7 +190,7 @@ private:
     QAction *mbtnHtml = nullptr;
     QAction *mbtnColor = nullptr;
     QLabel *mpnlInfo = nullptr;
-    std::array<ViewPanel *, 7> mpnlViews{};  // Const, Api, Type, Enum, Dim, Call, Rev
+    std::array<ViewPanel *, 7> mpnlViews{}; // Const, Api, Type, Enum, Dim, Call, Rev
 
     FileDialogRequest dlgReport;
     QString mOpenPath;

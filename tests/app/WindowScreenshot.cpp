@@ -11,8 +11,7 @@
 
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3) {
@@ -29,7 +28,8 @@ int main(int argc, char *argv[])
         if (window.IsProjectLoaded() && window.grab().save(arguments.at(1)))
             status = 0;
         else
-            std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n", stderr);
+            std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
+                       stderr);
         app.quit();
     });
     app.exec();

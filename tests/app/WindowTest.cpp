@@ -25,21 +25,18 @@
 
 namespace {
 
-QString DemoPath()
-{
+QString DemoPath() {
     return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
 }
 
-QStringList Captions(const QList<QAction *> &actions)
-{
+QStringList Captions(const QList<QAction *> &actions) {
     QStringList captions;
     for (const QAction *action : actions)
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
 }
 
-int CountImages(const ProjectTree &tree, ImageKey image)
-{
+int CountImages(const ProjectTree &tree, ImageKey image) {
     int count = 0;
     for (NodeIndex node = 0; node < tree.Count(); ++node)
         count += tree.Image(node) == image ? 1 : 0;
@@ -52,21 +49,18 @@ class WindowTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         mDir = std::make_unique<QTemporaryDir>();
         mPrompts = std::make_unique<PromptBoxDouble>();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         mWindow.reset();
         mPrompts.reset();
         mDir.reset();
     }
 
-    void menusToolbarAndBarsAsLaidOut()
-    {
+    void menusToolbarAndBarsAsLaidOut() {
         frmReport &window = NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
         QCOMPARE(Captions(window.menuBar()->actions()),
@@ -75,17 +69,18 @@ private slots:
         QList<QAction *> file;
         for (int i = 0; i <= frmReport::kQuit; ++i)
             file.append(window.FileMenuItem(i));
-        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "", "", "", "",
-                                              "-", "再読込(&R)", "-", "終了(&Q)"}));
+        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "",
+                                              "", "", "", "-", "再読込(&R)", "-", "終了(&Q)"}));
         QCOMPARE(window.FileMenuItem(frmReport::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(window.FileMenuItem(frmReport::kSaveText)->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.FileMenuItem(frmReport::kSaveHtml)->shortcut(), QKeySequence());
-        QCOMPARE(Captions(window.TreeMenu()->actions()), QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+        QCOMPARE(Captions(window.TreeMenu()->actions()),
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
         QList<QAction *> view;
         for (int i = 0; i <= frmReport::kRev; ++i)
             view.append(window.ViewMenuItem(i));
-        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-",
-                                              "呼出ツリー作成", "逆引きツリー作成"}));
+        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)",
+                                              "-", "呼出ツリー作成", "逆引きツリー作成"}));
         QCOMPARE(window.HelpMenuItem(0)->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -93,12 +88,15 @@ private slots:
         QStringList tips;
         for (QAction *action : window.ToolBar()->actions()) {
             keys.append(action->isSeparator() ? QStringLiteral("-") : action->property("key").toString());
-            tips.append(action->isSeparator() || action->property("key") == "Color" ? QString() : action->toolTip());
+            tips.append(action->isSeparator() || action->property("key") == "Color" ? QString()
+                                                                                    : action->toolTip());
             if (!action->isSeparator() && action->property("key") != "Color")
                 QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
-        QCOMPARE(tips.mid(0, 5), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
+        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-",
+                                    "Color"}));
+        QCOMPARE(tips.mid(0, 5),
+                 QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
         QCOMPARE(window.ToolBar()->actions().at(0), window.FileMenuItem(frmReport::kOpen));
         QCOMPARE(window.ToolBar()->actions().at(6), window.TreeMenuItem(frmReport::kExpandAll));
 
@@ -125,8 +123,7 @@ private slots:
         QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", ""}));
     }
 
-    void commandStateAtStartUp()
-    {
+    void commandStateAtStartUp() {
         frmReport &window = NewWindow();
         QVERIFY(window.FileMenuItem(frmReport::kOpen)->isEnabled());
         QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
@@ -142,8 +139,7 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
     }
 
-    void loadShowsTheProject()
-    {
+    void loadShowsTheProject() {
         frmReport &window = NewWindow();
         QVERIFY(window.LoadProject(QStringLiteral("\"%1\"").arg(DemoPath())));
         QCOMPARE(window.windowTitle(), DemoPath());
@@ -164,9 +160,10 @@ private slots:
         QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"File"))));
         QVERIFY(!window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"Info"))));
 
-        for (QAction *item : {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
-                              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
-                              window.TreeMenuItem(frmReport::kCollapseAll)})
+        for (QAction *item :
+             {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
+              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
+              window.TreeMenuItem(frmReport::kCollapseAll)})
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
 
@@ -182,8 +179,7 @@ private slots:
         QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
     }
 
-    void openDialogChoosesTheProject()
-    {
+    void openDialogChoosesTheProject() {
         frmReport &window = NewWindow();
         mPrompts->chosenFiles = {QString()};
         window.FileMenuItem(frmReport::kOpen)->trigger();
@@ -211,8 +207,7 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void reloadAppliesChangedSwitches()
-    {
+    void reloadAppliesChangedSwitches() {
         frmReport &window = NewWindow();
         QVERIFY(window.LoadProject(DemoPath()));
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
@@ -225,8 +220,7 @@ private slots:
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
 
-    void recentProjectLoads()
-    {
+    void recentProjectLoads() {
         TempProject other;
         const QString second = other.Write("Second.vbp", "Type=Exe\nTitle=Second\n");
         frmReport &window = NewWindow();
@@ -238,8 +232,7 @@ private slots:
         QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
     }
 
-    void jumpAndTheTreeMenu()
-    {
+    void jumpAndTheTreeMenu() {
         frmReport &window = NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
@@ -270,14 +263,13 @@ private slots:
         window.TreeMenuItem(frmReport::kJump)->trigger();
         QCOMPARE(tree.Selected(), main);
         view->setCurrentIndex(window.TreeModel()->IndexOf(toCalc));
-        emit window.TreeMenu()->aboutToShow();  // the menu's state is refreshed as it opens
+        emit window.TreeMenu()->aboutToShow(); // the menu's state is refreshed as it opens
         window.TreeMenuItem(frmReport::kJump)->trigger();
         QCOMPARE(tree.Selected(), calc);
         QCOMPARE(view->currentIndex(), window.TreeModel()->IndexOf(calc));
     }
 
-    void expandAndCollapseAll()
-    {
+    void expandAndCollapseAll() {
         frmReport &window = NewWindow();
         QVERIFY(window.LoadProject(DemoPath()));
         const ProjectTree &tree = window.Project().tree;
@@ -308,32 +300,31 @@ private slots:
         }
     }
 
-    void viewToggles_data()
-    {
+    void viewToggles_data() {
         QTest::addColumn<bool>("byPanel");
         QTest::addColumn<QList<int>>("clicks");
-        QTest::addColumn<QList<bool>>("expected");  // Const, Api, Type, Enum, Dim, Call, Rev
+        QTest::addColumn<QList<bool>>("expected"); // Const, Api, Type, Enum, Dim, Call, Rev
 
         for (bool byPanel : {false, true}) {
             const char *door = byPanel ? "panel" : "menu";
             QTest::addRow("%s: rev unticks call", door)
-                << byPanel << QList<int>{frmReport::kRev} << QList<bool>{true, true, true, true, true, false, true};
+                << byPanel << QList<int>{frmReport::kRev}
+                << QList<bool>{true, true, true, true, true, false, true};
             QTest::addRow("%s: rev twice leaves both off", door)
                 << byPanel << QList<int>{frmReport::kRev, frmReport::kRev}
                 << QList<bool>{true, true, true, true, true, false, false};
             QTest::addRow("%s: call unticks rev", door)
                 << byPanel << QList<int>{frmReport::kRev, frmReport::kCall}
                 << QList<bool>{true, true, true, true, true, true, false};
-            QTest::addRow("%s: call off", door)
-                << byPanel << QList<int>{frmReport::kCall} << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: call off", door) << byPanel << QList<int>{frmReport::kCall}
+                                                << QList<bool>{true, true, true, true, true, false, false};
             QTest::addRow("%s: declarations", door)
                 << byPanel << QList<int>{frmReport::kConst, frmReport::kDim, frmReport::kApi, frmReport::kApi}
                 << QList<bool>{false, true, true, true, false, true, false};
         }
     }
 
-    void viewToggles()
-    {
+    void viewToggles() {
         QFETCH(bool, byPanel);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<bool>, expected);
@@ -352,17 +343,17 @@ private slots:
             const ViewPanel *panel = window.Panel(keys.at(i));
             QCOMPARE(panel->IsOn(), expected.at(i));
             QCOMPARE(panel->frameShadow(), expected.at(i) ? QFrame::Sunken : QFrame::Raised);
-            QCOMPARE(panel->palette().color(QPalette::WindowText) == window.palette().color(QPalette::Disabled, QPalette::WindowText),
+            QCOMPARE(panel->palette().color(QPalette::WindowText) ==
+                         window.palette().color(QPalette::Disabled, QPalette::WindowText),
                      !expected.at(i));
         }
         const ViewSwitches switches = window.Switches();
-        QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim, switches.Call,
-                              switches.Rev}),
+        QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim,
+                              switches.Call, switches.Rev}),
                  expected);
     }
 
-    void resizeKeepsThreeToOne()
-    {
+    void resizeKeepsThreeToOne() {
         frmReport &window = NewWindow();
         QTreeView *tree = window.TreeView();
         QTreeView *list = window.ProcedureView();
@@ -396,8 +387,7 @@ private slots:
         QCOMPARE(cancel->x(), -cancel->width());
     }
 
-    void settingsDefaultsOnFirstStart()
-    {
+    void settingsDefaultsOnFirstStart() {
         frmReport &window = NewWindow();
         QCOMPARE(window.Switches(), ViewSwitches());
         QVERIFY(window.Switches().Call && !window.Switches().Rev);
@@ -413,8 +403,7 @@ private slots:
         QCOMPARE(window.SavePath(), QDir::currentPath());
     }
 
-    void settingsRoundTrip()
-    {
+    void settingsRoundTrip() {
         {
             frmReport &window = NewWindow();
             window.ViewToggle(frmReport::kConst);
@@ -445,15 +434,14 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
     }
 
-    void settingsThatDoNotConvertFallBack()
-    {
+    void settingsThatDoNotConvertFallBack() {
         {
             QSettings raw(SettingsFile(), QSettings::IniFormat);
             raw.setValue("Color1", "blue");
             raw.setValue("Color2", "255");
             raw.setValue("Const", "maybe");
             raw.setValue("Api", "0");
-            raw.setValue("Rev", "true");  // stored together with Call: both restored as stored
+            raw.setValue("Rev", "true"); // stored together with Call: both restored as stored
             raw.setValue("OpenPath", QStringList({"a", "b"}));
             raw.setValue("SavePath", "/saved/here");
         }
@@ -469,8 +457,7 @@ private slots:
         QCOMPARE(window.SavePath(), QString("/saved/here"));
     }
 
-    void commandLine_data()
-    {
+    void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("loads");
 
@@ -486,8 +473,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << false;
     }
 
-    void commandLine()
-    {
+    void commandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, loads);
         frmReport &window = NewWindow(frmReport::CommandLineText(arguments));
@@ -507,8 +493,7 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void closeAndEscapeWhileBusy_data()
-    {
+    void closeAndEscapeWhileBusy_data() {
         QTest::addColumn<QString>("door");
         QTest::addColumn<int>("answer");
         for (const char *door : {"close box", "quit item", "escape"}) {
@@ -517,8 +502,7 @@ private slots:
         }
     }
 
-    void closeAndEscapeWhileBusy()
-    {
+    void closeAndEscapeWhileBusy() {
         QFETCH(QString, door);
         QFETCH(int, answer);
         frmReport &window = NewWindow();
@@ -547,8 +531,7 @@ private slots:
         QCOMPARE(mPrompts->messages.size(), 1);
     }
 
-    void idleEscapeDoesNothingAndCloseSaves()
-    {
+    void idleEscapeDoesNothingAndCloseSaves() {
         frmReport &window = NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -563,8 +546,7 @@ private slots:
         QCOMPARE(written.value("Rev").toString(), QString("false"));
     }
 
-    void sessionEndIsNeverRefused()
-    {
+    void sessionEndIsNeverRefused() {
         frmReport &window = NewWindow();
         window.BeginBusy();
         window.NoteSessionEnding();
@@ -572,15 +554,14 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void busyRefusesNewLongOperations()
-    {
+    void busyRefusesNewLongOperations() {
         frmReport &window = NewWindow();
         QVERIFY(window.LoadProject(DemoPath()));
-        const QList<QAction *> refused = {window.FileMenuItem(frmReport::kOpen), window.FileMenuItem(frmReport::kRecentFirst),
-                                          window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
-                                          window.FileMenuItem(frmReport::kSaveHtml)};
+        const QList<QAction *> refused = {
+            window.FileMenuItem(frmReport::kOpen), window.FileMenuItem(frmReport::kRecentFirst),
+            window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
+            window.FileMenuItem(frmReport::kSaveHtml)};
         window.BeginBusy();
-        window.UpdateCommandState();
         for (QAction *item : refused)
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         for (int i = 0; i < 4; ++i)
@@ -594,14 +575,12 @@ private slots:
         QVERIFY(!window.Switches().Dim);
 
         window.EndBusy();
-        window.UpdateCommandState();
         for (QAction *item : refused)
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QVERIFY(window.ColourSwatch(0)->isEnabled());
     }
 
-    void aboutBox()
-    {
+    void aboutBox() {
         frmReport &window = NewWindow();
         window.HelpMenuItem(0)->trigger();
         QCOMPARE(mPrompts->aboutBoxes, 1);
@@ -611,20 +590,19 @@ private slots:
 private:
     QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
 
-    frmReport &NewWindow(const QString &commandLine = QString())
-    {
+    frmReport &NewWindow(const QString &commandLine = QString()) {
         mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
         mWindow->Start(commandLine);
         return *mWindow;
     }
 
     // A project with one call chain: modA.Main calls modB.Calc, which calls modA.Main.
-    static LoadedProject CallProject()
-    {
+    static LoadedProject CallProject() {
         TempProject files;
         files.Write("Calls.vbp", "Type=Exe\nModule=modA; modA.bas\nModule=modB; modB.bas\n");
         files.Write("modA.bas", "Attribute VB_Name = \"modA\"\nPublic Sub Main()\n    Calc\nEnd Sub\n");
-        files.Write("modB.bas", "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
+        files.Write("modB.bas",
+                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
         LoadedProject project = files.Load("Calls.vbp");
         ProjectTree &tree = project.tree;
         const NodeIndex main = tree.Find(u"modA.Main");
