@@ -1,0 +1,72 @@
+// How long the window takes to show a very large project tree: a generated tree of about a
+// million nodes (members, one procedure each, call nodes below) is handed to the window as a
+// finished load, and the time until the tree is shown and painted is printed.
+//   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
+
+#include "app/frmReport.h"
+#include "services/QtPromptBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <cstdio>
+
+namespace {
+
+LoadedProject GenerateProject(int wantedNodes) {
+    LoadedProject project;
+    project.loaded = true;
+    project.path = QStringLiteral("/generated/Big.vbp");
+    ProjectTree &tree = project.tree;
+    const NodeIndex root = tree.Add(kNoNode, "Big.vbp", "Big.vbp", ImageKey::Project);
+    for (const char *folder : {"Info", "Object", "Reference"})
+        tree.Add(root, folder, folder, ImageKey::Folder1, ImageKey::Folder2);
+    const NodeIndex files = tree.Add(root, "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
+    constexpr int kMembers = 1000;
+    const int callsPerMember = std::max(1, wantedNodes / kMembers - 2);
+    for (int m = 0; m < kMembers; ++m) {
+        const QString member = QStringLiteral("mod%1").arg(m, 4, 10, QLatin1Char('0'));
+        const NodeIndex memberNode =
+            tree.Add(files, member, member + ".bas(" + member + ")", ImageKey::Module);
+        const NodeIndex proc = tree.Add(memberNode, member + ".Run", "Public Sub Run()", ImageKey::Sub);
+        for (int c = 0; c < callsPerMember; ++c)
+            tree.AddCallNode(proc, proc, false);
+    }
+    tree.SetExpanded(root, true);
+    tree.SetExpanded(files, true);
+    tree.SetSelected(root);
+    tree.SetAllChecked(true);
+    return project;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    const int wanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    QTemporaryDir settings;
+    QtPromptBox prompts;
+    frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
+    window.Start(QString());
+
+    QElapsedTimer clock;
+    clock.start();
+    LoadedProject project = GenerateProject(wanted);
+    const qint64 generated = clock.restart();
+    const int nodes = project.tree.Count();
+    window.FinishLoad(std::move(project));
+    const qint64 installed = clock.elapsed();
+    window.TreeView()->viewport()->repaint();
+    const qint64 painted = clock.elapsed();
+    window.ExpandAll(true);
+    const qint64 expanded = clock.elapsed() - painted;
+
+    std::printf(
+        "nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
+        "expand all %lld ms\n",
+        nodes, static_cast<long long>(generated), static_cast<long long>(installed),
+        static_cast<long long>(painted), static_cast<long long>(expanded));
+    return 0;
+}

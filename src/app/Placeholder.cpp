@@ -1,1 +1,0 @@
-// Placeholder so the window library has a source until the window lands.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The open and save dialog as its callers set it up before showing it: a filter in the
+// "description|pattern|description|pattern" form, Windows dialog flags, the folder it starts in and
+// the proposed file name. After a confirmed dialog, fileName holds the chosen file's full path.
+struct FileDialogRequest {
+    enum Flag : int {
+        kOverwritePrompt = 0x2,
+        kHideReadOnly = 0x4,
+        kPathMustExist = 0x800,
+        kFileMustExist = 0x1000,
+    };
+
+    QString filter;
+    int flags = 0;
+    QString initDir;
+    QString fileName;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+struct ApplicationInfo;
+struct FileDialogRequest;
+
+// Questions, messages, the about box and the file dialogs, behind one interface so that tests can
+// answer them without a real dialog. Message boxes take the Windows style value of their callers
+// (buttons plus icon) and answer with the Windows button code.
+class PromptBox {
+public:
+    enum Style : int {
+        kOk = 0,
+        kOkCancel = 1,
+        kAbortRetryIgnore = 2,
+        kYesNoCancel = 3,
+        kYesNo = 4,
+        kRetryCancel = 5,
+        kIconCritical = 16,
+        kIconQuestion = 32,
+        kIconExclamation = 48,
+        kIconInformation = 64,
+        kDefaultButton2 = 256,
+        kDefaultButton3 = 512,
+    };
+    enum Answer : int {
+        kIdOk = 1,
+        kIdCancel = 2,
+        kIdAbort = 3,
+        kIdRetry = 4,
+        kIdIgnore = 5,
+        kIdYes = 6,
+        kIdNo = 7
+    };
+    enum class FileDialogMode { Open = 0, Save = 1 };
+
+    virtual ~PromptBox() = default;
+
+    // Shows text with the buttons and icon of style; returns the button code of the answer.
+    virtual int ShowMessage(QWidget *owner, const QString &text, int style) = 0;
+    // Shows the program's name, description and version over owner.
+    virtual void ShowAbout(QWidget *owner, const ApplicationInfo &info) = 0;
+    // Shows the dialog as set up in request; true when the user chose a file, whose full path is
+    // then in request.fileName; false when the user cancelled (request unchanged).
+    virtual bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "services/PromptBox.h"
+
+#include <QStringList>
+
+// The prompts shown with Qt's own message box and file dialog.
+class QtPromptBox final : public PromptBox {
+public:
+    int ShowMessage(QWidget *owner, const QString &text, int style) override;
+    void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
+    bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
+
+    // "VBプロジェクト(*.vbp)|*.vbp|すべて|*.*" becomes {"VBプロジェクト(*.vbp) (*.vbp)", "すべて (*.*)"}:
+    // description and patterns in pairs, patterns separated by ";" in the Windows form.
+    static QStringList QtFiltersFromVbFilter(const QString &filter);
+    // The text of the about box: name, description and version.
+    static QString AboutText(const ApplicationInfo &info);
+};

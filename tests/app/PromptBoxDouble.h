@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/FileDialogRequest.h"
+#include "services/PromptBox.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Answers the window's questions and dialogs as a test tells it to, and keeps what was asked.
+class PromptBoxDouble final : public PromptBox {
+public:
+    struct Message {
+        QString text;
+        int style = 0;
+    };
+
+    int ShowMessage(QWidget *owner, const QString &text, int style) override;
+    void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
+    bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
+
+    // The answers to the next message boxes, in order; once used up, every box is answered with
+    // fallbackAnswer.
+    QList<int> answers;
+    int fallbackAnswer = kIdNo;
+    // The files chosen in the next file dialogs, in order; an empty entry, or none left, cancels.
+    QStringList chosenFiles;
+
+    QList<Message> messages;
+    QList<FileDialogRequest> dialogs;
+    QList<FileDialogMode> dialogModes;
+    int aboutBoxes = 0;
+    QString aboutTitle;
+};

@@ -1,0 +1,623 @@
+// The main window driven as the user drives it, offscreen, with a private settings file and the
+// dialogs answered by the test.
+
+#include "PromptBoxDouble.h"
+#include "app/ColourLabel.h"
+#include "app/ProjectTreeModel.h"
+#include "app/ViewPanel.h"
+#include "app/frmReport.h"
+#include "project/ProjectReader.h"
+#include "support/TempProject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeView>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QString DemoPath() {
+    return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
+}
+
+QStringList Captions(const QList<QAction *> &actions) {
+    QStringList captions;
+    for (const QAction *action : actions)
+        captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return captions;
+}
+
+int CountImages(const ProjectTree &tree, ImageKey image) {
+    int count = 0;
+    for (NodeIndex node = 0; node < tree.Count(); ++node)
+        count += tree.Image(node) == image ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class WindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        mDir = std::make_unique<QTemporaryDir>();
+        mPrompts = std::make_unique<PromptBoxDouble>();
+    }
+
+    void cleanup() {
+        mWindow.reset();
+        mPrompts.reset();
+        mDir.reset();
+    }
+
+    void menusToolbarAndBarsAsLaidOut() {
+        frmReport &window = NewWindow();
+        QCOMPARE(window.windowTitle(), window.Description());
+        QCOMPARE(Captions(window.menuBar()->actions()),
+                 QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
+
+        QList<QAction *> file;
+        for (int i = 0; i <= frmReport::kQuit; ++i)
+            file.append(window.FileMenuItem(i));
+        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "",
+                                              "", "", "", "-", "再読込(&R)", "-", "終了(&Q)"}));
+        QCOMPARE(window.FileMenuItem(frmReport::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(window.FileMenuItem(frmReport::kSaveText)->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(window.FileMenuItem(frmReport::kSaveHtml)->shortcut(), QKeySequence());
+        QCOMPARE(Captions(window.TreeMenu()->actions()),
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+        QList<QAction *> view;
+        for (int i = 0; i <= frmReport::kRev; ++i)
+            view.append(window.ViewMenuItem(i));
+        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)",
+                                              "-", "呼出ツリー作成", "逆引きツリー作成"}));
+        QCOMPARE(window.HelpMenuItem(0)->text(), QString("バージョン情報(&A)"));
+
+        // The toolbar: keys, separators and tooltips in order; each button is its menu item.
+        QStringList keys;
+        QStringList tips;
+        for (QAction *action : window.ToolBar()->actions()) {
+            keys.append(action->isSeparator() ? QStringLiteral("-") : action->property("key").toString());
+            tips.append(action->isSeparator() || action->property("key") == "Color" ? QString()
+                                                                                    : action->toolTip());
+            if (!action->isSeparator() && action->property("key") != "Color")
+                QVERIFY(!action->icon().isNull());
+        }
+        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-",
+                                    "Color"}));
+        QCOMPARE(tips.mid(0, 5),
+                 QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
+        QCOMPARE(window.ToolBar()->actions().at(0), window.FileMenuItem(frmReport::kOpen));
+        QCOMPARE(window.ToolBar()->actions().at(6), window.TreeMenuItem(frmReport::kExpandAll));
+
+        const QStringList swatches = {"ページ", "プロジェクト", "フォルダ", "モジュール"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(window.ColourSwatch(i)->text(), swatches.at(i));
+
+        QStringList panelTexts;
+        for (const char *key : {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"}) {
+            const ViewPanel *panel = window.Panel(key);
+            QVERIFY(panel);
+            QCOMPARE(panel->toolTip(), panel->text());
+            panelTexts.append(panel->text());
+        }
+        QCOMPARE(panelTexts, QStringList({"定数", "API", "型", "列挙", "変数", "呼出", "逆引"}));
+        // The spacer stands between "変数" and "呼出".
+        QVERIFY(window.Panel("Call")->x() - window.Panel("Dim")->geometry().right() >
+                window.Panel("Api")->x() - window.Panel("Const")->geometry().right());
+
+        const QAbstractItemModel *list = window.ProcedureView()->model();
+        QStringList headings;
+        for (int column = 0; column < list->columnCount(); ++column)
+            headings.append(list->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", ""}));
+    }
+
+    void commandStateAtStartUp() {
+        frmReport &window = NewWindow();
+        QVERIFY(window.FileMenuItem(frmReport::kOpen)->isEnabled());
+        QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
+        for (int item : {frmReport::kSaveText, frmReport::kSaveHtml, frmReport::kReload})
+            QVERIFY(!window.FileMenuItem(item)->isEnabled());
+        for (int item : {frmReport::kExpandAll, frmReport::kCollapseAll, frmReport::kJump})
+            QVERIFY(!window.TreeMenuItem(item)->isEnabled());
+        for (int item = frmReport::kRecentFirst; item <= frmReport::kRecentLast; ++item)
+            QVERIFY(!window.FileMenuItem(item)->isVisible());
+        for (int item : {0, 1, 2, 3, 4, 6, 7})
+            QVERIFY(window.ViewMenuItem(item)->isEnabled());
+        QVERIFY(window.HelpMenuItem(0)->isEnabled());
+        QVERIFY(!window.IsProjectLoaded());
+    }
+
+    void loadShowsTheProject() {
+        frmReport &window = NewWindow();
+        QVERIFY(window.LoadProject(QStringLiteral("\"%1\"").arg(DemoPath())));
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QVERIFY(window.IsProjectLoaded());
+        QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
+        QVERIFY(!window.IsBusy());
+        QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
+        QCOMPARE(window.ProcedureView()->model()->rowCount(), window.Project().procedures.Count());
+        QVERIFY(window.ProcedureView()->model()->rowCount() > 0);
+        QVERIFY(!window.ProcedureView()->selectionModel()->hasSelection());
+
+        const ProjectTree &tree = window.Project().tree;
+        const ProjectTreeModel *model = window.TreeModel();
+        QCOMPARE(window.TreeView()->currentIndex(), model->IndexOf(tree.Root()));
+        QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Root())));
+        QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"File"))));
+        QVERIFY(!window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"Info"))));
+
+        for (QAction *item :
+             {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
+              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
+              window.TreeMenuItem(frmReport::kCollapseAll)})
+            QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
+
+        // Unticking the root disables both reports at once; ticking it again enables them.
+        QAbstractItemModel *treeModel = window.TreeView()->model();
+        const QModelIndex root = treeModel->index(0, 0);
+        QVERIFY(treeModel->setData(root, Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!window.FileMenuItem(frmReport::kSaveText)->isEnabled());
+        QVERIFY(!window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
+        QVERIFY(window.FileMenuItem(frmReport::kReload)->isEnabled());
+        QVERIFY(treeModel->setData(root, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(window.FileMenuItem(frmReport::kSaveText)->isEnabled());
+        QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
+    }
+
+    void openDialogChoosesTheProject() {
+        frmReport &window = NewWindow();
+        mPrompts->chosenFiles = {QString()};
+        window.FileMenuItem(frmReport::kOpen)->trigger();
+        QCOMPARE(mPrompts->dialogs.size(), 1);
+        const FileDialogRequest &asked = mPrompts->dialogs.first();
+        QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp)|*.vbp"));
+        QCOMPARE(asked.flags, 6148);
+        QCOMPARE(asked.initDir, window.OpenPath());
+        QVERIFY(asked.fileName.isEmpty());
+        QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Open);
+        QVERIFY(!window.IsProjectLoaded());
+
+        mPrompts->chosenFiles = {DemoPath()};
+        window.FileMenuItem(frmReport::kOpen)->trigger();
+        QCOMPARE(window.windowTitle(), DemoPath());
+        const int nodes = window.Project().tree.Count();
+
+        // Another file type chosen: nothing changes, nothing is said.
+        TempProject other;
+        mPrompts->chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
+        window.FileMenuItem(frmReport::kOpen)->trigger();
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.Project().tree.Count(), nodes);
+        QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
+        QVERIFY(mPrompts->messages.isEmpty());
+    }
+
+    void reloadAppliesChangedSwitches() {
+        frmReport &window = NewWindow();
+        QVERIFY(window.LoadProject(DemoPath()));
+        const int constants = CountImages(window.Project().tree, ImageKey::Const);
+        QVERIFY(constants > 0);
+        // A switch acts at the next load, not on the tree shown.
+        window.ViewToggle(frmReport::kConst);
+        QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
+        window.FileMenuItem(frmReport::kReload)->trigger();
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
+    }
+
+    void recentProjectLoads() {
+        TempProject other;
+        const QString second = other.Write("Second.vbp", "Type=Exe\nTitle=Second\n");
+        frmReport &window = NewWindow();
+        QVERIFY(window.LoadProject(DemoPath()));
+        QVERIFY(window.LoadProject(second));
+        QCOMPARE(window.windowTitle(), second);
+        window.FileMenuItem(frmReport::kRecentFirst + 1)->trigger();
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+    }
+
+    void jumpAndTheTreeMenu() {
+        frmReport &window = NewWindow();
+        window.FinishLoad(CallProject());
+        const ProjectTree &tree = window.Project().tree;
+        const NodeIndex main = tree.Find(u"modA.Main");
+        const NodeIndex calc = tree.Find(u"modB.Calc");
+        const NodeIndex toCalc = tree.Find(u"modA.Main@modB.Calc");
+        const NodeIndex back = tree.Find(u"modA.Main@modB.Calc@modA.Main");
+        QVERIFY(main != kNoNode && calc != kNoNode && toCalc != kNoNode && back != kNoNode);
+
+        // A right click shows the Tree menu for the selected node without selecting another.
+        QTreeView *view = window.TreeView();
+        view->setCurrentIndex(window.TreeModel()->IndexOf(main));
+        window.ExpandAll(true);
+        const QPoint elsewhere = view->visualRect(window.TreeModel()->IndexOf(toCalc)).center();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, elsewhere);
+        QTRY_COMPARE(QApplication::activePopupWidget(), window.TreeMenu());
+        QCOMPARE(tree.Selected(), main);
+        QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
+        window.TreeMenu()->close();
+
+        view->setCurrentIndex(window.TreeModel()->IndexOf(back));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, elsewhere);
+        QTRY_COMPARE(QApplication::activePopupWidget(), window.TreeMenu());
+        QVERIFY(window.TreeMenuItem(frmReport::kJump)->isEnabled());
+        window.TreeMenu()->close();
+
+        // Several levels deep, the jump goes to the declaration after the last "@".
+        window.TreeMenuItem(frmReport::kJump)->trigger();
+        QCOMPARE(tree.Selected(), main);
+        view->setCurrentIndex(window.TreeModel()->IndexOf(toCalc));
+        emit window.TreeMenu()->aboutToShow(); // the menu's state is refreshed as it opens
+        window.TreeMenuItem(frmReport::kJump)->trigger();
+        QCOMPARE(tree.Selected(), calc);
+        QCOMPARE(view->currentIndex(), window.TreeModel()->IndexOf(calc));
+    }
+
+    void expandAndCollapseAll() {
+        frmReport &window = NewWindow();
+        QVERIFY(window.LoadProject(DemoPath()));
+        const ProjectTree &tree = window.Project().tree;
+        const ProjectTreeModel *model = window.TreeModel();
+        QTreeView *view = window.TreeView();
+        const NodeIndex deep = tree.Find(u"modMain.Main");
+        QVERIFY(deep != kNoNode);
+
+        // With nothing selected, expanding everything selects the first node.
+        view->setCurrentIndex(QModelIndex());
+        QCOMPARE(tree.Selected(), kNoNode);
+        window.TreeMenuItem(frmReport::kExpandAll)->trigger();
+        QCOMPARE(tree.Selected(), tree.Root());
+        QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"Info"))));
+        QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"modData"))));
+
+        // Collapsing everything keeps only the path to the selected procedure open.
+        view->setCurrentIndex(model->IndexOf(deep));
+        window.TreeMenuItem(frmReport::kCollapseAll)->trigger();
+        QCOMPARE(tree.Selected(), deep);
+        for (const char16_t *open : {u"Demo.vbp", u"File", u"modMain"}) {
+            QVERIFY(view->isExpanded(model->IndexOf(tree.Find(open))));
+            QVERIFY(tree.Expanded(tree.Find(open)));
+        }
+        for (const char16_t *closed : {u"Info", u"modData", u"Reference"}) {
+            QVERIFY(!view->isExpanded(model->IndexOf(tree.Find(closed))));
+            QVERIFY(!tree.Expanded(tree.Find(closed)));
+        }
+    }
+
+    void viewToggles_data() {
+        QTest::addColumn<bool>("byPanel");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QList<bool>>("expected"); // Const, Api, Type, Enum, Dim, Call, Rev
+
+        for (bool byPanel : {false, true}) {
+            const char *door = byPanel ? "panel" : "menu";
+            QTest::addRow("%s: rev unticks call", door)
+                << byPanel << QList<int>{frmReport::kRev}
+                << QList<bool>{true, true, true, true, true, false, true};
+            QTest::addRow("%s: rev twice leaves both off", door)
+                << byPanel << QList<int>{frmReport::kRev, frmReport::kRev}
+                << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: call unticks rev", door)
+                << byPanel << QList<int>{frmReport::kRev, frmReport::kCall}
+                << QList<bool>{true, true, true, true, true, true, false};
+            QTest::addRow("%s: call off", door) << byPanel << QList<int>{frmReport::kCall}
+                                                << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: declarations", door)
+                << byPanel << QList<int>{frmReport::kConst, frmReport::kDim, frmReport::kApi, frmReport::kApi}
+                << QList<bool>{false, true, true, true, false, true, false};
+        }
+    }
+
+    void viewToggles() {
+        QFETCH(bool, byPanel);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QList<bool>, expected);
+        frmReport &window = NewWindow();
+        const QStringList keys = {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"};
+        const QList<int> items = {0, 1, 2, 3, 4, 6, 7};
+        for (int item : clicks) {
+            if (byPanel)
+                QTest::mouseClick(window.Panel(keys.at(items.indexOf(item))), Qt::LeftButton);
+            else
+                window.ViewMenuItem(item)->trigger();
+        }
+        for (int i = 0; i < keys.size(); ++i) {
+            QCOMPARE(window.ViewMenuItem(items.at(i))->isChecked(), expected.at(i));
+            // A panel mirrors its switch: pressed when on, raised and greyed when off.
+            const ViewPanel *panel = window.Panel(keys.at(i));
+            QCOMPARE(panel->IsOn(), expected.at(i));
+            QCOMPARE(panel->frameShadow(), expected.at(i) ? QFrame::Sunken : QFrame::Raised);
+            QCOMPARE(panel->palette().color(QPalette::WindowText) ==
+                         window.palette().color(QPalette::Disabled, QPalette::WindowText),
+                     !expected.at(i));
+        }
+        const ViewSwitches switches = window.Switches();
+        QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim,
+                              switches.Call, switches.Rev}),
+                 expected);
+    }
+
+    void resizeKeepsThreeToOne() {
+        frmReport &window = NewWindow();
+        QTreeView *tree = window.TreeView();
+        QTreeView *list = window.ProcedureView();
+        window.resize(600, 500);
+        QTRY_COMPARE(window.height(), 500);
+        QTRY_COMPARE(tree->height(), 3 * list->height());
+        const QRect treeBefore = tree->geometry();
+        const QRect listBefore = list->geometry();
+        QCOMPARE(listBefore.top(), treeBefore.bottom() + 1);
+        QCOMPARE(treeBefore.width(), window.centralWidget()->width());
+
+        window.resize(600, 900);
+        QTRY_COMPARE(tree->height(), treeBefore.height() + 300);
+        QCOMPARE(tree->y(), treeBefore.y());
+        QCOMPARE(list->y(), listBefore.y() + 300);
+        QCOMPARE(list->height(), listBefore.height() + 100);
+
+        // Too small for the bars: the tree and the list keep their places; the next resize
+        // lays them out again.
+        const QRect treeTall = tree->geometry();
+        window.resize(600, treeBefore.y() - 10);
+        QTRY_VERIFY(window.centralWidget()->height() < treeBefore.y());
+        QCOMPARE(tree->geometry(), treeTall);
+        window.resize(600, 500);
+        QTRY_COMPARE(tree->geometry(), treeBefore);
+        QCOMPARE(list->geometry(), listBefore);
+
+        // The cancel button is just outside the left edge.
+        const QPushButton *cancel = window.findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->x(), -cancel->width());
+    }
+
+    void settingsDefaultsOnFirstStart() {
+        frmReport &window = NewWindow();
+        QCOMPARE(window.Switches(), ViewSwitches());
+        QVERIFY(window.Switches().Call && !window.Switches().Rev);
+        const QList<WinColour> colours = {0x00FFFFFFu, 0x00FF0000u, 0x00C00000u, 0x00FFFF00u};
+        const QList<WinColour> texts = {kBlack, kWhite, kWhite, kBlack};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(window.ReportColour(i), colours.at(i));
+            QCOMPARE(window.ReportTextColour(i), texts.at(i));
+        }
+        QCOMPARE(window.ColourSwatch(1)->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(window.ColourSwatch(1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QCOMPARE(window.OpenPath(), QDir::currentPath());
+        QCOMPARE(window.SavePath(), QDir::currentPath());
+    }
+
+    void settingsRoundTrip() {
+        {
+            frmReport &window = NewWindow();
+            window.ViewToggle(frmReport::kConst);
+            window.ViewToggle(frmReport::kRev);
+            window.SetReportColour(0, 0x00000000u);
+            window.SetReportColour(3, 0x00808080u);
+            QVERIFY(window.LoadProject(DemoPath()));
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        ViewSwitches expected;
+        expected.Const = false;
+        expected.Call = false;
+        expected.Rev = true;
+        QCOMPARE(window.Switches(), expected);
+        QCOMPARE(window.ReportColour(0), 0x00000000u);
+        QCOMPARE(window.ReportTextColour(0), kWhite);
+        QCOMPARE(window.ReportColour(3), 0x00808080u);
+        QCOMPARE(window.ReportTextColour(3), kWhite);
+        QCOMPARE(window.ReportColour(1), 0x00FF0000u);
+        // The page colour paints the tree.
+        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), QColor(0, 0, 0));
+        QCOMPARE(window.TreeView()->palette().color(QPalette::Text), QColor(255, 255, 255));
+        QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
+        QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QVERIFY(!window.IsProjectLoaded());
+    }
+
+    void settingsThatDoNotConvertFallBack() {
+        {
+            QSettings raw(SettingsFile(), QSettings::IniFormat);
+            raw.setValue("Color1", "blue");
+            raw.setValue("Color2", "255");
+            raw.setValue("Const", "maybe");
+            raw.setValue("Api", "0");
+            raw.setValue("Rev", "true"); // stored together with Call: both restored as stored
+            raw.setValue("OpenPath", QStringList({"a", "b"}));
+            raw.setValue("SavePath", "/saved/here");
+        }
+        frmReport &window = NewWindow();
+        QCOMPARE(window.ReportColour(1), 0x00FF0000u);
+        QCOMPARE(window.ReportColour(2), 0x000000FFu);
+        QCOMPARE(window.ReportTextColour(2), kWhite);
+        const ViewSwitches switches = window.Switches();
+        QVERIFY(switches.Const);
+        QVERIFY(!switches.Api);
+        QVERIFY(switches.Call && switches.Rev);
+        QCOMPARE(window.OpenPath(), QDir::currentPath());
+        QCOMPARE(window.SavePath(), QString("/saved/here"));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("loads");
+
+        const QString spaced = mCommandLineFiles.Write("my proj/Demo One.vbp", "Type=Exe\nTitle=One\n");
+        const QString upper = mCommandLineFiles.Write("UPPER.VBP", "Type=Exe\n");
+        const QString text = mCommandLineFiles.Write("notes.txt", "Type=Exe\n");
+        QTest::newRow("quoted path with a blank") << QStringList{'"' + spaced + '"'} << true;
+        QTest::newRow("path split at its blank") << spaced.split(u' ') << true;
+        QTest::newRow("extension in capitals") << QStringList{upper} << true;
+        QTest::newRow("another extension") << QStringList{text} << false;
+        QTest::newRow("path and another argument") << QStringList{spaced, "--verbose"} << false;
+        QTest::newRow("missing file") << QStringList{mCommandLineFiles.Path("gone.vbp")} << false;
+        QTest::newRow("nothing") << QStringList{} << false;
+    }
+
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, loads);
+        frmReport &window = NewWindow(frmReport::CommandLineText(arguments));
+        QVERIFY(window.isVisible());
+        // Loaded once the window is up, not during start-up itself.
+        QVERIFY(!window.IsProjectLoaded());
+        if (loads) {
+            QTRY_VERIFY(window.IsProjectLoaded());
+            QCOMPARE(window.windowTitle(), ProjectReader::RemoveQuotes(arguments.join(u' ')));
+            QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
+        } else {
+            QTest::qWait(20);
+            QVERIFY(!window.IsProjectLoaded());
+            QVERIFY(window.InfoText().isEmpty());
+        }
+        QVERIFY(mPrompts->dialogs.isEmpty());
+        QVERIFY(mPrompts->messages.isEmpty());
+    }
+
+    void closeAndEscapeWhileBusy_data() {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("answer");
+        for (const char *door : {"close box", "quit item", "escape"}) {
+            QTest::addRow("%s, yes", door) << QString(door) << int(PromptBox::kIdYes);
+            QTest::addRow("%s, no", door) << QString(door) << int(PromptBox::kIdNo);
+        }
+    }
+
+    void closeAndEscapeWhileBusy() {
+        QFETCH(QString, door);
+        QFETCH(int, answer);
+        frmReport &window = NewWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.BeginBusy();
+        mPrompts->answers = {answer};
+        if (door == "close box")
+            window.windowHandle()->close();
+        else if (door == "quit item")
+            window.FileMenuItem(frmReport::kQuit)->trigger();
+        else
+            QTest::keyClick(window.TreeView(), Qt::Key_Escape);
+
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
+        QCOMPARE(mPrompts->messages.first().style, 36);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.StopRequested(), answer == PromptBox::kIdYes);
+        QVERIFY(window.IsBusy());
+
+        // Once the operation has ended, closing closes.
+        window.EndBusy();
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(mPrompts->messages.size(), 1);
+    }
+
+    void idleEscapeDoesNothingAndCloseSaves() {
+        frmReport &window = NewWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.TreeView(), Qt::Key_Escape);
+        QVERIFY(mPrompts->messages.isEmpty());
+        QVERIFY(window.isVisible());
+        window.FileMenuItem(frmReport::kQuit)->trigger();
+        QVERIFY(!window.isVisible());
+        QVERIFY(mPrompts->messages.isEmpty());
+        QSettings written(SettingsFile(), QSettings::IniFormat);
+        QCOMPARE(written.value("Color3").toString(), QString::number(0x00FFFF00u));
+        QCOMPARE(written.value("Rev").toString(), QString("false"));
+    }
+
+    void sessionEndIsNeverRefused() {
+        frmReport &window = NewWindow();
+        window.BeginBusy();
+        window.NoteSessionEnding();
+        QVERIFY(window.close());
+        QVERIFY(mPrompts->messages.isEmpty());
+    }
+
+    void busyRefusesNewLongOperations() {
+        frmReport &window = NewWindow();
+        QVERIFY(window.LoadProject(DemoPath()));
+        const QList<QAction *> refused = {
+            window.FileMenuItem(frmReport::kOpen), window.FileMenuItem(frmReport::kRecentFirst),
+            window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
+            window.FileMenuItem(frmReport::kSaveHtml)};
+        window.BeginBusy();
+        for (QAction *item : refused)
+            QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!window.ColourSwatch(i)->isEnabled());
+        QVERIFY(!window.LoadProject(DemoPath()));
+        QVERIFY(mPrompts->dialogs.isEmpty());
+        // What does not start a long operation stays usable.
+        QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
+        QVERIFY(window.TreeMenuItem(frmReport::kExpandAll)->isEnabled());
+        window.ViewToggle(frmReport::kDim);
+        QVERIFY(!window.Switches().Dim);
+
+        window.EndBusy();
+        for (QAction *item : refused)
+            QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QVERIFY(window.ColourSwatch(0)->isEnabled());
+    }
+
+    void aboutBox() {
+        frmReport &window = NewWindow();
+        window.HelpMenuItem(0)->trigger();
+        QCOMPARE(mPrompts->aboutBoxes, 1);
+        QCOMPARE(mPrompts->aboutTitle, QString("Kestrune"));
+    }
+
+private:
+    QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
+
+    frmReport &NewWindow(const QString &commandLine = QString()) {
+        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
+        mWindow->Start(commandLine);
+        return *mWindow;
+    }
+
+    // A project with one call chain: modA.Main calls modB.Calc, which calls modA.Main.
+    static LoadedProject CallProject() {
+        TempProject files;
+        files.Write("Calls.vbp", "Type=Exe\nModule=modA; modA.bas\nModule=modB; modB.bas\n");
+        files.Write("modA.bas", "Attribute VB_Name = \"modA\"\nPublic Sub Main()\n    Calc\nEnd Sub\n");
+        files.Write("modB.bas",
+                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
+        LoadedProject project = files.Load("Calls.vbp");
+        ProjectTree &tree = project.tree;
+        const NodeIndex main = tree.Find(u"modA.Main");
+        const NodeIndex calc = tree.Find(u"modB.Calc");
+        if (main != kNoNode && calc != kNoNode)
+            tree.AddCallNode(tree.AddCallNode(main, calc, false), main, false);
+        tree.SetAllChecked(true);
+        return project;
+    }
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<PromptBoxDouble> mPrompts;
+    std::unique_ptr<frmReport> mWindow;
+    TempProject mCommandLineFiles;
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
