@@ -2,6 +2,7 @@
 
 #include "analysis/CallTreeBuilder.h"
 
+#include <algorithm>
 #include <optional>
 
 bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
@@ -9,8 +10,13 @@ bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
     ProjectTree &tree = project.tree;
     const ViewSwitches::TreeMode mode = options.switches.Mode();
     std::optional<CallTreeBuilder> builder;
-    if (mode != ViewSwitches::TreeMode::None)
+    if (mode != ViewSwitches::TreeMode::None) {
         builder.emplace(tree, project.procedures, options.maxNodes);
+        // Room for the budget up front (address space only until used), up to a bound so that a
+        // huge budget asks for no more than a few hundred megabytes.
+        constexpr std::int64_t kMostReserved = 4000000;
+        tree.Reserve(static_cast<NodeIndex>(std::min(options.maxNodes, kMostReserved)));
+    }
 
     bool stopped = false;
     // The count is read afresh at every step: the nodes added are visited by the same pass.
