@@ -58,7 +58,7 @@ public:
         }
     }
 
-    bool Cut() const { return mCut; }
+    bool WasCut() const { return mCut; }
 
 private:
     void Add(NodeIndex parent, NodeIndex procedure, bool bare)
@@ -80,28 +80,8 @@ private:
 
 bool ExpandCallTreesLiterally(LoadedProject &project, const LoadOptions &options)
 {
-    const ViewSwitches::TreeMode mode = options.switches.Mode();
     LiteralPass pass(project, options);
-    ProjectTree &tree = project.tree;
-    bool stopped = false;
-    for (NodeIndex i = 0; i < tree.Count(); ++i) {
-        if (options.progress)
-            options.progress({LoadProgress::Phase::Expanding, i + 1, tree.Count(), &tree, i});
-        if (options.StopRequested()) {
-            stopped = true;
-            break;
-        }
-        // Past the cut every search would be in vain: no node can be added any more.
-        if (pass.Cut() || tree.Depth(i) >= kCallDepthLimit)
-            continue;
-        if (mode == ViewSwitches::TreeMode::Call)
-            pass.BuildCallTree(i);
-        else if (mode == ViewSwitches::TreeMode::Rev)
-            pass.BuildCallerTree(i);
-    }
-    if (pass.Cut())
-        project.problems.append({project.path, 0, CallTreeCutMessage(mode, options.maxNodes)});
-    return !stopped;
+    return RunExpansionPass(project, options, pass);
 }
 
 QString DescribeTreeDifference(const ProjectTree &expected, const ProjectTree &actual)
