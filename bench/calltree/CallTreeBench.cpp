@@ -3,7 +3,12 @@
 // peak memory; on the smaller project also the literal form of the pass, its time and whether
 // both give the same tree.
 //
-//   calltree_bench [--sizes N,N,...] [--mode call|rev] [--literal N] [--keep DIR]
+//   calltree_bench [--sizes N,N,...] [--mode call|rev] [--literal N] [--budget N] [--runs N] [--keep DIR]
+//
+// --sizes: procedures of the projects in the table (default 5000,10000,20000); --literal: of the
+// project compared with the literal pass (default 2000, 0 for none); --budget: one node budget
+// for all (default 50 nodes a procedure in the table, 25 in the comparison); --runs: loads per
+// size, the fastest shown (default 3); --keep: write the projects there and leave them.
 
 #include "../../tests/analysis/LiteralCallTrees.h"
 #include "SyntheticProject.h"
@@ -18,6 +23,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -76,6 +82,8 @@ std::int64_t PeakKb()
 
 void ResetPeak()
 {
+    // Hand back what earlier runs freed, so that it does not count as this run's.
+    malloc_trim(0);
     QFile clear("/proc/self/clear_refs");
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -119,6 +127,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QList<int> sizes = {5000, 10000, 20000};
     int literalSize = 2000;
+    std::int64_t fixedBudget = 0;
+    int runs = 3;
     ViewSwitches::TreeMode mode = ViewSwitches::TreeMode::Call;
     QString keep;
     const QStringList args = app.arguments().mid(1);
@@ -129,12 +139,16 @@ int main(int argc, char *argv[])
                 sizes << s.toInt();
         } else if (args[i] == "--literal") {
             literalSize = args[i + 1].toInt();
+        } else if (args[i] == "--runs") {
+            runs = std::max(1, args[i + 1].toInt());
+        } else if (args[i] == "--budget") {
+            fixedBudget = args[i + 1].toLongLong();
         } else if (args[i] == "--mode") {
             mode = args[i + 1] == "rev" ? ViewSwitches::TreeMode::Rev : ViewSwitches::TreeMode::Call;
         } else if (args[i] == "--keep") {
             keep = args[i + 1];
         } else {
-            std::fprintf(stderr, "usage: calltree_bench [--sizes N,N,...] [--mode call|rev] [--literal N] [--keep DIR]\n");
+            std::fprintf(stderr, "usage: calltree_bench [--sizes N,N,...] [--mode call|rev] [--literal N] [--budget N] [--runs N] [--keep DIR]\n");
             return 2;
         }
     }
@@ -152,7 +166,7 @@ int main(int argc, char *argv[])
 
     if (literalSize > 0) {
         const std::int64_t budget = 25LL * literalSize;
-        const QString path = write(literalSize);
+        const QString path = write(literalSize).path;
         Print("literal comparison: %d procedures, mode %s, budget %lld nodes\n", literalSize, modeName,
               static_cast<long long>(budget));
         const Measure fast = Load(path, mode, budget, ExpandCallTrees);
@@ -172,13 +186,17 @@ int main(int argc, char *argv[])
     Print("%-10s %-7s %-17s %-17s %-17s %10s %8s %7s\n", "procedures", "lines", "read+scan ms", "expansion ms",
           "whole load ms", "nodes made", "budget", "peak MB");
     for (const int procedures : sizes) {
-        const QString path = write(procedures);
-        const std::int64_t budget = 50LL * procedures;
-        const Measure fast = Load(path, mode, budget, ExpandCallTrees);
-        std::int64_t lines = 0;
-        for (const ProcedureItem &item : fast.project.procedures.Items())
-            lines += item.node != kNoNode ? 1 : 0;
-        lines *= SyntheticProjectSize().linesPerProcedure;
+        const SyntheticProject project = write(procedures);
+        const std::int64_t budget = fixedBudget > 0 ? fixedBudget : 50LL * procedures;
+        // The best of a few runs: other work on the machine only ever adds time.
+        Measure fast;
+        for (int run = 0; run < runs; ++run) {
+            Measure m = Load(project.path, mode, budget, ExpandCallTrees);
+            m.project = LoadedProject();  // only the figures are kept
+            if (run == 0 || m.total.wallMs < fast.total.wallMs)
+                fast = std::move(m);
+        }
+        const std::int64_t lines = project.lines;
         const auto times = [](const Times &t) { return QStringLiteral("%1 (%2)").arg(t.wallMs, 0, 'f', 0).arg(t.cpuMs, 0, 'f', 0); };
         Print("%-10d %-7lld %-17s %-17s %-17s %10lld %8lld %7.0f\n", procedures, static_cast<long long>(lines),
               qPrintable(times(fast.read)), qPrintable(times(fast.expand)), qPrintable(times(fast.total)),

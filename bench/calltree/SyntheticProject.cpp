@@ -38,7 +38,7 @@ void WriteFile(const QString &path, const QString &text)
 
 } // namespace
 
-QString WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size)
+SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size)
 {
     std::mt19937 engine(size.seed);
     const auto below = [&engine](int n) { return static_cast<int>(engine() % static_cast<std::uint32_t>(n)); };
@@ -55,12 +55,14 @@ QString WriteSyntheticProject(const QString &folder, const SyntheticProjectSize 
             members.push_back(member);
         }
         Procedure procedure;
-        // Mostly unique names; some Japanese ones; a few common names that many members share.
+        // Mostly unique names; some Japanese ones; a few common names that the members of a group
+        // of eight share (groups, so that a project twice the size has twice as many calls, not
+        // four times), some of them prefixes of others (LoadAll1, LoadAll12).
         const int shape = below(100);
         if (shape < 5)
             procedure.name = QStringLiteral("集計%1").arg(p);
         else if (shape < 10)
-            procedure.name = kVerbs.at(below(3)) + "All";
+            procedure.name = kVerbs.at(below(3)) + "All" + QString::number(members.size() / 8);
         else
             procedure.name = kVerbs.at(below(kVerbs.size())) + kNouns.at(below(kNouns.size())) + QString::number(p);
         procedure.isPublic = below(100) < 60;
@@ -82,8 +84,9 @@ QString WriteSyntheticProject(const QString &folder, const SyntheticProjectSize 
     }
     vbp += "Title=\"合成プロジェクト\"\r\nName=\"Synthetic\"\r\n";
     QDir().mkpath(folder);
-    const QString projectPath = QDir(folder).filePath("Synthetic.vbp");
-    WriteFile(projectPath, vbp);
+    SyntheticProject project;
+    project.path = QDir(folder).filePath("Synthetic.vbp");
+    WriteFile(project.path, vbp);
 
     const int bodyLines = std::max(0, size.linesPerProcedure - 2);
     for (std::size_t m = 0; m < members.size(); ++m) {
@@ -121,7 +124,8 @@ QString WriteSyntheticProject(const QString &folder, const SyntheticProjectSize 
             }
             text += function ? "End Function\r\n" : "End Sub\r\n";
         }
+        project.lines += text.count(QLatin1String("\r\n"));
         WriteFile(QDir(folder).filePath(member.file), text);
     }
-    return projectPath;
+    return project;
 }

@@ -13,7 +13,12 @@ struct SyntheticProjectSize {
     std::uint32_t seed = 1;
 };
 
+struct SyntheticProject {
+    QString path;             // the project file
+    std::int64_t lines = 0;   // lines of all member files
+};
+
 // Writes a project of that size into folder, in code page 932 with CR LF: modules, classes and
 // forms whose procedures call each other by bare and by qualified name, with Japanese comments
-// and strings. The same size gives the same files. Returns the project file's path.
-QString WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size);
+// and strings. The same size gives the same files.
+SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size);

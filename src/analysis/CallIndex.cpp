@@ -31,8 +31,8 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
             item.body = body && !body->isEmpty() ? body : nullptr;
             mItemOfNode[static_cast<std::size_t>(listed.node)] = static_cast<std::int32_t>(mItems.size());
         }
-        item.name = NumberOf(mNames, listed.name);
-        item.member = NumberOf(mMembers, listed.member);
+        item.name = &listed.name;
+        item.member = &listed.member;
         item.isPrivate = listed.scope == QLatin1String("PRIVATE");
         item.keyPattern = mAutomaton.AddName(listed.key);
         if (direction == Direction::Callees) {
@@ -57,16 +57,6 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
     } else {
         IndexCallerBodies();
     }
-}
-
-std::int32_t CallIndex::NumberOf(QHash<QString, std::int32_t> &numbers, const QString &text) const
-{
-    const auto it = numbers.constFind(text);
-    if (it != numbers.constEnd())
-        return it.value();
-    const auto number = static_cast<std::int32_t>(numbers.size());
-    numbers.insert(text, number);
-    return number;
 }
 
 void CallIndex::IndexCallerBodies()
@@ -104,10 +94,9 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
-    const QString targetKey = mTree.Key(target);
-    const std::int32_t targetName = mNames.value(NameInKey(targetKey), -1);
+    const QString targetName = NameInKey(mTree.Key(target));
     const NodeIndex targetParent = mTree.Parent(target);
-    const std::int32_t targetMember = targetParent == kNoNode ? -1 : mMembers.value(mTree.Key(targetParent), -1);
+    const QString targetMember = targetParent == kNoNode ? QString() : mTree.Key(targetParent);
 
     mCandidates.clear();
     mAutomaton.FindNames(*body, [&](int pattern) {
@@ -123,7 +112,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
             continue;
         if (mAutomaton.WasFound(item.keyPattern))
             links.push_back({item.node, false});
-        else if (item.name != targetName && (item.member == targetMember || !item.isPrivate) &&
+        else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&
                  mAutomaton.WasFound(item.namePattern))
             links.push_back({item.node, true});
     }
@@ -168,7 +157,7 @@ void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
             continue;
         if (holdsKey)
             links.push_back({caller.node, false});
-        else if (caller.name != callee.name && (caller.member == callee.member || !callee.isPrivate))
+        else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
             links.push_back({caller.node, true});
     }
 }

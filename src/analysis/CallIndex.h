@@ -32,8 +32,8 @@ class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
 
-    // Reads the procedure list and the body texts (the node tags) as they are now; the tree must
-    // keep them while the index is used.
+    // Reads the procedure list and the body texts (the node tags) as they are now; the list and
+    // the tree must keep them while the index is used.
     CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction);
 
     // The nodes that a node standing for the procedure node target gets, in order; empty when
@@ -44,14 +44,13 @@ private:
     struct Item {
         NodeIndex node = kNoNode;
         const QString *body = nullptr;  // null when the procedure has no body text
-        std::int32_t name = 0;          // the listed name, as a number (equal names, equal numbers)
-        std::int32_t member = 0;        // the member key, as a number
+        const QString *name = nullptr;    // as listed
+        const QString *member = nullptr;  // the member key, as listed
         bool isPrivate = false;
         std::int32_t keyPattern = 0;   // the key, in the automaton
         std::int32_t namePattern = 0;  // callees: space and name; callers: the name after the key's first "."
     };
 
-    std::int32_t NumberOf(QHash<QString, std::int32_t> &numbers, const QString &text) const;
     void FindCallees(NodeIndex target, std::vector<CallLink> &links);
     void FindCallers(NodeIndex target, std::vector<CallLink> &links);
     void IndexCallerBodies();
@@ -59,8 +58,6 @@ private:
     const ProjectTree &mTree;
     Direction mDirection;
     std::vector<Item> mItems;
-    QHash<QString, std::int32_t> mNames;
-    QHash<QString, std::int32_t> mMembers;
     NameAutomaton mAutomaton;
     // Callees: per pattern, the items that have it as key or name pattern.
     // Callers: per pattern, the items whose body holds it, in list order.

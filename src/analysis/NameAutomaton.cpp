@@ -4,20 +4,30 @@
 
 NameAutomaton::NameAutomaton() : mSymbolOf(0x10000, 0)
 {
-    mBuildEdges.emplace_back();
-    mName.push_back(kNone);
+    mStates.emplace_back();
+    mBuildLinks.emplace_back();
+    mBuildRootChild.push_back(kNone);  // symbol 0 stands for no code unit of a name
 }
 
 std::int32_t NameAutomaton::AddChild(std::int32_t state, std::uint16_t symbol)
 {
-    for (const Edge &e : mBuildEdges[static_cast<std::size_t>(state)]) {
-        if (e.symbol == symbol)
-            return e.next;
+    std::int32_t *head = state == kRoot ? &mBuildRootChild[symbol] : &mBuildLinks[static_cast<std::size_t>(state)].firstChild;
+    if (state == kRoot) {
+        if (*head != kNone)
+            return *head;
+    } else {
+        for (std::int32_t child = *head; child != kNone; child = mBuildLinks[static_cast<std::size_t>(child)].nextSibling) {
+            if (mBuildLinks[static_cast<std::size_t>(child)].symbol == symbol)
+                return child;
+        }
     }
-    const auto next = static_cast<std::int32_t>(mBuildEdges.size());
-    mBuildEdges[static_cast<std::size_t>(state)].push_back({symbol, next});
-    mBuildEdges.emplace_back();
-    mName.push_back(kNone);
+    const auto next = static_cast<std::int32_t>(mStates.size());
+    BuildLinks links;
+    links.symbol = symbol;
+    links.nextSibling = state == kRoot ? kNone : *head;
+    *head = next;  // the vectors grow only below, so head is still valid here
+    mBuildLinks.push_back(links);
+    mStates.emplace_back();
     return next;
 }
 
@@ -27,8 +37,10 @@ int NameAutomaton::AddName(QStringView name)
     std::int32_t state = kRoot;
     for (const QChar ch : name) {
         std::uint16_t &symbol = mSymbolOf[ch.unicode()];
-        if (symbol == 0)
+        if (symbol == 0) {
             symbol = ++mSymbolCount;
+            mBuildRootChild.push_back(kNone);
+        }
         state = AddChild(state, symbol);
     }
     if (state == kRoot) {
@@ -37,7 +49,7 @@ int NameAutomaton::AddName(QStringView name)
             mEmptyName = mNameCount++;
         return mEmptyName;
     }
-    auto &number = mName[static_cast<std::size_t>(state)];
+    std::int32_t &number = mStates[static_cast<std::size_t>(state)].name;
     if (number == kNone)
         number = mNameCount++;
     return number;
@@ -46,45 +58,66 @@ int NameAutomaton::AddName(QStringView name)
 void NameAutomaton::Build()
 {
     Q_ASSERT(!mBuilt);
-    const std::size_t states = mBuildEdges.size();
-    mFirstEdge.assign(states + 1, 0);
+    const std::size_t states = mStates.size();
     mEdges.clear();
+    mEdges.reserve(states);
+    std::vector<Edge> edges;
     for (std::size_t s = 0; s < states; ++s) {
-        auto &edges = mBuildEdges[s];
-        std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.symbol < b.symbol; });
-        mFirstEdge[s] = static_cast<std::int32_t>(mEdges.size());
+        edges.clear();
+        if (s == kRoot) {
+            for (std::size_t symbol = 1; symbol < mBuildRootChild.size(); ++symbol) {
+                if (mBuildRootChild[symbol] != kNone)
+                    edges.push_back({static_cast<std::uint16_t>(symbol), mBuildRootChild[symbol]});
+            }
+        } else {
+            for (std::int32_t child = mBuildLinks[s].firstChild; child != kNone;
+                 child = mBuildLinks[static_cast<std::size_t>(child)].nextSibling)
+                edges.push_back({mBuildLinks[static_cast<std::size_t>(child)].symbol, child});
+            std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.symbol < b.symbol; });
+        }
+        State &state = mStates[s];
+        state.firstEdge = static_cast<std::int32_t>(mEdges.size());
+        state.edgeCount = static_cast<std::int32_t>(edges.size());
+        if (edges.size() == 1) {
+            state.onlySymbol = edges.front().symbol;
+            state.onlyNext = edges.front().next;
+        }
         mEdges.insert(mEdges.end(), edges.begin(), edges.end());
     }
-    mFirstEdge[states] = static_cast<std::int32_t>(mEdges.size());
     mRootNext.assign(static_cast<std::size_t>(mSymbolCount) + 1, kRoot);
-    for (const Edge &e : mBuildEdges[0])
+    for (const Edge &e : EdgesOf(kRoot))
         mRootNext[e.symbol] = e.next;
-    mBuildEdges.clear();
-    mBuildEdges.shrink_to_fit();
+    mBuildLinks = {};
+    mBuildRootChild = {};
 
     // Failure and output links, breadth first so that every shorter suffix is done before it is
     // needed.
-    mFail.assign(states, kRoot);
-    mOutputLink.assign(states, kNone);
     std::vector<std::int32_t> queue;
     queue.reserve(states);
-    for (std::int32_t e = mFirstEdge[0]; e < mFirstEdge[1]; ++e)
-        queue.push_back(mEdges[static_cast<std::size_t>(e)].next);
+    for (const Edge &e : EdgesOf(kRoot))
+        queue.push_back(e.next);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const std::int32_t state = queue[head];
-        for (std::int32_t e = mFirstEdge[state]; e < mFirstEdge[state + 1]; ++e) {
-            const Edge edge = mEdges[static_cast<std::size_t>(e)];
-            std::int32_t fallback = mFail[state];
+        for (const Edge &edge : EdgesOf(state)) {
+            std::int32_t fallback = mStates[static_cast<std::size_t>(state)].fail;
             std::int32_t target = Child(fallback, edge.symbol);
             while (target == kNone) {
-                fallback = mFail[fallback];
+                fallback = mStates[static_cast<std::size_t>(fallback)].fail;
                 target = Child(fallback, edge.symbol);
             }
-            mFail[edge.next] = target;
-            mOutputLink[edge.next] = mName[target] != kNone ? target : mOutputLink[target];
+            State &next = mStates[static_cast<std::size_t>(edge.next)];
+            const State &suffix = mStates[static_cast<std::size_t>(target)];
+            next.fail = target;
+            next.outputLink = suffix.name != kNone ? target : suffix.outputLink;
             queue.push_back(edge.next);
         }
     }
     mSeen.assign(static_cast<std::size_t>(mNameCount), 0u);
     mBuilt = true;
+}
+
+std::span<const NameAutomaton::Edge> NameAutomaton::EdgesOf(std::int32_t state) const
+{
+    const State &s = mStates[static_cast<std::size_t>(state)];
+    return {mEdges.data() + s.firstEdge, static_cast<std::size_t>(s.edgeCount)};
 }

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Finds which of many names occur in a text, in one pass over the text (an Aho-Corasick
@@ -40,32 +41,51 @@ private:
     std::uint16_t mSymbolCount = 0;
 
     // Trie states. While names are added each state keeps its edges in a list; Build packs them
-    // into one array, sorted by symbol, with the root's edges as a direct table.
+    // into one array sorted by symbol, with the root's edges as a direct table. What one step
+    // needs of a state sits together, and a state with a single edge (most of them: the tails
+    // of names) holds that edge itself.
     struct Edge {
         std::uint16_t symbol;
         std::int32_t next;
     };
-    std::vector<std::vector<Edge>> mBuildEdges;
-    std::vector<std::int32_t> mFirstEdge;  // per state, into mEdges; one past the last state too
+    std::span<const Edge> EdgesOf(std::int32_t state) const;
+    struct State {
+        std::int32_t fail = kRoot;
+        std::int32_t name = kNone;        // the name that ends here
+        std::int32_t outputLink = kNone;  // the nearest shorter suffix state where a name ends
+        std::int32_t firstEdge = 0;       // into mEdges
+        std::int32_t edgeCount = 0;
+        std::int32_t onlyNext = kNone;    // the edge of a state with exactly one
+        std::uint16_t onlySymbol = 0;
+    };
+    // While names are added: each state's children as a list, the root's by symbol.
+    struct BuildLinks {
+        std::int32_t firstChild = kNone;
+        std::int32_t nextSibling = kNone;
+        std::uint16_t symbol = 0;  // of the edge into the state
+    };
+    std::vector<BuildLinks> mBuildLinks;
+    std::vector<std::int32_t> mBuildRootChild;  // per symbol
+    std::vector<State> mStates;
     std::vector<Edge> mEdges;
     std::vector<std::int32_t> mRootNext;  // per symbol
-    std::vector<std::int32_t> mFail;
-    std::vector<std::int32_t> mName;        // the name that ends at the state, or kNone
-    std::vector<std::int32_t> mOutputLink;  // the nearest shorter suffix state where a name ends
-    int mNameCount = 0;
-    std::int32_t mEmptyName = kNone;
-    std::vector<std::uint32_t> mSeen;  // per name: the search that last reported it
+    std::vector<std::uint32_t> mSeen;     // per name: the search that last reported it
     std::uint32_t mSearch = 0;
     bool mBuilt = false;
+    int mNameCount = 0;
+    std::int32_t mEmptyName = kNone;
 };
 
 inline std::int32_t NameAutomaton::Child(std::int32_t state, std::uint16_t symbol) const
 {
     if (state == kRoot)
         return mRootNext[symbol];
-    const Edge *begin = mEdges.data() + mFirstEdge[state];
-    const Edge *end = mEdges.data() + mFirstEdge[state + 1];
-    if (end - begin <= 8) {
+    const State &s = mStates[static_cast<std::size_t>(state)];
+    if (s.edgeCount <= 1)
+        return s.onlySymbol == symbol ? s.onlyNext : kNone;
+    const Edge *begin = mEdges.data() + s.firstEdge;
+    const Edge *end = begin + s.edgeCount;
+    if (s.edgeCount <= 8) {
         for (const Edge *e = begin; e != end; ++e) {
             if (e->symbol == symbol)
                 return e->next;
@@ -101,19 +121,21 @@ void NameAutomaton::FindNames(QStringView text, Found &&found)
         }
         std::int32_t next = Child(state, symbol);
         while (next == kNone) {
-            state = mFail[state];
+            state = mStates[static_cast<std::size_t>(state)].fail;
             next = Child(state, symbol);
         }
         state = next;
         // Report the names ending here. A name seen before in this text had its shorter suffix
         // names reported with it, so the walk stops there.
-        for (std::int32_t at = mName[state] != kNone ? state : mOutputLink[state]; at != kNone;
-             at = mOutputLink[at]) {
-            const std::int32_t name = mName[at];
-            if (mSeen[name] == mSearch)
+        const State &reached = mStates[static_cast<std::size_t>(state)];
+        for (std::int32_t at = reached.name != kNone ? state : reached.outputLink; at != kNone;) {
+            const State &s = mStates[static_cast<std::size_t>(at)];
+            auto &seen = mSeen[static_cast<std::size_t>(s.name)];
+            if (seen == mSearch)
                 break;
-            mSeen[name] = mSearch;
-            found(name);
+            seen = mSearch;
+            found(static_cast<int>(s.name));
+            at = s.outputLink;
         }
     }
 }
