@@ -9,26 +9,29 @@ NameAutomaton::NameAutomaton() : mSymbolOf(0x10000, 0)
     mBuildRootChild.push_back(kNone);  // symbol 0 stands for no code unit of a name
 }
 
-std::int32_t NameAutomaton::AddChild(std::int32_t state, std::uint16_t symbol)
+std::int32_t NameAutomaton::AddChild(std::int32_t state, Symbol symbol)
 {
-    std::int32_t *head = state == kRoot ? &mBuildRootChild[symbol] : &mBuildLinks[static_cast<std::size_t>(state)].firstChild;
     if (state == kRoot) {
-        if (*head != kNone)
-            return *head;
-    } else {
-        for (std::int32_t child = *head; child != kNone; child = mBuildLinks[static_cast<std::size_t>(child)].nextSibling) {
-            if (mBuildLinks[static_cast<std::size_t>(child)].symbol == symbol)
-                return child;
-        }
+        if (mBuildRootChild[symbol] == kNone)
+            mBuildRootChild[symbol] = NewState(symbol, kNone);
+        return mBuildRootChild[symbol];
     }
-    const auto next = static_cast<std::int32_t>(mStates.size());
-    BuildLinks links;
-    links.symbol = symbol;
-    links.nextSibling = state == kRoot ? kNone : *head;
-    *head = next;  // the vectors grow only below, so head is still valid here
-    mBuildLinks.push_back(links);
+    for (std::int32_t child = mBuildLinks[static_cast<std::size_t>(state)].firstChild; child != kNone;
+         child = mBuildLinks[static_cast<std::size_t>(child)].nextSibling) {
+        if (mBuildLinks[static_cast<std::size_t>(child)].symbol == symbol)
+            return child;
+    }
+    const std::int32_t child = NewState(symbol, mBuildLinks[static_cast<std::size_t>(state)].firstChild);
+    mBuildLinks[static_cast<std::size_t>(state)].firstChild = child;
+    return child;
+}
+
+std::int32_t NameAutomaton::NewState(Symbol symbol, std::int32_t nextSibling)
+{
+    const auto state = static_cast<std::int32_t>(mStates.size());
     mStates.emplace_back();
-    return next;
+    mBuildLinks.push_back({kNone, nextSibling, symbol});
+    return state;
 }
 
 int NameAutomaton::AddName(QStringView name)
@@ -36,7 +39,7 @@ int NameAutomaton::AddName(QStringView name)
     Q_ASSERT(!mBuilt);
     std::int32_t state = kRoot;
     for (const QChar ch : name) {
-        std::uint16_t &symbol = mSymbolOf[ch.unicode()];
+        Symbol &symbol = mSymbolOf[ch.unicode()];
         if (symbol == 0) {
             symbol = ++mSymbolCount;
             mBuildRootChild.push_back(kNone);
@@ -67,7 +70,7 @@ void NameAutomaton::Build()
         if (s == kRoot) {
             for (std::size_t symbol = 1; symbol < mBuildRootChild.size(); ++symbol) {
                 if (mBuildRootChild[symbol] != kNone)
-                    edges.push_back({static_cast<std::uint16_t>(symbol), mBuildRootChild[symbol]});
+                    edges.push_back({static_cast<Symbol>(symbol), mBuildRootChild[symbol]});
             }
         } else {
             for (std::int32_t child = mBuildLinks[s].firstChild; child != kNone;

@@ -31,21 +31,22 @@ public:
 private:
     static constexpr std::int32_t kRoot = 0;
     static constexpr std::int32_t kNone = -1;
-
-    std::int32_t Child(std::int32_t state, std::uint16_t symbol) const;
-    std::int32_t AddChild(std::int32_t state, std::uint16_t symbol);
-    std::uint16_t SymbolOf(char16_t unit) const { return mSymbolOf[unit]; }
-
     // Symbols: 1.. for the code units that occur in some name, 0 for all others.
-    std::vector<std::uint16_t> mSymbolOf;
-    std::uint16_t mSymbolCount = 0;
+    using Symbol = std::uint32_t;
+
+    std::int32_t Child(std::int32_t state, Symbol symbol) const;
+    std::int32_t AddChild(std::int32_t state, Symbol symbol);
+    std::int32_t NewState(Symbol symbol, std::int32_t nextSibling);
+
+    std::vector<Symbol> mSymbolOf;  // per code unit
+    Symbol mSymbolCount = 0;
 
     // Trie states. While names are added each state keeps its edges in a list; Build packs them
     // into one array sorted by symbol, with the root's edges as a direct table. What one step
     // needs of a state sits together, and a state with a single edge (most of them: the tails
     // of names) holds that edge itself.
     struct Edge {
-        std::uint16_t symbol;
+        Symbol symbol;
         std::int32_t next;
     };
     std::span<const Edge> EdgesOf(std::int32_t state) const;
@@ -56,13 +57,13 @@ private:
         std::int32_t firstEdge = 0;       // into mEdges
         std::int32_t edgeCount = 0;
         std::int32_t onlyNext = kNone;    // the edge of a state with exactly one
-        std::uint16_t onlySymbol = 0;
+        Symbol onlySymbol = 0;
     };
     // While names are added: each state's children as a list, the root's by symbol.
     struct BuildLinks {
         std::int32_t firstChild = kNone;
         std::int32_t nextSibling = kNone;
-        std::uint16_t symbol = 0;  // of the edge into the state
+        Symbol symbol = 0;  // of the edge into the state
     };
     std::vector<BuildLinks> mBuildLinks;
     std::vector<std::int32_t> mBuildRootChild;  // per symbol
@@ -76,7 +77,7 @@ private:
     std::int32_t mEmptyName = kNone;
 };
 
-inline std::int32_t NameAutomaton::Child(std::int32_t state, std::uint16_t symbol) const
+inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) const
 {
     if (state == kRoot)
         return mRootNext[symbol];
@@ -114,7 +115,7 @@ void NameAutomaton::FindNames(QStringView text, Found &&found)
     }
     std::int32_t state = kRoot;
     for (const QChar ch : text) {
-        const std::uint16_t symbol = SymbolOf(ch.unicode());
+        const Symbol symbol = mSymbolOf[ch.unicode()];
         if (symbol == 0) {
             state = kRoot;  // no name holds this code unit
             continue;
