@@ -8,14 +8,14 @@
 struct SyntheticProjectSize {
     int procedures = 2000;
     int proceduresPerMember = 25;
-    int linesPerProcedure = 25;  // declaration and end line included
-    int callPercent = 10;        // share of body lines that call another procedure
+    int linesPerProcedure = 25; // declaration and end line included
+    int callPercent = 10;       // share of body lines that call another procedure
     std::uint32_t seed = 1;
 };
 
 struct SyntheticProject {
-    QString path;             // the project file
-    std::int64_t lines = 0;   // lines of all member files
+    QString path;           // the project file
+    std::int64_t lines = 0; // lines of all member files
 };
 
 // Writes a project of that size into folder, in code page 932 with CR LF: modules, classes and

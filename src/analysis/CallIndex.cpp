@@ -7,16 +7,14 @@
 namespace {
 
 // The name part of a procedure key: what follows its first "." (the whole key without one).
-QString NameInKey(const QString &key)
-{
+QString NameInKey(const QString &key) {
     return key.mid(key.indexOf(u'.') + 1);
 }
 
 } // namespace
 
 CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction)
-    : mTree(tree), mDirection(direction)
-{
+    : mTree(tree), mDirection(direction) {
     mItemOfNode.assign(static_cast<std::size_t>(tree.Count()), -1);
     mLinks.resize(static_cast<std::size_t>(tree.Count()));
     mLinksDone.assign(static_cast<std::size_t>(tree.Count()), 0);
@@ -50,17 +48,18 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
     if (direction == Direction::Callees) {
         for (std::size_t i = 0; i < mItems.size(); ++i) {
             const Item &item = mItems[i];
-            mItemsOfPattern[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
+            mItemsOfPattern[static_cast<std::size_t>(item.keyPattern)].push_back(
+                static_cast<std::int32_t>(i));
             if (item.namePattern != item.keyPattern)
-                mItemsOfPattern[static_cast<std::size_t>(item.namePattern)].push_back(static_cast<std::int32_t>(i));
+                mItemsOfPattern[static_cast<std::size_t>(item.namePattern)].push_back(
+                    static_cast<std::int32_t>(i));
         }
     } else {
         IndexCallerBodies();
     }
 }
 
-void CallIndex::IndexCallerBodies()
-{
+void CallIndex::IndexCallerBodies() {
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
     for (std::size_t i = 0; i < mItems.size(); ++i) {
@@ -72,8 +71,7 @@ void CallIndex::IndexCallerBodies()
     }
 }
 
-const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target)
-{
+const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target) {
     const auto slot = static_cast<std::size_t>(target);
     if (slot < mLinksDone.size()) {
         if (!mLinksDone[slot]) {
@@ -86,11 +84,10 @@ const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target)
         return mLinks[slot];
     }
     static const std::vector<CallLink> kNoLinks;
-    return kNoLinks;  // a node made after the index: no procedure, so no body
+    return kNoLinks; // a node made after the index: no procedure, so no body
 }
 
-void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
-{
+void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links) {
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
@@ -118,8 +115,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
     }
 }
 
-void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
-{
+void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links) {
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
@@ -135,11 +131,11 @@ void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
     // Walk the two sorted lists together; a body that holds the key is a qualified caller.
     std::size_t k = 0;
     std::size_t n = 0;
-    std::int32_t next = 0;  // the next item of all, when every body holds the name
+    std::int32_t next = 0; // the next item of all, when every body holds the name
     while (true) {
         const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
-        const std::int32_t fromName =
-            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
+        const std::int32_t fromName = everyBodyHoldsName ? (next < itemCount ? next : itemCount)
+                                                         : (n < byName.size() ? byName[n] : itemCount);
         const std::int32_t i = std::min(fromKey, fromName);
         if (i >= itemCount)
             break;

@@ -43,12 +43,12 @@ public:
 private:
     struct Item {
         NodeIndex node = kNoNode;
-        const QString *body = nullptr;  // null when the procedure has no body text
-        const QString *name = nullptr;    // as listed
-        const QString *member = nullptr;  // the member key, as listed
+        const QString *body = nullptr;   // null when the procedure has no body text
+        const QString *name = nullptr;   // as listed
+        const QString *member = nullptr; // the member key, as listed
         bool isPrivate = false;
-        std::int32_t keyPattern = 0;   // the key, in the automaton
-        std::int32_t namePattern = 0;  // callees: space and name; callers: the name after the key's first "."
+        std::int32_t keyPattern = 0;  // the key, in the automaton
+        std::int32_t namePattern = 0; // callees: space and name; callers: the name after the key's first "."
     };
 
     void FindCallees(NodeIndex target, std::vector<CallLink> &links);
@@ -62,9 +62,9 @@ private:
     // Callees: per pattern, the items that have it as key or name pattern.
     // Callers: per pattern, the items whose body holds it, in list order.
     std::vector<std::vector<std::int32_t>> mItemsOfPattern;
-    std::int32_t mEmptyNamePattern = -1;  // the empty name, which every body holds
+    std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
-    std::vector<std::vector<CallLink>> mLinks;  // per node, once worked out
+    std::vector<std::vector<CallLink>> mLinks; // per node, once worked out
     std::vector<std::uint8_t> mLinksDone;
     std::vector<std::int32_t> mCandidates;
 };

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
-{
+bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options) {
     // The builder works out callee and caller lists only when first asked, so in mode None it
     // costs nothing.
     CallTreeBuilder builder(project.tree, project.procedures, options.maxNodes);
@@ -18,8 +17,8 @@ bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
     return RunExpansionPass(project, options, builder);
 }
 
-QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes)
-{
-    const QString trees = mode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー") : QStringLiteral("呼出ツリー");
+QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes) {
+    const QString trees =
+        mode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー") : QStringLiteral("呼出ツリー");
     return QStringLiteral("%1はノード数の上限 %2 で打ち切られました").arg(trees).arg(maxNodes);
 }

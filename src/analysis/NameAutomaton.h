@@ -23,8 +23,7 @@ public:
 
     // Calls found(name number) once for each distinct name that occurs in text, in the order of
     // first occurrence (by where the occurrence ends).
-    template <typename Found>
-    void FindNames(QStringView text, Found &&found);
+    template <typename Found> void FindNames(QStringView text, Found &&found);
     // Whether the last FindNames reported the name.
     bool WasFound(int name) const { return mSeen[static_cast<std::size_t>(name)] == mSearch; }
 
@@ -38,7 +37,7 @@ private:
     std::int32_t AddChild(std::int32_t state, Symbol symbol);
     std::int32_t NewState(Symbol symbol, std::int32_t nextSibling);
 
-    std::vector<Symbol> mSymbolOf;  // per code unit
+    std::vector<Symbol> mSymbolOf; // per code unit
     Symbol mSymbolCount = 0;
 
     // Trie states. While names are added each state keeps its edges in a list; Build packs them
@@ -52,33 +51,32 @@ private:
     std::span<const Edge> EdgesOf(std::int32_t state) const;
     struct State {
         std::int32_t fail = kRoot;
-        std::int32_t name = kNone;        // the name that ends here
-        std::int32_t outputLink = kNone;  // the nearest shorter suffix state where a name ends
-        std::int32_t firstEdge = 0;       // into mEdges
+        std::int32_t name = kNone;       // the name that ends here
+        std::int32_t outputLink = kNone; // the nearest shorter suffix state where a name ends
+        std::int32_t firstEdge = 0;      // into mEdges
         std::int32_t edgeCount = 0;
-        std::int32_t onlyNext = kNone;    // the edge of a state with exactly one
+        std::int32_t onlyNext = kNone; // the edge of a state with exactly one
         Symbol onlySymbol = 0;
     };
     // While names are added: each state's children as a list, the root's by symbol.
     struct BuildLinks {
         std::int32_t firstChild = kNone;
         std::int32_t nextSibling = kNone;
-        Symbol symbol = 0;  // of the edge into the state
+        Symbol symbol = 0; // of the edge into the state
     };
     std::vector<BuildLinks> mBuildLinks;
-    std::vector<std::int32_t> mBuildRootChild;  // per symbol
+    std::vector<std::int32_t> mBuildRootChild; // per symbol
     std::vector<State> mStates;
     std::vector<Edge> mEdges;
-    std::vector<std::int32_t> mRootNext;  // per symbol
-    std::vector<std::uint32_t> mSeen;     // per name: the search that last reported it
+    std::vector<std::int32_t> mRootNext; // per symbol
+    std::vector<std::uint32_t> mSeen;    // per name: the search that last reported it
     std::uint32_t mSearch = 0;
     bool mBuilt = false;
     int mNameCount = 0;
     std::int32_t mEmptyName = kNone;
 };
 
-inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) const
-{
+inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) const {
     if (state == kRoot)
         return mRootNext[symbol];
     const State &s = mStates[static_cast<std::size_t>(state)];
@@ -105,9 +103,7 @@ inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) cons
     return kNone;
 }
 
-template <typename Found>
-void NameAutomaton::FindNames(QStringView text, Found &&found)
-{
+template <typename Found> void NameAutomaton::FindNames(QStringView text, Found &&found) {
     Q_ASSERT(mBuilt);
     if (++mSearch == 0) {
         std::fill(mSeen.begin(), mSeen.end(), 0u);
@@ -117,7 +113,7 @@ void NameAutomaton::FindNames(QStringView text, Found &&found)
     for (const QChar ch : text) {
         const Symbol symbol = mSymbolOf[ch.unicode()];
         if (symbol == 0) {
-            state = kRoot;  // no name holds this code unit
+            state = kRoot; // no name holds this code unit
             continue;
         }
         std::int32_t next = Child(state, symbol);

@@ -1,9 +1,9 @@
 // The call and caller trees of the expansion pass: the documented example, the edge cases, the
 // node budget, progress and stopping, and agreement with the literal form of the pass.
 
+#include "analysis/CallTrees.h"
 #include "GeneratedProject.h"
 #include "LiteralCallTrees.h"
-#include "analysis/CallTrees.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
 
@@ -12,13 +12,11 @@
 #include <QDirIterator>
 #include <QProcess>
 
-
 namespace {
 
 using Mode = ViewSwitches::TreeMode;
 
-LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000)
-{
+LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000) {
     LoadOptions options;
     options.switches.Call = mode == Mode::Call;
     options.switches.Rev = mode == Mode::Rev;
@@ -27,8 +25,7 @@ LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000)
 }
 
 // The call nodes in order of creation, "key  text  image" each.
-QStringList CallNodes(const ProjectTree &tree)
-{
+QStringList CallNodes(const ProjectTree &tree) {
     QStringList lines;
     for (NodeIndex i = 0; i < tree.Count(); ++i) {
         if (tree.IsCallNode(i))
@@ -37,14 +34,12 @@ QStringList CallNodes(const ProjectTree &tree)
     return lines;
 }
 
-QString Module(const QString &name, const QString &procedures)
-{
+QString Module(const QString &name, const QString &procedures) {
     return "Attribute VB_Name = \"" + name + "\"\n" + procedures;
 }
 
 // A project of modules modA and modB (when given), loaded in the given mode.
-LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = QString())
-{
+LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = QString()) {
     TempProject project;
     QString vbp = "Type=Exe\nModule=modA; modA.bas\n";
     project.Write("modA.bas", Module("modA", modA));
@@ -56,8 +51,7 @@ LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = 
     return project.Load("p.vbp", OptionsFor(mode));
 }
 
-void WriteWorkedExample(TempProject &project)
-{
+void WriteWorkedExample(TempProject &project) {
     project.Write("Example.vbp", "Type=Exe\nModule=modMain; modMain.bas\nForm=frmMain.frm\n");
     project.Write("modMain.bas", Module("modMain", "Public Sub Init()\n"
                                                    "    Call LoadAll\n"
@@ -79,13 +73,13 @@ void WriteWorkedExample(TempProject &project)
 
 // Loads the project with the fast pass and with the literal one and expects the same tree and the
 // same problems.
-void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes)
-{
+void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes) {
     const LoadedProject fast = ProjectReader::LoadProject(path, OptionsFor(mode, maxNodes));
     LoadOptions literalOptions = OptionsFor(mode, maxNodes);
     literalOptions.expandPass = ExpandCallTreesLiterally;
     const LoadedProject literal = ProjectReader::LoadProject(path, literalOptions);
-    const QString where = QStringLiteral("%1 mode %2 budget %3").arg(path).arg(static_cast<int>(mode)).arg(maxNodes);
+    const QString where =
+        QStringLiteral("%1 mode %2 budget %3").arg(path).arg(static_cast<int>(mode)).arg(maxNodes);
     ASSERT_TRUE(fast.loaded) << where.toStdString();
     EXPECT_EQ(DescribeTreeDifference(literal.tree, fast.tree).toStdString(), "") << where.toStdString();
     QStringList fastProblems, literalProblems;
@@ -98,81 +92,120 @@ void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes)
 
 } // namespace
 
-TEST(CallTrees, WorkedExampleCallTree)
-{
+TEST(CallTrees, WorkedExampleCallTree) {
     TempProject project;
     WriteWorkedExample(project);
     const LoadedProject loaded = project.Load("Example.vbp", OptionsFor(Mode::Call));
-    EXPECT_EQ(CallNodes(loaded.tree),
-              QStringList({"modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-                           "modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
-                           "frmMain.Form_Load@modMain.Init  Public Sub Init  SUB",
-                           "modMain.Init@modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
-                           "frmMain.Form_Load@modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-                           "frmMain.Form_Load@modMain.Init@modMain.LoadAll@modMain.Calc  "
-                           "Private Function Calc[modMain]  FUNCTION"}));
+    EXPECT_EQ(
+        CallNodes(loaded.tree),
+        QStringList({"modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+                     "modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
+                     "frmMain.Form_Load@modMain.Init  Public Sub Init  SUB",
+                     "modMain.Init@modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
+                     "frmMain.Form_Load@modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+                     "frmMain.Form_Load@modMain.Init@modMain.LoadAll@modMain.Calc  "
+                     "Private Function Calc[modMain]  FUNCTION"}));
     EXPECT_TRUE(loaded.problems.isEmpty());
 }
 
-TEST(CallTrees, WorkedExampleCallerTree)
-{
+TEST(CallTrees, WorkedExampleCallerTree) {
     TempProject project;
     WriteWorkedExample(project);
     const LoadedProject loaded = project.Load("Example.vbp", OptionsFor(Mode::Rev));
-    EXPECT_EQ(CallNodes(loaded.tree),
-              QStringList({"modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
-                           "modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
-                           "modMain.Calc@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-                           "modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
-                           "modMain.Calc@modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
-                           "modMain.Calc@modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT"}));
+    EXPECT_EQ(
+        CallNodes(loaded.tree),
+        QStringList(
+            {"modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
+             "modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
+             "modMain.Calc@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+             "modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
+             "modMain.Calc@modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
+             "modMain.Calc@modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT"}));
 }
 
-TEST(CallTrees, EdgeCases)
-{
+TEST(CallTrees, EdgeCases) {
     struct Case {
         const char *what;
         Mode mode;
         const char *modA;
-        const char *modB;  // null: no second member
+        const char *modB; // null: no second member
         QStringList expected;
     } cases[] = {
-        {"an empty body gets no call nodes", Mode::Call, "Public Sub Empty()\nEnd Sub\nPublic Sub Go()\n Call Empty\nEnd Sub\n",
-         nullptr, {"modA.Go@modA.Empty  Public Sub Empty[modA]  SUB"}},
-        {"an empty body gets no caller nodes, though called", Mode::Rev,
-         "Public Sub Empty()\nEnd Sub\nPublic Sub Go()\n Call Empty\nEnd Sub\n", nullptr, {}},
-        {"the call tree finds Init in ' InitAll'", Mode::Call,
-         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call InitAll\nEnd Sub\n", nullptr,
+        {"an empty body gets no call nodes",
+         Mode::Call,
+         "Public Sub Empty()\nEnd Sub\nPublic Sub Go()\n Call Empty\nEnd Sub\n",
+         nullptr,
+         {"modA.Go@modA.Empty  Public Sub Empty[modA]  SUB"}},
+        {"an empty body gets no caller nodes, though called",
+         Mode::Rev,
+         "Public Sub Empty()\nEnd Sub\nPublic Sub Go()\n Call Empty\nEnd Sub\n",
+         nullptr,
+         {}},
+        {"the call tree finds Init in ' InitAll'",
+         Mode::Call,
+         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call InitAll\nEnd Sub\n",
+         nullptr,
          {"modA.Go@modA.Init  Public Sub Init[modA]  SUB"}},
-        {"the caller tree of Init lists a body with InitAll", Mode::Rev,
-         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\nInitAll\nEnd Sub\n", nullptr,
+        {"the caller tree of Init lists a body with InitAll",
+         Mode::Rev,
+         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\nInitAll\nEnd Sub\n",
+         nullptr,
          {"modA.Init@modA.Go  Public Sub Go[modA]  SUB"}},
-        {"a line that begins with the name is no call for the call tree", Mode::Call,
-         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nRefresh\nEnd Sub\n", nullptr, {}},
-        {"Me.Refresh and (Refresh are no calls for the call tree", Mode::Call,
-         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nMe.Refresh\ny = (Refresh)\nEnd Sub\n", nullptr, {}},
-        {"Me.Refresh is a call for the caller tree", Mode::Rev,
-         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nMe.Refresh\nEnd Sub\n", nullptr,
+        {"a line that begins with the name is no call for the call tree",
+         Mode::Call,
+         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nRefresh\nEnd Sub\n",
+         nullptr,
+         {}},
+        {"Me.Refresh and (Refresh are no calls for the call tree",
+         Mode::Call,
+         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nMe.Refresh\ny = (Refresh)\nEnd Sub\n",
+         nullptr,
+         {}},
+        {"Me.Refresh is a call for the caller tree",
+         Mode::Rev,
+         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\nMe.Refresh\nEnd Sub\n",
+         nullptr,
          {"modA.Refresh@modA.Go  Public Sub Go[modA]  SUB"}},
-        {"another letter case is no call", Mode::Call,
-         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call refresh\nEnd Sub\n", nullptr, {}},
-        {"another letter case is no caller", Mode::Rev,
-         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call REFRESH\nEnd Sub\n", nullptr, {}},
-        {"a private procedure of another member only by its qualified name", Mode::Call,
+        {"another letter case is no call",
+         Mode::Call,
+         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call refresh\nEnd Sub\n",
+         nullptr,
+         {}},
+        {"another letter case is no caller",
+         Mode::Rev,
+         "Public Sub Refresh()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call REFRESH\nEnd Sub\n",
+         nullptr,
+         {}},
+        {"a private procedure of another member only by its qualified name",
+         Mode::Call,
          "Public Sub Go()\n Call Hidden\nEnd Sub\nPublic Sub Go2()\n Call modB.Hidden\nEnd Sub\n",
-         "Private Sub Hidden()\nx = 1\nEnd Sub\n", {"modA.Go2@modB.Hidden  Private Sub Hidden  SUB"}},
-        {"a private callee has no caller of another member by its bare name", Mode::Rev,
+         "Private Sub Hidden()\nx = 1\nEnd Sub\n",
+         {"modA.Go2@modB.Hidden  Private Sub Hidden  SUB"}},
+        {"a private callee has no caller of another member by its bare name",
+         Mode::Rev,
          "Public Sub Go()\n Call Hidden\nEnd Sub\nPublic Sub Go2()\n Call modB.Hidden\nEnd Sub\n",
-         "Private Sub Hidden()\nx = 1\nEnd Sub\n", {"modB.Hidden@modA.Go2  Public Sub Go2  SUB"}},
-        {"a bare call to a public name lists every member's procedure of that name", Mode::Call,
-         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call Init\nEnd Sub\n", "Public Sub Init()\nx = 2\nEnd Sub\n",
+         "Private Sub Hidden()\nx = 1\nEnd Sub\n",
+         {"modB.Hidden@modA.Go2  Public Sub Go2  SUB"}},
+        {"a bare call to a public name lists every member's procedure of that name",
+         Mode::Call,
+         "Public Sub Init()\nx = 1\nEnd Sub\nPublic Sub Go()\n Call Init\nEnd Sub\n",
+         "Public Sub Init()\nx = 2\nEnd Sub\n",
          {"modA.Go@modA.Init  Public Sub Init[modA]  SUB", "modA.Go@modB.Init  Public Sub Init[modB]  SUB"}},
-        {"one Init never calls the other Init by bare name in the caller tree", Mode::Rev,
-         "Public Sub Init()\n Call Init\nEnd Sub\n", "Public Sub Init()\n Call Init\nEnd Sub\n", {}},
-        {"a qualified call shows no member in brackets", Mode::Call,
-         "Public Sub Go()\n modB.Work\nEnd Sub\n", "Public Sub Work()\nx = 1\nEnd Sub\n",
+        {"one Init never calls the other Init by bare name in the caller tree",
+         Mode::Rev,
+         "Public Sub Init()\n Call Init\nEnd Sub\n",
+         "Public Sub Init()\n Call Init\nEnd Sub\n",
+         {}},
+        {"a qualified call shows no member in brackets",
+         Mode::Call,
+         "Public Sub Go()\n modB.Work\nEnd Sub\n",
+         "Public Sub Work()\nx = 1\nEnd Sub\n",
          {"modA.Go@modB.Work  Public Sub Work  SUB"}},
-        {"a procedure is never its own caller", Mode::Rev, "Public Sub Go()\n modA.Go\nEnd Sub\n", nullptr, {}},
+        {"a procedure is never its own caller",
+         Mode::Rev,
+         "Public Sub Go()\n modA.Go\nEnd Sub\n",
+         nullptr,
+         {}},
     };
     for (const Case &c : cases) {
         const LoadedProject loaded = LoadModules(c.mode, c.modA, c.modB ? QString(c.modB) : QString());
@@ -180,24 +213,35 @@ TEST(CallTrees, EdgeCases)
     }
 }
 
-TEST(CallTrees, RecursionRunsDownToTheDepthLimit)
-{
+TEST(CallTrees, RecursionRunsDownToTheDepthLimit) {
     struct Case {
         const char *what;
         Mode mode;
         const char *modA;
-        QString top;      // the procedure whose tree is checked
-        QStringList chain;  // the keys its single chain of nodes goes through, repeating
+        QString top;       // the procedure whose tree is checked
+        QStringList chain; // the keys its single chain of nodes goes through, repeating
     } cases[] = {
-        {"a procedure naming itself qualified is its own child", Mode::Call, "Public Sub Go()\n If a Then modA.Go\nEnd Sub\n",
-         "modA.Go", {"modA.Go"}},
-        {"mutual recursion, call tree", Mode::Call,
-         "Public Sub A()\n Call B\nEnd Sub\nPublic Sub B()\n Call A\nEnd Sub\n", "modA.A", {"modA.B", "modA.A"}},
-        {"mutual recursion, caller tree", Mode::Rev,
-         "Public Sub A()\n Call B\nEnd Sub\nPublic Sub B()\n Call A\nEnd Sub\n", "modA.A", {"modA.B", "modA.A"}},
-        {"a name ending in @ keeps the depth and the target", Mode::Call,
-         "Public Function Total@()\n Total@ = Main2\nEnd Function\nPublic Function Main2()\n x = Total@()\nEnd Function\n",
-         "modA.Main2", {"modA.Total@", "modA.Main2"}},
+        {"a procedure naming itself qualified is its own child",
+         Mode::Call,
+         "Public Sub Go()\n If a Then modA.Go\nEnd Sub\n",
+         "modA.Go",
+         {"modA.Go"}},
+        {"mutual recursion, call tree",
+         Mode::Call,
+         "Public Sub A()\n Call B\nEnd Sub\nPublic Sub B()\n Call A\nEnd Sub\n",
+         "modA.A",
+         {"modA.B", "modA.A"}},
+        {"mutual recursion, caller tree",
+         Mode::Rev,
+         "Public Sub A()\n Call B\nEnd Sub\nPublic Sub B()\n Call A\nEnd Sub\n",
+         "modA.A",
+         {"modA.B", "modA.A"}},
+        {"a name ending in @ keeps the depth and the target",
+         Mode::Call,
+         "Public Function Total@()\n Total@ = Main2\nEnd Function\nPublic Function Main2()\n x = "
+         "Total@()\nEnd Function\n",
+         "modA.Main2",
+         {"modA.Total@", "modA.Main2"}},
     };
     for (const Case &c : cases) {
         const LoadedProject loaded = LoadModules(c.mode, c.modA);
@@ -219,14 +263,15 @@ TEST(CallTrees, RecursionRunsDownToTheDepthLimit)
     }
 }
 
-TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth)
-{
-    const LoadedProject loaded = LoadModules(Mode::Call, "Public Function Total@()\n Total@ = Sum(1)\nEnd Function\n"
-                                                         "Public Function Sum(n)\n Sum = n\nEnd Function\n"
-                                                         "Public Sub Main()\n x = Total@()\nEnd Sub\n");
-    EXPECT_EQ(CallNodes(loaded.tree), QStringList({"modA.Total@@modA.Sum  Public Function Sum[modA]  FUNCTION",
-                                                   "modA.Main@modA.Total@  Public Function Total@[modA]  FUNCTION",
-                                                   "modA.Main@modA.Total@@modA.Sum  Public Function Sum[modA]  FUNCTION"}));
+TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth) {
+    const LoadedProject loaded =
+        LoadModules(Mode::Call, "Public Function Total@()\n Total@ = Sum(1)\nEnd Function\n"
+                                "Public Function Sum(n)\n Sum = n\nEnd Function\n"
+                                "Public Sub Main()\n x = Total@()\nEnd Sub\n");
+    EXPECT_EQ(CallNodes(loaded.tree),
+              QStringList({"modA.Total@@modA.Sum  Public Function Sum[modA]  FUNCTION",
+                           "modA.Main@modA.Total@  Public Function Total@[modA]  FUNCTION",
+                           "modA.Main@modA.Total@@modA.Sum  Public Function Sum[modA]  FUNCTION"}));
     const ProjectTree &tree = loaded.tree;
     const NodeIndex deepest = tree.Find(u"modA.Main@modA.Total@@modA.Sum");
     ASSERT_NE(deepest, kNoNode);
@@ -234,8 +279,7 @@ TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth)
     EXPECT_EQ(tree.Key(tree.Target(tree.Parent(deepest))), "modA.Total@");
 }
 
-TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt)
-{
+TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt) {
     TempProject project;
     WriteWorkedExample(project);
     for (const Mode mode : {Mode::None, Mode::Call, Mode::Rev}) {
@@ -261,8 +305,7 @@ TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt)
     }
 }
 
-TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes)
-{
+TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes) {
     TempProject project;
     WriteWorkedExample(project);
     const NodeIndex withoutCalls = project.Load("Example.vbp", OptionsFor(Mode::None)).tree.Count();
@@ -270,7 +313,7 @@ TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes)
         Mode mode;
         std::int64_t maxNodes;
         NodeIndex expectedCount;
-        QString message;  // empty: no cut
+        QString message; // empty: no cut
     } cases[] = {
         {Mode::Call, withoutCalls + 6, withoutCalls + 6, QString()},
         {Mode::Call, withoutCalls + 5, withoutCalls + 5, "呼出ツリーはノード数の上限 %1 で打ち切られました"},
@@ -300,8 +343,7 @@ TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes)
     }
 }
 
-TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade)
-{
+TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade) {
     TempProject project;
     WriteWorkedExample(project);
     std::atomic<bool> stop = false;
@@ -328,8 +370,7 @@ TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade)
         EXPECT_TRUE(tree.Checked(i));
 }
 
-TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects)
-{
+TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects) {
     for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         TempProject project;
         const GeneratedProject generated = GeneratedProject::Generate(seed);
@@ -344,8 +385,7 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects)
     }
 }
 
-TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus)
-{
+TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus) {
     QStringList projects;
     QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -359,13 +399,12 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus)
     }
 }
 
-TEST(CallTrees, CommandLineModeChoosesTheTrees)
-{
+TEST(CallTrees, CommandLineModeChoosesTheTrees) {
     TempProject project;
     WriteWorkedExample(project);
     struct Case {
         QStringList arguments;
-        const char *expectedLine;  // a line the tree must hold, or null for no call nodes
+        const char *expectedLine; // a line the tree must hold, or null for no call nodes
     } cases[] = {
         {{}, "4\tmodMain.Init@modMain.LoadAll\tPublic Sub LoadAll[modMain]\tSUB\n"},
         {{"--mode", "call"}, "4\tmodMain.Init@modMain.LoadAll\tPublic Sub LoadAll[modMain]\tSUB\n"},
@@ -374,7 +413,8 @@ TEST(CallTrees, CommandLineModeChoosesTheTrees)
     };
     for (const Case &c : cases) {
         QProcess process;
-        process.start(KESTRUNE_REPORT_EXE, QStringList{"--tree"} + c.arguments + QStringList{project.Path("Example.vbp")});
+        process.start(KESTRUNE_REPORT_EXE,
+                      QStringList{"--tree"} + c.arguments + QStringList{project.Path("Example.vbp")});
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -388,5 +428,6 @@ TEST(CallTrees, CommandLineModeChoosesTheTrees)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).count(u'\n'), 12);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("呼出ツリーはノード数の上限 12 で打ち切られました"));
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains("呼出ツリーはノード数の上限 12 で打ち切られました"));
 }

@@ -12,8 +12,8 @@
 // case, in strings and in comments, names with "@" or Japanese letters, bodies without calls and
 // empty bodies. The same seed gives the same project.
 struct GeneratedProject {
-    QString projectFile;                   // the project file's name
-    QList<QPair<QString, QString>> files;  // relative path and text, the project file first
+    QString projectFile;                  // the project file's name
+    QList<QPair<QString, QString>> files; // relative path and text, the project file first
 
     static GeneratedProject Generate(std::uint32_t seed);
 };
