@@ -1,13 +1,24 @@
 #include "analysis/CallTrees.h"
 
-bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
-{
-    ProjectTree &tree = project.tree;
-    for (NodeIndex i = 0; i < tree.Count(); ++i) {
-        if (options.progress)
-            options.progress({LoadProgress::Phase::Expanding, i + 1, tree.Count(), &tree, i});
-        if (options.StopRequested())
-            return false;
+#include "analysis/CallTreeBuilder.h"
+
+#include <algorithm>
+
+bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options) {
+    // The builder works out callee and caller lists only when first asked, so in mode None it
+    // costs nothing.
+    CallTreeBuilder builder(project.tree, project.procedures, options.maxNodes);
+    if (options.switches.Mode() != ViewSwitches::TreeMode::None) {
+        // Room for the budget up front (address space only until used), up to a bound so that a
+        // huge budget asks for no more than a few hundred megabytes.
+        constexpr std::int64_t kMostReserved = 4000000;
+        project.tree.Reserve(static_cast<NodeIndex>(std::min(options.maxNodes, kMostReserved)));
     }
-    return true;
+    return RunExpansionPass(project, options, builder);
+}
+
+QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes) {
+    const QString trees =
+        mode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー") : QStringLiteral("呼出ツリー");
+    return QStringLiteral("%1はノード数の上限 %2 で打ち切られました").arg(trees).arg(maxNodes);
 }

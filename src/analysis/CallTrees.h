@@ -3,8 +3,49 @@
 #include "analysis/ProcedureList.h"
 #include "project/LoadedProject.h"
 #include "project/ProjectTree.h"
+#include "project/ViewSwitches.h"
 
-// The expansion pass at the end of a load: visits every node in order of creation, reporting
-// progress and polling the stop request at each, and grows call or caller trees under the
-// procedures as the switches say. Returns false when it was stopped.
+#include <QString>
+
+#include <cstdint>
+
+// Call nodes are expanded only while their own call depth is below this, so the deepest call
+// nodes are this many levels below their procedure.
+inline constexpr int kCallDepthLimit = 10;
+
+// The expansion pass at the end of a load: visits every node in order of creation, also the call
+// nodes it adds, reporting progress and polling the stop request at each, and grows call or caller
+// trees under the procedures as the switches say, within the node budget of the options. A cut by
+// the budget is recorded as a problem. Returns false when it was stopped.
 bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options);
+
+// The problem text of a pass that the node budget cut.
+QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes);
+
+// The visiting part of the pass, for any builder that has BuildCallTree(node),
+// BuildCallerTree(node) and WasCut(): the pass above runs it with the fast builder.
+template <typename Builder>
+bool RunExpansionPass(LoadedProject &project, const LoadOptions &options, Builder &builder) {
+    ProjectTree &tree = project.tree;
+    const ViewSwitches::TreeMode mode = options.switches.Mode();
+    bool stopped = false;
+    // The count is read afresh at every step: the nodes added are visited by the same pass.
+    for (NodeIndex i = 0; i < tree.Count(); ++i) {
+        if (options.progress)
+            options.progress({LoadProgress::Phase::Expanding, i + 1, tree.Count(), &tree, i});
+        if (options.StopRequested()) {
+            stopped = true;
+            break;
+        }
+        // Once the budget has cut, no node can be added any more; the rest is only visited.
+        if (builder.WasCut() || tree.Depth(i) >= kCallDepthLimit)
+            continue;
+        if (mode == ViewSwitches::TreeMode::Call)
+            builder.BuildCallTree(i);
+        else if (mode == ViewSwitches::TreeMode::Rev)
+            builder.BuildCallerTree(i);
+    }
+    if (builder.WasCut())
+        project.problems.append({project.path, 0, CallTreeCutMessage(mode, options.maxNodes)});
+    return !stopped;
+}

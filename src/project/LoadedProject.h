@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+struct LoadedProject;
+
 // What a load reports while it runs: the project-file line it is at, or the node of the
 // expansion pass it visits. Called on the loading thread; the consumer decides what to build
 // from it (the tree may be read, not changed, during the call).
@@ -31,6 +33,9 @@ struct LoadOptions {
     // Polled before every project-file line and every node of the expansion pass.
     const std::atomic<bool> *stop = nullptr;
     std::function<void(const LoadProgress &)> progress;
+    // The expansion pass the load runs after reading; empty: ExpandCallTrees. Benchmarks and
+    // tests put other forms of the pass here to time or compare them.
+    std::function<bool(LoadedProject &, const LoadOptions &)> expandPass;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };

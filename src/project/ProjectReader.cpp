@@ -116,8 +116,12 @@ void Reader::Run(const QStringList &lines)
     mTree.SortChildren(mFile);
     mTree.SetSelected(root);
 
-    if (!mProject.cancelled && !ExpandCallTrees(mProject, mOptions))
-        mProject.cancelled = true;
+    if (!mProject.cancelled) {
+        const bool finished =
+            mOptions.expandPass ? mOptions.expandPass(mProject, mOptions) : ExpandCallTrees(mProject, mOptions);
+        if (!finished)
+            mProject.cancelled = true;
+    }
 
     // Closing steps, also after a stop: every node ticked, no body text left.
     mTree.SetAllChecked(true);

@@ -23,6 +23,14 @@ void ProjectTree::Clear()
     mSelected = kNoNode;
 }
 
+void ProjectTree::Reserve(NodeIndex count)
+{
+    if (count <= Count())
+        return;
+    mNodes.reserve(static_cast<std::size_t>(count));
+    mChildren.reserve(static_cast<std::size_t>(count));
+}
+
 NodeIndex ProjectTree::AppendNode(Node node)
 {
     const auto index = static_cast<NodeIndex>(mNodes.size());
@@ -85,9 +93,10 @@ NodeIndex ProjectTree::AddCallNode(NodeIndex parent, NodeIndex target, bool show
     node.parent = parent;
     node.target = target;
     node.depth = mNodes[parent].depth + 1;
-    int separators = CountSeparators(mPlain[targetNode.plain].text);
+    // The "!" in the target's text are already counted in its level.
+    int separators = targetNode.level - 1 - (targetNode.parent == kNoNode ? -1 : mNodes[targetNode.parent].level);
     if (showMember && targetNode.parent != kNoNode)
-        separators += CountSeparators(Key(targetNode.parent));
+        separators += CountSeparators(mPlain[mNodes[targetNode.parent].plain].key);
     node.level = mNodes[parent].level + 1 + separators;
     node.image = targetNode.image;
     node.flags = showMember ? kShowMember : 0;
@@ -122,7 +131,7 @@ QString ProjectTree::Text(NodeIndex node) const
     const Node &target = mNodes[n.target];
     QString text = mPlain[target.plain].text;
     if ((n.flags & kShowMember) && target.parent != kNoNode)
-        text += u'[' + Key(target.parent) + u']';
+        text += u'[' + mPlain[mNodes[target.parent].plain].key + u']';
     return text;
 }
 

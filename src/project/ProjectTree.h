@@ -44,6 +44,10 @@ public:
     // showMember: the text carries the target's member key in brackets.
     NodeIndex AddCallNode(NodeIndex parent, NodeIndex target, bool showMember);
 
+    // Makes room for that many nodes in all, so that a pass that adds many nodes does not move
+    // the collection again and again.
+    void Reserve(NodeIndex count);
+
     NodeIndex Count() const { return static_cast<NodeIndex>(mNodes.size()); }
     NodeIndex Root() const { return mNodes.empty() ? kNoNode : 0; }
     bool IsValid(NodeIndex node) const { return node >= 0 && node < Count(); }

@@ -96,6 +96,19 @@ TEST(ProjectTree, CallNodesMakeKeysAndTextsFromTheirTargets)
     EXPECT_EQ(t.tree.Find(u"modA.Main@modB.Nope"), kNoNode);
 }
 
+TEST(ProjectTree, CallNodeLevelsCountSeparatorsInTheTargetTextAndMember)
+{
+    ProjectTree tree;
+    const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
+    const NodeIndex file = tree.Add(root, "File", "ファイル", ImageKey::Folder1);
+    const NodeIndex member = tree.Add(file, "m!x", "m.bas(m!x)", ImageKey::Module);
+    const NodeIndex odd = tree.Add(member, "m!x.Odd", "Public Sub Odd!", ImageKey::Sub);
+    const NodeIndex plain = tree.AddCallNode(odd, odd, false);
+    const NodeIndex bare = tree.AddCallNode(plain, odd, true);
+    for (const NodeIndex node : {odd, plain, bare})
+        EXPECT_EQ(tree.Level(node), tree.FullPath(node).count(ProjectTree::kPathSeparator)) << node;
+}
+
 TEST(ProjectTree, ProcedureNamesEndingInTheTypeCharacterKeepTheirTarget)
 {
     SmallTree t;
