@@ -36,6 +36,14 @@ QStringList FirstWords(const QString &prepared)
     return words;
 }
 
+// The start of a line, for a problem record: enough to find it, short even for a huge line.
+QString Excerpt(QStringView raw)
+{
+    const QStringView trimmed = TrimSpaces(raw);
+    constexpr qsizetype kMost = 80;
+    return trimmed.size() <= kMost ? trimmed.toString() : trimmed.left(kMost).toString() + QStringLiteral("…");
+}
+
 bool IsScopeWord(const QString &word)
 {
     return word == QLatin1String("PRIVATE") || word == QLatin1String("PUBLIC") || word == QLatin1String("FRIEND");
@@ -159,7 +167,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const int lineNumber = static_cast<int>(i) + 1;
         if (words.size() < d.wordsNeeded) {
             target.problems.append({fileName, lineNumber,
-                                    QStringLiteral("宣言の語が足りません: %1").arg(TrimSpaces(raw).toString())});
+                                    QStringLiteral("宣言の語が足りません: %1").arg(Excerpt(raw))});
             continue;
         }
         if (d.setsProcedureSeen)
@@ -172,17 +180,22 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const QString text = QStringList(words.mid(0, d.textWords)).join(u' ');
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
-        bool duplicate = false;
-        if (d.isProcedure) {
-            duplicate = tree.Find(key) != kNoNode || target.procedures.Contains(key);
-            if (!duplicate) {
-                target.procedures.Add(
-                    {key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw});
-            }
-        }
+        // A name that comes out empty (two blanks before it) would make a key that every body
+        // "calls"; like a duplicate it is reported and left out, and a procedure's body is still
+        // consumed below.
+        QString refusal;
+        if (words.at(d.nameWord).isEmpty())
+            refusal = QStringLiteral("宣言の名前がありません: %1").arg(Excerpt(raw));
+        else if (d.isProcedure && (tree.Find(key) != kNoNode || target.procedures.Contains(key)))
+            refusal = QStringLiteral("キーが重複しています: %1").arg(key);
+
+        if (refusal.isEmpty() && d.isProcedure)
+            target.procedures.Add({key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw});
 
         NodeIndex node = kNoNode;
-        if (!duplicate && SwitchAllows(target.switches, d.kind)) {
+        if (!refusal.isEmpty()) {
+            target.problems.append({fileName, lineNumber, refusal});
+        } else if (SwitchAllows(target.switches, d.kind)) {
             ImageKey image = isEvent ? ImageKey::Event : ImageKeyFromName(d.kind);
             if (image == ImageKey::None)
                 image = ImageKey::Public;  // "Friend x As T" is no valid source; show it as a variable
@@ -190,8 +203,6 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             node = tree.Add(memberNode, key, text, image, ImageKey::None, &error);
             if (node == kNoNode)
                 target.problems.append({fileName, lineNumber, error});
-        } else if (duplicate) {
-            target.problems.append({fileName, lineNumber, QStringLiteral("キーが重複しています: %1").arg(key)});
         }
         if (d.isProcedure && node != kNoNode)
             target.procedures.At(target.procedures.IndexOf(key)).node = node;

@@ -160,7 +160,11 @@ TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
                             "Private Sub Twice()\n"       // duplicate procedure: body consumed
                             "  Dim local\n"
                             "End Sub\n"
-                            "#End If\n");
+                            "#End If\n"
+                            "Public Sub  Gap()\n"        // two blanks: the name is empty
+                            "  Dim inBody\n"
+                            "End Sub\n"
+                            "Private  mGap As Long\n");
     EXPECT_EQ(scan.Nodes(), QStringList({"m.Event|Public Event|PUBLIC", "m.AfterShort|Const AfterShort|CONST",
                                          "m.Twice|Private Sub Twice|SUB"}));
     EXPECT_EQ(scan.Items(), QStringList({"Twice|PRIVATE|SUB"}));
@@ -168,5 +172,5 @@ TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
     QList<int> lines;
     for (const Problem &p : scan.problems)
         lines << p.line;
-    EXPECT_EQ(lines, QList<int>({2, 3, 4, 11}));
+    EXPECT_EQ(lines, QList<int>({2, 3, 4, 11, 15, 18}));
 }

@@ -105,8 +105,10 @@ TEST(HostileInput, AFiftyMegabyteLineLoads)
     const LoadedProject loaded = project.Load("p.vbp");
     ASSERT_TRUE(loaded.loaded);
     EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")).size(), (50 << 20) + 5);
-    // "Dim" followed by fifty million blanks: the second word is empty.
-    EXPECT_NE(loaded.tree.Find(u"m."), kNoNode);
+    // "Dim" followed by fifty million blanks: the name is empty, which is reported briefly.
+    EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(u"m")), 0);
+    ASSERT_EQ(loaded.problems.size(), 1);
+    EXPECT_LT(loaded.problems.first().message.size(), 200);
 }
 
 TEST(HostileInput, ThousandsOfMembersOfOneNameGiveOneNodeAndAProblemEach)
