@@ -133,3 +133,24 @@ TEST(HostileInput, AProjectListingItselfAsAMemberIsScannedOnce)
     EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(u"File")), 2);
     EXPECT_TRUE(loaded.problems.isEmpty()) << ProblemText(loaded).toStdString();
 }
+
+TEST(HostileInput, ARingOfAThousandProceduresStopsAtTheDepthLimit)
+{
+    TempProject project;
+    QString source;
+    for (int i = 0; i < 1000; ++i)
+        source += QStringLiteral("Public Sub P%1()\n  Call P%2\nEnd Sub\n")
+                      .arg(i, 4, 10, QChar(u'0'))
+                      .arg((i + 1) % 1000, 4, 10, QChar(u'0'));
+    project.Write("p.vbp", "Module=m; m.bas\n");
+    project.Write("m.bas", source);
+    for (const bool rev : {false, true}) {
+        LoadOptions options;
+        options.switches.Call = !rev;
+        options.switches.Rev = rev;
+        const LoadedProject loaded = project.Load("p.vbp", options);
+        // Every procedure gets one chain of ten call nodes below it.
+        EXPECT_EQ(loaded.tree.Count(), 5 + 1 + 1000 * 11) << rev;  // root, folders, member, procedures and chains
+        EXPECT_TRUE(loaded.problems.isEmpty()) << rev;
+    }
+}
