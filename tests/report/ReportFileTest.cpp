@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,62 @@ TEST(ReportFile, RefusesToReportAnEmptyTree)
     EXPECT_EQ(result.status, ReportResult::Status::Failed);
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+namespace {
+
+// A small tmpfs mounted for one test: a real full disk, or a read-only file system. Mounting needs
+// root; where it is refused the test skips.
+class SmallFileSystem final {
+public:
+    SmallFileSystem(const QString &folder, const QString &options)
+        : mFolder(folder)
+    {
+        QDir().mkpath(folder);
+        mMounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mMounted)
+            QProcess::execute("umount", {mFolder});
+    }
+    bool Mounted() const { return mMounted; }
+    bool Remount(const QString &options) const
+    {
+        return QProcess::execute("mount", {"-o", "remount," + options, mFolder}) == 0;
+    }
+
+private:
+    QString mFolder;
+    bool mMounted = false;
+};
+
+} // namespace
+
+TEST(ReportFile, AFullDiskAndAReadOnlyFileSystemLeaveTheExistingReportUntouched)
+{
+    ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
+    LoadLargeProject(fixture);
+    const SmallFileSystem disk(fixture.Path("disk"), "size=64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const QByteArray previous = "the report written yesterday\r\n";
+    for (const Report &report : kReports) {
+        const QString path = fixture.Path(QStringLiteral("disk/%1").arg(report.name));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+        old.close();
+        const ReportResult full = report.write(path, fixture.Source());
+        EXPECT_EQ(full.status, ReportResult::Status::Failed) << report.name;
+        EXPECT_TRUE(full.Message().contains(path));
+        EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
+    }
+    ASSERT_TRUE(disk.Remount("ro"));
+    for (const Report &report : kReports) {
+        const QString path = fixture.Path(QStringLiteral("disk/%1").arg(report.name));
+        EXPECT_EQ(report.write(path, fixture.Source()).status, ReportResult::Status::Failed) << report.name;
+        EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
+    }
+    EXPECT_EQ(QDir(fixture.Path("disk")).entryList(QDir::Files), QStringList({"r.htm", "r.txt"}));
 }
