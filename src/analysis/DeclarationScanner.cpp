@@ -1,20 +1,10 @@
 #include "analysis/DeclarationScanner.h"
 
+#include "services/VbText.h"
+
 #include <QStringList>
 
 namespace {
-
-// Trims space characters only: a tab-indented line keeps its tab.
-QStringView TrimSpaces(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return s.sliced(begin, end - begin);
-}
 
 // The words of a prepared line, split at every single space (two spaces make an empty word).
 // A rule uses at most four words, so no more are cut out: a line of millions of blanks stays cheap.

@@ -5,22 +5,12 @@
 #include "project/ProjectProperties.h"
 #include "services/PathTools.h"
 #include "services/TextCodec.h"
+#include "services/VbText.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QString TrimBlanks(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin) == u' ')
-        ++begin;
-    while (end > begin && s.at(end - 1) == u' ')
-        --end;
-    return s.sliced(begin, end - begin).toString();
-}
 
 bool IsMemberKind(const QString &name)
 {
@@ -136,7 +126,7 @@ void Reader::HandleLine(const QString &line, int lineNumber)
     const QString name = line.left(equals).toUpper();
     QString value = line.mid(equals + 1);
     value.remove(u'"');
-    value = TrimBlanks(value);
+    value = TrimSpaces(value).toString();
 
     if (name == QLatin1String("REFERENCE"))
         AddReference(value, lineNumber);
@@ -165,10 +155,10 @@ void Reader::AddReference(const QString &value, int lineNumber)
 {
     const QStringList fields = value.split(u'#');
     if (fields.size() >= 5) {
-        const QString key = TrimBlanks(PathTools::GetFileName(fields.at(3)));
+        const QString key = TrimSpaces(PathTools::GetFileName(fields.at(3))).toString();
         AddNode(mReference, key, key + u'(' + fields.at(4) + u')', ImageKey::Reference, lineNumber);
     } else if (IsProjectReference(value)) {
-        const QString key = TrimBlanks(PathTools::GetFileName(value.mid(3)));
+        const QString key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
         AddNode(mReference, key, key, ImageKey::Reference, lineNumber);
     } else {
         AddProblem(lineNumber, QStringLiteral("参照設定の形式が正しくありません: %1").arg(value));
@@ -182,9 +172,9 @@ void Reader::AddControl(const QString &value, int lineNumber)
     const QStringList fields = joined.split(u'#');
     QString key;
     if (fields.size() >= 4)
-        key = TrimBlanks(PathTools::GetFileName(fields.at(3)));
+        key = TrimSpaces(PathTools::GetFileName(fields.at(3))).toString();
     else if (IsProjectReference(value))
-        key = TrimBlanks(PathTools::GetFileName(value.mid(3)));
+        key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
     if (key.isEmpty()) {
         AddProblem(lineNumber, QStringLiteral("コントロールの形式が正しくありません: %1").arg(value));
         return;
@@ -198,8 +188,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     QString path = value;
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0) {
-        name = TrimBlanks(value.left(semicolon));
-        path = TrimBlanks(value.mid(semicolon + 1));
+        name = TrimSpaces(value.left(semicolon)).toString();
+        path = TrimSpaces(value.mid(semicolon + 1)).toString();
     }
     if (path.isEmpty()) {
         AddProblem(lineNumber, QStringLiteral("メンバーファイルの指定がありません: %1").arg(kind));
@@ -298,7 +288,7 @@ QString ProjectReader::ReadMemberName(const QString &path, const QString &encodi
 QString ProjectReader::ReadMemberName(const QStringList &lines)
 {
     for (const QString &line : lines) {
-        const QString trimmed = TrimBlanks(line);
+        const QString trimmed = TrimSpaces(line).toString();
         if (trimmed.isEmpty())
             continue;
         // Split at single blanks: the first word and the last word are all that count.

@@ -5,11 +5,11 @@
 #include "GeneratedProject.h"
 #include "LiteralCallTrees.h"
 #include "project/ProjectReader.h"
+#include "support/Corpus.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QProcess>
 
 namespace {
@@ -386,13 +386,9 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects) {
 }
 
 TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus) {
-    QStringList projects;
-    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        projects << it.next();
+    const QStringList projects = CorpusProjects();
     if (projects.isEmpty())
         GTEST_SKIP() << "no corpus at " << KESTRUNE_CORPUS_DIR;
-    projects.sort();
     for (const QString &path : projects) {
         for (const Mode mode : {Mode::Call, Mode::Rev})
             ExpectSameAsLiteral(path, mode, 6000);

@@ -1,8 +1,8 @@
+#include "support/Corpus.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QProcess>
 #include <QSet>
 
@@ -87,10 +87,7 @@ TEST(KestruneReport, ReadsOtherEncodingsWhenTold)
 
 TEST(KestruneReport, LoadsEveryCorpusProjectWithUniqueKeys)
 {
-    QStringList projects;
-    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        projects << it.next();
+    const QStringList projects = CorpusProjects();
     if (projects.isEmpty())
         GTEST_SKIP() << "no corpus at " << KESTRUNE_CORPUS_DIR;
     for (const QString &path : projects) {

@@ -1,25 +1,12 @@
 // Real projects from public repositories, when the shared corpus is present beside the checkout.
 
 #include "project/ProjectReader.h"
+#include "support/Corpus.h"
 
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QSet>
 
-namespace {
-
-QStringList CorpusProjects()
-{
-    QStringList projects;
-    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        projects << it.next();
-    projects.sort();
-    return projects;
-}
-
-} // namespace
 
 TEST(Corpus, EveryProjectLoadsAndKeepsTheTreeInvariants)
 {

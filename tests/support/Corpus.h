@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// Every project file of the shared corpus of real projects, sorted; empty when the corpus is not
+// beside the checkout (tests then skip).
+QStringList CorpusProjects();
