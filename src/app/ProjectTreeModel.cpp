@@ -1,10 +1,9 @@
 #include "app/ProjectTreeModel.h"
 
 #include "app/IconLibrary.h"
-#include "app/WindowColours.h"
+#include "colour/SystemColours.h"
 
 #include <QBrush>
-#include <QPalette>
 
 ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
     : QAbstractItemModel(parent), mIcons(icons) {}
@@ -12,7 +11,44 @@ ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
 void ProjectTreeModel::SetTree(ProjectTree *tree) {
     beginResetModel();
     mTree = tree;
+    mColours.Clear();
     endResetModel();
+}
+
+void ProjectTreeModel::SetTreeBackColor(WinColour back) {
+    mColours.SetBack(back);
+    emit ManyNodesChanged();
+}
+
+void ProjectTreeModel::SetTreeForeColor(WinColour text) {
+    mColours.SetFore(text);
+    emit ManyNodesChanged();
+}
+
+void ProjectTreeModel::SetLevelColors(int level, WinColour text, WinColour back) {
+    mColours.SetLevel(level, text, back);
+    emit ManyNodesChanged();
+}
+
+WinColour ProjectTreeModel::ForeColor(NodeIndex node) const {
+    return mColours.Fore(mTree->Level(node)).value_or(mTree->ForeColor(node));
+}
+
+WinColour ProjectTreeModel::BackColor(NodeIndex node) const {
+    return mColours.Back(mTree->Level(node)).value_or(mTree->BackColor(node));
+}
+
+void ProjectTreeModel::SetChecked(NodeIndex node, bool checked) {
+    if (!mTree || !mTree->IsValid(node))
+        return;
+    // The state goes down to every descendant, never up: a parent keeps its tick whatever its
+    // children show.
+    mTree->SetSubtreeChecked(node, checked);
+    const QModelIndex index = IndexOf(node);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    if (mTree->ChildCount(node) > 0)
+        emit ManyNodesChanged();
+    emit CheckChanged(node);
 }
 
 QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const {
@@ -73,16 +109,24 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const {
     case Qt::CheckStateRole:
         return mTree->Checked(node) ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
-    case Qt::BackgroundRole: {
-        // A node not yet coloured (a system colour reference) takes the view's own colours.
-        const WinColour colour = role == Qt::ForegroundRole ? mTree->ForeColor(node) : mTree->BackColor(node);
-        if (IsSystemColour(colour))
-            return QVariant();
-        return QBrush(ToQColor(colour, QPalette()));
-    }
+    case Qt::BackgroundRole:
+        return ColourData(node, role);
     default:
         return QVariant();
     }
+}
+
+QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const {
+    const bool fore = role == Qt::ForegroundRole;
+    const std::optional<WinColour> painted = fore ? mColours.Fore(mTree->Level(node)) : mColours.Back(mTree->Level(node));
+    if (painted)
+        return QBrush(ToQColor(*painted));
+    // A node not yet coloured keeps its own colours; the system's window colours it starts with
+    // are the view's own, so the view draws them.
+    const WinColour own = fore ? mTree->ForeColor(node) : mTree->BackColor(node);
+    if (own == (fore ? kSystemWindowText : kSystemWindow))
+        return QVariant();
+    return QBrush(ToQColor(own));
 }
 
 bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -90,11 +134,8 @@ bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     if (node == kNoNode || role != Qt::CheckStateRole)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
-    if (checked == mTree->Checked(node))
-        return true;
-    mTree->SetChecked(node, checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit CheckChanged(node);
+    if (checked != mTree->Checked(node))
+        SetChecked(node, checked);
     return true;
 }
 
