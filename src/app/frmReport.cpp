@@ -119,6 +119,9 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     // The chooser watches the labels for clicks and repaints what a new colour paints.
     mColours = new ReportColourChooser({lblColor[0], lblColor[1], lblColor[2], lblColor[3]}, *mColorPicker,
                                        *this, this);
+    // Watched after the chooser, so first: a disabled label still shows its clicks to watchers.
+    for (QLabel *label : lblColor)
+        label->installEventFilter(this);
     mProblems = new frmProblems(this);
     connect(&mLoadWatcher, &QFutureWatcherBase::finished, this,
             [this] { FinishLoad(mLoadWatcher.future().takeResult()); });
@@ -660,6 +663,12 @@ bool frmReport::eventFilter(QObject *watched, QEvent *event) {
             }
             return true;
         }
+    } else if (std::find(lblColor.begin(), lblColor.end(), watched) != lblColor.end()) {
+        // No colour change while a load or a save runs.
+        const auto type = event->type();
+        if (mBusy && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                      type == QEvent::MouseButtonDblClick))
+            return true;
     } else if (event->type() == QEvent::ToolTip) {
         return true; // the toolbar buttons without a tooltip of their own
     }
