@@ -61,12 +61,16 @@ int main(int argc, char *argv[]) {
     window.TreeView()->viewport()->repaint();
     const qint64 painted = clock.elapsed();
     window.ExpandAll(true);
+    window.TreeView()->viewport()->repaint();
     const qint64 expanded = clock.elapsed() - painted;
+    window.ExpandAll(false);
+    window.TreeView()->viewport()->repaint();
+    const qint64 collapsed = clock.elapsed() - painted - expanded;
 
     std::printf(
         "nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
-        "expand all %lld ms\n",
+        "expand all %lld ms\ncollapse all %lld ms\n",
         nodes, static_cast<long long>(generated), static_cast<long long>(installed),
-        static_cast<long long>(painted), static_cast<long long>(expanded));
+        static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed));
     return 0;
 }

@@ -5,6 +5,35 @@
 
 #include <QBrush>
 
+namespace {
+
+// An index carries its node's number, scrambled: the view keeps a hash of the indexes of the
+// expanded nodes, and hashes an index by its number plus its row. Plain numbers are one dense
+// run, which that hash packs into long clusters: expanding or collapsing a large tree then took
+// a time that grew with the square of its size. Multiplying by an odd number spreads them, and
+// multiplying by its inverse gets the number back.
+constexpr quintptr kSpread = sizeof(quintptr) == 8 ? quintptr(0x9E3779B97F4A7C15ull) : quintptr(0x9E3779B1u);
+
+constexpr quintptr InverseOf(quintptr odd) {
+    // Newton's iteration doubles the number of correct low bits each step: 3, 6, 12, 24, 48, 96.
+    quintptr inverse = odd;
+    for (int step = 0; step < 5; ++step)
+        inverse *= 2 - odd * inverse;
+    return inverse;
+}
+constexpr quintptr kGather = InverseOf(kSpread);
+static_assert(kSpread * kGather == 1);
+
+quintptr IdOf(NodeIndex node) {
+    return static_cast<quintptr>(node) * kSpread;
+}
+
+NodeIndex NodeOfId(quintptr id) {
+    return static_cast<NodeIndex>(id * kGather);
+}
+
+} // namespace
+
 ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
     : QAbstractItemModel(parent), mIcons(icons) {}
 
@@ -54,13 +83,13 @@ void ProjectTreeModel::SetChecked(NodeIndex node, bool checked) {
 QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const {
     if (!mTree || !mTree->IsValid(node))
         return QModelIndex();
-    return createIndex(mTree->Row(node), 0, static_cast<quintptr>(node));
+    return createIndex(mTree->Row(node), 0, IdOf(node));
 }
 
 NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const {
     if (!mTree || !index.isValid() || index.model() != this)
         return kNoNode;
-    return static_cast<NodeIndex>(index.internalId());
+    return NodeOfId(index.internalId());
 }
 
 QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const {
@@ -71,7 +100,7 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
     const NodeIndex node = NodeOf(parent);
     if (parent.column() != 0 || row >= mTree->ChildCount(node))
         return QModelIndex();
-    return createIndex(row, 0, static_cast<quintptr>(mTree->Children(node)[static_cast<std::size_t>(row)]));
+    return createIndex(row, 0, IdOf(mTree->Children(node)[static_cast<std::size_t>(row)]));
 }
 
 QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const {
@@ -140,7 +169,10 @@ bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, 
 }
 
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const {
-    if (NodeOf(index) == kNoNode)
+    const NodeIndex node = NodeOf(index);
+    if (node == kNoNode)
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    // A shown tree never grows, so a leaf stays one: expanding everything need not remember it.
+    return mTree->ChildCount(node) == 0 ? flags | Qt::ItemNeverHasChildren : flags;
 }

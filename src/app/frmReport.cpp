@@ -717,7 +717,8 @@ void frmReport::BeginLoad() {
     mPrevious = std::move(mProject);
     InstallProject(std::make_unique<LoadedProject>());
     ShowProblems({});
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Busy, but the window answers (Esc, the close box): the pointer says both.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetInfoText(kLoadingText);
     BeginBusy();
 }
@@ -778,7 +779,7 @@ void frmReport::FinishLoad(LoadedProject loaded) {
     const QString path = loaded.path;
     const bool cancelled = loaded.cancelled;
     InstallProject(std::make_unique<LoadedProject>(std::move(loaded)));
-    mPrevious.reset();
+    DisposeInBackground(std::move(mPrevious));
     ShowExpandedNodes();
     const ProjectTree &tree = mProject->tree;
     SelectNode(tree.IsValid(tree.Selected()) ? tree.Selected() : tree.Root());
@@ -802,6 +803,15 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
     mListModel->SetList(&mProject->procedures);
     // A new list stands in its own order, not in the order of the last header click.
     lsvFuncs->header()->setSortIndicatorShown(false);
+}
+
+void frmReport::DisposeInBackground(std::unique_ptr<LoadedProject> project) {
+    if (!project)
+        return;
+    // Freeing a tree of a million nodes takes tens of milliseconds; the window does not wait.
+    (void)QtConcurrent::run([doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable {
+        doomed.reset();
+    });
 }
 
 void frmReport::ShowExpandedNodes() {
@@ -840,7 +850,7 @@ void frmReport::OnNodeSelected(const QModelIndex &current) {
     const NodeIndex node = mTreeModel->NodeOf(current);
     tree.SetSelected(node);
     // While a load or a save runs, the list and the message line are theirs.
-    if (mBusy || node == kNoNode)
+    if (mBusy || !tree.IsValid(node))
         return;
     SetInfoText(tree.Key(node));
     // The procedure that the node stands for: its target (the node itself when it is no call node).

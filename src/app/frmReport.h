@@ -187,6 +187,7 @@ private:
     void ReportProgress(const LoadProgress &progress, int generation);
     void ShowProgress(const QString &text, int generation);
     void InstallProject(std::unique_ptr<LoadedProject> project);
+    void DisposeInBackground(std::unique_ptr<LoadedProject> project);
     void ShowExpandedNodes();
     void SelectNode(NodeIndex node);
     void ShowProblems(const ProblemList &problems);

@@ -151,7 +151,7 @@ private slots:
                                 window.ProcedureView()->model()->rowCount() == 0;
             QVERIFY(window.IsBusy());
             QVERIFY(QGuiApplication::overrideCursor());
-            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
         }));
         QVERIFY(hiddenWhileLoading);
         QVERIFY(emptyWhileLoading);
