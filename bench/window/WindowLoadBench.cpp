@@ -74,9 +74,7 @@ public:
     {
         mTimer.setTimerType(Qt::PreciseTimer);
         mTimer.setInterval(kTickMs);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            mLongest = std::max(mLongest, mClock.restart());
-        });
+        connect(&mTimer, &QTimer::timeout, this, [this] { mLongest = std::max(mLongest, mClock.restart()); });
     }
     void Start()
     {
@@ -108,8 +106,7 @@ LoadFigures LoadThroughTheWindow(frmReport &window, const QString &path)
     LoadFigures figures;
     QEventLoop loop;
     const auto finished = QObject::connect(&window, &frmReport::LoadFinished, &loop, &QEventLoop::quit);
-    const auto texts =
-        QObject::connect(&window, &frmReport::InfoTextShown, [&figures] { ++figures.progressTexts; });
+    const auto texts = QObject::connect(&window, &frmReport::InfoTextShown, [&figures] { ++figures.progressTexts; });
     StallMeter stalls;
     QElapsedTimer clock;
     stalls.Start();

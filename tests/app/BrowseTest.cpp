@@ -147,8 +147,7 @@ private slots:
         QVERIFY(WaitForLoad(window, [&] {
             QVERIFY(window.LoadProject(DemoPath()));
             hiddenWhileLoading = window.TreeView()->isHidden();
-            emptyWhileLoading = window.TreeModel()->rowCount() == 0 &&
-                                window.ProcedureView()->model()->rowCount() == 0;
+            emptyWhileLoading = window.TreeModel()->rowCount() == 0 && window.ProcedureView()->model()->rowCount() == 0;
             QVERIFY(window.IsBusy());
             QVERIFY(QGuiApplication::overrideCursor());
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -164,8 +163,8 @@ private slots:
         const QRegularExpression progress("^ツリー作成中\\.\\.\\.   (\\d+)/(\\d+)\\((.+)\\)$");
         const QStringList steps = texts.mid(1, texts.size() - 2);
         QVERIFY(!steps.isEmpty());
-        QCOMPARE(steps.first(), QStringLiteral("ツリー作成中...   1/%1(Demo.vbp)").arg(
-                                    progress.match(steps.first()).captured(2)));
+        QCOMPARE(steps.first(),
+                 QStringLiteral("ツリー作成中...   1/%1(Demo.vbp)").arg(progress.match(steps.first()).captured(2)));
         const ProjectTree &tree = window.Project().tree;
         for (const QString &step : steps) {
             const QRegularExpressionMatch match = progress.match(step);
@@ -308,9 +307,9 @@ private slots:
         // Levels 0, 1 and 2 take the project, folder and item colours; deeper nodes the page
         // colours. A "!" in a node's text, or in an ancestor's, pushes it one level deeper.
         const Expected expected[] = {
-            {u"Shop.vbp", 1}, {u"Info", 2},        {u"TITLE", 3},       {u"File", 2},
-            {u"modA", 3},     {u"modA.Main", 0},   {u"modA.TAX", 0},    {u"stdole2.tlb", 0},
-            {u"modBang", 0},  {u"modBang.Bang", 0}, {u"frmShop.Form_Load", 0},
+            {u"Shop.vbp", 1},          {u"Info", 2},     {u"TITLE", 3},       {u"File", 2},    {u"modA", 3},
+            {u"modA.Main", 0},         {u"modA.TAX", 0}, {u"stdole2.tlb", 0}, {u"modBang", 0}, {u"modBang.Bang", 0},
+            {u"frmShop.Form_Load", 0},
         };
         for (const Expected &e : expected) {
             const NodeIndex node = tree.Find(e.key);
@@ -367,8 +366,8 @@ private slots:
             QCOMPARE(SelectedListKey(window), QString::fromUtf16(c.listKey));
             if (!QString::fromUtf16(c.listKey).isEmpty()) {
                 const QModelIndex current = window.ProcedureView()->currentIndex();
-                QVERIFY(window.ProcedureView()->viewport()->rect().intersects(
-                    window.ProcedureView()->visualRect(current)));
+                QVERIFY(
+                    window.ProcedureView()->viewport()->rect().intersects(window.ProcedureView()->visualRect(current)));
             }
         }
 
@@ -565,8 +564,9 @@ private slots:
         QVERIFY(LoadAndWait(window, DemoPath()));
         const QList<WinColour> before = Colours(window);
         const QStringList nodeColours = NodeColours(window);
-        const PaletteVisit visit = VisitPalette(*window.ColourPicker(), [&] { window.ChooseColor(2); },
-                                                [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
+        const PaletteVisit visit = VisitPalette(
+            *window.ColourPicker(), [&] { window.ChooseColor(2); },
+            [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(Colours(window), before);
         QCOMPARE(NodeColours(window), nodeColours);
@@ -580,7 +580,9 @@ private slots:
         QLabel *items = window.ColourSwatch(3);
         const PaletteVisit visit = VisitPalette(
             *window.ColourPicker(), [&] { QTest::mouseClick(items, Qt::LeftButton); },
-            [](frmColor &picker) { QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({1, 6})); });
+            [](frmColor &picker) {
+                QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({1, 6}));
+            });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(visit.position, items->mapToGlobal(QPoint(0, items->height())));
         QCOMPARE(window.ReportColour(3), kBlack);
@@ -610,7 +612,9 @@ private slots:
         QVERIFY(LoadAndWait(window, DemoPath()));
         const PaletteVisit visit = VisitPalette(
             *window.ColourPicker(), [&] { window.ChooseColor(0); },
-            [](frmColor &picker) { QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({6, 6})); });
+            [](frmColor &picker) {
+                QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({6, 6}));
+            });
         QVERIFY(visit.closedByActions);
         const WinColour page = window.ReportColour(0);
         QCOMPARE(page, WinColour(0x00404000));
@@ -625,7 +629,8 @@ private slots:
         QCOMPARE(model.ForeColor(tree.Find(u"modMain")), window.ReportTextColour(3));
         QCOMPARE(window.TreeView()->palette().color(QPalette::Base), ToQColor(page));
         QCOMPARE(window.TreeView()->palette().color(QPalette::Text), ToQColor(kWhite));
-        QCOMPARE(window.centralWidget()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+        QCOMPARE(window.centralWidget()
+                     ->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
                      ->palette()
                      .color(QPalette::Window),
                  ToQColor(page));
@@ -695,8 +700,9 @@ private:
         QStringList colours;
         const ProjectTree &tree = window.Project().tree;
         for (NodeIndex node = 0; node < tree.Count(); ++node)
-            colours << QStringLiteral("%1/%2").arg(window.TreeModel()->ForeColor(node)).arg(
-                           window.TreeModel()->BackColor(node));
+            colours << QStringLiteral("%1/%2")
+                           .arg(window.TreeModel()->ForeColor(node))
+                           .arg(window.TreeModel()->BackColor(node));
         return colours;
     }
 

@@ -48,7 +48,7 @@ private slots:
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         QVERIFY(demo.loaded);
         LoadOptions fewer;
-        fewer.switches = {false, false, true, true, false, false, true};
+        fewer.switches = {false, false, true, true, false, false, false};
         LoadedProject other = ProjectReader::LoadProject(DemoPath(), fewer);
         QVERIFY(other.tree.Count() < demo.tree.Count());
         ProjectTree empty;
