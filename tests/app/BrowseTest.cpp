@@ -706,27 +706,6 @@ private:
         return colours;
     }
 
-    // Two modules that call each other, with a constant and a property beside the procedures,
-    // and a two-level call tree under modA.Main.
-    static LoadedProject CallProject()
-    {
-        TempProject files;
-        files.Write("Calls.vbp", "Type=Exe\nModule=modA; modA.bas\nModule=modB; modB.bas\n");
-        files.Write("modA.bas", "Attribute VB_Name = \"modA\"\nPublic Const LIMIT = 3\n"
-                                "Public Property Get Name() As String\nEnd Property\n"
-                                "Public Sub Main()\n    Calc\nEnd Sub\n");
-        files.Write("modB.bas",
-                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
-        LoadedProject project = files.Load("Calls.vbp");
-        ProjectTree &tree = project.tree;
-        const NodeIndex main = tree.Find(u"modA.Main");
-        const NodeIndex calc = tree.Find(u"modB.Calc");
-        if (main != kNoNode && calc != kNoNode)
-            tree.AddCallNode(tree.AddCallNode(main, calc, false), main, false);
-        tree.SetAllChecked(true);
-        return project;
-    }
-
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<PromptBoxDouble> mPrompts;
     std::unique_ptr<frmReport> mWindow;
