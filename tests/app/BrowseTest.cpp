@@ -179,6 +179,12 @@ private slots:
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.windowTitle(), DemoPath());
         QVERIFY(!window.ProblemButton()->isVisible());
+        // Every column as wide as the wider of its heading and its widest item.
+        QTreeView *list = window.ProcedureView();
+        const QAbstractItemView *items = list; // where the hint is public
+        for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
+            QCOMPARE(list->columnWidth(column),
+                     std::max(list->header()->sectionSizeHint(column), items->sizeHintForColumn(column)));
     }
 
     void cancelledLoadEndsWithItsClosingSteps_data()
