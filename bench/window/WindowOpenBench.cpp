@@ -1,6 +1,7 @@
 // How long the window takes to show a very large project tree: a generated tree of about a
 // million nodes (members, one procedure each, call nodes below) is handed to the window as a
-// finished load, and the time until the tree is shown and painted is printed.
+// finished load; the time until the tree is shown and painted is printed, then the time to expand
+// every node and to collapse them again.
 //   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
 
 #include "app/frmReport.h"

@@ -79,6 +79,7 @@ public:
     bool LoadProject(const QString &path);
     // Recomputes every enabled state and the look of the view panels.
     void UpdateCommandState();
+    // Opens (or closes) every node at once, keeping the selected node in view.
     void ExpandAll(bool expand);
     // Selects the procedure that the selected call or caller node stands for.
     void JumpToTarget();
@@ -115,6 +116,7 @@ public:
     void SetTreeForeColor(WinColour text) override;
     void SetLevelColors(int level, WinColour text, WinColour back) override;
     void SetWindowBackColor(WinColour back) override;
+
     QString OpenPath() const { return mOpenPath; }
     QString SavePath() const { return mSavePath; }
     const LoadedProject &Project() const { return *mProject; }
