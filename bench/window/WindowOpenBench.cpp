@@ -1,6 +1,7 @@
 // How long the window takes to show a very large project tree: a generated tree of about a
 // million nodes (members, one procedure each, call nodes below) is handed to the window as a
-// finished load, and the time until the tree is shown and painted is printed.
+// finished load; the time until the tree is shown and painted is printed, then the time to expand
+// every node and to collapse them again.
 //   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
 
 #include "app/frmReport.h"
@@ -61,12 +62,16 @@ int main(int argc, char *argv[]) {
     window.TreeView()->viewport()->repaint();
     const qint64 painted = clock.elapsed();
     window.ExpandAll(true);
+    window.TreeView()->viewport()->repaint();
     const qint64 expanded = clock.elapsed() - painted;
+    window.ExpandAll(false);
+    window.TreeView()->viewport()->repaint();
+    const qint64 collapsed = clock.elapsed() - painted - expanded;
 
     std::printf(
         "nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
-        "expand all %lld ms\n",
+        "expand all %lld ms\ncollapse all %lld ms\n",
         nodes, static_cast<long long>(generated), static_cast<long long>(installed),
-        static_cast<long long>(painted), static_cast<long long>(expanded));
+        static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed));
     return 0;
 }

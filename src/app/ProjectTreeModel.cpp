@@ -1,10 +1,38 @@
 #include "app/ProjectTreeModel.h"
 
 #include "app/IconLibrary.h"
-#include "app/WindowColours.h"
+#include "colour/SystemColours.h"
 
 #include <QBrush>
-#include <QPalette>
+
+namespace {
+
+// An index carries its node's number, scrambled: the view keeps a hash of the indexes of the
+// expanded nodes, and hashes an index by its number plus its row. Plain numbers are one dense
+// run, which that hash packs into long clusters: expanding or collapsing a large tree then took
+// a time that grew with the square of its size. Multiplying by an odd number spreads them, and
+// multiplying by its inverse gets the number back.
+constexpr quintptr kSpread = sizeof(quintptr) == 8 ? quintptr(0x9E3779B97F4A7C15ull) : quintptr(0x9E3779B1u);
+
+constexpr quintptr InverseOf(quintptr odd) {
+    // Newton's iteration doubles the number of correct low bits each step: 3, 6, 12, 24, 48, 96.
+    quintptr inverse = odd;
+    for (int step = 0; step < 5; ++step)
+        inverse *= 2 - odd * inverse;
+    return inverse;
+}
+constexpr quintptr kGather = InverseOf(kSpread);
+static_assert(kSpread * kGather == 1);
+
+quintptr IdOf(NodeIndex node) {
+    return static_cast<quintptr>(node) * kSpread;
+}
+
+NodeIndex NodeOfId(quintptr id) {
+    return static_cast<NodeIndex>(id * kGather);
+}
+
+} // namespace
 
 ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
     : QAbstractItemModel(parent), mIcons(icons) {}
@@ -12,19 +40,56 @@ ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
 void ProjectTreeModel::SetTree(ProjectTree *tree) {
     beginResetModel();
     mTree = tree;
+    mColours.Clear();
     endResetModel();
+}
+
+void ProjectTreeModel::SetTreeBackColor(WinColour back) {
+    mColours.SetBack(back);
+    emit ManyNodesChanged();
+}
+
+void ProjectTreeModel::SetTreeForeColor(WinColour text) {
+    mColours.SetFore(text);
+    emit ManyNodesChanged();
+}
+
+void ProjectTreeModel::SetLevelColors(int level, WinColour text, WinColour back) {
+    mColours.SetLevel(level, text, back);
+    emit ManyNodesChanged();
+}
+
+WinColour ProjectTreeModel::ForeColor(NodeIndex node) const {
+    return mColours.Fore(mTree->Level(node)).value_or(mTree->ForeColor(node));
+}
+
+WinColour ProjectTreeModel::BackColor(NodeIndex node) const {
+    return mColours.Back(mTree->Level(node)).value_or(mTree->BackColor(node));
+}
+
+void ProjectTreeModel::SetChecked(NodeIndex node, bool checked) {
+    if (!mTree || !mTree->IsValid(node))
+        return;
+    // The state goes down to every descendant, never up: a parent keeps its tick whatever its
+    // children show.
+    mTree->SetSubtreeChecked(node, checked);
+    const QModelIndex index = IndexOf(node);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    if (mTree->ChildCount(node) > 0)
+        emit ManyNodesChanged();
+    emit CheckChanged(node);
 }
 
 QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const {
     if (!mTree || !mTree->IsValid(node))
         return QModelIndex();
-    return createIndex(mTree->Row(node), 0, static_cast<quintptr>(node));
+    return createIndex(mTree->Row(node), 0, IdOf(node));
 }
 
 NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const {
     if (!mTree || !index.isValid() || index.model() != this)
         return kNoNode;
-    return static_cast<NodeIndex>(index.internalId());
+    return NodeOfId(index.internalId());
 }
 
 QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const {
@@ -35,7 +100,7 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
     const NodeIndex node = NodeOf(parent);
     if (parent.column() != 0 || row >= mTree->ChildCount(node))
         return QModelIndex();
-    return createIndex(row, 0, static_cast<quintptr>(mTree->Children(node)[static_cast<std::size_t>(row)]));
+    return createIndex(row, 0, IdOf(mTree->Children(node)[static_cast<std::size_t>(row)]));
 }
 
 QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const {
@@ -73,16 +138,24 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const {
     case Qt::CheckStateRole:
         return mTree->Checked(node) ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
-    case Qt::BackgroundRole: {
-        // A node not yet coloured (a system colour reference) takes the view's own colours.
-        const WinColour colour = role == Qt::ForegroundRole ? mTree->ForeColor(node) : mTree->BackColor(node);
-        if (IsSystemColour(colour))
-            return QVariant();
-        return QBrush(ToQColor(colour, QPalette()));
-    }
+    case Qt::BackgroundRole:
+        return ColourData(node, role);
     default:
         return QVariant();
     }
+}
+
+QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const {
+    const bool fore = role == Qt::ForegroundRole;
+    const std::optional<WinColour> painted = fore ? mColours.Fore(mTree->Level(node)) : mColours.Back(mTree->Level(node));
+    if (painted)
+        return QBrush(ToQColor(*painted));
+    // A node not yet coloured keeps its own colours; the system's window colours it starts with
+    // are the view's own, so the view draws them.
+    const WinColour own = fore ? mTree->ForeColor(node) : mTree->BackColor(node);
+    if (own == (fore ? kSystemWindowText : kSystemWindow))
+        return QVariant();
+    return QBrush(ToQColor(own));
 }
 
 bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -90,16 +163,16 @@ bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     if (node == kNoNode || role != Qt::CheckStateRole)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
-    if (checked == mTree->Checked(node))
-        return true;
-    mTree->SetChecked(node, checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
-    emit CheckChanged(node);
+    if (checked != mTree->Checked(node))
+        SetChecked(node, checked);
     return true;
 }
 
 Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const {
-    if (NodeOf(index) == kNoNode)
+    const NodeIndex node = NodeOf(index);
+    if (node == kNoNode)
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    // A shown tree never grows, so a leaf stays one: expanding everything need not remember it.
+    return mTree->ChildCount(node) == 0 ? flags | Qt::ItemNeverHasChildren : flags;
 }

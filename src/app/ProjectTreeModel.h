@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TreeColours.h"
 #include "project/ProjectTree.h"
 
 #include <QAbstractItemModel>
@@ -15,9 +16,22 @@ class ProjectTreeModel final : public QAbstractItemModel {
 public:
     explicit ProjectTreeModel(const IconLibrary &icons, QObject *parent = nullptr);
 
-    // Shows another tree, or none. The tree stays the caller's and must outlive its use here.
+    // Shows another tree, or none, with every node in its own colours until the tree is coloured.
+    // The tree stays the caller's and must outlive its use here.
     void SetTree(ProjectTree *tree);
     ProjectTree *Tree() const { return mTree; }
+
+    // The tree's colours (page colours, then level colours, in the order they are given): each
+    // call costs the same on a tree of any size.
+    void SetTreeBackColor(WinColour back);
+    void SetTreeForeColor(WinColour text);
+    void SetLevelColors(int level, WinColour text, WinColour back);
+    // The colours a node shows, as Windows colour values (a system colour reference stays one).
+    WinColour ForeColor(NodeIndex node) const;
+    WinColour BackColor(NodeIndex node) const;
+
+    // Ticks or unticks the node and everything below it, as a click on its box does.
+    void SetChecked(NodeIndex node, bool checked);
 
     QModelIndex IndexOf(NodeIndex node) const;
     // The node of an index of this model; kNoNode for an invalid index.
@@ -33,10 +47,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 signals:
-    // The user ticked or unticked the node's box.
+    // The user ticked or unticked the node's box; the node's subtree has followed. Sent once per
+    // click, however large the subtree.
     void CheckChanged(NodeIndex node);
+    // The colours or ticks of any number of nodes have changed at once; views repaint what they
+    // show rather than being told of every node.
+    void ManyNodesChanged();
 
 private:
+    QVariant ColourData(NodeIndex node, int role) const;
+
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;
+    TreeColours mColours;
 };

@@ -1,14 +1,21 @@
 #include "app/frmReport.h"
 
-#include "app/ColourLabel.h"
 #include "app/CommandState.h"
 #include "app/IconLibrary.h"
 #include "app/ProcedureListModel.h"
+#include "app/ProgressThrottle.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ReportLayout.h"
 #include "app/ViewPanel.h"
-#include "app/WindowColours.h"
+#include "app/frmProblems.h"
+#include "colour/ColourLabel.h"
+#include "colour/ReportColourChooser.h"
+#include "colour/SystemColours.h"
+#include "colour/frmColor.h"
 #include "project/ProjectReader.h"
+#include "report/HtmlReport.h"
+#include "report/ReportSource.h"
+#include "report/TextReport.h"
 #include "services/ApplicationInfo.h"
 #include "services/PathTools.h"
 #include "services/PromptBox.h"
@@ -30,7 +37,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <vector>
@@ -74,6 +83,9 @@ const QString kBusyQuestion = QStringLiteral("処理中です。中止します�
 const QString kLoadingText = QStringLiteral("プロジェクト読込中...");
 const QString kLoadedText = QStringLiteral("プロジェクト読込完了");
 const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は中止されました");
+// Followed by the node's number, "/", the node count and the node's key in brackets.
+const QString kTreeProgressText = QStringLiteral("ツリー作成中...   ");
+const QString kProblemCountText = QStringLiteral("問題 %1件");
 
 // The window's sizes are given in twips (1/1440 inch), as the screen's resolution turns them into
 // pixels.
@@ -102,13 +114,28 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     CreateMenus();
     CreateClientArea();
     resize(Twips(this, 8415), Twips(this, 6435) + menuBar()->sizeHint().height());
+    mColorPicker = new frmColor(this);
     RestoreSettings();
+    // The chooser watches the labels for clicks and repaints what a new colour paints.
+    mColours = new ReportColourChooser({lblColor[0], lblColor[1], lblColor[2], lblColor[3]}, *mColorPicker,
+                                       *this, this);
+    // Watched after the chooser, so first: a disabled label still shows its clicks to watchers.
+    for (QLabel *label : lblColor)
+        label->installEventFilter(this);
+    mProblems = new frmProblems(this);
+    connect(&mLoadWatcher, &QFutureWatcherBase::finished, this,
+            [this] { FinishLoad(mLoadWatcher.future().takeResult()); });
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &frmReport::NoteSessionEnding);
 }
 
 frmReport::~frmReport() {
+    // A running load reads nothing of the window's, but reports to it: it stops first.
+    if (mLoadWatcher.isRunning()) {
+        mStop = true;
+        mLoadWatcher.waitForFinished();
+    }
     // The models must not outlive the project they show.
     mTreeModel->SetTree(nullptr);
     mListModel->SetList(nullptr);
@@ -162,8 +189,7 @@ void frmReport::CreateClientArea() {
     setCentralWidget(mClient);
     mClient->installEventFilter(this);
 
-    // The window's own background shows where no control covers it; painted by a backdrop so that
-    // the page colour does not spread into the bars as a palette would.
+    // The window's own background shows where no control covers it (SetWindowBackColor).
     mBackdrop = new QWidget(mClient);
     mBackdrop->setAutoFillBackground(true);
 
@@ -185,6 +211,9 @@ void frmReport::CreateClientArea() {
     lsvFuncs->header()->setStretchLastSection(false);
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->header()->resizeSection(column, Twips(this, 1440));
+    // A header click sorts the list once; the list does not keep itself sorted.
+    lsvFuncs->header()->setSectionsClickable(true);
+    connect(lsvFuncs->header(), &QHeaderView::sectionClicked, this, &frmReport::OnColumnClick);
 
     trvReport = new QTreeView(mClient);
     trvReport->setObjectName(QStringLiteral("trvReport"));
@@ -199,15 +228,26 @@ void frmReport::CreateClientArea() {
     connect(trvReport, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         mProject->tree.SetExpanded(mTreeModel->NodeOf(index), false);
     });
-    connect(trvReport->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { mProject->tree.SetSelected(mTreeModel->NodeOf(current)); });
+    connect(trvReport->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmReport::OnNodeSelected);
+    // A tick has gone down the whole subtree by now: the command state is recomputed once.
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
+    connect(mTreeModel, &ProjectTreeModel::ManyNodesChanged, trvReport->viewport(),
+            qOverload<>(&QWidget::update));
 
     stbReport = new QStatusBar(mClient);
     mpnlInfo = new QLabel(stbReport);
     mpnlInfo->setObjectName(QStringLiteral("Info"));
     mpnlInfo->setMinimumWidth(Twips(this, 500));
     stbReport->addWidget(mpnlInfo, 1);
+    // The problems of a load are counted here, out of the way of the message line's texts; a
+    // click lists them.
+    mbtnProblems = new QToolButton(stbReport);
+    mbtnProblems->setObjectName(QStringLiteral("Problems"));
+    mbtnProblems->setAutoRaise(true);
+    mbtnProblems->setToolTip(QStringLiteral("読込で見つかった問題を表示します"));
+    mbtnProblems->hide();
+    connect(mbtnProblems, &QToolButton::clicked, this, &frmReport::OnProblemButton);
+    stbReport->addPermanentWidget(mbtnProblems);
 
     CreateToolBar();
     CreateViewBar();
@@ -248,9 +288,13 @@ void frmReport::CreateToolBar() {
         width = std::max(width, fontMetrics().horizontalAdvance(QString::fromUtf8(swatch.caption)) + 8);
     for (int i = 0; i < 4; ++i) {
         const ColourSwatchInfo &swatch = kColourSwatches[static_cast<std::size_t>(i)];
-        auto *label = new ColourLabel(QString::fromUtf8(swatch.caption), swatch.fallback, picColor);
+        auto *label = new QLabel(QString::fromUtf8(swatch.caption), picColor);
+        label->setAlignment(Qt::AlignCenter);
         label->setGeometry(i * width, 0, width, height);
-        connect(label, &ColourLabel::Clicked, this, [this, i] { ChooseColor(i); });
+        // Inside the toolbar a widget would take the toolbar's button roles; the label paints its own.
+        label->setBackgroundRole(QPalette::Window);
+        label->setForegroundRole(QPalette::WindowText);
+        SetLabelBackColour(*label, swatch.fallback);
         lblColor[static_cast<std::size_t>(i)] = label;
     }
     picColor->setFixedSize(4 * width, height);
@@ -286,8 +330,8 @@ void frmReport::RestoreSettings() {
         mnuV[static_cast<std::size_t>(view.item)]->setChecked(
             mSettings->ReadBool(QString::fromLatin1(view.key), view.fallback));
     for (int i = 0; i < 4; ++i) {
-        ColourLabel *label = lblColor[static_cast<std::size_t>(i)];
-        label->SetBackColour(mSettings->ReadColour(ColourKey(i), label->BackColour()));
+        QLabel &label = *lblColor[static_cast<std::size_t>(i)];
+        SetLabelBackColour(label, mSettings->ReadColour(ColourKey(i), LabelBackColour(label)));
     }
     mRecent.Restore(*mSettings);
     for (int item = kRecentFirst; item <= kRecentLast; ++item)
@@ -309,7 +353,8 @@ bool frmReport::SaveSettings() {
 void frmReport::Start(const QString &commandLine) {
     setWindowTitle(Description());
     show();
-    ApplyPageColours();
+    mColours->PaintTree();
+    SetWindowBackColor(ReportColour(0));
     UpdateCommandState();
     ApplyLayout();
     AutoSizeColumns();
@@ -344,17 +389,17 @@ ViewSwitches frmReport::Switches() const {
 }
 
 WinColour frmReport::ReportColour(int index) const {
-    return lblColor[static_cast<std::size_t>(index)]->BackColour();
+    return LabelBackColour(*lblColor[static_cast<std::size_t>(index)]);
 }
 
 WinColour frmReport::ReportTextColour(int index) const {
-    return lblColor[static_cast<std::size_t>(index)]->ForeColour();
+    return LabelTextColour(*lblColor[static_cast<std::size_t>(index)]);
 }
 
 void frmReport::SetReportColour(int index, WinColour colour) {
-    lblColor[static_cast<std::size_t>(index)]->SetBackColour(colour);
-    if (index == 0)
-        ApplyPageColours();
+    SetLabelBackColour(*lblColor[static_cast<std::size_t>(index)], colour);
+    mColours->PaintTree();
+    SetWindowBackColor(ReportColour(0));
 }
 
 QString frmReport::InfoText() const {
@@ -363,6 +408,7 @@ QString frmReport::InfoText() const {
 
 void frmReport::SetInfoText(const QString &text) {
     mpnlInfo->setText(text);
+    emit InfoTextShown(text);
 }
 
 ViewPanel *frmReport::Panel(const QString &key) const {
@@ -373,13 +419,30 @@ ViewPanel *frmReport::Panel(const QString &key) const {
     return nullptr;
 }
 
-void frmReport::ApplyPageColours() {
+void frmReport::SetTreeBackColor(WinColour back) {
+    mTreeModel->SetTreeBackColor(back);
+    // The tree's own background, where no node is; a system colour is resolved for it.
     QPalette tree = trvReport->palette();
-    tree.setColor(QPalette::Base, ToQColor(ReportColour(0), tree));
-    tree.setColor(QPalette::Text, ToQColor(ReportTextColour(0), tree));
+    tree.setColor(QPalette::Base, ToQColor(back));
     trvReport->setPalette(tree);
+}
+
+void frmReport::SetTreeForeColor(WinColour text) {
+    mTreeModel->SetTreeForeColor(text);
+    QPalette tree = trvReport->palette();
+    tree.setColor(QPalette::Text, ToQColor(text));
+    trvReport->setPalette(tree);
+}
+
+void frmReport::SetLevelColors(int level, WinColour text, WinColour back) {
+    mTreeModel->SetLevelColors(level, text, back);
+}
+
+void frmReport::SetWindowBackColor(WinColour back) {
+    // The backdrop shows where no control covers the window; a palette of the window itself would
+    // spread the colour into the bars.
     QPalette backdrop = mBackdrop->palette();
-    backdrop.setColor(QPalette::Window, ToQColor(ReportColour(0), backdrop));
+    backdrop.setColor(QPalette::Window, ToQColor(back));
     mBackdrop->setPalette(backdrop);
 }
 
@@ -431,7 +494,7 @@ void frmReport::UpdateCommandState() {
     mnuT[kJump]->setEnabled(state.jump);
     for (std::size_t i = 0; i < mpnlViews.size(); ++i)
         mpnlViews[i]->SetOn(state.panels[i]);
-    for (ColourLabel *label : lblColor)
+    for (QLabel *label : lblColor)
         label->setEnabled(state.colours);
 }
 
@@ -600,6 +663,12 @@ bool frmReport::eventFilter(QObject *watched, QEvent *event) {
             }
             return true;
         }
+    } else if (std::find(lblColor.begin(), lblColor.end(), watched) != lblColor.end()) {
+        // No colour change while a load or a save runs.
+        const auto type = event->type();
+        if (mBusy && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                      type == QEvent::MouseButtonDblClick))
+            return true;
     } else if (event->type() == QEvent::ToolTip) {
         return true; // the toolbar buttons without a tooltip of their own
     }
@@ -633,46 +702,97 @@ bool frmReport::LoadProject(const QString &requestedPath) {
 
     BeginLoad();
     LoadOptions options;
+    // The switches in force now apply to the whole load.
     options.switches = Switches();
     options.stop = &mStop;
-    FinishLoad(RunLoad(path, options));
+    RunLoad(path, std::move(options));
     return true;
 }
 
 void frmReport::BeginLoad() {
+    // The tree is out of sight until the load's closing steps, and the list is empty. The shown
+    // project is kept aside rather than dropped, so that a file that cannot be read after all
+    // leaves it as it was.
     trvReport->hide();
+    mPrevious = std::move(mProject);
+    InstallProject(std::make_unique<LoadedProject>());
+    ShowProblems({});
+    // Busy, but the window answers (Esc, the close box): the pointer says both.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetInfoText(kLoadingText);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     BeginBusy();
-    mpnlInfo->repaint();
 }
 
-LoadedProject frmReport::RunLoad(const QString &path, const LoadOptions &options) {
-    return ProjectReader::LoadProject(path, options);
+void frmReport::RunLoad(const QString &path, LoadOptions options) {
+    const int generation = ++mLoadGeneration;
+    // One throttle per load; the worker alone asks it.
+    auto throttle = std::make_shared<ProgressThrottle>();
+    options.progress = [this, generation, throttle](const LoadProgress &progress) {
+        if (progress.phase == LoadProgress::Phase::Expanding && throttle->Due())
+            ReportProgress(progress, generation);
+    };
+    mLoadWatcher.setFuture(QtConcurrent::run([path, options = std::move(options)] {
+        try {
+            return ProjectReader::LoadProject(path, options);
+        } catch (const std::bad_alloc &) {
+            // Nothing of the load is kept; the window goes on with what it had.
+            LoadedProject failed;
+            failed.path = path;
+            failed.problems.append({path, 0, QStringLiteral("メモリが足りないため、プロジェクトを読み込めませんでした")});
+            return failed;
+        }
+    }));
+}
+
+void frmReport::ReportProgress(const LoadProgress &progress, int generation) {
+    // On the worker thread, which waits here: the tree is not changing while its key is read.
+    const QString text = kTreeProgressText + QStringLiteral("%1/%2(%3)")
+                                                 .arg(progress.index)
+                                                 .arg(progress.count)
+                                                 .arg(progress.tree->Key(progress.node));
+    QMetaObject::invokeMethod(this, [this, text, generation] { ShowProgress(text, generation); },
+                              Qt::QueuedConnection);
+}
+
+void frmReport::ShowProgress(const QString &text, int generation) {
+    if (mBusy && generation == mLoadGeneration)
+        SetInfoText(text);
 }
 
 void frmReport::FinishLoad(LoadedProject loaded) {
     QGuiApplication::restoreOverrideCursor();
     trvReport->show();
     if (!loaded.loaded) {
-        // The file could not be read after all: the previous project stays, and the reason shows.
+        // The file could not be read after all: the previous project comes back, and the reason
+        // shows.
+        if (mPrevious)
+            InstallProject(std::move(mPrevious));
+        ShowExpandedNodes();
         SetInfoText(loaded.problems.isEmpty() ? QString() : loaded.problems.constFirst().message);
+        ShowProblems(loaded.problems);
         EndBusy();
+        emit LoadFinished();
         return;
     }
+    // The closing steps, after a stop as well: the nodes made so far are shown, coloured and
+    // ticked (the reader has ticked them and emptied their tags).
     const QString path = loaded.path;
-    const bool cancelled = loaded.cancelled || mStop;
+    const bool cancelled = loaded.cancelled;
     InstallProject(std::make_unique<LoadedProject>(std::move(loaded)));
+    DisposeInBackground(std::move(mPrevious));
     ShowExpandedNodes();
     const ProjectTree &tree = mProject->tree;
     SelectNode(tree.IsValid(tree.Selected()) ? tree.Selected() : tree.Root());
+    mColours->PaintTree();
     AutoSizeColumns();
     mOpenPath = PathTools::GetFolder(path);
     mRecent.AddFile(path);
     setWindowTitle(path);
     SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
-    lsvFuncs->clearSelection();
+    ShowProblems(mProject->problems);
     EndBusy();
+    lsvFuncs->clearSelection();
+    emit LoadFinished();
 }
 
 void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
@@ -681,6 +801,17 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
     mProject = std::move(project);
     mTreeModel->SetTree(&mProject->tree);
     mListModel->SetList(&mProject->procedures);
+    // A new list stands in its own order, not in the order of the last header click.
+    lsvFuncs->header()->setSortIndicatorShown(false);
+}
+
+void frmReport::DisposeInBackground(std::unique_ptr<LoadedProject> project) {
+    if (!project)
+        return;
+    // Freeing a tree of a million nodes takes tens of milliseconds; the window does not wait.
+    (void)QtConcurrent::run([doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable {
+        doomed.reset();
+    });
 }
 
 void frmReport::ShowExpandedNodes() {
@@ -699,24 +830,113 @@ void frmReport::ShowExpandedNodes() {
     }
 }
 
-void frmReport::SaveTextReport() {
-    // The text report writer is called from here once the report output exists; until then the
-    // command is reachable and follows its enabled state, but writes nothing.
-    if (mBusy || !mbtnText->isEnabled())
-        return;
+void frmReport::ShowProblems(const ProblemList &problems) {
+    mProblems->SetProblems(problems);
+    mbtnProblems->setText(kProblemCountText.arg(problems.size()));
+    mbtnProblems->setVisible(!problems.isEmpty());
+    if (problems.isEmpty())
+        mProblems->hide();
 }
 
-void frmReport::SaveHtmlReport() {
-    // The HTML report writer is called from here once the report output exists.
-    if (mBusy || !mbtnHtml->isEnabled())
+void frmReport::OnProblemButton() {
+    // Beside the window, not over it: the user can go on browsing while it is open.
+    mProblems->show();
+    mProblems->raise();
+    mProblems->activateWindow();
+}
+
+void frmReport::OnNodeSelected(const QModelIndex &current) {
+    ProjectTree &tree = mProject->tree;
+    const NodeIndex node = mTreeModel->NodeOf(current);
+    tree.SetSelected(node);
+    // While a load or a save runs, the list and the message line are theirs.
+    if (mBusy || !tree.IsValid(node))
         return;
+    SetInfoText(tree.Key(node));
+    // The procedure that the node stands for: its target (the node itself when it is no call node).
+    const int item = mProject->procedures.IndexOf(tree.Key(tree.Target(node)));
+    const int row = mListModel->RowOf(item);
+    if (row < 0) {
+        lsvFuncs->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex listIndex = mListModel->index(row, 0);
+    lsvFuncs->setCurrentIndex(listIndex);
+    lsvFuncs->scrollTo(listIndex);
+}
+
+void frmReport::OnColumnClick(int column) {
+    // Every click flips the direction, whichever column it is on.
+    mSortOrder = mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    mListModel->Sort(column, mSortOrder);
+    QHeaderView *header = lsvFuncs->header();
+    header->setSortIndicator(column, mSortOrder);
+    header->setSortIndicatorShown(true);
+}
+
+bool frmReport::SaveTextReport() {
+    return SaveReport({QStringLiteral("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
+                       QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"),
+                       &TextReport::Write});
+}
+
+bool frmReport::SaveHtmlReport() {
+    return SaveReport({QStringLiteral("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
+                       QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), &HtmlReport::Write});
+}
+
+bool frmReport::SaveReport(const ReportCommand &command) {
+    if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
+        return false;
+    dlgReport.filter = command.filter;
+    dlgReport.flags =
+        FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
+    dlgReport.initDir = mSavePath;
+    dlgReport.fileName = PathTools::GetBaseName(windowTitle()) + u'.' + command.extension;
+    if (!mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Save) || dlgReport.fileName.isEmpty())
+        return false;
+    const QString path = dlgReport.fileName;
+    // Another extension is refused before anything changes, silently.
+    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0)
+        return false;
+
+    const QString before = InfoText();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SetInfoText(command.savingText);
+    BeginBusy();
+    // The save does not yield: the text is painted now, or it would never be seen.
+    mpnlInfo->repaint();
+
+    ReportSource source;
+    source.tree = &mProject->tree;
+    source.projectPath = mProject->path;
+    source.switches = mProject->switches;
+    // The labels' colours; a system colour is the desktop's colour of the moment.
+    for (int i = 0; i < 4; ++i) {
+        const WinColour colour = ReportColour(i);
+        source.colours[static_cast<std::size_t>(i)] =
+            IsSystemColour(colour) ? GetSysColor(static_cast<int>(colour & 0xFFu)) : colour;
+    }
+    const ReportResult result = command.write(path, source);
+
+    QGuiApplication::restoreOverrideCursor();
+    if (result.Written()) {
+        mSavePath = PathTools::GetFolder(path);
+        SetInfoText(command.savedText);
+        EndBusy();
+        return true;
+    }
+    // Nothing was written; the window is as it was before the save.
+    SetInfoText(before);
+    EndBusy();
+    if (result.status == ReportResult::Status::Failed)
+        mPrompts.ShowMessage(this, result.Message(), PromptBox::kOk | PromptBox::kIconExclamation);
+    return false;
 }
 
 void frmReport::ChooseColor(int index) {
     // A colour change while busy would repaint a tree that is being replaced.
     if (mBusy || index < 0 || index > 3)
         return;
-    // The drop-down palette opens here once the colour picker exists; until then the choice keeps
-    // the present colour, as a cancelled pick does, and the colours are applied again.
-    SetReportColour(index, ReportColour(index));
+    mColours->ChooseColor(index);
 }

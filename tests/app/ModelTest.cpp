@@ -13,6 +13,16 @@
 
 namespace {
 
+// One colouring operation of the tree: page back (level -1, back), page text (level -2, text), or
+// the two colours of one level.
+struct Paint {
+    int level;
+    WinColour text;
+    WinColour back;
+};
+constexpr int kPageBack = -1;
+constexpr int kPageText = -2;
+
 QString DemoPath() {
     return QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp");
 }
@@ -27,6 +37,8 @@ void CollectKeys(const ProjectTreeModel &model, const QModelIndex &parent, QStri
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Paint)
 
 class ModelTest final : public QObject {
     Q_OBJECT
@@ -132,6 +144,141 @@ private slots:
         QCOMPARE(model.parent(last), model.IndexOf(proc));
         QVERIFY(view.visualRect(last).isValid());
         model.SetTree(nullptr);
+    }
+
+    void treeColoursAreWhatPaintingEveryNodeLeaves_data() {
+        QTest::addColumn<QList<Paint>>("paints");
+        const Paint back{kPageBack, 0, 0x00FFFFFF};
+        const Paint text{kPageText, 0x00000000, 0};
+        const Paint project{0, 0x00FFFFFF, 0x00FF0000};
+        const Paint folders{1, 0x00FFFFFF, 0x00C00000};
+        const Paint items{2, 0x00000000, 0x00FFFF00};
+        QTest::newRow("after a load") << QList<Paint>{back, text, project, folders, items};
+        QTest::newRow("new page colour over the levels")
+            << QList<Paint>{back, text, project, folders, items, {kPageBack, 0, 0x00404000}};
+        QTest::newRow("new page text over the levels")
+            << QList<Paint>{back, text, project, folders, items, {kPageText, 0x00FFFFFF, 0}};
+        QTest::newRow("levels before the page") << QList<Paint>{project, items, back};
+        QTest::newRow("a level twice") << QList<Paint>{back, items, {2, 0x00FFFFFF, 0x00000000}};
+        QTest::newRow("deeper levels") << QList<Paint>{back, {3, 0x000000FF, 0x0000FF00}, {5, 1, 2}};
+        QTest::newRow("system colours") << QList<Paint>{{kPageBack, 0, kSystemWindow}, {0, 0x8000000F, 0x80000012}};
+        QTest::newRow("no level has nodes") << QList<Paint>{text, {-5, 1, 2}, {40, 3, 4}};
+    }
+
+    void treeColoursAreWhatPaintingEveryNodeLeaves() {
+        QFETCH(QList<Paint>, paints);
+        // Levels 0 to 6, with texts holding "!" that push a node and its subtree deeper.
+        ProjectTree painted;
+        const NodeIndex root = painted.Add(kNoNode, "P.vbp", "P.vbp", ImageKey::Project);
+        const NodeIndex file = painted.Add(root, "File", "ファイル", ImageKey::Folder1);
+        painted.Add(root, "Reference", "参照設定", ImageKey::Folder1);
+        painted.Add(painted.Find(u"Reference"), "x.tlb", "x.tlb(A!B)", ImageKey::Reference);
+        const NodeIndex modA = painted.Add(file, "modA", "modA.bas(modA)", ImageKey::Module);
+        const NodeIndex bang = painted.Add(file, "modB", "a!b\\modB.bas(modB)", ImageKey::Module);
+        const NodeIndex main = painted.Add(modA, "modA.Main", "Public Sub Main", ImageKey::Sub);
+        const NodeIndex deep = painted.Add(bang, "modB.Run", "Public Sub Run", ImageKey::Sub);
+        painted.AddCallNode(painted.AddCallNode(main, deep, true), main, false);
+        painted.AddCallNode(deep, main, false);
+        ProjectTree layered = painted;
+
+        // As the colours are documented: each operation written into every node it concerns,
+        // a node's level counted in its full path.
+        for (const Paint &paint : paints) {
+            for (NodeIndex node = 0; node < painted.Count(); ++node) {
+                if (paint.level == kPageBack) {
+                    painted.SetBackColor(node, paint.back);
+                } else if (paint.level == kPageText) {
+                    painted.SetForeColor(node, paint.text);
+                } else if (painted.FullPath(node).count(u'!') == paint.level) {
+                    painted.SetBackColor(node, paint.back);
+                    painted.SetForeColor(node, paint.text);
+                }
+            }
+        }
+        ProjectTreeModel model(mIcons);
+        model.SetTree(&layered);
+        for (const Paint &paint : paints) {
+            if (paint.level == kPageBack)
+                model.SetTreeBackColor(paint.back);
+            else if (paint.level == kPageText)
+                model.SetTreeForeColor(paint.text);
+            else
+                model.SetLevelColors(paint.level, paint.text, paint.back);
+        }
+        for (NodeIndex node = 0; node < painted.Count(); ++node) {
+            QCOMPARE(model.ForeColor(node), painted.ForeColor(node));
+            QCOMPARE(model.BackColor(node), painted.BackColor(node));
+        }
+        // A new tree starts in its own colours.
+        model.SetTree(&layered);
+        QCOMPARE(model.BackColor(root), kSystemWindow);
+        QVERIFY(!model.IndexOf(root).data(Qt::BackgroundRole).isValid());
+    }
+
+    void tickingANodeTicksItsSubtreeOnce() {
+        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        ProjectTree &tree = demo.tree;
+        ProjectTreeModel model(mIcons);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetTree(&tree);
+        QSignalSpy checked(&model, &ProjectTreeModel::CheckChanged);
+        QSignalSpy repaint(&model, &ProjectTreeModel::ManyNodesChanged);
+        const NodeIndex file = tree.Find(u"File");
+        model.setData(model.IndexOf(file), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(repaint.count(), 1);
+        int unticked = 0;
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            unticked += tree.Checked(node) ? 0 : 1;
+        std::vector<NodeIndex> below{file};
+        for (std::size_t i = 0; i < below.size(); ++i)
+            below.insert(below.end(), tree.Children(below[i]).begin(), tree.Children(below[i]).end());
+        QCOMPARE(unticked, int(below.size()));
+        QVERIFY(tree.Checked(tree.Root()));
+        // A leaf: no repaint of many nodes.
+        model.setData(model.IndexOf(tree.Find(u"TYPE")), Qt::Unchecked, Qt::CheckStateRole);
+        QCOMPARE(checked.count(), 2);
+        QCOMPARE(repaint.count(), 1);
+    }
+
+    void listSortsOnceAndSelectionsFollow() {
+        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        ProcedureListModel model(mIcons);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetList(&demo.procedures);
+        const int item = demo.procedures.Count() / 2;
+        QPersistentModelIndex kept = model.index(item, ProcedureListModel::kScope);
+        for (int column : {int(ProcedureListModel::kKind), int(ProcedureListModel::kName)}) {
+            for (Qt::SortOrder order : {Qt::DescendingOrder, Qt::AscendingOrder}) {
+                model.Sort(column, order);
+                QStringList texts;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    texts.append(model.index(row, column).data().toString());
+                    QCOMPARE(model.RowOf(model.ItemAt(row)), row);
+                }
+                for (int row = 1; row < texts.size(); ++row) {
+                    const int byCase = texts.at(row - 1).compare(texts.at(row), Qt::CaseInsensitive);
+                    QVERIFY(order == Qt::AscendingOrder ? byCase <= 0 : byCase >= 0);
+                }
+                QCOMPARE(kept.row(), model.RowOf(item));
+                QCOMPARE(kept.column(), int(ProcedureListModel::kScope));
+                QCOMPARE(kept.data().toString(), demo.procedures.At(item).scope);
+            }
+        }
+        // Items with equal texts keep their order: sorting by kind twice the same way changes nothing.
+        model.Sort(ProcedureListModel::kKind, Qt::AscendingOrder);
+        std::vector<int> once;
+        for (int row = 0; row < model.rowCount(); ++row)
+            once.push_back(model.ItemAt(row));
+        model.Sort(ProcedureListModel::kKind, Qt::AscendingOrder);
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.ItemAt(row), once[static_cast<std::size_t>(row)]);
+        // A new list stands in its own order.
+        model.SetList(&demo.procedures);
+        QCOMPARE(model.ItemAt(0), 0);
+        QCOMPARE(model.RowOf(3), 3);
+        QCOMPARE(model.RowOf(-1), -1);
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void listModelPassesTheTesterAndShowsColumns() {

@@ -1,6 +1,7 @@
 // The window's two pure rules: which commands are enabled, and where the tree and the list go.
 
 #include "app/CommandState.h"
+#include "app/ProgressThrottle.h"
 #include "app/ReportLayout.h"
 
 #include <QtTest>
@@ -126,6 +127,20 @@ private slots:
         QCOMPARE(after.tree->height() - before.tree->height(), 300);
         QCOMPARE(after.list->top() - before.list->top(), 300);
         QCOMPARE(after.list->height() - before.list->height(), 100);
+    }
+
+    void progressIsThrottled() {
+        // The first report at once, then one per interval: at most 25 a second.
+        ProgressThrottle throttle(40);
+        const QList<qint64> times = {5, 6, 44, 45, 46, 200, 239, 240, 1000};
+        const QList<bool> due = {true, false, false, true, false, true, false, true, true};
+        for (int i = 0; i < times.size(); ++i)
+            QVERIFY2(throttle.DueAt(times.at(i)) == due.at(i), qPrintable(QString::number(times.at(i))));
+        int let = 0;
+        ProgressThrottle second;
+        for (qint64 ms = 0; ms < 1000; ++ms)
+            let += second.DueAt(ms) ? 1 : 0;
+        QCOMPARE(let, 25);
     }
 };
 

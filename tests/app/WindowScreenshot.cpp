@@ -1,17 +1,59 @@
 // Saves a picture of the window with a project loaded, for the README:
 //   kestrune_window_screenshot OUTPUT.png PROJECT.vbp
-// Run it on a real display or under xvfb-run, so that the fonts are the desktop's.
+// The procedure with the largest call tree is opened down to its last level and its first call
+// selected, so that the picture shows a call tree and the list following the tree. Run it on a
+// real display or under xvfb-run, so that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
+#include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
+#include <vector>
 
-int main(int argc, char *argv[]) {
+namespace {
+
+// The procedure with the most call nodes below it; kNoNode when no procedure has any.
+NodeIndex LargestCallTree(const ProjectTree &tree)
+{
+    std::vector<int> below(static_cast<std::size_t>(tree.Count()), 0);
+    // Children are made after their parents: counting from the last node up adds each subtree once.
+    for (NodeIndex node = tree.Count() - 1; node > 0; --node)
+        below[static_cast<std::size_t>(tree.Parent(node))] += below[static_cast<std::size_t>(node)] + 1;
+    NodeIndex largest = kNoNode;
+    for (NodeIndex node = 0; node < tree.Count(); ++node) {
+        if (tree.IsCallNode(node) || tree.ChildCount(node) == 0 || !tree.IsCallNode(tree.Children(node).front()))
+            continue;
+        if (largest == kNoNode || below[static_cast<std::size_t>(node)] > below[static_cast<std::size_t>(largest)])
+            largest = node;
+    }
+    return largest;
+}
+
+void ShowCallTree(frmReport &window)
+{
+    const ProjectTree &tree = window.Project().tree;
+    const NodeIndex procedure = LargestCallTree(tree);
+    if (procedure == kNoNode)
+        return;
+    QTreeView *view = window.TreeView();
+    const ProjectTreeModel *model = window.TreeModel();
+    view->expand(model->IndexOf(tree.Parent(procedure)));
+    view->expandRecursively(model->IndexOf(procedure));
+    const QModelIndex firstCall = model->IndexOf(tree.Children(procedure).front());
+    view->setCurrentIndex(firstCall);
+    view->scrollTo(model->IndexOf(tree.Parent(procedure)), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3) {
@@ -21,17 +63,24 @@ int main(int argc, char *argv[]) {
     QTemporaryDir settings;
     PromptBoxDouble prompts;
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
-    window.Start(arguments.at(2));
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
-    QTimer::singleShot(500, &app, [&] {
-        if (window.IsProjectLoaded() && window.grab().save(arguments.at(1)))
-            status = 0;
-        else
-            std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
-                       stderr);
+    QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
+        ShowCallTree(window);
+        QTimer::singleShot(500, &app, [&] {
+            if (window.IsProjectLoaded() && window.grab().save(arguments.at(1)))
+                status = 0;
+            else
+                std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
+                           stderr);
+            app.quit();
+        });
+    });
+    QTimer::singleShot(60000, &app, [&] {
+        std::fputs("kestrune_window_screenshot: the project did not load in time\n", stderr);
         app.quit();
     });
+    window.Start(arguments.at(2));
     app.exec();
     return status;
 }

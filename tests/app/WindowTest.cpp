@@ -2,7 +2,8 @@
 // dialogs answered by the test.
 
 #include "PromptBoxDouble.h"
-#include "app/ColourLabel.h"
+#include "WindowDriver.h"
+#include "colour/ColourLabel.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmReport.h"
@@ -141,7 +142,7 @@ private slots:
 
     void loadShowsTheProject() {
         frmReport &window = NewWindow();
-        QVERIFY(window.LoadProject(QStringLiteral("\"%1\"").arg(DemoPath())));
+        QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(DemoPath())));
         QCOMPARE(window.windowTitle(), DemoPath());
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
@@ -193,7 +194,7 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
 
         mPrompts->chosenFiles = {DemoPath()};
-        window.FileMenuItem(frmReport::kOpen)->trigger();
+        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kOpen)->trigger(); }));
         QCOMPARE(window.windowTitle(), DemoPath());
         const int nodes = window.Project().tree.Count();
 
@@ -209,13 +210,13 @@ private slots:
 
     void reloadAppliesChangedSwitches() {
         frmReport &window = NewWindow();
-        QVERIFY(window.LoadProject(DemoPath()));
+        QVERIFY(LoadAndWait(window, DemoPath()));
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
         QVERIFY(constants > 0);
         // A switch acts at the next load, not on the tree shown.
         window.ViewToggle(frmReport::kConst);
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
-        window.FileMenuItem(frmReport::kReload)->trigger();
+        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kReload)->trigger(); }));
         QCOMPARE(window.windowTitle(), DemoPath());
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
@@ -224,10 +225,10 @@ private slots:
         TempProject other;
         const QString second = other.Write("Second.vbp", "Type=Exe\nTitle=Second\n");
         frmReport &window = NewWindow();
-        QVERIFY(window.LoadProject(DemoPath()));
-        QVERIFY(window.LoadProject(second));
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(LoadAndWait(window, second));
         QCOMPARE(window.windowTitle(), second);
-        window.FileMenuItem(frmReport::kRecentFirst + 1)->trigger();
+        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kRecentFirst + 1)->trigger(); }));
         QCOMPARE(window.windowTitle(), DemoPath());
         QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
     }
@@ -271,7 +272,7 @@ private slots:
 
     void expandAndCollapseAll() {
         frmReport &window = NewWindow();
-        QVERIFY(window.LoadProject(DemoPath()));
+        QVERIFY(LoadAndWait(window, DemoPath()));
         const ProjectTree &tree = window.Project().tree;
         const ProjectTreeModel *model = window.TreeModel();
         QTreeView *view = window.TreeView();
@@ -410,7 +411,7 @@ private slots:
             window.ViewToggle(frmReport::kRev);
             window.SetReportColour(0, 0x00000000u);
             window.SetReportColour(3, 0x00808080u);
-            QVERIFY(window.LoadProject(DemoPath()));
+            QVERIFY(LoadAndWait(window, DemoPath()));
             QVERIFY(window.close());
         }
         mWindow.reset();
@@ -556,7 +557,7 @@ private slots:
 
     void busyRefusesNewLongOperations() {
         frmReport &window = NewWindow();
-        QVERIFY(window.LoadProject(DemoPath()));
+        QVERIFY(LoadAndWait(window, DemoPath()));
         const QList<QAction *> refused = {
             window.FileMenuItem(frmReport::kOpen), window.FileMenuItem(frmReport::kRecentFirst),
             window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
@@ -594,23 +595,6 @@ private:
         mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
         mWindow->Start(commandLine);
         return *mWindow;
-    }
-
-    // A project with one call chain: modA.Main calls modB.Calc, which calls modA.Main.
-    static LoadedProject CallProject() {
-        TempProject files;
-        files.Write("Calls.vbp", "Type=Exe\nModule=modA; modA.bas\nModule=modB; modB.bas\n");
-        files.Write("modA.bas", "Attribute VB_Name = \"modA\"\nPublic Sub Main()\n    Calc\nEnd Sub\n");
-        files.Write("modB.bas",
-                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
-        LoadedProject project = files.Load("Calls.vbp");
-        ProjectTree &tree = project.tree;
-        const NodeIndex main = tree.Find(u"modA.Main");
-        const NodeIndex calc = tree.Find(u"modB.Calc");
-        if (main != kNoNode && calc != kNoNode)
-            tree.AddCallNode(tree.AddCallNode(main, calc, false), main, false);
-        tree.SetAllChecked(true);
-        return project;
     }
 
     std::unique_ptr<QTemporaryDir> mDir;

@@ -1,0 +1,721 @@
+// Loading, browsing, saving and colouring through the real window, offscreen, with the dialogs
+// and questions answered by the test.
+
+#include "PaletteDriver.h"
+#include "PromptBoxDouble.h"
+#include "WindowDriver.h"
+#include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
+#include "app/frmProblems.h"
+#include "app/frmReport.h"
+#include "colour/ColourLabel.h"
+#include "colour/SystemColours.h"
+#include "colour/frmColor.h"
+#include "project/TreeText.h"
+#include "services/TextCodec.h"
+#include "support/TempProject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+QString DemoPath()
+{
+    return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
+}
+
+// A small project of our own: two modules that call each other, a class, a form, Japanese texts,
+// and what a real project holds that the load reports as problems: a missing member file and a
+// name given twice. A reference whose description holds a "!", and a member under a folder named
+// with a "!", sit one level deeper than their places.
+void WriteShop(TempProject &files)
+{
+    files.Write("Shop.vbp", "Type=Exe\n"
+                            "Reference=*\\G{0}#1.0#0#..\\stdole2.tlb#OLE!Automation\n"
+                            "Form=frmShop.frm\n"
+                            "Module=modA; modA.bas\n"
+                            "Module=modB; modB.bas\n"
+                            "Class=clsCart; clsCart.cls\n"
+                            "Module=modBang; bang!dir\\modBang.bas\n"
+                            "Module=modGone; modGone.bas\n"
+                            "Module=modA; modA.bas\n"
+                            "Title=\"お店\"\n");
+    files.Write("frmShop.frm", "VERSION 5.00\nBegin VB.Form frmShop\nEnd\n"
+                               "Private Sub Form_Load()\n    ' 起動時\n    Call Main\nEnd Sub\n");
+    files.Write("modA.bas", "Attribute VB_Name = \"modA\"\nPublic Const TAX = 10\n"
+                            "Public Sub Main()\n    Call Calc\nEnd Sub\n");
+    files.Write("modB.bas", "Attribute VB_Name = \"modB\"\n"
+                            "Public Function Calc() As Long\n    Main\nEnd Function\n"
+                            "Private Sub aardvark()\nEnd Sub\n");
+    files.Write("clsCart.cls", "Attribute VB_Name = \"clsCart\"\nPublic Sub Add()\nEnd Sub\n"
+                               "Friend Function Count() As Long\nEnd Function\n");
+    files.Write("bang!dir/modBang.bas", "Attribute VB_Name = \"modBang\"\nPublic Sub Bang()\nEnd Sub\n");
+}
+
+// The keys of the list's rows, top to bottom, as the list view shows them.
+QStringList ListKeys(const QTreeView &list)
+{
+    QStringList keys;
+    const auto *model = static_cast<const ProcedureListModel *>(list.model());
+    for (int row = 0; row < model->rowCount(); ++row)
+        keys.append(model->List()->At(model->ItemAt(row)).key);
+    return keys;
+}
+
+QStringList ColumnTexts(const QTreeView &list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        texts.append(list.model()->index(row, column).data().toString());
+    return texts;
+}
+
+bool IsInOrder(const QStringList &texts, Qt::SortOrder order)
+{
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        const int byCase = texts.at(i - 1).compare(texts.at(i), Qt::CaseInsensitive);
+        if (order == Qt::AscendingOrder ? byCase > 0 : byCase < 0)
+            return false;
+    }
+    return true;
+}
+
+void ClickHeader(QTreeView &list, int column)
+{
+    QHeaderView *header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+QString SelectedListKey(const frmReport &window)
+{
+    const QModelIndexList rows = window.ProcedureView()->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return rows.isEmpty() ? QString() : QStringLiteral("(several)");
+    return window.ListModel()->List()->At(window.ListModel()->ItemAt(rows.first().row())).key;
+}
+
+QString ReadCp932(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return TextCodec::Decode(file.readAll(), QStringLiteral("windows-31j"));
+}
+
+} // namespace
+
+class BrowseTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        mDir = std::make_unique<QTemporaryDir>();
+        mPrompts = std::make_unique<PromptBoxDouble>();
+        // The footer's time of writing, so that two reports of one tree are byte for byte equal.
+        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    }
+
+    void cleanup()
+    {
+        mWindow.reset();
+        mPrompts.reset();
+        mDir.reset();
+    }
+
+    void loadShowsProgressThenTheTree()
+    {
+        frmReport &window = NewWindow();
+        QStringList texts;
+        connect(&window, &frmReport::InfoTextShown, this, [&](const QString &text) { texts.append(text); });
+        bool hiddenWhileLoading = false;
+        bool emptyWhileLoading = false;
+        QVERIFY(WaitForLoad(window, [&] {
+            QVERIFY(window.LoadProject(DemoPath()));
+            hiddenWhileLoading = window.TreeView()->isHidden();
+            emptyWhileLoading = window.TreeModel()->rowCount() == 0 && window.ProcedureView()->model()->rowCount() == 0;
+            QVERIFY(window.IsBusy());
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        }));
+        QVERIFY(hiddenWhileLoading);
+        QVERIFY(emptyWhileLoading);
+
+        // "プロジェクト読込中...", then the pass over the nodes, the first of them the project
+        // itself, then the outcome.
+        QVERIFY(texts.size() >= 3);
+        QCOMPARE(texts.first(), QString("プロジェクト読込中..."));
+        QCOMPARE(texts.last(), QString("プロジェクト読込完了"));
+        const QRegularExpression progress("^ツリー作成中\\.\\.\\.   (\\d+)/(\\d+)\\((.+)\\)$");
+        const QStringList steps = texts.mid(1, texts.size() - 2);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.first(),
+                 QStringLiteral("ツリー作成中...   1/%1(Demo.vbp)").arg(progress.match(steps.first()).captured(2)));
+        const ProjectTree &tree = window.Project().tree;
+        for (const QString &step : steps) {
+            const QRegularExpressionMatch match = progress.match(step);
+            QVERIFY2(match.hasMatch(), qPrintable(step));
+            const int index = match.captured(1).toInt();
+            QVERIFY(index >= 1 && index <= match.captured(2).toInt());
+            QCOMPARE(tree.Key(index - 1), match.captured(3));
+        }
+
+        QVERIFY(window.TreeView()->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!window.IsBusy());
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QVERIFY(!window.ProblemButton()->isVisible());
+        // Every column as wide as the wider of its heading and its widest item.
+        QTreeView *list = window.ProcedureView();
+        const QAbstractItemView *items = list; // where the hint is public
+        for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
+            QCOMPARE(list->columnWidth(column),
+                     std::max(list->header()->sectionSizeHint(column), items->sizeHintForColumn(column)));
+    }
+
+    void cancelledLoadEndsWithItsClosingSteps_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("close box") << "close box";
+    }
+
+    void cancelledLoadEndsWithItsClosingSteps()
+    {
+        QFETCH(QString, door);
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // The load waits for a free worker until the stop has been asked for, so the stop is
+        // found before the first line of the project file.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore gate;
+        pool->start([&gate] { gate.acquire(); });
+        mPrompts->answers = {PromptBox::kIdYes};
+        const bool finished = WaitForLoad(window, [&] {
+            QVERIFY(window.LoadProject(files.Path("Shop.vbp")));
+            if (door == "escape")
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.windowHandle()->close();
+            QVERIFY(window.isVisible());
+            QVERIFY(window.StopRequested());
+            gate.release();
+        });
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QVERIFY(finished);
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
+
+        // Shown, coloured, ticked, with the project in the caption and the recent list.
+        QCOMPARE(window.InfoText(), QString("プロジェクト読込は中止されました"));
+        QCOMPARE(window.windowTitle(), files.Path("Shop.vbp"));
+        QVERIFY(window.IsProjectLoaded());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + files.Path("Shop.vbp"));
+        QVERIFY(window.TreeView()->isVisible());
+        QVERIFY(!window.IsBusy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        const ProjectTree &tree = window.Project().tree;
+        QCOMPARE(tree.Count(), 5); // no line was read: the project and its four folders
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            QVERIFY(tree.Checked(node));
+        QCOMPARE(window.TreeModel()->BackColor(tree.Root()), window.ReportColour(1));
+        QCOMPARE(window.TreeModel()->BackColor(tree.Find(u"File")), window.ReportColour(2));
+        QCOMPARE(window.TreeView()->currentIndex(), window.TreeModel()->IndexOf(tree.Root()));
+        // The commands are usable again, and the window closes once nothing runs.
+        QVERIFY(window.FileMenuItem(frmReport::kReload)->isEnabled());
+        QVERIFY(window.close());
+    }
+
+    void problemsAreCountedAndListed()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        // The message line keeps its own text; the problems are counted beside it.
+        QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
+        QToolButton *button = window.ProblemButton();
+        QVERIFY(button->isVisible());
+        const QStringList lines = window.ProblemWindow()->Lines();
+        QCOMPARE(button->text(), QStringLiteral("問題 %1件").arg(lines.size()));
+        QCOMPARE(lines.size(), 2);
+        const QString project = files.Path("Shop.vbp");
+        QVERIFY2(lines.at(0).startsWith(project + ":8: ") && lines.at(0).contains("modGone.bas"),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(project + ":9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
+
+        // The list opens beside the window without blocking it.
+        QVERIFY(!window.ProblemWindow()->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window.ProblemWindow()->isVisible());
+        QVERIFY(!window.ProblemWindow()->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // A load without problems hides the count and the list.
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(!button->isVisible());
+        QVERIFY(!window.ProblemWindow()->isVisible());
+        QVERIFY(window.ProblemWindow()->Lines().isEmpty());
+    }
+
+    void unreadableProjectLeavesThePreviousOne()
+    {
+        TempProject files;
+        const QString broken = files.WriteBytes("Broken.vbp", QByteArray("Type=Exe\0\0\0\x01\x02", 13));
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const int nodes = window.Project().tree.Count();
+        const int procedures = window.ProcedureView()->model()->rowCount();
+        QVERIFY(LoadAndWait(window, broken));
+        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.Project().tree.Count(), nodes);
+        QCOMPARE(window.ProcedureView()->model()->rowCount(), procedures);
+        QVERIFY(window.TreeView()->isVisible());
+        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.InfoText().isEmpty());
+        QCOMPARE(window.ProblemWindow()->Lines().size(), 1);
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+    }
+
+    void treeColoursFollowTheLevels()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        const ProjectTree &tree = window.Project().tree;
+        const ProjectTreeModel &model = *window.TreeModel();
+        struct Expected {
+            const char16_t *key;
+            int label; // whose colours the node shows
+        };
+        // Levels 0, 1 and 2 take the project, folder and item colours; deeper nodes the page
+        // colours. A "!" in a node's text, or in an ancestor's, pushes it one level deeper.
+        const Expected expected[] = {
+            {u"Shop.vbp", 1},          {u"Info", 2},     {u"TITLE", 3},       {u"File", 2},    {u"modA", 3},
+            {u"modA.Main", 0},         {u"modA.TAX", 0}, {u"stdole2.tlb", 0}, {u"modBang", 0}, {u"modBang.Bang", 0},
+            {u"frmShop.Form_Load", 0},
+        };
+        for (const Expected &e : expected) {
+            const NodeIndex node = tree.Find(e.key);
+            QVERIFY2(node != kNoNode, qPrintable(QString::fromUtf16(e.key)));
+            QCOMPARE(model.ForeColor(node), window.ReportTextColour(e.label));
+            QCOMPARE(model.BackColor(node), window.ReportColour(e.label));
+            // What the view draws.
+            const QModelIndex index = model.IndexOf(node);
+            QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(window.ReportColour(e.label)));
+            QCOMPARE(index.data(Qt::ForegroundRole).value<QBrush>().color(),
+                     ToQColor(window.ReportTextColour(e.label)));
+        }
+
+        // A page colour that is a system colour reference: the nodes keep the reference, what is
+        // drawn is the system's colour, on the nodes and on the tree's own background alike.
+        window.SetReportColour(0, kSystemWindow);
+        const NodeIndex main = tree.Find(u"modA.Main");
+        QCOMPARE(model.BackColor(main), kSystemWindow);
+        QCOMPARE(model.IndexOf(main).data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(kSystemWindow));
+        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), ToQColor(kSystemWindow));
+        QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
+    }
+
+    void selectionShowsTheKeyAndTheProcedure()
+    {
+        frmReport &window = NewWindow();
+        window.FinishLoad(CallProject());
+        const ProjectTree &tree = window.Project().tree;
+        QTreeView *view = window.TreeView();
+        window.ExpandAll(true);
+        // The list sorted the other way round first: the selection finds the row wherever it is.
+        ClickHeader(*window.ProcedureView(), ProcedureListModel::kName);
+
+        struct Case {
+            const char16_t *node;
+            const char16_t *listKey; // empty: no item selected
+        };
+        const Case cases[] = {
+            {u"modB.Calc", u"modB.Calc"},
+            {u"modA.Main@modB.Calc", u"modB.Calc"},
+            {u"modA.Main@modB.Calc@modA.Main", u"modA.Main"},
+            {u"Calls.vbp", u""},
+            {u"File", u""},
+            {u"modA", u""},
+            {u"modA.LIMIT", u""},
+            {u"modA.Name/Get", u""},
+            {u"modA.Main", u"modA.Main"},
+        };
+        for (const Case &c : cases) {
+            const NodeIndex node = tree.Find(c.node);
+            QVERIFY2(node != kNoNode, qPrintable(QString::fromUtf16(c.node)));
+            view->setCurrentIndex(window.TreeModel()->IndexOf(node));
+            QCOMPARE(window.InfoText(), QString::fromUtf16(c.node));
+            QCOMPARE(SelectedListKey(window), QString::fromUtf16(c.listKey));
+            if (!QString::fromUtf16(c.listKey).isEmpty()) {
+                const QModelIndex current = window.ProcedureView()->currentIndex();
+                QVERIFY(
+                    window.ProcedureView()->viewport()->rect().intersects(window.ProcedureView()->visualRect(current)));
+            }
+        }
+
+        // While busy, a click in the tree leaves the list and the message line alone.
+        window.BeginBusy();
+        window.SetInfoText("busy");
+        view->setCurrentIndex(window.TreeModel()->IndexOf(tree.Find(u"modB.Calc")));
+        QCOMPARE(window.InfoText(), QString("busy"));
+        QCOMPARE(SelectedListKey(window), QString("modA.Main"));
+        window.EndBusy();
+    }
+
+    void selectionScrollsALongListToTheItem()
+    {
+        TempProject files;
+        QString module = "Attribute VB_Name = \"modMany\"\n";
+        for (int i = 0; i < 400; ++i)
+            module += QStringLiteral("Public Sub Proc%1()\nEnd Sub\n").arg(i, 3, 10, QLatin1Char('0'));
+        files.Write("modMany.bas", module);
+        files.Write("Many.vbp", "Type=Exe\nModule=modMany; modMany.bas\n");
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Many.vbp")));
+        window.ExpandAll(true);
+        const NodeIndex last = window.Project().tree.Find(u"modMany.Proc399");
+        QVERIFY(last != kNoNode);
+        QTreeView *list = window.ProcedureView();
+        QVERIFY(!list->viewport()->rect().intersects(list->visualRect(list->model()->index(399, 0))));
+        window.TreeView()->setCurrentIndex(window.TreeModel()->IndexOf(last));
+        QCOMPARE(SelectedListKey(window), QString("modMany.Proc399"));
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+    }
+
+    void tickGoesDownNeverUp()
+    {
+        frmReport &window = NewWindow();
+        window.FinishLoad(CallProject());
+        const ProjectTree &tree = window.Project().tree;
+        QAbstractItemModel *model = window.TreeView()->model();
+        const NodeIndex member = tree.Find(u"modA");
+        const NodeIndex folder = tree.Find(u"File");
+        const auto subtree = [&tree](NodeIndex top) {
+            std::vector<NodeIndex> nodes{top};
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                nodes.insert(nodes.end(), tree.Children(nodes[i]).begin(), tree.Children(nodes[i]).end());
+            return nodes;
+        };
+        const std::vector<NodeIndex> below = subtree(member);
+        QVERIFY(below.size() >= 5); // declarations and call nodes under them
+
+        QVERIFY(model->setData(window.TreeModel()->IndexOf(member), Qt::Unchecked, Qt::CheckStateRole));
+        for (NodeIndex node : below)
+            QVERIFY2(!tree.Checked(node), qPrintable(tree.Key(node)));
+        QVERIFY(tree.Checked(folder));
+        QVERIFY(tree.Checked(tree.Find(u"modB.Calc")));
+        QVERIFY(model->setData(window.TreeModel()->IndexOf(member), Qt::Checked, Qt::CheckStateRole));
+        for (NodeIndex node : below)
+            QVERIFY(tree.Checked(node));
+
+        // Unticking every child of a node leaves the node ticked.
+        for (NodeIndex child : tree.Children(folder))
+            QVERIFY(model->setData(window.TreeModel()->IndexOf(child), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(tree.Checked(folder));
+        QVERIFY(tree.Checked(tree.Root()));
+
+        // The reports follow the root's tick.
+        QVERIFY(model->setData(window.TreeModel()->IndexOf(tree.Root()), Qt::Unchecked, Qt::CheckStateRole));
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            QVERIFY(!tree.Checked(node));
+        QVERIFY(!window.FileMenuItem(frmReport::kSaveText)->isEnabled());
+        QVERIFY(model->setData(window.TreeModel()->IndexOf(tree.Root()), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
+    }
+
+    void headerClicksSortOnceFlippingEveryTime()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QTreeView &list = *window.ProcedureView();
+        const QStringList scanOrder = ListKeys(list);
+        QVERIFY(scanOrder.size() >= 6);
+        QVERIFY(!IsInOrder(ColumnTexts(list, ProcedureListModel::kKind), Qt::AscendingOrder) ||
+                !IsInOrder(ColumnTexts(list, ProcedureListModel::kKind), Qt::DescendingOrder));
+
+        // Every click reverses the direction of the one before, whichever the column.
+        const struct {
+            int column;
+            Qt::SortOrder order;
+        } clicks[] = {
+            {ProcedureListModel::kKind, Qt::DescendingOrder},
+            {ProcedureListModel::kKind, Qt::AscendingOrder},
+            {ProcedureListModel::kName, Qt::DescendingOrder},
+            {ProcedureListModel::kScope, Qt::AscendingOrder},
+        };
+        for (const auto &click : clicks) {
+            ClickHeader(list, click.column);
+            const QStringList texts = ColumnTexts(list, click.column);
+            QVERIFY2(IsInOrder(texts, click.order), qPrintable(texts.join(", ")));
+            QCOMPARE(list.header()->sortIndicatorSection(), click.column);
+            QCOMPARE(list.header()->sortIndicatorOrder(), click.order);
+        }
+        // Letter case does not count: "aardvark" comes before "Add", so last when descending.
+        ClickHeader(list, ProcedureListModel::kName);
+        QCOMPARE(ColumnTexts(list, ProcedureListModel::kName).last(), QString("aardvark"));
+
+        // The next load fills the list in scan order again.
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QCOMPARE(ListKeys(list), scanOrder);
+        QVERIFY(!list.header()->isSortIndicatorShown());
+    }
+
+    void saveCommands_data()
+    {
+        QTest::addColumn<bool>("html");
+        QTest::newRow("text") << false;
+        QTest::newRow("html") << true;
+    }
+
+    void saveCommands()
+    {
+        QFETCH(bool, html);
+        const QString extension = html ? "htm" : "txt";
+        const auto save = [&](frmReport &w) { return html ? w.SaveHtmlReport() : w.SaveTextReport(); };
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const QString savedFrom = window.SavePath();
+        const QString loaded = window.InfoText();
+
+        // The dialog as set up, then cancelled: nothing changes.
+        mPrompts->chosenFiles = {QString()};
+        QVERIFY(!save(window));
+        QCOMPARE(mPrompts->dialogs.size(), 1);
+        const FileDialogRequest &asked = mPrompts->dialogs.first();
+        QCOMPARE(asked.filter, html ? QString("テキスト(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
+        QCOMPARE(asked.flags, 0x806);
+        QCOMPARE(asked.initDir, savedFrom);
+        QCOMPARE(asked.fileName, "Demo." + extension);
+        QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);
+        QCOMPARE(window.InfoText(), loaded);
+
+        // Another extension ("html" too, for the HTML report): refused without a word.
+        TempProject out;
+        for (const QString &name : {QString("Demo.log"), QString("Demo.html"), QString("Demo")}) {
+            mPrompts->chosenFiles = {out.Path(name)};
+            QVERIFY(!save(window));
+            QVERIFY(!QFileInfo::exists(out.Path(name)));
+        }
+        QVERIFY(mPrompts->messages.isEmpty());
+        QCOMPARE(window.SavePath(), savedFrom);
+        QCOMPARE(window.InfoText(), loaded);
+
+        // Written, in capitals too; the next dialog starts in its folder.
+        QStringList texts;
+        connect(&window, &frmReport::InfoTextShown, this, [&](const QString &text) { texts.append(text); });
+        const QString report = out.Path("sub/Report." + extension.toUpper());
+        QDir().mkpath(out.Path("sub"));
+        mPrompts->chosenFiles = {report};
+        window.TreeView()->model()->setData(window.TreeModel()->IndexOf(window.Project().tree.Find(u"Info")),
+                                            Qt::Unchecked, Qt::CheckStateRole);
+        QVERIFY(save(window));
+        QCOMPARE(texts, html ? QStringList({"HTML保存中...", "HTML保存しました"})
+                             : QStringList({"テキスト保存中...", "テキスト保存しました"}));
+        QCOMPARE(window.SavePath(), out.Path("sub"));
+        QVERIFY(!window.IsBusy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        const QString written = ReadCp932(report);
+        QVERIFY(written.contains("Demo.vbp"));
+        QVERIFY(written.contains(window.Project().tree.Text(window.Project().tree.Find(u"modMain"))));
+        QVERIFY(!written.contains("情報")); // unticked
+        mPrompts->chosenFiles = {QString()};
+        save(window);
+        QCOMPARE(mPrompts->dialogs.last().initDir, out.Path("sub"));
+
+        // A failed write says which file and why, and leaves the window as it was.
+        window.SetInfoText("before");
+        texts.clear();
+        const QString nowhere = out.Path("no such folder/Demo." + extension);
+        mPrompts->chosenFiles = {nowhere};
+        QVERIFY(!save(window));
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QVERIFY(mPrompts->messages.first().text.contains(nowhere));
+        QCOMPARE(mPrompts->messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
+        QCOMPARE(window.InfoText(), QString("before"));
+        QVERIFY(!window.IsBusy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(window.SavePath(), out.Path("sub"));
+        QVERIFY(window.FileMenuItem(html ? frmReport::kSaveHtml : frmReport::kSaveText)->isEnabled());
+    }
+
+    void cancelledColourChangesNothing()
+    {
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const QList<WinColour> before = Colours(window);
+        const QStringList nodeColours = NodeColours(window);
+        const PaletteVisit visit = VisitPalette(
+            *window.ColourPicker(), [&] { window.ChooseColor(2); },
+            [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
+        QVERIFY(visit.opened && visit.closedByActions);
+        QCOMPARE(Colours(window), before);
+        QCOMPARE(NodeColours(window), nodeColours);
+    }
+
+    void blackItemsGetWhiteTextInTreeAndReport()
+    {
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        // A real click on the label opens the palette under it.
+        QLabel *items = window.ColourSwatch(3);
+        const PaletteVisit visit = VisitPalette(
+            *window.ColourPicker(), [&] { QTest::mouseClick(items, Qt::LeftButton); },
+            [](frmColor &picker) {
+                QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({1, 6}));
+            });
+        QVERIFY(visit.opened && visit.closedByActions);
+        QCOMPARE(visit.position, items->mapToGlobal(QPoint(0, items->height())));
+        QCOMPARE(window.ReportColour(3), kBlack);
+        QCOMPARE(window.ReportTextColour(3), kWhite);
+        const ProjectTree &tree = window.Project().tree;
+        const NodeIndex member = tree.Find(u"modMain");
+        QCOMPARE(window.TreeModel()->BackColor(member), kBlack);
+        QCOMPARE(window.TreeModel()->ForeColor(member), kWhite);
+        QCOMPARE(window.TreeModel()->BackColor(tree.Find(u"File")), window.ReportColour(2));
+
+        TempProject out;
+        mPrompts->chosenFiles = {out.Path("Demo.htm")};
+        QVERIFY(window.SaveHtmlReport());
+        const QString html = ReadCp932(out.Path("Demo.htm"));
+        QVERIFY(html.contains("<TR bgcolor=#000000>"));
+        QVERIFY(html.contains("<FONT color=#FFFFFF>"));
+
+        // Stored when the window closes.
+        QVERIFY(window.close());
+        QSettings written(SettingsFile(), QSettings::IniFormat);
+        QCOMPARE(written.value("Color3").toUInt(), 0u);
+    }
+
+    void pageColourRepaintsEveryLevelAndTheWindow()
+    {
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const PaletteVisit visit = VisitPalette(
+            *window.ColourPicker(), [&] { window.ChooseColor(0); },
+            [](frmColor &picker) {
+                QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({6, 6}));
+            });
+        QVERIFY(visit.closedByActions);
+        const WinColour page = window.ReportColour(0);
+        QCOMPARE(page, WinColour(0x00404000));
+        const ProjectTree &tree = window.Project().tree;
+        const ProjectTreeModel &model = *window.TreeModel();
+        const NodeIndex declaration = tree.Find(u"modMain.Main");
+        QCOMPARE(model.BackColor(declaration), page);
+        QCOMPARE(model.ForeColor(declaration), kWhite);
+        QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
+        QCOMPARE(model.BackColor(tree.Find(u"Info")), window.ReportColour(2));
+        QCOMPARE(model.BackColor(tree.Find(u"modMain")), window.ReportColour(3));
+        QCOMPARE(model.ForeColor(tree.Find(u"modMain")), window.ReportTextColour(3));
+        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), ToQColor(page));
+        QCOMPARE(window.TreeView()->palette().color(QPalette::Text), ToQColor(kWhite));
+        QCOMPARE(window.centralWidget()
+                     ->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                     ->palette()
+                     .color(QPalette::Window),
+                 ToQColor(page));
+    }
+
+    void noColourChangeWhileBusy()
+    {
+        frmReport &window = NewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.BeginBusy();
+        const PaletteVisit visit = VisitPalette(
+            *window.ColourPicker(),
+            [&] {
+                QTest::mouseClick(window.ColourSwatch(1), Qt::LeftButton);
+                window.ChooseColor(1);
+            },
+            [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
+        QVERIFY(!visit.opened);
+        window.EndBusy();
+    }
+
+    void realProjectsLoadThroughTheWindow()
+    {
+        const QDir corpus(QStringLiteral(KESTRUNE_CORPUS_DIR));
+        if (!corpus.exists())
+            QSKIP("no corpus of real projects beside the repository");
+        QStringList projects;
+        for (const QString &folder : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir dir(corpus.filePath(folder));
+            for (const QString &file : dir.entryList({"*.vbp", "*.VBP"}, QDir::Files))
+                projects.append(dir.filePath(file));
+        }
+        QVERIFY(!projects.isEmpty());
+        frmReport &window = NewWindow();
+        for (const QString &project : projects) {
+            QVERIFY2(LoadAndWait(window, project), qPrintable(project));
+            QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
+            const ProjectTree &tree = window.Project().tree;
+            QVERIFY(tree.Count() >= 5);
+            for (NodeIndex node = 0; node < tree.Count(); ++node)
+                QVERIFY(tree.Checked(node));
+            QVERIFY(!tree.HasTags());
+            QCOMPARE(window.ProblemButton()->isVisible(), !window.Project().problems.isEmpty());
+        }
+    }
+
+private:
+    QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
+
+    frmReport &NewWindow()
+    {
+        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
+        mWindow->Start(QString());
+        return *mWindow;
+    }
+
+    static QList<WinColour> Colours(const frmReport &window)
+    {
+        QList<WinColour> colours;
+        for (int i = 0; i < 4; ++i)
+            colours << window.ReportColour(i) << window.ReportTextColour(i);
+        return colours;
+    }
+
+    static QStringList NodeColours(const frmReport &window)
+    {
+        QStringList colours;
+        const ProjectTree &tree = window.Project().tree;
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            colours << QStringLiteral("%1/%2")
+                           .arg(window.TreeModel()->ForeColor(node))
+                           .arg(window.TreeModel()->BackColor(node));
+        return colours;
+    }
+
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<PromptBoxDouble> mPrompts;
+    std::unique_ptr<frmReport> mWindow;
+};
+
+QTEST_MAIN(BrowseTest)
+#include "BrowseTest.moc"
