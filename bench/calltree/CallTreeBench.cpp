@@ -34,7 +34,8 @@ using ExpandPass = bool (*)(LoadedProject &, const LoadOptions &);
 class Stopwatch final {
 public:
     Stopwatch() { Restart(); }
-    void Restart() {
+    void Restart()
+    {
         mWall.start();
         mCpu = CpuMs();
     }
@@ -42,7 +43,8 @@ public:
     double ElapsedCpuMs() const { return CpuMs() - mCpu; }
 
 private:
-    static double CpuMs() {
+    static double CpuMs()
+    {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
@@ -66,7 +68,8 @@ struct Measure {
 };
 
 // The peak resident size of this process since the last reset, in KiB.
-std::int64_t PeakKb() {
+std::int64_t PeakKb()
+{
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -77,7 +80,8 @@ std::int64_t PeakKb() {
     return -1;
 }
 
-void ResetPeak() {
+void ResetPeak()
+{
     // Hand back what earlier runs freed, so that it does not count as this run's.
     malloc_trim(0);
     QFile clear("/proc/self/clear_refs");
@@ -85,7 +89,8 @@ void ResetPeak() {
         clear.write("5");
 }
 
-Measure Load(const QString &path, ViewSwitches::TreeMode mode, std::int64_t maxNodes, ExpandPass expand) {
+Measure Load(const QString &path, ViewSwitches::TreeMode mode, std::int64_t maxNodes, ExpandPass expand)
+{
     Measure m;
     LoadOptions options;
     options.switches.Call = mode == ViewSwitches::TreeMode::Call;
@@ -109,14 +114,16 @@ Measure Load(const QString &path, ViewSwitches::TreeMode mode, std::int64_t maxN
     return m;
 }
 
-void Print(const char *format, auto... values) {
+void Print(const char *format, auto... values)
+{
     std::printf(format, values...);
     std::fflush(stdout);
 }
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QCoreApplication app(argc, argv);
     QList<int> sizes = {5000, 10000, 20000};
     int literalSize = 2000;
@@ -166,8 +173,8 @@ int main(int argc, char *argv[]) {
         const Measure fast = Load(path, mode, budget, ExpandCallTrees);
         const Measure literal = Load(path, mode, budget, ExpandCallTreesLiterally);
         const QString difference = DescribeTreeDifference(literal.project.tree, fast.project.tree);
-        Print("  fast pass    %10.1f ms (processor %.1f ms)  %lld nodes made\n", fast.expand.wallMs,
-              fast.expand.cpuMs, static_cast<long long>(fast.nodesMade));
+        Print("  fast pass    %10.1f ms (processor %.1f ms)  %lld nodes made\n", fast.expand.wallMs, fast.expand.cpuMs,
+              static_cast<long long>(fast.nodesMade));
         Print("  literal pass %10.1f ms (processor %.1f ms)  %lld nodes made\n", literal.expand.wallMs,
               literal.expand.cpuMs, static_cast<long long>(literal.nodesMade));
         Print("  ratio        %10.0f x (processor %.0f x)  identical: %s\n\n",
@@ -177,8 +184,8 @@ int main(int argc, char *argv[]) {
     }
 
     Print("times: wall clock (processor)\n");
-    Print("%-10s %-7s %-17s %-17s %-17s %10s %8s %7s\n", "procedures", "lines", "read+scan ms",
-          "expansion ms", "whole load ms", "nodes made", "budget", "peak MB");
+    Print("%-10s %-7s %-17s %-17s %-17s %10s %8s %7s\n", "procedures", "lines", "read+scan ms", "expansion ms",
+          "whole load ms", "nodes made", "budget", "peak MB");
     for (const int procedures : sizes) {
         const SyntheticProject project = write(procedures);
         const std::int64_t budget = fixedBudget > 0 ? fixedBudget : 50LL * procedures;
@@ -194,10 +201,9 @@ int main(int argc, char *argv[]) {
         const auto times = [](const Times &t) {
             return QStringLiteral("%1 (%2)").arg(t.wallMs, 0, 'f', 0).arg(t.cpuMs, 0, 'f', 0);
         };
-        Print("%-10d %-7lld %-17s %-17s %-17s %10lld %8lld %7.0f\n", procedures,
-              static_cast<long long>(lines), qPrintable(times(fast.read)), qPrintable(times(fast.expand)),
-              qPrintable(times(fast.total)), static_cast<long long>(fast.nodesMade),
-              static_cast<long long>(budget), fast.peakKb / 1024.0);
+        Print("%-10d %-7lld %-17s %-17s %-17s %10lld %8lld %7.0f\n", procedures, static_cast<long long>(lines),
+              qPrintable(times(fast.read)), qPrintable(times(fast.expand)), qPrintable(times(fast.total)),
+              static_cast<long long>(fast.nodesMade), static_cast<long long>(budget), fast.peakKb / 1024.0);
     }
     return 0;
 }

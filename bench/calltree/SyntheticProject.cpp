@@ -24,12 +24,12 @@ struct Member {
 };
 
 const QStringList kVerbs = {"Load", "Save", "Calc", "Update", "Check", "Get", "Set", "Print", "Find", "Make"};
-const QStringList kNouns = {"Data",  "Total", "Customer", "Order", "Item",
-                            "Price", "Stock", "Report",   "Date",  "Tax"};
-const QStringList kComments = {"' 合計金額を計算する", "' 顧客データを読み込む", "' 在庫を確認する",
-                               "' エラー処理", "' 画面を更新する"};
+const QStringList kNouns = {"Data", "Total", "Customer", "Order", "Item", "Price", "Stock", "Report", "Date", "Tax"};
+const QStringList kComments = {"' 合計金額を計算する", "' 顧客データを読み込む", "' 在庫を確認する", "' エラー処理",
+                               "' 画面を更新する"};
 
-void WriteFile(const QString &path, const QString &text) {
+void WriteFile(const QString &path, const QString &text)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
@@ -38,11 +38,10 @@ void WriteFile(const QString &path, const QString &text) {
 
 } // namespace
 
-SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size) {
+SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticProjectSize &size)
+{
     std::mt19937 engine(size.seed);
-    const auto below = [&engine](int n) {
-        return static_cast<int>(engine() % static_cast<std::uint32_t>(n));
-    };
+    const auto below = [&engine](int n) { return static_cast<int>(engine() % static_cast<std::uint32_t>(n)); };
 
     std::vector<Member> members;
     for (int p = 0; p < size.procedures; ++p) {
@@ -52,9 +51,7 @@ SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticPro
             member.kind = m % 7 == 5 ? "Class" : m % 7 == 6 ? "Form" : "Module";
             const QString prefix = member.kind == "Class" ? "cls" : member.kind == "Form" ? "frm" : "mod";
             member.name = prefix + QString::number(m);
-            member.file = member.name + (member.kind == "Class"  ? ".cls"
-                                         : member.kind == "Form" ? ".frm"
-                                                                 : ".bas");
+            member.file = member.name + (member.kind == "Class" ? ".cls" : member.kind == "Form" ? ".frm" : ".bas");
             members.push_back(member);
         }
         Procedure procedure;
@@ -67,8 +64,7 @@ SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticPro
         else if (shape < 10)
             procedure.name = kVerbs.at(below(3)) + "All" + QString::number(members.size() / 8);
         else
-            procedure.name =
-                kVerbs.at(below(kVerbs.size())) + kNouns.at(below(kNouns.size())) + QString::number(p);
+            procedure.name = kVerbs.at(below(kVerbs.size())) + kNouns.at(below(kNouns.size())) + QString::number(p);
         procedure.isPublic = below(100) < 60;
         // A member never declares a name twice.
         for (const Procedure &other : members.back().procedures) {
@@ -109,10 +105,9 @@ SyntheticProject WriteSyntheticProject(const QString &folder, const SyntheticPro
                     // another member, mostly by its qualified name.
                     const bool local = below(2) == 0;
                     const Member &callee =
-                        local ? member
-                              : members[static_cast<std::size_t>(below(static_cast<int>(members.size())))];
-                    const Procedure &target = callee.procedures[static_cast<std::size_t>(
-                        below(static_cast<int>(callee.procedures.size())))];
+                        local ? member : members[static_cast<std::size_t>(below(static_cast<int>(members.size())))];
+                    const Procedure &target =
+                        callee.procedures[static_cast<std::size_t>(below(static_cast<int>(callee.procedures.size())))];
                     if (local || !target.isPublic)
                         text += "    Call " + target.name + "(n + 1)\r\n";
                     else if (below(4) == 0)

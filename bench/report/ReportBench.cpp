@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kMembers = 2000;
 constexpr int kProceduresPerMember = 20;
-constexpr int kCallsPerProcedure = 4;  // each with kCallsPerCall calls below it
+constexpr int kCallsPerProcedure = 4; // each with kCallsPerCall calls below it
 constexpr int kCallsPerCall = 5;
 
 // The shape of a large loaded project: folders, members with Japanese names, procedures, and two
@@ -41,15 +41,13 @@ ProjectTree BuildTree()
         for (int p = 0; p < kProceduresPerMember; ++p) {
             // "<", ">" and "&" make the HTML report escape on every procedure line.
             const QString name = QStringLiteral("処理<%1>&更新").arg(p);
-            procedures.push_back(
-                tree.Add(memberNode, member + u'.' + name, "Public Sub " + name, ImageKey::Sub));
+            procedures.push_back(tree.Add(memberNode, member + u'.' + name, "Public Sub " + name, ImageKey::Sub));
         }
     }
     const auto count = static_cast<int>(procedures.size());
     for (int i = 0; i < count; ++i) {
         for (int c = 0; c < kCallsPerProcedure; ++c) {
-            const NodeIndex call =
-                tree.AddCallNode(procedures[i], procedures[(i * 7 + c + 1) % count], c % 2 == 0);
+            const NodeIndex call = tree.AddCallNode(procedures[i], procedures[(i * 7 + c + 1) % count], c % 2 == 0);
             for (int d = 0; d < kCallsPerCall; ++d)
                 tree.AddCallNode(call, procedures[(i * 13 + d + 3) % count], d % 2 == 1);
         }

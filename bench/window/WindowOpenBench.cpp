@@ -16,7 +16,8 @@
 
 namespace {
 
-LoadedProject GenerateProject(int wantedNodes) {
+LoadedProject GenerateProject(int wantedNodes)
+{
     LoadedProject project;
     project.loaded = true;
     project.path = QStringLiteral("/generated/Big.vbp");
@@ -29,8 +30,7 @@ LoadedProject GenerateProject(int wantedNodes) {
     const int callsPerMember = std::max(1, wantedNodes / kMembers - 2);
     for (int m = 0; m < kMembers; ++m) {
         const QString member = QStringLiteral("mod%1").arg(m, 4, 10, QLatin1Char('0'));
-        const NodeIndex memberNode =
-            tree.Add(files, member, member + ".bas(" + member + ")", ImageKey::Module);
+        const NodeIndex memberNode = tree.Add(files, member, member + ".bas(" + member + ")", ImageKey::Module);
         const NodeIndex proc = tree.Add(memberNode, member + ".Run", "Public Sub Run()", ImageKey::Sub);
         for (int c = 0; c < callsPerMember; ++c)
             tree.AddCallNode(proc, proc, false);
@@ -44,7 +44,8 @@ LoadedProject GenerateProject(int wantedNodes) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QApplication app(argc, argv);
     const int wanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir settings;
@@ -68,10 +69,9 @@ int main(int argc, char *argv[]) {
     window.TreeView()->viewport()->repaint();
     const qint64 collapsed = clock.elapsed() - painted - expanded;
 
-    std::printf(
-        "nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
-        "expand all %lld ms\ncollapse all %lld ms\n",
-        nodes, static_cast<long long>(generated), static_cast<long long>(installed),
-        static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed));
+    std::printf("nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
+                "expand all %lld ms\ncollapse all %lld ms\n",
+                nodes, static_cast<long long>(generated), static_cast<long long>(installed),
+                static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed));
     return 0;
 }

@@ -7,14 +7,16 @@
 namespace {
 
 // The name part of a procedure key: what follows its first "." (the whole key without one).
-QString NameInKey(const QString &key) {
+QString NameInKey(const QString &key)
+{
     return key.mid(key.indexOf(u'.') + 1);
 }
 
 } // namespace
 
 CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction)
-    : mTree(tree), mDirection(direction) {
+    : mTree(tree), mDirection(direction)
+{
     mItemOfNode.assign(static_cast<std::size_t>(tree.Count()), -1);
     mLinks.resize(static_cast<std::size_t>(tree.Count()));
     mLinksDone.assign(static_cast<std::size_t>(tree.Count()), 0);
@@ -48,18 +50,17 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
     if (direction == Direction::Callees) {
         for (std::size_t i = 0; i < mItems.size(); ++i) {
             const Item &item = mItems[i];
-            mItemsOfPattern[static_cast<std::size_t>(item.keyPattern)].push_back(
-                static_cast<std::int32_t>(i));
+            mItemsOfPattern[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
             if (item.namePattern != item.keyPattern)
-                mItemsOfPattern[static_cast<std::size_t>(item.namePattern)].push_back(
-                    static_cast<std::int32_t>(i));
+                mItemsOfPattern[static_cast<std::size_t>(item.namePattern)].push_back(static_cast<std::int32_t>(i));
         }
     } else {
         IndexCallerBodies();
     }
 }
 
-void CallIndex::IndexCallerBodies() {
+void CallIndex::IndexCallerBodies()
+{
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
     for (std::size_t i = 0; i < mItems.size(); ++i) {
@@ -71,7 +72,8 @@ void CallIndex::IndexCallerBodies() {
     }
 }
 
-const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target) {
+const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target)
+{
     const auto slot = static_cast<std::size_t>(target);
     if (slot < mLinksDone.size()) {
         if (!mLinksDone[slot]) {
@@ -87,7 +89,8 @@ const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target) {
     return kNoLinks; // a node made after the index: no procedure, so no body
 }
 
-void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links) {
+void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
+{
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
@@ -115,7 +118,8 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links) {
     }
 }
 
-void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links) {
+void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
+{
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
@@ -134,8 +138,8 @@ void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links) {
     std::int32_t next = 0; // the next item of all, when every body holds the name
     while (true) {
         const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
-        const std::int32_t fromName = everyBodyHoldsName ? (next < itemCount ? next : itemCount)
-                                                         : (n < byName.size() ? byName[n] : itemCount);
+        const std::int32_t fromName =
+            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
         const std::int32_t i = std::min(fromKey, fromName);
         if (i >= itemCount)
             break;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options) {
+bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
+{
     // The builder works out callee and caller lists only when first asked, so in mode None it
     // costs nothing.
     CallTreeBuilder builder(project.tree, project.procedures, options.maxNodes);
@@ -17,7 +18,8 @@ bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options) {
     return RunExpansionPass(project, options, builder);
 }
 
-QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes) {
+QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes)
+{
     const QString trees =
         mode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー") : QStringLiteral("呼出ツリー");
     return QStringLiteral("%1はノード数の上限 %2 で打ち切られました").arg(trees).arg(maxNodes);

@@ -24,8 +24,8 @@ QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes);
 
 // The visiting part of the pass, for any builder that has BuildCallTree(node),
 // BuildCallerTree(node) and WasCut(): the pass above runs it with the fast builder.
-template <typename Builder>
-bool RunExpansionPass(LoadedProject &project, const LoadOptions &options, Builder &builder) {
+template <typename Builder> bool RunExpansionPass(LoadedProject &project, const LoadOptions &options, Builder &builder)
+{
     ProjectTree &tree = project.tree;
     const ViewSwitches::TreeMode mode = options.switches.Mode();
     bool stopped = false;

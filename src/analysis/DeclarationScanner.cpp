@@ -52,18 +52,18 @@ bool SwitchAllows(const ViewSwitches &switches, const QString &kind)
         return switches.Enum;
     if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM"))
         return switches.Dim;
-    return true;  // Property, Sub, Function and Friend are always recorded
+    return true; // Property, Sub, Function and Friend are always recorded
 }
 
 // One recognised declaration line.
 struct Declaration {
-    QString kind;     // upper-case kind word; empty when the line declares nothing
+    QString kind; // upper-case kind word; empty when the line declares nothing
     int wordsNeeded = 0;
-    int textWords = 0;  // how many leading words make the display text
+    int textWords = 0; // how many leading words make the display text
     int nameWord = 0;
-    int accessorWord = -1;  // property procedures: the name is "name/accessor"
+    int accessorWord = -1; // property procedures: the name is "name/accessor"
     bool setsProcedureSeen = false;
-    bool isProcedure = false;  // Sub or Function: list item and body
+    bool isProcedure = false; // Sub or Function: list item and body
     QString listScope;
 };
 
@@ -109,8 +109,8 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
             d = MakeProperty(3);
         } else if (first == QLatin1String("SUB") || first == QLatin1String("FUNCTION")) {
             // Without a scope word, procedures of a standard module are public, others private.
-            d = MakeProcedure(first, 2,
-                              memberKind == QLatin1String("MODULE") ? QStringLiteral("PUBLIC") : QStringLiteral("PRIVATE"));
+            d = MakeProcedure(
+                first, 2, memberKind == QLatin1String("MODULE") ? QStringLiteral("PUBLIC") : QStringLiteral("PRIVATE"));
         }
         return d;
     }
@@ -156,8 +156,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             continue;
         const int lineNumber = static_cast<int>(i) + 1;
         if (words.size() < d.wordsNeeded) {
-            target.problems.append({fileName, lineNumber,
-                                    QStringLiteral("宣言の語が足りません: %1").arg(Excerpt(raw))});
+            target.problems.append(
+                {fileName, lineNumber, QStringLiteral("宣言の語が足りません: %1").arg(Excerpt(raw))});
             continue;
         }
         if (d.setsProcedureSeen)
@@ -188,7 +188,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         } else if (SwitchAllows(target.switches, d.kind)) {
             ImageKey image = isEvent ? ImageKey::Event : ImageKeyFromName(d.kind);
             if (image == ImageKey::None)
-                image = ImageKey::Public;  // "Friend x As T" is no valid source; show it as a variable
+                image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
             QString error;
             node = tree.Add(memberNode, key, text, image, ImageKey::None, &error);
             if (node == kNoNode)

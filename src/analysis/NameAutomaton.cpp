@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-NameAutomaton::NameAutomaton() : mSymbolOf(0x10000, 0) {
+NameAutomaton::NameAutomaton() : mSymbolOf(0x10000, 0)
+{
     mStates.emplace_back();
     mBuildLinks.emplace_back();
     mBuildRootChild.push_back(kNone); // symbol 0 stands for no code unit of a name
 }
 
-std::int32_t NameAutomaton::AddChild(std::int32_t state, Symbol symbol) {
+std::int32_t NameAutomaton::AddChild(std::int32_t state, Symbol symbol)
+{
     if (state == kRoot) {
         if (mBuildRootChild[symbol] == kNone)
             mBuildRootChild[symbol] = NewState(symbol, kNone);
@@ -24,14 +26,16 @@ std::int32_t NameAutomaton::AddChild(std::int32_t state, Symbol symbol) {
     return child;
 }
 
-std::int32_t NameAutomaton::NewState(Symbol symbol, std::int32_t nextSibling) {
+std::int32_t NameAutomaton::NewState(Symbol symbol, std::int32_t nextSibling)
+{
     const auto state = static_cast<std::int32_t>(mStates.size());
     mStates.emplace_back();
     mBuildLinks.push_back({kNone, nextSibling, symbol});
     return state;
 }
 
-int NameAutomaton::AddName(QStringView name) {
+int NameAutomaton::AddName(QStringView name)
+{
     Q_ASSERT(!mBuilt);
     std::int32_t state = kRoot;
     for (const QChar ch : name) {
@@ -54,7 +58,8 @@ int NameAutomaton::AddName(QStringView name) {
     return number;
 }
 
-void NameAutomaton::Build() {
+void NameAutomaton::Build()
+{
     Q_ASSERT(!mBuilt);
     const std::size_t states = mStates.size();
     mEdges.clear();
@@ -71,8 +76,7 @@ void NameAutomaton::Build() {
             for (std::int32_t child = mBuildLinks[s].firstChild; child != kNone;
                  child = mBuildLinks[static_cast<std::size_t>(child)].nextSibling)
                 edges.push_back({mBuildLinks[static_cast<std::size_t>(child)].symbol, child});
-            std::sort(edges.begin(), edges.end(),
-                      [](const Edge &a, const Edge &b) { return a.symbol < b.symbol; });
+            std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.symbol < b.symbol; });
         }
         State &state = mStates[s];
         state.firstEdge = static_cast<std::int32_t>(mEdges.size());
@@ -115,7 +119,8 @@ void NameAutomaton::Build() {
     mBuilt = true;
 }
 
-std::span<const NameAutomaton::Edge> NameAutomaton::EdgesOf(std::int32_t state) const {
+std::span<const NameAutomaton::Edge> NameAutomaton::EdgesOf(std::int32_t state) const
+{
     const State &s = mStates[static_cast<std::size_t>(state)];
     return {mEdges.data() + s.firstEdge, static_cast<std::size_t>(s.edgeCount)};
 }

@@ -76,7 +76,8 @@ private:
     std::int32_t mEmptyName = kNone;
 };
 
-inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) const {
+inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) const
+{
     if (state == kRoot)
         return mRootNext[symbol];
     const State &s = mStates[static_cast<std::size_t>(state)];
@@ -103,7 +104,8 @@ inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) cons
     return kNone;
 }
 
-template <typename Found> void NameAutomaton::FindNames(QStringView text, Found &&found) {
+template <typename Found> void NameAutomaton::FindNames(QStringView text, Found &&found)
+{
     Q_ASSERT(mBuilt);
     if (++mSearch == 0) {
         std::fill(mSeen.begin(), mSeen.end(), 0u);

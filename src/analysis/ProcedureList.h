@@ -9,13 +9,13 @@
 
 // One Sub or Function of the project, as the procedure list shows it.
 struct ProcedureItem {
-    QString key;     // member key "." name, the same as its declaration node's key
-    QString name;    // column "プロシージャ"
-    QString member;  // column "モジュール": the member key
-    QString scope;   // column "スコープ": "PRIVATE", "PUBLIC" or "FRIEND"
-    QString kind;    // column "種類": "SUB", "FUNCTION" or "EVENT"; also the item's icon
-    QString line;    // the raw declaration line
-    NodeIndex node = kNoNode;  // its declaration node, once added
+    QString key;              // member key "." name, the same as its declaration node's key
+    QString name;             // column "プロシージャ"
+    QString member;           // column "モジュール": the member key
+    QString scope;            // column "スコープ": "PRIVATE", "PUBLIC" or "FRIEND"
+    QString kind;             // column "種類": "SUB", "FUNCTION" or "EVENT"; also the item's icon
+    QString line;             // the raw declaration line
+    NodeIndex node = kNoNode; // its declaration node, once added
 };
 
 // Every Sub and Function of the loaded project, in the order the scanner found them.

@@ -1,6 +1,7 @@
 #include "app/CommandState.h"
 
-CommandState ComputeCommandState(const CommandInputs &in) {
+CommandState ComputeCommandState(const CommandInputs &in)
+{
     CommandState state;
     const bool idle = !in.busy;
     state.open = idle;

@@ -4,7 +4,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-QPixmap IconLibrary::Render(const QString &resource, int size, qreal scale) {
+QPixmap IconLibrary::Render(const QString &resource, int size, qreal scale)
+{
     const int pixels = qRound(size * scale);
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
@@ -16,23 +17,23 @@ QPixmap IconLibrary::Render(const QString &resource, int size, qreal scale) {
     return pixmap;
 }
 
-void IconLibrary::AddImage(QIcon &icon, const QString &resource, int size, QIcon::Mode mode) {
+void IconLibrary::AddImage(QIcon &icon, const QString &resource, int size, QIcon::Mode mode)
+{
     // Rendered here rather than through the SVG icon plugin, so the images never depend on a plugin
     // being installed; a second size keeps them sharp on high-density screens.
     icon.addPixmap(Render(resource, size, 1.0), mode);
     icon.addPixmap(Render(resource, size, 2.0), mode);
 }
 
-QIcon IconLibrary::NodeIcon(ImageKey image, ImageKey selectedImage) const {
+QIcon IconLibrary::NodeIcon(ImageKey image, ImageKey selectedImage) const
+{
     if (image == ImageKey::None)
         return QIcon();
     const int cacheKey = static_cast<int>(image) * 256 + static_cast<int>(selectedImage);
     const auto it = mNodeIcons.constFind(cacheKey);
     if (it != mNodeIcons.constEnd())
         return it.value();
-    const auto resource = [](ImageKey key) {
-        return QStringLiteral(":/icons/tree/%1.svg").arg(ImageKeyName(key));
-    };
+    const auto resource = [](ImageKey key) { return QStringLiteral(":/icons/tree/%1.svg").arg(ImageKeyName(key)); };
     QIcon icon;
     AddImage(icon, resource(image), 16, QIcon::Normal);
     if (selectedImage != ImageKey::None && selectedImage != image)
@@ -41,7 +42,8 @@ QIcon IconLibrary::NodeIcon(ImageKey image, ImageKey selectedImage) const {
     return icon;
 }
 
-QIcon IconLibrary::ToolbarIcon(const QString &key) const {
+QIcon IconLibrary::ToolbarIcon(const QString &key) const
+{
     const auto it = mToolbarIcons.constFind(key);
     if (it != mToolbarIcons.constEnd())
         return it.value();
@@ -51,7 +53,8 @@ QIcon IconLibrary::ToolbarIcon(const QString &key) const {
     return icon;
 }
 
-QIcon IconLibrary::WindowIcon() const {
+QIcon IconLibrary::WindowIcon() const
+{
     QIcon icon;
     AddImage(icon, QStringLiteral(":/icons/kestrune.svg"), 32, QIcon::Normal);
     return icon;

@@ -6,9 +6,12 @@
 #include <algorithm>
 
 ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent)
-    : QAbstractTableModel(parent), mIcons(icons) {}
+    : QAbstractTableModel(parent), mIcons(icons)
+{
+}
 
-void ProcedureListModel::SetList(const ProcedureList *list) {
+void ProcedureListModel::SetList(const ProcedureList *list)
+{
     beginResetModel();
     mList = list;
     mItemOfRow.clear();
@@ -16,17 +19,20 @@ void ProcedureListModel::SetList(const ProcedureList *list) {
     endResetModel();
 }
 
-int ProcedureListModel::RowOf(int item) const {
+int ProcedureListModel::RowOf(int item) const
+{
     if (!mList || item < 0 || item >= mList->Count())
         return -1;
     return mRowOfItem.empty() ? item : mRowOfItem[static_cast<std::size_t>(item)];
 }
 
-int ProcedureListModel::ItemAt(int row) const {
+int ProcedureListModel::ItemAt(int row) const
+{
     return mItemOfRow.empty() ? row : mItemOfRow[static_cast<std::size_t>(row)];
 }
 
-void ProcedureListModel::Sort(int column, Qt::SortOrder order) {
+void ProcedureListModel::Sort(int column, Qt::SortOrder order)
+{
     if (!mList || column < 0 || column >= kColumnCount)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -70,15 +76,18 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int ProcedureListModel::rowCount(const QModelIndex &parent) const {
+int ProcedureListModel::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() || !mList ? 0 : mList->Count();
 }
 
-int ProcedureListModel::columnCount(const QModelIndex &parent) const {
+int ProcedureListModel::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant ProcedureListModel::data(const QModelIndex &index, int role) const {
+QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
+{
     if (!mList || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const ProcedureItem &item = mList->At(ItemAt(index.row()));
@@ -89,7 +98,8 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const {
     return ColumnText(item, index.column());
 }
 
-QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column) {
+QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column)
+{
     switch (column) {
     case kName:
         return item.name;
@@ -106,7 +116,8 @@ QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column) {
     }
 }
 
-QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fifth column, the declaration line, has no heading.

@@ -14,7 +14,8 @@ namespace {
 // multiplying by its inverse gets the number back.
 constexpr quintptr kSpread = sizeof(quintptr) == 8 ? quintptr(0x9E3779B97F4A7C15ull) : quintptr(0x9E3779B1u);
 
-constexpr quintptr InverseOf(quintptr odd) {
+constexpr quintptr InverseOf(quintptr odd)
+{
     // Newton's iteration doubles the number of correct low bits each step: 3, 6, 12, 24, 48, 96.
     quintptr inverse = odd;
     for (int step = 0; step < 5; ++step)
@@ -24,50 +25,61 @@ constexpr quintptr InverseOf(quintptr odd) {
 constexpr quintptr kGather = InverseOf(kSpread);
 static_assert(kSpread * kGather == 1);
 
-quintptr IdOf(NodeIndex node) {
+quintptr IdOf(NodeIndex node)
+{
     return static_cast<quintptr>(node) * kSpread;
 }
 
-NodeIndex NodeOfId(quintptr id) {
+NodeIndex NodeOfId(quintptr id)
+{
     return static_cast<NodeIndex>(id * kGather);
 }
 
 } // namespace
 
 ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
-    : QAbstractItemModel(parent), mIcons(icons) {}
+    : QAbstractItemModel(parent), mIcons(icons)
+{
+}
 
-void ProjectTreeModel::SetTree(ProjectTree *tree) {
+void ProjectTreeModel::SetTree(ProjectTree *tree)
+{
     beginResetModel();
     mTree = tree;
     mColours.Clear();
     endResetModel();
 }
 
-void ProjectTreeModel::SetTreeBackColor(WinColour back) {
+void ProjectTreeModel::SetTreeBackColor(WinColour back)
+{
     mColours.SetBack(back);
     emit ManyNodesChanged();
 }
 
-void ProjectTreeModel::SetTreeForeColor(WinColour text) {
+void ProjectTreeModel::SetTreeForeColor(WinColour text)
+{
     mColours.SetFore(text);
     emit ManyNodesChanged();
 }
 
-void ProjectTreeModel::SetLevelColors(int level, WinColour text, WinColour back) {
+void ProjectTreeModel::SetLevelColors(int level, WinColour text, WinColour back)
+{
     mColours.SetLevel(level, text, back);
     emit ManyNodesChanged();
 }
 
-WinColour ProjectTreeModel::ForeColor(NodeIndex node) const {
+WinColour ProjectTreeModel::ForeColor(NodeIndex node) const
+{
     return mColours.Fore(mTree->Level(node)).value_or(mTree->ForeColor(node));
 }
 
-WinColour ProjectTreeModel::BackColor(NodeIndex node) const {
+WinColour ProjectTreeModel::BackColor(NodeIndex node) const
+{
     return mColours.Back(mTree->Level(node)).value_or(mTree->BackColor(node));
 }
 
-void ProjectTreeModel::SetChecked(NodeIndex node, bool checked) {
+void ProjectTreeModel::SetChecked(NodeIndex node, bool checked)
+{
     if (!mTree || !mTree->IsValid(node))
         return;
     // The state goes down to every descendant, never up: a parent keeps its tick whatever its
@@ -80,19 +92,22 @@ void ProjectTreeModel::SetChecked(NodeIndex node, bool checked) {
     emit CheckChanged(node);
 }
 
-QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const {
+QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const
+{
     if (!mTree || !mTree->IsValid(node))
         return QModelIndex();
     return createIndex(mTree->Row(node), 0, IdOf(node));
 }
 
-NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const {
+NodeIndex ProjectTreeModel::NodeOf(const QModelIndex &index) const
+{
     if (!mTree || !index.isValid() || index.model() != this)
         return kNoNode;
     return NodeOfId(index.internalId());
 }
 
-QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const {
+QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
     if (!mTree || column != 0 || row < 0)
         return QModelIndex();
     if (!parent.isValid())
@@ -103,14 +118,16 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
     return createIndex(row, 0, IdOf(mTree->Children(node)[static_cast<std::size_t>(row)]));
 }
 
-QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const {
+QModelIndex ProjectTreeModel::parent(const QModelIndex &child) const
+{
     const NodeIndex node = NodeOf(child);
     if (node == kNoNode)
         return QModelIndex();
     return IndexOf(mTree->Parent(node));
 }
 
-int ProjectTreeModel::rowCount(const QModelIndex &parent) const {
+int ProjectTreeModel::rowCount(const QModelIndex &parent) const
+{
     if (!mTree)
         return 0;
     if (!parent.isValid())
@@ -118,15 +135,18 @@ int ProjectTreeModel::rowCount(const QModelIndex &parent) const {
     return parent.column() == 0 ? mTree->ChildCount(NodeOf(parent)) : 0;
 }
 
-int ProjectTreeModel::columnCount(const QModelIndex &) const {
+int ProjectTreeModel::columnCount(const QModelIndex &) const
+{
     return 1;
 }
 
-bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const {
+bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const
+{
     return rowCount(parent) > 0;
 }
 
-QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const {
+QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
+{
     const NodeIndex node = NodeOf(index);
     if (node == kNoNode)
         return QVariant();
@@ -145,9 +165,11 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const {
     }
 }
 
-QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const {
+QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const
+{
     const bool fore = role == Qt::ForegroundRole;
-    const std::optional<WinColour> painted = fore ? mColours.Fore(mTree->Level(node)) : mColours.Back(mTree->Level(node));
+    const std::optional<WinColour> painted =
+        fore ? mColours.Fore(mTree->Level(node)) : mColours.Back(mTree->Level(node));
     if (painted)
         return QBrush(ToQColor(*painted));
     // A node not yet coloured keeps its own colours; the system's window colours it starts with
@@ -158,7 +180,8 @@ QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const {
     return QBrush(ToQColor(own));
 }
 
-bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
     const NodeIndex node = NodeOf(index);
     if (node == kNoNode || role != Qt::CheckStateRole)
         return false;
@@ -168,7 +191,8 @@ bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
-Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const
+{
     const NodeIndex node = NodeOf(index);
     if (node == kNoNode)
         return Qt::NoItemFlags;

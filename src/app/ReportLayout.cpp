@@ -1,7 +1,8 @@
 #include "app/ReportLayout.h"
 
 ReportLayout ReportLayout::Compute(int clientWidth, int clientHeight, int topBarsHeight, int bottomBarHeight,
-                                   int cancelWidth) {
+                                   int cancelWidth)
+{
     ReportLayout layout;
     // Integer division truncates toward zero, as the rule wants for a negative room too.
     const int quarter = (clientHeight - topBarsHeight - bottomBarHeight) / 4;

@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 
 ViewPanel::ViewPanel(const QString &key, const QString &text, int width, QWidget *parent)
-    : QLabel(text, parent), mKey(key) {
+    : QLabel(text, parent), mKey(key)
+{
     setToolTip(text);
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(width);
@@ -11,7 +12,8 @@ ViewPanel::ViewPanel(const QString &key, const QString &text, int width, QWidget
     SetOn(true);
 }
 
-void ViewPanel::SetOn(bool on) {
+void ViewPanel::SetOn(bool on)
+{
     mOn = on;
     setFrameStyle(QFrame::Panel | (on ? QFrame::Sunken : QFrame::Raised));
     // Greyed by colour, not by disabling: a disabled widget would no longer take the click.
@@ -22,7 +24,8 @@ void ViewPanel::SetOn(bool on) {
     setPalette(colours);
 }
 
-void ViewPanel::mousePressEvent(QMouseEvent *event) {
+void ViewPanel::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton)
         emit Clicked(mKey);
     QLabel::mousePressEvent(event);

@@ -89,11 +89,13 @@ const QString kProblemCountText = QStringLiteral("問題 %1件");
 
 // The window's sizes are given in twips (1/1440 inch), as the screen's resolution turns them into
 // pixels.
-int Twips(const QWidget *widget, int twips) {
+int Twips(const QWidget *widget, int twips)
+{
     return qRound(twips * widget->logicalDpiY() / 1440.0);
 }
 
-QString ColourKey(int index) {
+QString ColourKey(int index)
+{
     return QStringLiteral("Color%1").arg(index);
 }
 
@@ -101,7 +103,8 @@ QString ColourKey(int index) {
 
 frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *parent)
     : QMainWindow(parent), mPrompts(prompts), mIcons(std::make_unique<IconLibrary>()),
-      mSettings(std::make_unique<SettingsStore>(settingsFile)), mProject(std::make_unique<LoadedProject>()) {
+      mSettings(std::make_unique<SettingsStore>(settingsFile)), mProject(std::make_unique<LoadedProject>())
+{
     setObjectName(QStringLiteral("frmReport"));
     setWindowIcon(mIcons->WindowIcon());
     // The toolbar and the bars are the window's own, not movable: no toolbar menu on a right click.
@@ -117,8 +120,8 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mColorPicker = new frmColor(this);
     RestoreSettings();
     // The chooser watches the labels for clicks and repaints what a new colour paints.
-    mColours = new ReportColourChooser({lblColor[0], lblColor[1], lblColor[2], lblColor[3]}, *mColorPicker,
-                                       *this, this);
+    mColours =
+        new ReportColourChooser({lblColor[0], lblColor[1], lblColor[2], lblColor[3]}, *mColorPicker, *this, this);
     // Watched after the chooser, so first: a disabled label still shows its clicks to watchers.
     for (QLabel *label : lblColor)
         label->installEventFilter(this);
@@ -130,7 +133,8 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
         connect(app, &QGuiApplication::commitDataRequest, this, &frmReport::NoteSessionEnding);
 }
 
-frmReport::~frmReport() {
+frmReport::~frmReport()
+{
     // A running load reads nothing of the window's, but reports to it: it stops first.
     if (mLoadWatcher.isRunning()) {
         mStop = true;
@@ -141,7 +145,8 @@ frmReport::~frmReport() {
     mListModel->SetList(nullptr);
 }
 
-void frmReport::CreateMenus() {
+void frmReport::CreateMenus()
+{
     const auto fill = [this](QMenu *menu, const QStringList &captions, auto &items, auto handler) {
         for (int i = 0; i < captions.size(); ++i) {
             QAction *item =
@@ -155,17 +160,15 @@ void frmReport::CreateMenus() {
     mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     fill(mnuFile,
          {QStringLiteral("開く(&O)"), QStringLiteral("-"), QStringLiteral("テキスト保存(&S)"),
-          QStringLiteral("HTML保存"), QStringLiteral("-"), QString(), QString(), QString(), QString(),
-          QString(), QStringLiteral("-"), QStringLiteral("再読込(&R)"), QStringLiteral("-"),
-          QStringLiteral("終了(&Q)")},
+          QStringLiteral("HTML保存"), QStringLiteral("-"), QString(), QString(), QString(), QString(), QString(),
+          QStringLiteral("-"), QStringLiteral("再読込(&R)"), QStringLiteral("-"), QStringLiteral("終了(&Q)")},
          mnuF, &frmReport::OnFileItem);
     mnuF[kOpen]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuF[kSaveText]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     mnuTree = menuBar()->addMenu(QStringLiteral("ツリー(&T)"));
     fill(mnuTree,
-         {QStringLiteral("全展開(&E)"), QStringLiteral("全圧縮(&C)"), QStringLiteral("-"),
-          QStringLiteral("ジャンプ")},
+         {QStringLiteral("全展開(&E)"), QStringLiteral("全圧縮(&C)"), QStringLiteral("-"), QStringLiteral("ジャンプ")},
          mnuT, &frmReport::OnTreeItem);
 
     mnuView = menuBar()->addMenu(QStringLiteral("表示(&V)"));
@@ -184,7 +187,8 @@ void frmReport::CreateMenus() {
         connect(menu, &QMenu::aboutToShow, this, &frmReport::UpdateCommandState);
 }
 
-void frmReport::CreateClientArea() {
+void frmReport::CreateClientArea()
+{
     mClient = new QWidget(this);
     setCentralWidget(mClient);
     mClient->installEventFilter(this);
@@ -222,17 +226,14 @@ void frmReport::CreateClientArea() {
     trvReport->setIconSize(QSize(16, 16));
     trvReport->setModel(mTreeModel);
     trvReport->viewport()->installEventFilter(this);
-    connect(trvReport, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        mProject->tree.SetExpanded(mTreeModel->NodeOf(index), true);
-    });
-    connect(trvReport, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        mProject->tree.SetExpanded(mTreeModel->NodeOf(index), false);
-    });
+    connect(trvReport, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { mProject->tree.SetExpanded(mTreeModel->NodeOf(index), true); });
+    connect(trvReport, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { mProject->tree.SetExpanded(mTreeModel->NodeOf(index), false); });
     connect(trvReport->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmReport::OnNodeSelected);
     // A tick has gone down the whole subtree by now: the command state is recomputed once.
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
-    connect(mTreeModel, &ProjectTreeModel::ManyNodesChanged, trvReport->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(mTreeModel, &ProjectTreeModel::ManyNodesChanged, trvReport->viewport(), qOverload<>(&QWidget::update));
 
     stbReport = new QStatusBar(mClient);
     mpnlInfo = new QLabel(stbReport);
@@ -254,7 +255,8 @@ void frmReport::CreateClientArea() {
     setTabOrder(trvReport, lsvFuncs);
 }
 
-void frmReport::CreateToolBar() {
+void frmReport::CreateToolBar()
+{
     tlbReport = new QToolBar(mClient);
     tlbReport->setObjectName(QStringLiteral("tlbReport"));
     tlbReport->setIconSize(QSize(16, 16));
@@ -302,7 +304,8 @@ void frmReport::CreateToolBar() {
     mbtnColor->setProperty("key", QStringLiteral("Color"));
 }
 
-void frmReport::CreateViewBar() {
+void frmReport::CreateViewBar()
+{
     stbView = new QWidget(mClient);
     stbView->setObjectName(QStringLiteral("stbView"));
     auto *row = new QHBoxLayout(stbView);
@@ -312,8 +315,8 @@ void frmReport::CreateViewBar() {
         const ViewSwitchInfo &view = kViewSwitches[i];
         if (view.item == kCall)
             row->addSpacing(Twips(this, 100));
-        auto *panel = new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText),
-                                    Twips(this, 500), stbView);
+        auto *panel =
+            new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText), Twips(this, 500), stbView);
         connect(panel, &ViewPanel::Clicked, this, &frmReport::OnViewPanel);
         row->addWidget(panel);
         mpnlViews[i] = panel;
@@ -322,7 +325,8 @@ void frmReport::CreateViewBar() {
     stbView->setFixedHeight(std::max(Twips(this, 390), stbView->sizeHint().height()));
 }
 
-void frmReport::RestoreSettings() {
+void frmReport::RestoreSettings()
+{
     const QString here = QDir::currentPath();
     mOpenPath = mSettings->ReadString(QStringLiteral("OpenPath"), here);
     mSavePath = mSettings->ReadString(QStringLiteral("SavePath"), here);
@@ -338,19 +342,20 @@ void frmReport::RestoreSettings() {
         mRecent.AddMenuItem(mnuF[static_cast<std::size_t>(item)]);
 }
 
-bool frmReport::SaveSettings() {
+bool frmReport::SaveSettings()
+{
     mSettings->WriteString(QStringLiteral("OpenPath"), mOpenPath);
     mSettings->WriteString(QStringLiteral("SavePath"), mSavePath);
     for (const ViewSwitchInfo &view : kViewSwitches)
-        mSettings->WriteBool(QString::fromLatin1(view.key),
-                             mnuV[static_cast<std::size_t>(view.item)]->isChecked());
+        mSettings->WriteBool(QString::fromLatin1(view.key), mnuV[static_cast<std::size_t>(view.item)]->isChecked());
     for (int i = 0; i < 4; ++i)
         mSettings->WriteColour(ColourKey(i), ReportColour(i));
     mRecent.Save(*mSettings);
     return mSettings->Sync();
 }
 
-void frmReport::Start(const QString &commandLine) {
+void frmReport::Start(const QString &commandLine)
+{
     setWindowTitle(Description());
     show();
     mColours->PaintTree();
@@ -363,19 +368,23 @@ void frmReport::Start(const QString &commandLine) {
         QTimer::singleShot(0, this, [this, commandLine] { LoadProject(commandLine); });
 }
 
-QString frmReport::CommandLineText(const QStringList &arguments) {
+QString frmReport::CommandLineText(const QStringList &arguments)
+{
     return arguments.join(u' ');
 }
 
-QString frmReport::Description() const {
+QString frmReport::Description() const
+{
     return ApplicationInfo::Current().comments;
 }
 
-bool frmReport::IsProjectLoaded() const {
+bool frmReport::IsProjectLoaded() const
+{
     return windowTitle() != Description();
 }
 
-ViewSwitches frmReport::Switches() const {
+ViewSwitches frmReport::Switches() const
+{
     const auto on = [this](int item) { return mnuV[static_cast<std::size_t>(item)]->isChecked(); };
     ViewSwitches switches;
     switches.Const = on(kConst);
@@ -388,30 +397,36 @@ ViewSwitches frmReport::Switches() const {
     return switches;
 }
 
-WinColour frmReport::ReportColour(int index) const {
+WinColour frmReport::ReportColour(int index) const
+{
     return LabelBackColour(*lblColor[static_cast<std::size_t>(index)]);
 }
 
-WinColour frmReport::ReportTextColour(int index) const {
+WinColour frmReport::ReportTextColour(int index) const
+{
     return LabelTextColour(*lblColor[static_cast<std::size_t>(index)]);
 }
 
-void frmReport::SetReportColour(int index, WinColour colour) {
+void frmReport::SetReportColour(int index, WinColour colour)
+{
     SetLabelBackColour(*lblColor[static_cast<std::size_t>(index)], colour);
     mColours->PaintTree();
     SetWindowBackColor(ReportColour(0));
 }
 
-QString frmReport::InfoText() const {
+QString frmReport::InfoText() const
+{
     return mpnlInfo->text();
 }
 
-void frmReport::SetInfoText(const QString &text) {
+void frmReport::SetInfoText(const QString &text)
+{
     mpnlInfo->setText(text);
     emit InfoTextShown(text);
 }
 
-ViewPanel *frmReport::Panel(const QString &key) const {
+ViewPanel *frmReport::Panel(const QString &key) const
+{
     for (ViewPanel *panel : mpnlViews) {
         if (panel->Key() == key)
             return panel;
@@ -419,7 +434,8 @@ ViewPanel *frmReport::Panel(const QString &key) const {
     return nullptr;
 }
 
-void frmReport::SetTreeBackColor(WinColour back) {
+void frmReport::SetTreeBackColor(WinColour back)
+{
     mTreeModel->SetTreeBackColor(back);
     // The tree's own background, where no node is; a system colour is resolved for it.
     QPalette tree = trvReport->palette();
@@ -427,18 +443,21 @@ void frmReport::SetTreeBackColor(WinColour back) {
     trvReport->setPalette(tree);
 }
 
-void frmReport::SetTreeForeColor(WinColour text) {
+void frmReport::SetTreeForeColor(WinColour text)
+{
     mTreeModel->SetTreeForeColor(text);
     QPalette tree = trvReport->palette();
     tree.setColor(QPalette::Text, ToQColor(text));
     trvReport->setPalette(tree);
 }
 
-void frmReport::SetLevelColors(int level, WinColour text, WinColour back) {
+void frmReport::SetLevelColors(int level, WinColour text, WinColour back)
+{
     mTreeModel->SetLevelColors(level, text, back);
 }
 
-void frmReport::SetWindowBackColor(WinColour back) {
+void frmReport::SetWindowBackColor(WinColour back)
+{
     // The backdrop shows where no control covers the window; a palette of the window itself would
     // spread the colour into the bars.
     QPalette backdrop = mBackdrop->palette();
@@ -446,7 +465,8 @@ void frmReport::SetWindowBackColor(WinColour back) {
     mBackdrop->setPalette(backdrop);
 }
 
-void frmReport::ApplyLayout() {
+void frmReport::ApplyLayout()
+{
     const int width = mClient->width();
     const int height = mClient->height();
     const int toolHeight = tlbReport->sizeHint().height();
@@ -467,13 +487,15 @@ void frmReport::ApplyLayout() {
     cmdCancel->move(layout.cancelLeft, cmdCancel->y());
 }
 
-void frmReport::AutoSizeColumns() {
+void frmReport::AutoSizeColumns()
+{
     // Each column as wide as the wider of its heading and its widest item.
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->resizeColumnToContents(column);
 }
 
-void frmReport::UpdateCommandState() {
+void frmReport::UpdateCommandState()
+{
     const ProjectTree &tree = mProject->tree;
     CommandInputs inputs;
     inputs.projectLoaded = IsProjectLoaded();
@@ -498,7 +520,8 @@ void frmReport::UpdateCommandState() {
         label->setEnabled(state.colours);
 }
 
-void frmReport::OnFileItem(int index) {
+void frmReport::OnFileItem(int index)
+{
     switch (index) {
     case kOpen:
         LoadProject(QString());
@@ -523,7 +546,8 @@ void frmReport::OnFileItem(int index) {
     UpdateCommandState();
 }
 
-void frmReport::OnTreeItem(int index) {
+void frmReport::OnTreeItem(int index)
+{
     if (index == kExpandAll || index == kCollapseAll)
         ExpandAll(index == kExpandAll);
     else if (index == kJump)
@@ -531,7 +555,8 @@ void frmReport::OnTreeItem(int index) {
     UpdateCommandState();
 }
 
-void frmReport::OnViewItem(int item) {
+void frmReport::OnViewItem(int item)
+{
     // The menu has already turned the item's check mark over; call and caller trees exclude each other.
     if (item == kCall && mnuV[kCall]->isChecked())
         mnuV[kRev]->setChecked(false);
@@ -540,17 +565,20 @@ void frmReport::OnViewItem(int item) {
     UpdateCommandState();
 }
 
-void frmReport::OnHelpItem(int index) {
+void frmReport::OnHelpItem(int index)
+{
     if (index == 0)
         mPrompts.ShowAbout(this, ApplicationInfo::Current());
     UpdateCommandState();
 }
 
-void frmReport::ViewToggle(int item) {
+void frmReport::ViewToggle(int item)
+{
     mnuV[static_cast<std::size_t>(item)]->trigger();
 }
 
-void frmReport::OnViewPanel(const QString &key) {
+void frmReport::OnViewPanel(const QString &key)
+{
     for (const ViewSwitchInfo &view : kViewSwitches) {
         if (key == QLatin1String(view.key)) {
             ViewToggle(view.item);
@@ -560,7 +588,8 @@ void frmReport::OnViewPanel(const QString &key) {
     UpdateCommandState();
 }
 
-void frmReport::ExpandAll(bool expand) {
+void frmReport::ExpandAll(bool expand)
+{
     ProjectTree &tree = mProject->tree;
     if (tree.Count() == 0)
         return;
@@ -577,7 +606,8 @@ void frmReport::ExpandAll(bool expand) {
     SelectNode(keep);
 }
 
-void frmReport::JumpToTarget() {
+void frmReport::JumpToTarget()
+{
     // The node a call or caller node stands for is its target; its key is the text after the last
     // "@" of the node's key, but the target is taken directly so that a name ending in "@" (a
     // Currency-typed function) still finds its declaration.
@@ -588,7 +618,8 @@ void frmReport::JumpToTarget() {
     SelectNode(tree.Target(selected));
 }
 
-void frmReport::SelectNode(NodeIndex node) {
+void frmReport::SelectNode(NodeIndex node)
+{
     const QModelIndex index = mTreeModel->IndexOf(node);
     if (!index.isValid())
         return;
@@ -596,34 +627,39 @@ void frmReport::SelectNode(NodeIndex node) {
     trvReport->scrollTo(index);
 }
 
-void frmReport::BeginBusy() {
+void frmReport::BeginBusy()
+{
     mStop = false;
     mBusy = true;
     UpdateCommandState();
 }
 
-void frmReport::EndBusy() {
+void frmReport::EndBusy()
+{
     mBusy = false;
     UpdateCommandState();
 }
 
-void frmReport::AskToStop() {
-    const int answer =
-        mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
+void frmReport::AskToStop()
+{
+    const int answer = mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
     if (answer == PromptBox::kIdYes)
         mStop = true;
 }
 
-void frmReport::OnCancelClicked() {
+void frmReport::OnCancelClicked()
+{
     if (mBusy)
         AskToStop();
 }
 
-void frmReport::NoteSessionEnding() {
+void frmReport::NoteSessionEnding()
+{
     mSessionEnding = true;
 }
 
-void frmReport::closeEvent(QCloseEvent *event) {
+void frmReport::closeEvent(QCloseEvent *event)
+{
     // The user's close (close box, "終了(&Q)") waits for a running operation; the end of the
     // session does not.
     if (mBusy && !mSessionEnding) {
@@ -632,13 +668,13 @@ void frmReport::closeEvent(QCloseEvent *event) {
         return;
     }
     if (!SaveSettings() && !mSessionEnding)
-        mPrompts.ShowMessage(this,
-                             QStringLiteral("設定を保存できませんでした: %1").arg(mSettings->FileName()),
+        mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mSettings->FileName()),
                              PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
 }
 
-bool frmReport::eventFilter(QObject *watched, QEvent *event) {
+bool frmReport::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == mClient && event->type() == QEvent::Resize && trvReport) {
         ApplyLayout();
     } else if (trvReport && watched == trvReport->viewport()) {
@@ -658,8 +694,7 @@ bool frmReport::eventFilter(QObject *watched, QEvent *event) {
             auto *menuEvent = static_cast<QContextMenuEvent *>(event);
             if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
                 const QRect current = trvReport->visualRect(trvReport->currentIndex());
-                OnTreeMouseRight(
-                    trvReport->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint()));
+                OnTreeMouseRight(trvReport->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint()));
             }
             return true;
         }
@@ -675,20 +710,22 @@ bool frmReport::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmReport::OnTreeMouseRight(const QPoint &globalPos) {
+void frmReport::OnTreeMouseRight(const QPoint &globalPos)
+{
     UpdateCommandState();
     mnuTree->popup(globalPos);
 }
 
-bool frmReport::LoadProject(const QString &requestedPath) {
+bool frmReport::LoadProject(const QString &requestedPath)
+{
     // A second load while one runs would tear the running one apart.
     if (mBusy)
         return false;
     QString path = requestedPath;
     if (path.isEmpty()) {
         dlgReport.filter = QStringLiteral("VBプロジェクト(*.vbp)|*.vbp");
-        dlgReport.flags = FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
-                          FileDialogRequest::kFileMustExist;
+        dlgReport.flags =
+            FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist | FileDialogRequest::kFileMustExist;
         dlgReport.initDir = mOpenPath;
         dlgReport.fileName.clear();
         if (!mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Open))
@@ -709,7 +746,8 @@ bool frmReport::LoadProject(const QString &requestedPath) {
     return true;
 }
 
-void frmReport::BeginLoad() {
+void frmReport::BeginLoad()
+{
     // The tree is out of sight until the load's closing steps, and the list is empty. The shown
     // project is kept aside rather than dropped, so that a file that cannot be read after all
     // leaves it as it was.
@@ -723,7 +761,8 @@ void frmReport::BeginLoad() {
     BeginBusy();
 }
 
-void frmReport::RunLoad(const QString &path, LoadOptions options) {
+void frmReport::RunLoad(const QString &path, LoadOptions options)
+{
     const int generation = ++mLoadGeneration;
     // One throttle per load; the worker alone asks it.
     auto throttle = std::make_shared<ProgressThrottle>();
@@ -738,28 +777,31 @@ void frmReport::RunLoad(const QString &path, LoadOptions options) {
             // Nothing of the load is kept; the window goes on with what it had.
             LoadedProject failed;
             failed.path = path;
-            failed.problems.append({path, 0, QStringLiteral("メモリが足りないため、プロジェクトを読み込めませんでした")});
+            failed.problems.append(
+                {path, 0, QStringLiteral("メモリが足りないため、プロジェクトを読み込めませんでした")});
             return failed;
         }
     }));
 }
 
-void frmReport::ReportProgress(const LoadProgress &progress, int generation) {
+void frmReport::ReportProgress(const LoadProgress &progress, int generation)
+{
     // On the worker thread, which waits here: the tree is not changing while its key is read.
-    const QString text = kTreeProgressText + QStringLiteral("%1/%2(%3)")
-                                                 .arg(progress.index)
-                                                 .arg(progress.count)
-                                                 .arg(progress.tree->Key(progress.node));
-    QMetaObject::invokeMethod(this, [this, text, generation] { ShowProgress(text, generation); },
-                              Qt::QueuedConnection);
+    const QString text =
+        kTreeProgressText +
+        QStringLiteral("%1/%2(%3)").arg(progress.index).arg(progress.count).arg(progress.tree->Key(progress.node));
+    QMetaObject::invokeMethod(
+        this, [this, text, generation] { ShowProgress(text, generation); }, Qt::QueuedConnection);
 }
 
-void frmReport::ShowProgress(const QString &text, int generation) {
+void frmReport::ShowProgress(const QString &text, int generation)
+{
     if (mBusy && generation == mLoadGeneration)
         SetInfoText(text);
 }
 
-void frmReport::FinishLoad(LoadedProject loaded) {
+void frmReport::FinishLoad(LoadedProject loaded)
+{
     QGuiApplication::restoreOverrideCursor();
     trvReport->show();
     if (!loaded.loaded) {
@@ -795,7 +837,8 @@ void frmReport::FinishLoad(LoadedProject loaded) {
     emit LoadFinished();
 }
 
-void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
+void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
+{
     // The old project lives until the models have let go of it.
     const std::unique_ptr<LoadedProject> old = std::move(mProject);
     mProject = std::move(project);
@@ -805,16 +848,17 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project) {
     lsvFuncs->header()->setSortIndicatorShown(false);
 }
 
-void frmReport::DisposeInBackground(std::unique_ptr<LoadedProject> project) {
+void frmReport::DisposeInBackground(std::unique_ptr<LoadedProject> project)
+{
     if (!project)
         return;
     // Freeing a tree of a million nodes takes tens of milliseconds; the window does not wait.
-    (void)QtConcurrent::run([doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable {
-        doomed.reset();
-    });
+    (void)QtConcurrent::run(
+        [doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable { doomed.reset(); });
 }
 
-void frmReport::ShowExpandedNodes() {
+void frmReport::ShowExpandedNodes()
+{
     // Only the branches that are open are visited, not the whole tree.
     const ProjectTree &tree = mProject->tree;
     if (tree.Count() == 0)
@@ -830,7 +874,8 @@ void frmReport::ShowExpandedNodes() {
     }
 }
 
-void frmReport::ShowProblems(const ProblemList &problems) {
+void frmReport::ShowProblems(const ProblemList &problems)
+{
     mProblems->SetProblems(problems);
     mbtnProblems->setText(kProblemCountText.arg(problems.size()));
     mbtnProblems->setVisible(!problems.isEmpty());
@@ -838,14 +883,16 @@ void frmReport::ShowProblems(const ProblemList &problems) {
         mProblems->hide();
 }
 
-void frmReport::OnProblemButton() {
+void frmReport::OnProblemButton()
+{
     // Beside the window, not over it: the user can go on browsing while it is open.
     mProblems->show();
     mProblems->raise();
     mProblems->activateWindow();
 }
 
-void frmReport::OnNodeSelected(const QModelIndex &current) {
+void frmReport::OnNodeSelected(const QModelIndex &current)
+{
     ProjectTree &tree = mProject->tree;
     const NodeIndex node = mTreeModel->NodeOf(current);
     tree.SetSelected(node);
@@ -865,7 +912,8 @@ void frmReport::OnNodeSelected(const QModelIndex &current) {
     lsvFuncs->scrollTo(listIndex);
 }
 
-void frmReport::OnColumnClick(int column) {
+void frmReport::OnColumnClick(int column)
+{
     // Every click flips the direction, whichever column it is on.
     mSortOrder = mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     mListModel->Sort(column, mSortOrder);
@@ -874,18 +922,21 @@ void frmReport::OnColumnClick(int column) {
     header->setSortIndicatorShown(true);
 }
 
-bool frmReport::SaveTextReport() {
+bool frmReport::SaveTextReport()
+{
     return SaveReport({QStringLiteral("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
                        QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"),
                        &TextReport::Write});
 }
 
-bool frmReport::SaveHtmlReport() {
+bool frmReport::SaveHtmlReport()
+{
     return SaveReport({QStringLiteral("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
                        QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), &HtmlReport::Write});
 }
 
-bool frmReport::SaveReport(const ReportCommand &command) {
+bool frmReport::SaveReport(const ReportCommand &command)
+{
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
     dlgReport.filter = command.filter;
@@ -934,7 +985,8 @@ bool frmReport::SaveReport(const ReportCommand &command) {
     return false;
 }
 
-void frmReport::ChooseColor(int index) {
+void frmReport::ChooseColor(int index)
+{
     // A colour change while busy would repaint a tree that is being replaced.
     if (mBusy || index < 0 || index > 3)
         return;

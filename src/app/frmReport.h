@@ -61,8 +61,7 @@ public:
 
     // Restores the settings (from settingsFile, or the user's own when empty), builds the controls
     // and binds the recent projects. prompts answers every question and dialog of the window.
-    explicit frmReport(PromptBox &prompts, const QString &settingsFile = QString(),
-                       QWidget *parent = nullptr);
+    explicit frmReport(PromptBox &prompts, const QString &settingsFile = QString(), QWidget *parent = nullptr);
     ~frmReport() override;
 
     // The rest of start-up: the caption, showing the window, the page colour, command state, layout

@@ -20,7 +20,8 @@ constexpr const char *kNoDisplay =
 // one line of our own; otherwise they are passed on as usual.
 QList<std::pair<QtMsgType, QString>> gStartMessages;
 
-void HoldStartMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
+void HoldStartMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
     if (type == QtFatalMsg) {
         std::fputs(kNoDisplay, stderr);
         std::fflush(stderr);
@@ -31,7 +32,8 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext &, const QString 
 
 // Without any display named, Qt would abort; say so in one line instead. A platform chosen
 // explicitly (offscreen, vnc, ...) is left to Qt.
-bool DisplayNamed(int argc, char *argv[]) {
+bool DisplayNamed(int argc, char *argv[])
+{
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
@@ -44,7 +46,8 @@ bool DisplayNamed(int argc, char *argv[]) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     if (!DisplayNamed(argc, argv)) {
         std::fputs(kNoDisplay, stderr);
         return 1;

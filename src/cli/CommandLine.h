@@ -12,10 +12,10 @@ struct CommandLine {
     bool printProcedures = false;
     bool printVersion = false;
     LoadOptions load;
-    QString textReport;       // --text FILE
-    QString htmlReport;       // --html FILE
-    QStringList uncheckKeys;  // --uncheck KEY, in order
-    QString colours;          // --colors C0,C1,C2,C3 as given
+    QString textReport;      // --text FILE
+    QString htmlReport;      // --html FILE
+    QStringList uncheckKeys; // --uncheck KEY, in order
+    QString colours;         // --colors C0,C1,C2,C3 as given
 
     // Fills the command line from the arguments (without the program name). Returns an empty
     // string when they are valid, else what is wrong with them.

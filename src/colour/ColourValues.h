@@ -11,10 +11,22 @@ using WinColour = std::uint32_t;
 inline constexpr WinColour kWhite = 0x00FFFFFFu;
 inline constexpr WinColour kBlack = 0x00000000u;
 
-inline constexpr bool IsSystemColour(WinColour colour) { return (colour & 0x80000000u) != 0; }
-inline constexpr int RedOf(WinColour colour) { return static_cast<int>(colour & 0xFF); }
-inline constexpr int GreenOf(WinColour colour) { return static_cast<int>((colour >> 8) & 0xFF); }
-inline constexpr int BlueOf(WinColour colour) { return static_cast<int>((colour >> 16) & 0xFF); }
+inline constexpr bool IsSystemColour(WinColour colour)
+{
+    return (colour & 0x80000000u) != 0;
+}
+inline constexpr int RedOf(WinColour colour)
+{
+    return static_cast<int>(colour & 0xFF);
+}
+inline constexpr int GreenOf(WinColour colour)
+{
+    return static_cast<int>((colour >> 8) & 0xFF);
+}
+inline constexpr int BlueOf(WinColour colour)
+{
+    return static_cast<int>((colour >> 16) & 0xFF);
+}
 
 // White or black, whichever reads better on the colour: white when the average of the three
 // components (remainder dropped) is at most 128. The top byte is ignored.

@@ -44,15 +44,13 @@ void ReportColourChooser::PaintTree()
     mPainter.SetTreeBackColor(LabelBackColour(page));
     mPainter.SetTreeForeColor(LabelTextColour(page));
     for (int index = kPageLabel + 1; index < kLabelCount; ++index)
-        mPainter.SetLevelColors(index - 1, LabelTextColour(*mLabels[index]),
-                                LabelBackColour(*mLabels[index]));
+        mPainter.SetLevelColors(index - 1, LabelTextColour(*mLabels[index]), LabelBackColour(*mLabels[index]));
 }
 
 bool ReportColourChooser::eventFilter(QObject *watched, QEvent *event)
 {
     const int index = IndexOf(watched);
-    if (index < 0 ||
-        (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
+    if (index < 0 || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease))
         return QObject::eventFilter(watched, event);
 
     const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -63,8 +61,7 @@ bool ReportColourChooser::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     // A click: pressed and released on the same label.
-    const bool clicked =
-        mPressedLabel == watched && mLabels[index]->rect().contains(mouse->position().toPoint());
+    const bool clicked = mPressedLabel == watched && mLabels[index]->rect().contains(mouse->position().toPoint());
     mPressedLabel = nullptr;
     if (clicked)
         ChooseColor(index);

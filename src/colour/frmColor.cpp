@@ -42,8 +42,7 @@ void DrawSquare(QPainter &painter, const QRect &pixels, const QColor &outline, c
 
 } // namespace
 
-frmColor::frmColor(QWidget *parent)
-    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), mScreenArea(ScreenAreaAt)
+frmColor::frmColor(QWidget *parent) : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), mScreenArea(ScreenAreaAt)
 {
     // A press outside closes the palette and nothing else: it must not reach the window below.
     setAttribute(Qt::WA_NoMouseReplay);

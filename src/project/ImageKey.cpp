@@ -5,10 +5,10 @@
 namespace {
 
 constexpr std::array<const char16_t *, kImageKeyCount> kNames = {
-    u"PROJECT",  u"FORM",     u"MODULE",   u"CLASS",  u"USERCONTROL", u"DESIGNER", u"USERDOCUMENT",
-    u"INFO",     u"OBJECT",   u"REFERENCE", u"PROPERTYPAGE", u"CONST", u"ENUM",    u"TYPE",
-    u"SUB",      u"FUNCTION", u"DECLARE",  u"DIM",    u"PROPERTY",    u"PUBLIC",   u"PRIVATE",
-    u"INFOITEM", u"EVENT",    u"FILE",     u"FOLDER2", u"FOLDER1",
+    u"PROJECT",  u"FORM",     u"MODULE",    u"CLASS",        u"USERCONTROL", u"DESIGNER", u"USERDOCUMENT",
+    u"INFO",     u"OBJECT",   u"REFERENCE", u"PROPERTYPAGE", u"CONST",       u"ENUM",     u"TYPE",
+    u"SUB",      u"FUNCTION", u"DECLARE",   u"DIM",          u"PROPERTY",    u"PUBLIC",   u"PRIVATE",
+    u"INFOITEM", u"EVENT",    u"FILE",      u"FOLDER2",      u"FOLDER1",
 };
 
 } // namespace

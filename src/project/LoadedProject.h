@@ -19,10 +19,10 @@ struct LoadedProject;
 struct LoadProgress {
     enum class Phase { Reading, Expanding };
     Phase phase = Phase::Reading;
-    std::int64_t index = 0;  // 1-based: the line, or the node's number
-    std::int64_t count = 0;  // lines of the project file, or nodes in the tree now
+    std::int64_t index = 0; // 1-based: the line, or the node's number
+    std::int64_t count = 0; // lines of the project file, or nodes in the tree now
     const ProjectTree *tree = nullptr;
-    NodeIndex node = kNoNode;  // the visited node while expanding
+    NodeIndex node = kNoNode; // the visited node while expanding
 };
 
 struct LoadOptions {
@@ -42,10 +42,10 @@ struct LoadOptions {
 
 // The result of one load, handed back to the caller as one value.
 struct LoadedProject {
-    bool loaded = false;     // false: the file was not a project that could be read at all
-    bool cancelled = false;  // the user stopped the load; the nodes made so far are kept
-    QString path;            // the project file as loaded (quotes removed, absolute)
-    ViewSwitches switches;   // the switches the load ran with
+    bool loaded = false;    // false: the file was not a project that could be read at all
+    bool cancelled = false; // the user stopped the load; the nodes made so far are kept
+    QString path;           // the project file as loaded (quotes removed, absolute)
+    ViewSwitches switches;  // the switches the load ran with
     ProjectTree tree;
     ProcedureList procedures;
     ProblemList problems;

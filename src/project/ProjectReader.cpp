@@ -14,16 +14,16 @@ namespace {
 
 bool IsMemberKind(const QString &name)
 {
-    static const QStringList kinds = {"FORM",     "MODULE",       "CLASS",       "USERCONTROL",
+    static const QStringList kinds = {"FORM",         "MODULE",   "CLASS",       "USERCONTROL",
                                       "PROPERTYPAGE", "DESIGNER", "USERDOCUMENT"};
     return kinds.contains(name);
 }
 
 // A member file read and decoded, or the reason it could not be.
 struct SourceFile {
-    QString path;   // where it was looked for
+    QString path; // where it was looked for
     QStringList lines;
-    QString error;  // empty when it was read
+    QString error; // empty when it was read
     bool invalidBytes = false;
 };
 
@@ -122,7 +122,7 @@ void Reader::HandleLine(const QString &line, int lineNumber)
 {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
-        return;  // blank lines and section headers
+        return; // blank lines and section headers
     const QString name = line.left(equals).toUpper();
     QString value = line.mid(equals + 1);
     value.remove(u'"');
@@ -261,13 +261,15 @@ LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptio
     }
     QFile file(project.path);
     if (!file.open(QIODevice::ReadOnly)) {
-        project.problems.append({path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(file.errorString())});
+        project.problems.append(
+            {path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(file.errorString())});
         return project;
     }
     const QByteArray bytes = file.readAll();
     file.close();
     if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
-        project.problems.append({path, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
+        project.problems.append(
+            {path, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
         return project;
     }
     bool invalidBytes = false;

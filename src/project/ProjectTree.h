@@ -109,8 +109,8 @@ private:
 
     struct Node {
         NodeIndex parent = kNoNode;
-        NodeIndex target = kNoNode;  // call nodes only
-        std::int32_t plain = -1;      // index into mPlain for all but call nodes
+        NodeIndex target = kNoNode; // call nodes only
+        std::int32_t plain = -1;    // index into mPlain for all but call nodes
         std::int32_t row = 0;
         std::int32_t level = 0;
         std::int32_t depth = 0;
@@ -132,7 +132,7 @@ private:
     std::vector<Node> mNodes;
     std::vector<std::vector<NodeIndex>> mChildren;
     std::vector<PlainData> mPlain;
-    QHash<QString, NodeIndex> mKeys;  // nodes other than call nodes
+    QHash<QString, NodeIndex> mKeys; // nodes other than call nodes
     QHash<NodeIndex, QString> mTags;
     NodeIndex mSelected = kNoNode;
 };

@@ -113,10 +113,10 @@ ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
     const HtmlColours colours(source.colours);
     return ReportFile::Save(path, kExtension, source,
                             [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-        WriteHeader(file, outline, facts, colours);
-        WriteTree(file, outline, colours);
-        WriteFooter(file, facts);
-    });
+                                WriteHeader(file, outline, facts, colours);
+                                WriteTree(file, outline, colours);
+                                WriteFooter(file, facts);
+                            });
 }
 
 QString HtmlReport::EscapeHtml(QStringView text)

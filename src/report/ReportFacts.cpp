@@ -62,7 +62,7 @@ QString ReportFacts::ShownSwitchesText(const ViewSwitches &switches)
 {
     QString text;
     const std::pair<bool, const char16_t *> names[] = {
-        {switches.Const, u"定数 "}, {switches.Api, u"API "},  {switches.Type, u"定義型 "},
+        {switches.Const, u"定数 "},  {switches.Api, u"API "},  {switches.Type, u"定義型 "},
         {switches.Enum, u"列挙型 "}, {switches.Dim, u"変数 "},
     };
     for (const auto &[on, name] : names) {

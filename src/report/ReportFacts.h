@@ -9,13 +9,13 @@ struct ReportSource;
 
 // What both reports print about the project and the run, as texts, gathered once per save.
 struct ReportFacts {
-    QString fileName;   // the project file's name
-    QString folder;     // its folder, without a trailing separator
-    QString modified;   // its last-modified time (ModifiedTimeText); empty when it cannot be read
-    QString shown;      // the declaration switches that are on (ShownSwitchesText)
-    QString kind;       // the kind of the grown trees (TreeKindText)
-    QString writtenAt;  // the time of writing (WrittenAtText)
-    QString version;    // major.minor.revision of this program
+    QString fileName;  // the project file's name
+    QString folder;    // its folder, without a trailing separator
+    QString modified;  // its last-modified time (ModifiedTimeText); empty when it cannot be read
+    QString shown;     // the declaration switches that are on (ShownSwitchesText)
+    QString kind;      // the kind of the grown trees (TreeKindText)
+    QString writtenAt; // the time of writing (WrittenAtText)
+    QString version;   // major.minor.revision of this program
 
     static ReportFacts Gather(const ReportSource &source);
 

@@ -83,5 +83,5 @@ void ReportFile::Flush()
         if (mFile.write(bytes) != bytes.size())
             mError = mFile.errorString();
     }
-    mPending.resize(0);  // keeps the capacity for the next piece
+    mPending.resize(0); // keeps the capacity for the next piece
 }

@@ -6,14 +6,14 @@
 // status text, pointer) whatever the outcome.
 struct ReportResult {
     enum class Status {
-        Written,  // the file now holds the whole report
-        Refused,  // the file name does not have the report's extension; nothing was written
-        Failed,   // the file could not be written; an existing file is left as it was
+        Written, // the file now holds the whole report
+        Refused, // the file name does not have the report's extension; nothing was written
+        Failed,  // the file could not be written; an existing file is left as it was
     };
 
     Status status = Status::Failed;
-    QString file;    // the report file as the caller named it
-    QString reason;  // why it was refused or failed; empty when written
+    QString file;   // the report file as the caller named it
+    QString reason; // why it was refused or failed; empty when written
 
     bool Written() const { return status == Status::Written; }
     // One line for the user, naming the file and the reason.

@@ -17,24 +17,24 @@ void WriteRule(ReportFile &file)
 
 ReportResult TextReport::Write(const QString &path, const ReportSource &source)
 {
-    return ReportFile::Save(path, kExtension, source,
-                            [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-        file << u"ファイル名: " << facts.fileName;
-        file.EndLine();
-        file << u"パス: " << facts.folder;
-        file.EndLine();
-        file << u"更新日時: " << facts.modified;
-        file.EndLine();
-        file << u"表示: " << facts.shown;
-        file.EndLine();
-        file << u"種類: " << facts.kind;
-        file.EndLine();
-        WriteRule(file);
-        for (int entry = 0; entry < outline.Count(); ++entry)
-            file.WriteLine(outline.Line(entry));
-        WriteRule(file);
-        file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
-        file.EndLine();
-        file.WriteLine(facts.writtenAt);
-    });
+    return ReportFile::Save(
+        path, kExtension, source, [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+            file << u"ファイル名: " << facts.fileName;
+            file.EndLine();
+            file << u"パス: " << facts.folder;
+            file.EndLine();
+            file << u"更新日時: " << facts.modified;
+            file.EndLine();
+            file << u"表示: " << facts.shown;
+            file.EndLine();
+            file << u"種類: " << facts.kind;
+            file.EndLine();
+            WriteRule(file);
+            for (int entry = 0; entry < outline.Count(); ++entry)
+                file.WriteLine(outline.Line(entry));
+            WriteRule(file);
+            file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
+            file.EndLine();
+            file.WriteLine(facts.writtenAt);
+        });
 }

@@ -63,8 +63,7 @@ QString PathTools::ResolveMemberPath(const QString &projectFolder, const QString
     QString relative = writtenPath;
     relative.replace(u'\\', u'/');
     const bool absolute = relative.startsWith(u'/');
-    const QString joined =
-        absolute ? QDir::cleanPath(relative) : QDir::cleanPath(projectFolder + u'/' + relative);
+    const QString joined = absolute ? QDir::cleanPath(relative) : QDir::cleanPath(projectFolder + u'/' + relative);
     if (QFileInfo::exists(joined) || IsWindowsAbsolute(writtenPath))
         return joined;
 

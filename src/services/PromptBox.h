@@ -25,15 +25,7 @@ public:
         kDefaultButton2 = 256,
         kDefaultButton3 = 512,
     };
-    enum Answer : int {
-        kIdOk = 1,
-        kIdCancel = 2,
-        kIdAbort = 3,
-        kIdRetry = 4,
-        kIdIgnore = 5,
-        kIdYes = 6,
-        kIdNo = 7
-    };
+    enum Answer : int { kIdOk = 1, kIdCancel = 2, kIdAbort = 3, kIdRetry = 4, kIdIgnore = 5, kIdYes = 6, kIdNo = 7 };
     enum class FileDialogMode { Open = 0, Save = 1 };
 
     virtual ~PromptBox() = default;

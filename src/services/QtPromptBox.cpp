@@ -17,15 +17,14 @@ struct ButtonCode {
     int code;
 };
 
-std::vector<ButtonCode> ButtonsOf(int style) {
+std::vector<ButtonCode> ButtonsOf(int style)
+{
     using SB = QMessageBox::StandardButton;
     switch (style & 0xF) {
     case PromptBox::kOkCancel:
         return {{SB::Ok, PromptBox::kIdOk}, {SB::Cancel, PromptBox::kIdCancel}};
     case PromptBox::kAbortRetryIgnore:
-        return {{SB::Abort, PromptBox::kIdAbort},
-                {SB::Retry, PromptBox::kIdRetry},
-                {SB::Ignore, PromptBox::kIdIgnore}};
+        return {{SB::Abort, PromptBox::kIdAbort}, {SB::Retry, PromptBox::kIdRetry}, {SB::Ignore, PromptBox::kIdIgnore}};
     case PromptBox::kYesNoCancel:
         return {{SB::Yes, PromptBox::kIdYes}, {SB::No, PromptBox::kIdNo}, {SB::Cancel, PromptBox::kIdCancel}};
     case PromptBox::kYesNo:
@@ -37,7 +36,8 @@ std::vector<ButtonCode> ButtonsOf(int style) {
     }
 }
 
-QMessageBox::Icon IconOf(int style) {
+QMessageBox::Icon IconOf(int style)
+{
     switch (style & 0xF0) {
     case PromptBox::kIconCritical:
         return QMessageBox::Critical;
@@ -54,7 +54,8 @@ QMessageBox::Icon IconOf(int style) {
 
 } // namespace
 
-int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style) {
+int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style)
+{
     const std::vector<ButtonCode> buttons = ButtonsOf(style);
     QMessageBox box(IconOf(style), ApplicationInfo::Current().title, text, QMessageBox::NoButton, owner);
     for (const ButtonCode &b : buttons)
@@ -72,15 +73,18 @@ int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style) {
     return buttons.size() == 1 ? buttons.front().code : buttons.back().code;
 }
 
-QString QtPromptBox::AboutText(const ApplicationInfo &info) {
+QString QtPromptBox::AboutText(const ApplicationInfo &info)
+{
     return QStringLiteral("%1\n%2\nバージョン %3").arg(info.title, info.comments, info.VersionText());
 }
 
-void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info) {
+void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)
+{
     QMessageBox::about(owner, QStringLiteral("%1 のバージョン情報").arg(info.title), AboutText(info));
 }
 
-QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter) {
+QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter)
+{
     QStringList filters;
     const QStringList parts = filter.split(u'|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -95,7 +99,8 @@ QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter) {
     return filters;
 }
 
-bool QtPromptBox::ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) {
+bool QtPromptBox::ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode)
+{
     QFileDialog dialog(owner);
     const bool save = mode == FileDialogMode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

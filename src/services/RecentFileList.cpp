@@ -4,12 +4,14 @@
 
 #include <QAction>
 
-void RecentFileList::AddMenuItem(QAction *item) {
+void RecentFileList::AddMenuItem(QAction *item)
+{
     mItems.append(item);
     ShowInItems();
 }
 
-void RecentFileList::AddFile(const QString &path) {
+void RecentFileList::AddFile(const QString &path)
+{
     if (path.isEmpty())
         return;
     mFiles.removeAll(path);
@@ -19,16 +21,19 @@ void RecentFileList::AddFile(const QString &path) {
     ShowInItems();
 }
 
-QString RecentFileList::FileAt(int item) const {
+QString RecentFileList::FileAt(int item) const
+{
     return item >= 0 && item < mFiles.size() ? mFiles.at(item) : QString();
 }
 
-void RecentFileList::SetItemsEnabled(bool enabled) {
+void RecentFileList::SetItemsEnabled(bool enabled)
+{
     mEnabled = enabled;
     ShowInItems();
 }
 
-void RecentFileList::Restore(const SettingsStore &store) {
+void RecentFileList::Restore(const SettingsStore &store)
+{
     mFiles.clear();
     for (const QString &path : store.ReadStringList(QString::fromLatin1(kSettingsKey))) {
         if (!path.isEmpty() && !mFiles.contains(path) && mFiles.size() < kMaxFiles)
@@ -37,11 +42,13 @@ void RecentFileList::Restore(const SettingsStore &store) {
     ShowInItems();
 }
 
-void RecentFileList::Save(SettingsStore &store) const {
+void RecentFileList::Save(SettingsStore &store) const
+{
     store.WriteStringList(QString::fromLatin1(kSettingsKey), mFiles);
 }
 
-void RecentFileList::ShowInItems() {
+void RecentFileList::ShowInItems()
+{
     for (int i = 0; i < mItems.size(); ++i) {
         QAction *item = mItems.at(i);
         const QString path = FileAt(i);

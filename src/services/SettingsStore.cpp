@@ -7,15 +7,15 @@
 namespace {
 
 // The stored text of a single value; a list (an unquoted comma in a hand-edited file) is no text.
-bool StoredText(const QSettings &settings, const QString &key, QString *text) {
+bool StoredText(const QSettings &settings, const QString &key, QString *text)
+{
     const QVariant value = settings.value(key);
     if (value.typeId() == QMetaType::QString) {
         *text = value.toString();
         return true;
     }
-    if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int ||
-        value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::LongLong ||
-        value.typeId() == QMetaType::ULongLong) {
+    if (value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt ||
+        value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong) {
         *text = value.toString();
         return true;
     }
@@ -25,19 +25,23 @@ bool StoredText(const QSettings &settings, const QString &key, QString *text) {
 } // namespace
 
 SettingsStore::SettingsStore(const QString &fileName)
-    : mSettings(fileName.isEmpty() ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                                 QString::fromLatin1(kApplication),
-                                                                 QString::fromLatin1(kApplication))
-                                   : std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
+    : mSettings(fileName.isEmpty()
+                    ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                  QString::fromLatin1(kApplication), QString::fromLatin1(kApplication))
+                    : std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+{
+}
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::ReadString(const QString &key, const QString &fallback) const {
+QString SettingsStore::ReadString(const QString &key, const QString &fallback) const
+{
     QString text;
     return StoredText(*mSettings, key, &text) ? text : fallback;
 }
 
-bool SettingsStore::ReadBool(const QString &key, bool fallback) const {
+bool SettingsStore::ReadBool(const QString &key, bool fallback) const
+{
     QString text;
     if (!StoredText(*mSettings, key, &text))
         return fallback;
@@ -51,7 +55,8 @@ bool SettingsStore::ReadBool(const QString &key, bool fallback) const {
     return isNumber ? number != 0 : fallback;
 }
 
-std::uint32_t SettingsStore::ReadColour(const QString &key, std::uint32_t fallback) const {
+std::uint32_t SettingsStore::ReadColour(const QString &key, std::uint32_t fallback) const
+{
     QString text;
     if (!StoredText(*mSettings, key, &text))
         return fallback;
@@ -63,7 +68,8 @@ std::uint32_t SettingsStore::ReadColour(const QString &key, std::uint32_t fallba
     return static_cast<std::uint32_t>(number);
 }
 
-QStringList SettingsStore::ReadStringList(const QString &key) const {
+QStringList SettingsStore::ReadStringList(const QString &key) const
+{
     const QVariant value = mSettings->value(key);
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList();
@@ -72,27 +78,33 @@ QStringList SettingsStore::ReadStringList(const QString &key) const {
     return {};
 }
 
-void SettingsStore::WriteString(const QString &key, const QString &value) {
+void SettingsStore::WriteString(const QString &key, const QString &value)
+{
     mSettings->setValue(key, value);
 }
 
-void SettingsStore::WriteBool(const QString &key, bool value) {
+void SettingsStore::WriteBool(const QString &key, bool value)
+{
     mSettings->setValue(key, value);
 }
 
-void SettingsStore::WriteColour(const QString &key, std::uint32_t value) {
+void SettingsStore::WriteColour(const QString &key, std::uint32_t value)
+{
     mSettings->setValue(key, static_cast<qulonglong>(value));
 }
 
-void SettingsStore::WriteStringList(const QString &key, const QStringList &value) {
+void SettingsStore::WriteStringList(const QString &key, const QStringList &value)
+{
     mSettings->setValue(key, value);
 }
 
-bool SettingsStore::Sync() {
+bool SettingsStore::Sync()
+{
     mSettings->sync();
     return mSettings->status() == QSettings::NoError;
 }
 
-QString SettingsStore::FileName() const {
+QString SettingsStore::FileName() const
+{
     return mSettings->fileName();
 }

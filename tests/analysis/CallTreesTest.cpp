@@ -16,7 +16,8 @@ namespace {
 
 using Mode = ViewSwitches::TreeMode;
 
-LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000) {
+LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000)
+{
     LoadOptions options;
     options.switches.Call = mode == Mode::Call;
     options.switches.Rev = mode == Mode::Rev;
@@ -25,7 +26,8 @@ LoadOptions OptionsFor(Mode mode, std::int64_t maxNodes = 1000000) {
 }
 
 // The call nodes in order of creation, "key  text  image" each.
-QStringList CallNodes(const ProjectTree &tree) {
+QStringList CallNodes(const ProjectTree &tree)
+{
     QStringList lines;
     for (NodeIndex i = 0; i < tree.Count(); ++i) {
         if (tree.IsCallNode(i))
@@ -34,12 +36,14 @@ QStringList CallNodes(const ProjectTree &tree) {
     return lines;
 }
 
-QString Module(const QString &name, const QString &procedures) {
+QString Module(const QString &name, const QString &procedures)
+{
     return "Attribute VB_Name = \"" + name + "\"\n" + procedures;
 }
 
 // A project of modules modA and modB (when given), loaded in the given mode.
-LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = QString()) {
+LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = QString())
+{
     TempProject project;
     QString vbp = "Type=Exe\nModule=modA; modA.bas\n";
     project.Write("modA.bas", Module("modA", modA));
@@ -51,7 +55,8 @@ LoadedProject LoadModules(Mode mode, const QString &modA, const QString &modB = 
     return project.Load("p.vbp", OptionsFor(mode));
 }
 
-void WriteWorkedExample(TempProject &project) {
+void WriteWorkedExample(TempProject &project)
+{
     project.Write("Example.vbp", "Type=Exe\nModule=modMain; modMain.bas\nForm=frmMain.frm\n");
     project.Write("modMain.bas", Module("modMain", "Public Sub Init()\n"
                                                    "    Call LoadAll\n"
@@ -73,13 +78,13 @@ void WriteWorkedExample(TempProject &project) {
 
 // Loads the project with the fast pass and with the literal one and expects the same tree and the
 // same problems.
-void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes) {
+void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes)
+{
     const LoadedProject fast = ProjectReader::LoadProject(path, OptionsFor(mode, maxNodes));
     LoadOptions literalOptions = OptionsFor(mode, maxNodes);
     literalOptions.expandPass = ExpandCallTreesLiterally;
     const LoadedProject literal = ProjectReader::LoadProject(path, literalOptions);
-    const QString where =
-        QStringLiteral("%1 mode %2 budget %3").arg(path).arg(static_cast<int>(mode)).arg(maxNodes);
+    const QString where = QStringLiteral("%1 mode %2 budget %3").arg(path).arg(static_cast<int>(mode)).arg(maxNodes);
     ASSERT_TRUE(fast.loaded) << where.toStdString();
     EXPECT_EQ(DescribeTreeDifference(literal.tree, fast.tree).toStdString(), "") << where.toStdString();
     QStringList fastProblems, literalProblems;
@@ -92,38 +97,39 @@ void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes) 
 
 } // namespace
 
-TEST(CallTrees, WorkedExampleCallTree) {
+TEST(CallTrees, WorkedExampleCallTree)
+{
     TempProject project;
     WriteWorkedExample(project);
     const LoadedProject loaded = project.Load("Example.vbp", OptionsFor(Mode::Call));
-    EXPECT_EQ(
-        CallNodes(loaded.tree),
-        QStringList({"modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-                     "modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
-                     "frmMain.Form_Load@modMain.Init  Public Sub Init  SUB",
-                     "modMain.Init@modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
-                     "frmMain.Form_Load@modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-                     "frmMain.Form_Load@modMain.Init@modMain.LoadAll@modMain.Calc  "
-                     "Private Function Calc[modMain]  FUNCTION"}));
+    EXPECT_EQ(CallNodes(loaded.tree),
+              QStringList({"modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+                           "modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
+                           "frmMain.Form_Load@modMain.Init  Public Sub Init  SUB",
+                           "modMain.Init@modMain.LoadAll@modMain.Calc  Private Function Calc[modMain]  FUNCTION",
+                           "frmMain.Form_Load@modMain.Init@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+                           "frmMain.Form_Load@modMain.Init@modMain.LoadAll@modMain.Calc  "
+                           "Private Function Calc[modMain]  FUNCTION"}));
     EXPECT_TRUE(loaded.problems.isEmpty());
 }
 
-TEST(CallTrees, WorkedExampleCallerTree) {
+TEST(CallTrees, WorkedExampleCallerTree)
+{
     TempProject project;
     WriteWorkedExample(project);
     const LoadedProject loaded = project.Load("Example.vbp", OptionsFor(Mode::Rev));
     EXPECT_EQ(
         CallNodes(loaded.tree),
-        QStringList(
-            {"modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
-             "modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
-             "modMain.Calc@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
-             "modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
-             "modMain.Calc@modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
-             "modMain.Calc@modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT"}));
+        QStringList({"modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
+                     "modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
+                     "modMain.Calc@modMain.LoadAll  Public Sub LoadAll[modMain]  SUB",
+                     "modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT",
+                     "modMain.Calc@modMain.LoadAll@modMain.Init  Public Sub Init[modMain]  SUB",
+                     "modMain.Calc@modMain.LoadAll@modMain.Init@frmMain.Form_Load  Private Sub Form_Load  EVENT"}));
 }
 
-TEST(CallTrees, EdgeCases) {
+TEST(CallTrees, EdgeCases)
+{
     struct Case {
         const char *what;
         Mode mode;
@@ -201,11 +207,7 @@ TEST(CallTrees, EdgeCases) {
          "Public Sub Go()\n modB.Work\nEnd Sub\n",
          "Public Sub Work()\nx = 1\nEnd Sub\n",
          {"modA.Go@modB.Work  Public Sub Work  SUB"}},
-        {"a procedure is never its own caller",
-         Mode::Rev,
-         "Public Sub Go()\n modA.Go\nEnd Sub\n",
-         nullptr,
-         {}},
+        {"a procedure is never its own caller", Mode::Rev, "Public Sub Go()\n modA.Go\nEnd Sub\n", nullptr, {}},
     };
     for (const Case &c : cases) {
         const LoadedProject loaded = LoadModules(c.mode, c.modA, c.modB ? QString(c.modB) : QString());
@@ -213,7 +215,8 @@ TEST(CallTrees, EdgeCases) {
     }
 }
 
-TEST(CallTrees, RecursionRunsDownToTheDepthLimit) {
+TEST(CallTrees, RecursionRunsDownToTheDepthLimit)
+{
     struct Case {
         const char *what;
         Mode mode;
@@ -263,11 +266,11 @@ TEST(CallTrees, RecursionRunsDownToTheDepthLimit) {
     }
 }
 
-TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth) {
-    const LoadedProject loaded =
-        LoadModules(Mode::Call, "Public Function Total@()\n Total@ = Sum(1)\nEnd Function\n"
-                                "Public Function Sum(n)\n Sum = n\nEnd Function\n"
-                                "Public Sub Main()\n x = Total@()\nEnd Sub\n");
+TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth)
+{
+    const LoadedProject loaded = LoadModules(Mode::Call, "Public Function Total@()\n Total@ = Sum(1)\nEnd Function\n"
+                                                         "Public Function Sum(n)\n Sum = n\nEnd Function\n"
+                                                         "Public Sub Main()\n x = Total@()\nEnd Sub\n");
     EXPECT_EQ(CallNodes(loaded.tree),
               QStringList({"modA.Total@@modA.Sum  Public Function Sum[modA]  FUNCTION",
                            "modA.Main@modA.Total@  Public Function Total@[modA]  FUNCTION",
@@ -279,7 +282,8 @@ TEST(CallTrees, NameEndingInAtSignKeepsItsKeyTextAndDepth) {
     EXPECT_EQ(tree.Key(tree.Target(tree.Parent(deepest))), "modA.Total@");
 }
 
-TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt) {
+TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt)
+{
     TempProject project;
     WriteWorkedExample(project);
     for (const Mode mode : {Mode::None, Mode::Call, Mode::Rev}) {
@@ -305,7 +309,8 @@ TEST(CallTrees, EveryModeVisitsEveryNodeInOrderAndReportsIt) {
     }
 }
 
-TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes) {
+TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes)
+{
     TempProject project;
     WriteWorkedExample(project);
     const NodeIndex withoutCalls = project.Load("Example.vbp", OptionsFor(Mode::None)).tree.Count();
@@ -343,7 +348,8 @@ TEST(CallTrees, BudgetCutsTheTreesAtExactlyThatManyNodes) {
     }
 }
 
-TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade) {
+TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade)
+{
     TempProject project;
     WriteWorkedExample(project);
     std::atomic<bool> stop = false;
@@ -370,7 +376,8 @@ TEST(CallTrees, StopRequestEndsThePassAndKeepsTheNodesMade) {
         EXPECT_TRUE(tree.Checked(i));
 }
 
-TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects) {
+TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects)
+{
     for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         TempProject project;
         const GeneratedProject generated = GeneratedProject::Generate(seed);
@@ -385,7 +392,8 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects) {
     }
 }
 
-TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus) {
+TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus)
+{
     const QStringList projects = CorpusProjects();
     if (projects.isEmpty())
         GTEST_SKIP() << "no corpus at " << KESTRUNE_CORPUS_DIR;
@@ -395,7 +403,8 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus) {
     }
 }
 
-TEST(CallTrees, CommandLineModeChoosesTheTrees) {
+TEST(CallTrees, CommandLineModeChoosesTheTrees)
+{
     TempProject project;
     WriteWorkedExample(project);
     struct Case {
@@ -424,6 +433,6 @@ TEST(CallTrees, CommandLineModeChoosesTheTrees) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).count(u'\n'), 12);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
-                    .contains("呼出ツリーはノード数の上限 12 で打ち切られました"));
+    EXPECT_TRUE(
+        QString::fromUtf8(process.readAllStandardError()).contains("呼出ツリーはノード数の上限 12 で打ち切られました"));
 }

@@ -46,28 +46,45 @@ TEST(DeclarationScanner, RecognisesDeclarationLines)
         QStringList nodes;
         QStringList items;
     } cases[] = {
-        {"FORM", "Private Sub Form_Load()\nEnd Sub", {"m.Form_Load|Private Sub Form_Load|EVENT"}, {"Form_Load|PRIVATE|EVENT"}},
+        {"FORM",
+         "Private Sub Form_Load()\nEnd Sub",
+         {"m.Form_Load|Private Sub Form_Load|EVENT"},
+         {"Form_Load|PRIVATE|EVENT"}},
         {"MODULE", "Sub Main()\nEnd Sub", {"m.Main|Sub Main|SUB"}, {"Main|PUBLIC|SUB"}},
         {"CLASS", "Sub Main()\nEnd Sub", {"m.Main|Sub Main|SUB"}, {"Main|PRIVATE|SUB"}},
-        {"MODULE", "Public Function Calc(ByVal n As Long) As Long\nEnd Function",
-         {"m.Calc|Public Function Calc|FUNCTION"}, {"Calc|PUBLIC|FUNCTION"}},
+        {"MODULE",
+         "Public Function Calc(ByVal n As Long) As Long\nEnd Function",
+         {"m.Calc|Public Function Calc|FUNCTION"},
+         {"Calc|PUBLIC|FUNCTION"}},
         {"CLASS", "Friend Function F()\nEnd Function", {"m.F|Friend Function F|FUNCTION"}, {"F|FRIEND|FUNCTION"}},
-        {"CLASS", "Public Property Get Value() As Long\nEnd Property\nProperty Let Value(ByVal v As Long)\nEnd Property",
-         {"m.Value/Get|Public Property Get Value|PROPERTY", "m.Value/Let|Property Let Value|PROPERTY"}, {}},
+        {"CLASS",
+         "Public Property Get Value() As Long\nEnd Property\nProperty Let Value(ByVal v As Long)\nEnd Property",
+         {"m.Value/Get|Public Property Get Value|PROPERTY", "m.Value/Let|Property Let Value|PROPERTY"},
+         {}},
         {"MODULE", "Private Const MAX = 10 ' limit", {"m.MAX|Private Const MAX|CONST"}, {}},
         {"MODULE", "Const LIMIT = 5", {"m.LIMIT|Const LIMIT|CONST"}, {}},
         {"MODULE", "Dim a, b As Long", {"m.a,|Dim a,|DIM"}, {}},
         {"MODULE", "Private mItems(10) As String", {"m.mItems|Private mItems|PRIVATE"}, {}},
         {"MODULE", "Public gName As String", {"m.gName|Public gName|PUBLIC"}, {}},
-        {"MODULE", "Private Type POINTAPI\n    x As Long\n    y As Long\nEnd Type", {"m.POINTAPI|Private Type POINTAPI|TYPE"}, {}},
+        {"MODULE",
+         "Private Type POINTAPI\n    x As Long\n    y As Long\nEnd Type",
+         {"m.POINTAPI|Private Type POINTAPI|TYPE"},
+         {}},
         {"MODULE", "Enum Colour\n  Red\nEnd Enum", {"m.Colour|Enum Colour|ENUM"}, {}},
-        {"MODULE", "Declare Function GetTickCount Lib \"kernel32\" () As Long",
-         {"m.GetTickCount|Declare Function GetTickCount|DECLARE"}, {}},
-        {"MODULE", "Private Declare Function GetSysColor Lib \"user32\" (ByVal n As Long) As Long",
-         {"m.GetSysColor|Private Declare Function GetSysColor|DECLARE"}, {}},
+        {"MODULE",
+         "Declare Function GetTickCount Lib \"kernel32\" () As Long",
+         {"m.GetTickCount|Declare Function GetTickCount|DECLARE"},
+         {}},
+        {"MODULE",
+         "Private Declare Function GetSysColor Lib \"user32\" (ByVal n As Long) As Long",
+         {"m.GetSysColor|Private Declare Function GetSysColor|DECLARE"},
+         {}},
         {"FORM", "private sub foo()\nend sub", {"m.foo|private sub foo|SUB"}, {"foo|PRIVATE|SUB"}},
         {"FORM", "\tPrivate Sub Tabbed()\nEnd Sub", {}, {}},
-        {"MODULE", "Global G As Long\nStatic Sub S()\nOption Explicit\nAttribute VB_Name = \"m\"\nBegin VB.Form f\nEnd", {}, {}},
+        {"MODULE",
+         "Global G As Long\nStatic Sub S()\nOption Explicit\nAttribute VB_Name = \"m\"\nBegin VB.Form f\nEnd",
+         {},
+         {}},
         {"CLASS", "Public Event Changed(ByVal n As Long)", {"m.Event|Public Event|PUBLIC"}, {}},
         {"FORM", "Private WithEvents mDoc As Document", {"m.WithEvents|Private WithEvents|PRIVATE"}, {}},
     };
@@ -91,8 +108,8 @@ TEST(DeclarationScanner, ViewSwitchesDropDeclarationsButNeverProcedures)
                          "Dim d\nPrivate p As Long\nPublic Property Get V()\nEnd Property\nSub Main()\nEnd Sub";
     ViewSwitches none;
     none.Const = none.Api = none.Type = none.Enum = none.Dim = false;
-    EXPECT_EQ(Scan("MODULE", source, none).Nodes(), QStringList({"m.V/Get|Public Property Get V|PROPERTY",
-                                                                 "m.Main|Sub Main|SUB"}));
+    EXPECT_EQ(Scan("MODULE", source, none).Nodes(),
+              QStringList({"m.V/Get|Public Property Get V|PROPERTY", "m.Main|Sub Main|SUB"}));
     ViewSwitches onlyDim = none;
     onlyDim.Dim = true;
     EXPECT_EQ(Scan("MODULE", source, onlyDim).Nodes().size(), 4);
@@ -121,8 +138,8 @@ TEST(DeclarationScanner, BodiesRunToTheEndingLine)
     // "end function" inside a literal ends the body; the rest becomes main-loop lines.
     EXPECT_EQ(scan.Body("m.Stops"), "");
     EXPECT_EQ(scan.Body("m.Unended"), "a = 1\r\nb = 2\r\n");
-    EXPECT_EQ(scan.Items(), QStringList({"Work|PUBLIC|SUB", "Empty|PUBLIC|SUB", "Stops|PUBLIC|FUNCTION",
-                                         "Unended|PUBLIC|SUB"}));
+    EXPECT_EQ(scan.Items(),
+              QStringList({"Work|PUBLIC|SUB", "Empty|PUBLIC|SUB", "Stops|PUBLIC|FUNCTION", "Unended|PUBLIC|SUB"}));
 }
 
 TEST(DeclarationScanner, ContinuedDeclarationsKeepTheirContinuationInTheBody)
@@ -138,8 +155,13 @@ TEST(StripComment, CutsAtTheFirstApostropheAndTrimsSpacesOnly)
         const char *line;
         const char *result;
     } cases[] = {
-        {"  x = 1  ", "x = 1"}, {"' all comment", ""}, {"x = 1 ' c", "x = 1 "},
-        {"s = \"a'b\"", "s = \"a"}, {"\tx\t", "\tx\t"}, {"Rem not cut", "Rem not cut"}, {"", ""},
+        {"  x = 1  ", "x = 1"},
+        {"' all comment", ""},
+        {"x = 1 ' c", "x = 1 "},
+        {"s = \"a'b\"", "s = \"a"},
+        {"\tx\t", "\tx\t"},
+        {"Rem not cut", "Rem not cut"},
+        {"", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StripComment(QString::fromUtf8(c.line)), QString::fromUtf8(c.result)) << c.line;
@@ -148,20 +170,20 @@ TEST(StripComment, CutsAtTheFirstApostropheAndTrimsSpacesOnly)
 TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
 {
     const Scan scan("FORM", "Public Event A()\n"
-                            "Public Event B()\n"          // same name "Event": skipped
-                            "Private Declare _\n"         // too few words
-                            "Private Sub\n"               // too few words, flag unchanged
-                            "Const AfterShort = 1\n"      // still recorded: no procedure seen yet
+                            "Public Event B()\n"     // same name "Event": skipped
+                            "Private Declare _\n"    // too few words
+                            "Private Sub\n"          // too few words, flag unchanged
+                            "Const AfterShort = 1\n" // still recorded: no procedure seen yet
                             "#If X Then\n"
                             "Private Sub Twice()\n"
                             "  a = 1\n"
                             "End Sub\n"
                             "#Else\n"
-                            "Private Sub Twice()\n"       // duplicate procedure: body consumed
+                            "Private Sub Twice()\n" // duplicate procedure: body consumed
                             "  Dim local\n"
                             "End Sub\n"
                             "#End If\n"
-                            "Public Sub  Gap()\n"        // two blanks: the name is empty
+                            "Public Sub  Gap()\n" // two blanks: the name is empty
                             "  Dim inBody\n"
                             "End Sub\n"
                             "Private  mGap As Long\n");

@@ -12,9 +12,7 @@ public:
     // 0 .. n-1
     int Below(int n) { return static_cast<int>(mEngine() % static_cast<std::uint32_t>(n)); }
     bool Chance(int percent) { return Below(100) < percent; }
-    template <typename T> const T &Pick(const QList<T> &list) {
-        return list.at(Below(static_cast<int>(list.size())));
-    }
+    template <typename T> const T &Pick(const QList<T> &list) { return list.at(Below(static_cast<int>(list.size()))); }
 
 private:
     std::mt19937 mEngine;
@@ -27,11 +25,11 @@ struct Member {
     QStringList procedures;
 };
 
-const QStringList kNames = {"Init",   "InitAll",   "Calc",  "Calc2",  "Load", "LoadAll",
-                            "Run",    "Refresh",   "Log",   "Total@", "計算", "cmdOK_Click",
-                            "Helper", "Form_Load", "Do_It", "Sum"};
+const QStringList kNames = {"Init", "InitAll", "Calc", "Calc2",       "Load",   "LoadAll",   "Run",   "Refresh",
+                            "Log",  "Total@",  "計算", "cmdOK_Click", "Helper", "Form_Load", "Do_It", "Sum"};
 
-QString BodyLine(Dice &dice, const QList<Member> &members, int callPercent) {
+QString BodyLine(Dice &dice, const QList<Member> &members, int callPercent)
+{
     if (!dice.Chance(callPercent)) {
         const QStringList plain = {"Dim i As Long", "", "x = x + 1", "s = \"文字列\"", "mCount = mCount + 1"};
         return dice.Pick(plain);
@@ -74,7 +72,8 @@ QString BodyLine(Dice &dice, const QList<Member> &members, int callPercent) {
     }
 }
 
-QString Declaration(Dice &dice, const Member &member, const QString &name, bool function) {
+QString Declaration(Dice &dice, const Member &member, const QString &name, bool function)
+{
     QStringList scopes = {"Public ", "Private ", ""};
     if (member.kind == QLatin1String("Class"))
         scopes << "Friend ";
@@ -85,7 +84,8 @@ QString Declaration(Dice &dice, const Member &member, const QString &name, bool 
 
 } // namespace
 
-GeneratedProject GeneratedProject::Generate(std::uint32_t seed) {
+GeneratedProject GeneratedProject::Generate(std::uint32_t seed)
+{
     Dice dice(seed);
     QList<Member> members;
     const QStringList memberNames = {"modA", "modB", "clsC", "frmD", "モジュール1", "modF"};
@@ -93,12 +93,8 @@ GeneratedProject GeneratedProject::Generate(std::uint32_t seed) {
     for (int m = 0; m < memberCount; ++m) {
         Member member;
         member.name = memberNames.at(m);
-        member.kind = member.name.startsWith("cls")   ? "Class"
-                      : member.name.startsWith("frm") ? "Form"
-                                                      : "Module";
-        member.file = member.name + (member.kind == "Class"  ? ".cls"
-                                     : member.kind == "Form" ? ".frm"
-                                                             : ".bas");
+        member.kind = member.name.startsWith("cls") ? "Class" : member.name.startsWith("frm") ? "Form" : "Module";
+        member.file = member.name + (member.kind == "Class" ? ".cls" : member.kind == "Form" ? ".frm" : ".bas");
         QStringList pool = kNames;
         const int procedureCount = 1 + dice.Below(6);
         for (int p = 0; p < procedureCount && !pool.isEmpty(); ++p)

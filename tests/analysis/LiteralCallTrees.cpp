@@ -7,9 +7,12 @@ namespace {
 class LiteralPass final {
 public:
     LiteralPass(LoadedProject &project, const LoadOptions &options)
-        : mTree(project.tree), mProcedures(project.procedures), mMaxNodes(options.maxNodes) {}
+        : mTree(project.tree), mProcedures(project.procedures), mMaxNodes(options.maxNodes)
+    {
+    }
 
-    void BuildCallTree(NodeIndex p) {
+    void BuildCallTree(NodeIndex p)
+    {
         const NodeIndex t = mTree.Target(p);
         const QString body = mTree.Tag(t);
         if (body.isEmpty())
@@ -23,14 +26,14 @@ public:
                 continue;
             if (body.contains(li.key))
                 Add(p, n, false);
-            else if (targetName != li.name &&
-                     (targetMember == li.member || li.scope != QLatin1String("PRIVATE")) &&
+            else if (targetName != li.name && (targetMember == li.member || li.scope != QLatin1String("PRIVATE")) &&
                      body.contains(u' ' + li.name))
                 Add(p, n, true);
         }
     }
 
-    void BuildCallerTree(NodeIndex p) {
+    void BuildCallerTree(NodeIndex p)
+    {
         const NodeIndex t = mTree.Target(p);
         if (mTree.Tag(t).isEmpty())
             return;
@@ -58,7 +61,8 @@ public:
     bool WasCut() const { return mCut; }
 
 private:
-    void Add(NodeIndex parent, NodeIndex procedure, bool bare) {
+    void Add(NodeIndex parent, NodeIndex procedure, bool bare)
+    {
         if (mTree.Count() >= mMaxNodes) {
             mCut = true;
             return;
@@ -74,12 +78,14 @@ private:
 
 } // namespace
 
-bool ExpandCallTreesLiterally(LoadedProject &project, const LoadOptions &options) {
+bool ExpandCallTreesLiterally(LoadedProject &project, const LoadOptions &options)
+{
     LiteralPass pass(project, options);
     return RunExpansionPass(project, options, pass);
 }
 
-QString DescribeTreeDifference(const ProjectTree &expected, const ProjectTree &actual) {
+QString DescribeTreeDifference(const ProjectTree &expected, const ProjectTree &actual)
+{
     const auto describe = [](const ProjectTree &tree, NodeIndex i) {
         return QStringLiteral("#%1 parent %2 key %3 text %4 image %5 level %6 depth %7")
             .arg(i)

@@ -10,7 +10,8 @@
 namespace {
 
 // The names found in text, as the set of their numbers.
-std::set<int> Found(NameAutomaton &automaton, const QString &text) {
+std::set<int> Found(NameAutomaton &automaton, const QString &text)
+{
     std::set<int> found;
     automaton.FindNames(text, [&](int name) { EXPECT_TRUE(found.insert(name).second) << "reported twice"; });
     return found;
@@ -18,7 +19,8 @@ std::set<int> Found(NameAutomaton &automaton, const QString &text) {
 
 } // namespace
 
-TEST(NameAutomaton, FindsOverlappingNestedAndRepeatedNames) {
+TEST(NameAutomaton, FindsOverlappingNestedAndRepeatedNames)
+{
     NameAutomaton automaton;
     const QStringList names = {"Init", "InitAll", "nitA", " Init", "modA.Init", "A", "計算", "Total@", "𠮷"};
     for (int i = 0; i < names.size(); ++i)
@@ -45,7 +47,8 @@ TEST(NameAutomaton, FindsOverlappingNestedAndRepeatedNames) {
     }
 }
 
-TEST(NameAutomaton, AgreesWithSubstringSearchOnRandomNamesAndTexts) {
+TEST(NameAutomaton, AgreesWithSubstringSearchOnRandomNamesAndTexts)
+{
     // A small alphabet makes many names suffixes and prefixes of one another.
     const QString alphabet = QStringLiteral("ab. 計");
     std::mt19937 engine(7);

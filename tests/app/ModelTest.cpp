@@ -23,12 +23,14 @@ struct Paint {
 constexpr int kPageBack = -1;
 constexpr int kPageText = -2;
 
-QString DemoPath() {
+QString DemoPath()
+{
     return QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp");
 }
 
 // Every node's key in display order, read through the model alone.
-void CollectKeys(const ProjectTreeModel &model, const QModelIndex &parent, QStringList &keys) {
+void CollectKeys(const ProjectTreeModel &model, const QModelIndex &parent, QStringList &keys)
+{
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         keys.append(model.Tree()->Key(model.NodeOf(index)));
@@ -44,7 +46,8 @@ class ModelTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void treeModelPassesTheTester() {
+    void treeModelPassesTheTester()
+    {
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         QVERIFY(demo.loaded);
         LoadOptions fewer;
@@ -63,7 +66,8 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
     }
 
-    void treeModelShowsTheTreeInDisplayOrder() {
+    void treeModelShowsTheTreeInDisplayOrder()
+    {
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         ProjectTreeModel model(mIcons);
         model.SetTree(&demo.tree);
@@ -76,7 +80,8 @@ private slots:
         QVERIFY(keys.size() > 50);
     }
 
-    void treeModelData() {
+    void treeModelData()
+    {
         ProjectTree tree;
         const NodeIndex root = tree.Add(kNoNode, "A.vbp", "A.vbp", ImageKey::Project);
         const NodeIndex folder = tree.Add(root, "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
@@ -117,7 +122,8 @@ private slots:
         QVERIFY(!model.setData(callIndex, "text", Qt::EditRole));
     }
 
-    void wideTreeOpensInAView() {
+    void wideTreeOpensInAView()
+    {
         // A tree with hundreds of thousands of call nodes under one procedure; the view opens it
         // through the model alone (how fast is measured by the window benchmark).
         ProjectTree tree;
@@ -146,7 +152,8 @@ private slots:
         model.SetTree(nullptr);
     }
 
-    void treeColoursAreWhatPaintingEveryNodeLeaves_data() {
+    void treeColoursAreWhatPaintingEveryNodeLeaves_data()
+    {
         QTest::addColumn<QList<Paint>>("paints");
         const Paint back{kPageBack, 0, 0x00FFFFFF};
         const Paint text{kPageText, 0x00000000, 0};
@@ -165,7 +172,8 @@ private slots:
         QTest::newRow("no level has nodes") << QList<Paint>{text, {-5, 1, 2}, {40, 3, 4}};
     }
 
-    void treeColoursAreWhatPaintingEveryNodeLeaves() {
+    void treeColoursAreWhatPaintingEveryNodeLeaves()
+    {
         QFETCH(QList<Paint>, paints);
         // Levels 0 to 6, with texts holding "!" that push a node and its subtree deeper.
         ProjectTree painted;
@@ -215,7 +223,8 @@ private slots:
         QVERIFY(!model.IndexOf(root).data(Qt::BackgroundRole).isValid());
     }
 
-    void tickingANodeTicksItsSubtreeOnce() {
+    void tickingANodeTicksItsSubtreeOnce()
+    {
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         ProjectTree &tree = demo.tree;
         ProjectTreeModel model(mIcons);
@@ -241,7 +250,8 @@ private slots:
         QCOMPARE(repaint.count(), 1);
     }
 
-    void listSortsOnceAndSelectionsFollow() {
+    void listSortsOnceAndSelectionsFollow()
+    {
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -281,7 +291,8 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
     }
 
-    void listModelPassesTheTesterAndShowsColumns() {
+    void listModelPassesTheTesterAndShowsColumns()
+    {
         LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
         ProcedureList empty;
         ProcedureListModel model(mIcons);
@@ -304,11 +315,11 @@ private slots:
         QVERIFY(!model.index(0, 1).data(Qt::DecorationRole).isValid());
     }
 
-    void everyImageIsDrawn() {
+    void everyImageIsDrawn()
+    {
         for (int key = 0; key < kImageKeyCount; ++key) {
             const QIcon icon = mIcons.NodeIcon(static_cast<ImageKey>(key));
-            QVERIFY2(!icon.pixmap(16, 16).toImage().isNull(),
-                     qPrintable(ImageKeyName(static_cast<ImageKey>(key))));
+            QVERIFY2(!icon.pixmap(16, 16).toImage().isNull(), qPrintable(ImageKeyName(static_cast<ImageKey>(key))));
             QVERIFY2(IsPainted(icon), qPrintable(ImageKeyName(static_cast<ImageKey>(key))));
         }
         for (const char *key : {"Html", "Text", "Open", "View", "Refresh", "Compless", "Expand"})
@@ -316,12 +327,12 @@ private slots:
         QVERIFY(IsPainted(mIcons.WindowIcon()));
         // A folder shows itself open while selected.
         const QIcon folder = mIcons.NodeIcon(ImageKey::Folder1, ImageKey::Folder2);
-        QVERIFY(folder.pixmap(16, 16, QIcon::Normal).toImage() !=
-                folder.pixmap(16, 16, QIcon::Selected).toImage());
+        QVERIFY(folder.pixmap(16, 16, QIcon::Normal).toImage() != folder.pixmap(16, 16, QIcon::Selected).toImage());
     }
 
 private:
-    static bool IsPainted(const QIcon &icon) {
+    static bool IsPainted(const QIcon &icon)
+    {
         const QImage image = icon.pixmap(16, 16).toImage();
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {

@@ -11,7 +11,8 @@ Q_DECLARE_METATYPE(CommandState)
 
 namespace {
 
-CommandState Idle(bool refresh, bool report, bool expand, bool jump) {
+CommandState Idle(bool refresh, bool report, bool expand, bool jump)
+{
     CommandState state;
     state.refresh = refresh;
     state.text = report;
@@ -23,7 +24,8 @@ CommandState Idle(bool refresh, bool report, bool expand, bool jump) {
     return state;
 }
 
-CommandInputs Inputs(bool loaded, bool rootChecked, int nodes, bool callNode, bool busy = false) {
+CommandInputs Inputs(bool loaded, bool rootChecked, int nodes, bool callNode, bool busy = false)
+{
     CommandInputs in;
     in.projectLoaded = loaded;
     in.rootChecked = rootChecked;
@@ -39,21 +41,17 @@ class RulesTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void commandState_data() {
+    void commandState_data()
+    {
         QTest::addColumn<CommandInputs>("inputs");
         QTest::addColumn<CommandState>("expected");
 
-        QTest::newRow("start-up, nothing loaded")
-            << Inputs(false, false, 0, false) << Idle(false, false, false, false);
-        QTest::newRow("loaded, root ticked")
-            << Inputs(true, true, 40, false) << Idle(true, true, true, false);
-        QTest::newRow("loaded, root unticked")
-            << Inputs(true, false, 40, false) << Idle(true, false, true, false);
-        QTest::newRow("loaded, only the root")
-            << Inputs(true, true, 1, false) << Idle(true, true, false, false);
+        QTest::newRow("start-up, nothing loaded") << Inputs(false, false, 0, false) << Idle(false, false, false, false);
+        QTest::newRow("loaded, root ticked") << Inputs(true, true, 40, false) << Idle(true, true, true, false);
+        QTest::newRow("loaded, root unticked") << Inputs(true, false, 40, false) << Idle(true, false, true, false);
+        QTest::newRow("loaded, only the root") << Inputs(true, true, 1, false) << Idle(true, true, false, false);
         // A loaded caption with an empty tree cannot make a report.
-        QTest::newRow("loaded, empty tree")
-            << Inputs(true, true, 0, false) << Idle(true, false, false, false);
+        QTest::newRow("loaded, empty tree") << Inputs(true, true, 0, false) << Idle(true, false, false, false);
         QTest::newRow("call node selected") << Inputs(true, true, 40, true) << Idle(true, true, true, true);
         // A tree without a loaded caption can still be expanded.
         QTest::newRow("tree, no caption") << Inputs(false, true, 5, false) << Idle(false, false, true, false);
@@ -71,7 +69,8 @@ private slots:
         QTest::newRow("panels follow the switches") << switches << panels;
     }
 
-    void commandState() {
+    void commandState()
+    {
         QFETCH(CommandInputs, inputs);
         QFETCH(CommandState, expected);
         const CommandState state = ComputeCommandState(inputs);
@@ -87,7 +86,8 @@ private slots:
         QCOMPARE(state.panels, expected.panels);
     }
 
-    void layout_data() {
+    void layout_data()
+    {
         QTest::addColumn<int>("clientHeight");
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("bottom");
@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("four short") << 76 << 50 << 30 << false << -1;
     }
 
-    void layout() {
+    void layout()
+    {
         QFETCH(int, clientHeight);
         QFETCH(int, top);
         QFETCH(int, bottom);
@@ -120,7 +121,8 @@ private slots:
         QCOMPARE(*layout.list, QRect(0, top + 3 * quarter, 640, quarter));
     }
 
-    void layoutGrowsThreeToOne() {
+    void layoutGrowsThreeToOne()
+    {
         // 400 more pixels: the tree grows by 300, the list moves down by 300 and grows by 100.
         const ReportLayout before = ReportLayout::Compute(500, 600, 50, 20, 80);
         const ReportLayout after = ReportLayout::Compute(500, 1000, 50, 20, 80);
@@ -129,7 +131,8 @@ private slots:
         QCOMPARE(after.list->height() - before.list->height(), 100);
     }
 
-    void progressIsThrottled() {
+    void progressIsThrottled()
+    {
         // The first report at once, then one per interval: at most 25 a second.
         ProgressThrottle throttle(40);
         const QList<qint64> times = {5, 6, 44, 45, 46, 200, 239, 240, 1000};

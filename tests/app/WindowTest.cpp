@@ -3,10 +3,10 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
-#include "colour/ColourLabel.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmReport.h"
+#include "colour/ColourLabel.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
 
@@ -26,18 +26,21 @@
 
 namespace {
 
-QString DemoPath() {
+QString DemoPath()
+{
     return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
 }
 
-QStringList Captions(const QList<QAction *> &actions) {
+QStringList Captions(const QList<QAction *> &actions)
+{
     QStringList captions;
     for (const QAction *action : actions)
         captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
 }
 
-int CountImages(const ProjectTree &tree, ImageKey image) {
+int CountImages(const ProjectTree &tree, ImageKey image)
+{
     int count = 0;
     for (NodeIndex node = 0; node < tree.Count(); ++node)
         count += tree.Image(node) == image ? 1 : 0;
@@ -50,18 +53,21 @@ class WindowTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         mDir = std::make_unique<QTemporaryDir>();
         mPrompts = std::make_unique<PromptBoxDouble>();
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         mWindow.reset();
         mPrompts.reset();
         mDir.reset();
     }
 
-    void menusToolbarAndBarsAsLaidOut() {
+    void menusToolbarAndBarsAsLaidOut()
+    {
         frmReport &window = NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
         QCOMPARE(Captions(window.menuBar()->actions()),
@@ -70,18 +76,17 @@ private slots:
         QList<QAction *> file;
         for (int i = 0; i <= frmReport::kQuit; ++i)
             file.append(window.FileMenuItem(i));
-        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "",
-                                              "", "", "", "-", "再読込(&R)", "-", "終了(&Q)"}));
+        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "", "", "", "",
+                                              "-", "再読込(&R)", "-", "終了(&Q)"}));
         QCOMPARE(window.FileMenuItem(frmReport::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(window.FileMenuItem(frmReport::kSaveText)->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.FileMenuItem(frmReport::kSaveHtml)->shortcut(), QKeySequence());
-        QCOMPARE(Captions(window.TreeMenu()->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+        QCOMPARE(Captions(window.TreeMenu()->actions()), QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
         QList<QAction *> view;
         for (int i = 0; i <= frmReport::kRev; ++i)
             view.append(window.ViewMenuItem(i));
-        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)",
-                                              "-", "呼出ツリー作成", "逆引きツリー作成"}));
+        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-",
+                                              "呼出ツリー作成", "逆引きツリー作成"}));
         QCOMPARE(window.HelpMenuItem(0)->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -89,15 +94,12 @@ private slots:
         QStringList tips;
         for (QAction *action : window.ToolBar()->actions()) {
             keys.append(action->isSeparator() ? QStringLiteral("-") : action->property("key").toString());
-            tips.append(action->isSeparator() || action->property("key") == "Color" ? QString()
-                                                                                    : action->toolTip());
+            tips.append(action->isSeparator() || action->property("key") == "Color" ? QString() : action->toolTip());
             if (!action->isSeparator() && action->property("key") != "Color")
                 QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-",
-                                    "Color"}));
-        QCOMPARE(tips.mid(0, 5),
-                 QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
+        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
+        QCOMPARE(tips.mid(0, 5), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
         QCOMPARE(window.ToolBar()->actions().at(0), window.FileMenuItem(frmReport::kOpen));
         QCOMPARE(window.ToolBar()->actions().at(6), window.TreeMenuItem(frmReport::kExpandAll));
 
@@ -124,7 +126,8 @@ private slots:
         QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", ""}));
     }
 
-    void commandStateAtStartUp() {
+    void commandStateAtStartUp()
+    {
         frmReport &window = NewWindow();
         QVERIFY(window.FileMenuItem(frmReport::kOpen)->isEnabled());
         QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
@@ -140,7 +143,8 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
     }
 
-    void loadShowsTheProject() {
+    void loadShowsTheProject()
+    {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(DemoPath())));
         QCOMPARE(window.windowTitle(), DemoPath());
@@ -161,10 +165,9 @@ private slots:
         QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"File"))));
         QVERIFY(!window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"Info"))));
 
-        for (QAction *item :
-             {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
-              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
-              window.TreeMenuItem(frmReport::kCollapseAll)})
+        for (QAction *item : {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
+                              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
+                              window.TreeMenuItem(frmReport::kCollapseAll)})
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
 
@@ -180,7 +183,8 @@ private slots:
         QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
     }
 
-    void openDialogChoosesTheProject() {
+    void openDialogChoosesTheProject()
+    {
         frmReport &window = NewWindow();
         mPrompts->chosenFiles = {QString()};
         window.FileMenuItem(frmReport::kOpen)->trigger();
@@ -208,7 +212,8 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void reloadAppliesChangedSwitches() {
+    void reloadAppliesChangedSwitches()
+    {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
@@ -221,7 +226,8 @@ private slots:
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
 
-    void recentProjectLoads() {
+    void recentProjectLoads()
+    {
         TempProject other;
         const QString second = other.Write("Second.vbp", "Type=Exe\nTitle=Second\n");
         frmReport &window = NewWindow();
@@ -233,7 +239,8 @@ private slots:
         QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
     }
 
-    void jumpAndTheTreeMenu() {
+    void jumpAndTheTreeMenu()
+    {
         frmReport &window = NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
@@ -270,7 +277,8 @@ private slots:
         QCOMPARE(view->currentIndex(), window.TreeModel()->IndexOf(calc));
     }
 
-    void expandAndCollapseAll() {
+    void expandAndCollapseAll()
+    {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const ProjectTree &tree = window.Project().tree;
@@ -301,7 +309,8 @@ private slots:
         }
     }
 
-    void viewToggles_data() {
+    void viewToggles_data()
+    {
         QTest::addColumn<bool>("byPanel");
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<QList<bool>>("expected"); // Const, Api, Type, Enum, Dim, Call, Rev
@@ -309,23 +318,22 @@ private slots:
         for (bool byPanel : {false, true}) {
             const char *door = byPanel ? "panel" : "menu";
             QTest::addRow("%s: rev unticks call", door)
-                << byPanel << QList<int>{frmReport::kRev}
-                << QList<bool>{true, true, true, true, true, false, true};
+                << byPanel << QList<int>{frmReport::kRev} << QList<bool>{true, true, true, true, true, false, true};
             QTest::addRow("%s: rev twice leaves both off", door)
                 << byPanel << QList<int>{frmReport::kRev, frmReport::kRev}
                 << QList<bool>{true, true, true, true, true, false, false};
-            QTest::addRow("%s: call unticks rev", door)
-                << byPanel << QList<int>{frmReport::kRev, frmReport::kCall}
-                << QList<bool>{true, true, true, true, true, true, false};
-            QTest::addRow("%s: call off", door) << byPanel << QList<int>{frmReport::kCall}
-                                                << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: call unticks rev", door) << byPanel << QList<int>{frmReport::kRev, frmReport::kCall}
+                                                        << QList<bool>{true, true, true, true, true, true, false};
+            QTest::addRow("%s: call off", door)
+                << byPanel << QList<int>{frmReport::kCall} << QList<bool>{true, true, true, true, true, false, false};
             QTest::addRow("%s: declarations", door)
                 << byPanel << QList<int>{frmReport::kConst, frmReport::kDim, frmReport::kApi, frmReport::kApi}
                 << QList<bool>{false, true, true, true, false, true, false};
         }
     }
 
-    void viewToggles() {
+    void viewToggles()
+    {
         QFETCH(bool, byPanel);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<bool>, expected);
@@ -349,12 +357,13 @@ private slots:
                      !expected.at(i));
         }
         const ViewSwitches switches = window.Switches();
-        QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim,
-                              switches.Call, switches.Rev}),
+        QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim, switches.Call,
+                              switches.Rev}),
                  expected);
     }
 
-    void resizeKeepsThreeToOne() {
+    void resizeKeepsThreeToOne()
+    {
         frmReport &window = NewWindow();
         QTreeView *tree = window.TreeView();
         QTreeView *list = window.ProcedureView();
@@ -388,7 +397,8 @@ private slots:
         QCOMPARE(cancel->x(), -cancel->width());
     }
 
-    void settingsDefaultsOnFirstStart() {
+    void settingsDefaultsOnFirstStart()
+    {
         frmReport &window = NewWindow();
         QCOMPARE(window.Switches(), ViewSwitches());
         QVERIFY(window.Switches().Call && !window.Switches().Rev);
@@ -404,7 +414,8 @@ private slots:
         QCOMPARE(window.SavePath(), QDir::currentPath());
     }
 
-    void settingsRoundTrip() {
+    void settingsRoundTrip()
+    {
         {
             frmReport &window = NewWindow();
             window.ViewToggle(frmReport::kConst);
@@ -435,7 +446,8 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
     }
 
-    void settingsThatDoNotConvertFallBack() {
+    void settingsThatDoNotConvertFallBack()
+    {
         {
             QSettings raw(SettingsFile(), QSettings::IniFormat);
             raw.setValue("Color1", "blue");
@@ -458,7 +470,8 @@ private slots:
         QCOMPARE(window.SavePath(), QString("/saved/here"));
     }
 
-    void commandLine_data() {
+    void commandLine_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("loads");
 
@@ -474,7 +487,8 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << false;
     }
 
-    void commandLine() {
+    void commandLine()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(bool, loads);
         frmReport &window = NewWindow(frmReport::CommandLineText(arguments));
@@ -494,7 +508,8 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void closeAndEscapeWhileBusy_data() {
+    void closeAndEscapeWhileBusy_data()
+    {
         QTest::addColumn<QString>("door");
         QTest::addColumn<int>("answer");
         for (const char *door : {"close box", "quit item", "escape"}) {
@@ -503,7 +518,8 @@ private slots:
         }
     }
 
-    void closeAndEscapeWhileBusy() {
+    void closeAndEscapeWhileBusy()
+    {
         QFETCH(QString, door);
         QFETCH(int, answer);
         frmReport &window = NewWindow();
@@ -532,7 +548,8 @@ private slots:
         QCOMPARE(mPrompts->messages.size(), 1);
     }
 
-    void idleEscapeDoesNothingAndCloseSaves() {
+    void idleEscapeDoesNothingAndCloseSaves()
+    {
         frmReport &window = NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -547,7 +564,8 @@ private slots:
         QCOMPARE(written.value("Rev").toString(), QString("false"));
     }
 
-    void sessionEndIsNeverRefused() {
+    void sessionEndIsNeverRefused()
+    {
         frmReport &window = NewWindow();
         window.BeginBusy();
         window.NoteSessionEnding();
@@ -555,7 +573,8 @@ private slots:
         QVERIFY(mPrompts->messages.isEmpty());
     }
 
-    void busyRefusesNewLongOperations() {
+    void busyRefusesNewLongOperations()
+    {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const QList<QAction *> refused = {
@@ -581,7 +600,8 @@ private slots:
         QVERIFY(window.ColourSwatch(0)->isEnabled());
     }
 
-    void aboutBox() {
+    void aboutBox()
+    {
         frmReport &window = NewWindow();
         window.HelpMenuItem(0)->trigger();
         QCOMPARE(mPrompts->aboutBoxes, 1);
@@ -591,7 +611,8 @@ private slots:
 private:
     QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
 
-    frmReport &NewWindow(const QString &commandLine = QString()) {
+    frmReport &NewWindow(const QString &commandLine = QString())
+    {
         mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
         mWindow->Start(commandLine);
         return *mWindow;

@@ -85,8 +85,7 @@ std::function<void(frmColor &)> ClickCell(PaletteCell cell)
     return [cell](frmColor &picker) { QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre(cell)); };
 }
 
-const QStringList kDefaultColours{"00FFFFFF/00000000", "00FF0000/00FFFFFF", "00C00000/00FFFFFF",
-                                  "00FFFF00/00000000"};
+const QStringList kDefaultColours{"00FFFFFF/00000000", "00FF0000/00FFFFFF", "00C00000/00FFFFFF", "00FFFF00/00000000"};
 
 } // namespace
 
@@ -188,8 +187,7 @@ void ReportColourChooserTest::ColourOutsideThePaletteSurvivesACancel()
     QCOMPARE(shown, PaletteCell{});
     QCOMPARE(LabelBackColour(*strip.labels[1]), WinColour(stored));
     QCOMPARE(strip.painter.calls,
-             QStringList{
-                 QStringLiteral("level 0 text %1 back %2").arg(Hex(ContrastTextColor(stored)), Hex(stored))});
+             QStringList{QStringLiteral("level 0 text %1 back %2").arg(Hex(ContrastTextColor(stored)), Hex(stored))});
 }
 
 void ReportColourChooserTest::ClickOnALabelOpensThePaletteBelowIt()

@@ -76,8 +76,7 @@ void Perform(frmColor &picker, const Steps &steps)
 }
 
 // Opens the palette with initial under no anchor, performs the steps and returns ShowEx's result.
-WinColour ShowAndPerform(frmColor &picker, WinColour initial, const Steps &steps,
-                         bool *closedBySteps = nullptr)
+WinColour ShowAndPerform(frmColor &picker, WinColour initial, const Steps &steps, bool *closedBySteps = nullptr)
 {
     WinColour result = 0xFFFFFFFF;
     const PaletteVisit visit = VisitPalette(
@@ -171,10 +170,8 @@ void frmColorTest::ShowExReturnsThePickOrTheInitialColour_data()
     QTest::addColumn<PaletteCell>("selection");
 
     const uint blue = 0x00FF0000, red = 0x000000FF, offPalette = 0x00123456;
-    QTest::newRow("Enter keeps blue")
-        << blue << Steps{Key(Qt::Key_Enter)} << true << blue << PaletteCell{7, 3};
-    QTest::newRow("Return keeps blue")
-        << blue << Steps{Key(Qt::Key_Return)} << true << blue << PaletteCell{7, 3};
+    QTest::newRow("Enter keeps blue") << blue << Steps{Key(Qt::Key_Enter)} << true << blue << PaletteCell{7, 3};
+    QTest::newRow("Return keeps blue") << blue << Steps{Key(Qt::Key_Return)} << true << blue << PaletteCell{7, 3};
     QTest::newRow("click picks red") << blue << Click({2, 3}) << true << red << PaletteCell{2, 3};
     QTest::newRow("click on the right outline picks the next column")
         << blue << ClickAtClient({16, 8}) << true << 0x00C0C0FFu << PaletteCell{2, 1};
@@ -196,31 +193,28 @@ void frmColorTest::ShowExReturnsThePickOrTheInitialColour_data()
         << blue << Steps{Press({8, 1}), ReleaseAt({200, 8})} << false << blue << PaletteCell{8, 1};
     QTest::newRow("Esc cancels after a move")
         << blue << Steps{Key(Qt::Key_Down), Key(Qt::Key_Escape)} << true << blue << PaletteCell{7, 4};
-    QTest::newRow("arrows move, Enter picks")
-        << blue << Steps{Key(Qt::Key_Down), Key(Qt::Key_Left), Key(Qt::Key_Enter)} << true << 0x00C0C000u
-        << PaletteCell{6, 4};
+    QTest::newRow("arrows move, Enter picks") << blue << Steps{Key(Qt::Key_Down), Key(Qt::Key_Left), Key(Qt::Key_Enter)}
+                                              << true << 0x00C0C000u << PaletteCell{6, 4};
     QTest::newRow("left and up stop at the top-left")
         << 0x00FFFFFFu << Steps{Key(Qt::Key_Left), Key(Qt::Key_Up), Key(Qt::Key_Enter)} << true << 0x00FFFFFFu
         << PaletteCell{1, 1};
     QTest::newRow("right and up stop at the top-right")
-        << 0x00FFC0FFu << Steps{Key(Qt::Key_Right), Key(Qt::Key_Up), Key(Qt::Key_Enter)} << true
-        << 0x00FFC0FFu << PaletteCell{8, 1};
+        << 0x00FFC0FFu << Steps{Key(Qt::Key_Right), Key(Qt::Key_Up), Key(Qt::Key_Enter)} << true << 0x00FFC0FFu
+        << PaletteCell{8, 1};
     QTest::newRow("left and down stop at the bottom-left")
-        << 0x00000000u << Steps{Key(Qt::Key_Left), Key(Qt::Key_Down), Key(Qt::Key_Enter)} << true
-        << 0x00000000u << PaletteCell{1, 6};
+        << 0x00000000u << Steps{Key(Qt::Key_Left), Key(Qt::Key_Down), Key(Qt::Key_Enter)} << true << 0x00000000u
+        << PaletteCell{1, 6};
     QTest::newRow("right and down stop at the bottom-right")
-        << 0x00400040u << Steps{Key(Qt::Key_Right), Key(Qt::Key_Down), Key(Qt::Key_Enter)} << true
-        << 0x00400040u << PaletteCell{8, 6};
+        << 0x00400040u << Steps{Key(Qt::Key_Right), Key(Qt::Key_Down), Key(Qt::Key_Enter)} << true << 0x00400040u
+        << PaletteCell{8, 6};
     QTest::newRow("other keys change nothing")
-        << blue << Steps{Key(Qt::Key_A), Key(Qt::Key_Home), Key(Qt::Key_Space)} << false << blue
-        << PaletteCell{7, 3};
+        << blue << Steps{Key(Qt::Key_A), Key(Qt::Key_Home), Key(Qt::Key_Space)} << false << blue << PaletteCell{7, 3};
     QTest::newRow("Enter with nothing selected returns the initial colour")
         << offPalette << Steps{Key(Qt::Key_Enter)} << true << offPalette << PaletteCell{};
     QTest::newRow("off-palette colour, then a click picks the cell")
         << offPalette << Click({3, 2}) << true << 0x0080C0FFu << PaletteCell{3, 2};
     QTest::newRow("off-palette colour, an arrow starts at the first cell")
-        << offPalette << Steps{Key(Qt::Key_Right), Key(Qt::Key_Enter)} << true << 0x00FFFFFFu
-        << PaletteCell{1, 1};
+        << offPalette << Steps{Key(Qt::Key_Right), Key(Qt::Key_Enter)} << true << 0x00FFFFFFu << PaletteCell{1, 1};
 }
 
 void frmColorTest::ShowExReturnsThePickOrTheInitialColour()
@@ -260,8 +254,7 @@ void frmColorTest::SelectionCarriesOverUnlessTheColourIsInThePalette()
     // A colour in the palette moves the selection to it, also when the user then cancels.
     QCOMPARE(ShowAndPerform(picker, 0x00000000, {Key(Qt::Key_Escape)}), WinColour(0x00000000));
     QCOMPARE(picker.Selection(), (PaletteCell{1, 6}));
-    QCOMPARE(ShowAndPerform(picker, 0x00ABCDEF, {Key(Qt::Key_Up), Key(Qt::Key_Enter)}),
-             WinColour(0x00404040));
+    QCOMPARE(ShowAndPerform(picker, 0x00ABCDEF, {Key(Qt::Key_Up), Key(Qt::Key_Enter)}), WinColour(0x00404040));
 }
 
 void frmColorTest::HoldOnWorkAreaKeepsTheWindowWhole_data()
@@ -278,8 +271,7 @@ void frmColorTest::HoldOnWorkAreaKeepsTheWindowWhole_data()
     QTest::newRow("left of the screen") << QPoint(-30, 200) << kScreen << QPoint(0, 200);
     QTest::newRow("above the screen") << QPoint(100, -10) << kScreen << QPoint(100, 0);
     const ScreenArea taskBarTopLeft{QRect(0, 0, 1024, 768), QRect(60, 40, 964, 728)};
-    QTest::newRow("a task bar at the top or left is no limit")
-        << QPoint(10, 10) << taskBarTopLeft << QPoint(10, 10);
+    QTest::newRow("a task bar at the top or left is no limit") << QPoint(10, 10) << taskBarTopLeft << QPoint(10, 10);
     const ScreenArea tiny{QRect(0, 0, 100, 80), QRect(0, 0, 100, 80)};
     QTest::newRow("a screen smaller than the palette keeps its top-left corner")
         << QPoint(50, 50) << tiny << QPoint(0, 0);

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.maxNodes = 20000;
     const LoadedProject loaded = ProjectReader::LoadProject(QDir(FuzzFolder()).filePath("p.vbp"), options);
     if (loaded.loaded && loaded.tree.HasTags())
-        __builtin_trap();  // every load ends without body texts
+        __builtin_trap(); // every load ends without body texts
     return 0;
 }

@@ -1,14 +1,13 @@
 // Real projects from public repositories, when the shared corpus is present beside the checkout.
 
-#include "project/ProjectReader.h"
 #include "support/Corpus.h"
+#include "project/ProjectReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include <QSet>
-
 
 TEST(Corpus, EveryProjectLoadsAndKeepsTheTreeInvariants)
 {

@@ -150,7 +150,7 @@ TEST(HostileInput, ARingOfAThousandProceduresStopsAtTheDepthLimit)
         options.switches.Rev = rev;
         const LoadedProject loaded = project.Load("p.vbp", options);
         // Every procedure gets one chain of ten call nodes below it.
-        EXPECT_EQ(loaded.tree.Count(), 5 + 1 + 1000 * 11) << rev;  // root, folders, member, procedures and chains
+        EXPECT_EQ(loaded.tree.Count(), 5 + 1 + 1000 * 11) << rev; // root, folders, member, procedures and chains
         EXPECT_TRUE(loaded.problems.isEmpty()) << rev;
     }
 }

@@ -56,8 +56,8 @@ TEST(ReadLeadingNumber, ReadsLikeVal)
         const char *text;
         double value;
     } cases[] = {
-        {"12", 12}, {" 1 2 ", 12}, {"-3", -3}, {"1.5e1", 15}, {"2e", 2}, {"&HFF", 255},
-        {"&O17", 15}, {".5", 0.5}, {"x1", 0}, {"", 0}, {"+", 0},
+        {"12", 12},   {" 1 2 ", 12}, {"-3", -3}, {"1.5e1", 15}, {"2e", 2}, {"&HFF", 255},
+        {"&O17", 15}, {".5", 0.5},   {"x1", 0},  {"", 0},       {"+", 0},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(ReadLeadingNumber(c.text), c.value) << c.text;

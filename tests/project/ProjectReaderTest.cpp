@@ -171,9 +171,9 @@ TEST(ProjectReader, ReadMemberNameTakesTheLastWordOfTheFirstBeginLine)
         const char *name;
     } cases[] = {
         {"VERSION 5.00\nBegin VB.Form frmMain\nBegin VB.CommandButton cmdOK\nEnd\n", "frmMain"},
-        {"   Begin   VB.UserControl  ctlGauge  \n", "ctlGauge"},  // trimmed, then split at single blanks
+        {"   Begin   VB.UserControl  ctlGauge  \n", "ctlGauge"}, // trimmed, then split at single blanks
         {"Attribute VB_Name = \"modX\"\nSub Main()\nEnd Sub\n", ""},
-        {"begin VB.Form lower\n", ""},  // "Begin" is case-sensitive
+        {"begin VB.Form lower\n", ""}, // "Begin" is case-sensitive
         {"", ""},
     };
     TempProject project;
@@ -187,15 +187,15 @@ TEST(ProjectReader, ReadMemberNameTakesTheLastWordOfTheFirstBeginLine)
 TEST(ProjectReader, MemberProblemsAreRecordedAndTheLoadGoesOn)
 {
     TempProject project;
-    project.Write("p.vbp", "Module=modGone; gone.bas\n"          // missing file: node stays, no declarations
-                           "Module=\n"                             // names no file: no node
-                           "Form=NoBegin.frm\n"                    // no Begin line: VB_Name
-                           "Class=Bare.cls\n"                      // neither: the base name
+    project.Write("p.vbp", "Module=modGone; gone.bas\n" // missing file: node stays, no declarations
+                           "Module=\n"                  // names no file: no node
+                           "Form=NoBegin.frm\n"         // no Begin line: VB_Name
+                           "Class=Bare.cls\n"           // neither: the base name
                            "Module=modMain; modMain.bas\n"
-                           "Module=modMain; other.bas\n"           // duplicate member name
-                           "Module=File; file.bas\n"               // clashes with a folder key
-                           "Reference=broken#1\n"                  // too few fields
-                           "Reference=*\\A..\\Lib\\Lib.vbp\n"      // another project
+                           "Module=modMain; other.bas\n"      // duplicate member name
+                           "Module=File; file.bas\n"          // clashes with a folder key
+                           "Reference=broken#1\n"             // too few fields
+                           "Reference=*\\A..\\Lib\\Lib.vbp\n" // another project
                            "Object=*\\A..\\Ctl\\prjCtl.vbp\n"
                            "Object={GUID}#1.0\n");
     project.Write("NoBegin.frm", "Attribute VB_Name = \"frmNamed\"\n");
@@ -278,7 +278,7 @@ TEST(ProjectReader, AStopRequestEndsTheReadingButTheClosingStepsRun)
     int linesSeen = 0;
     options.progress = [&](const LoadProgress &progress) {
         if (progress.phase == LoadProgress::Phase::Reading && ++linesSeen == 2)
-            stop = true;  // as if the user stopped while the first line was handled
+            stop = true; // as if the user stopped while the first line was handled
     };
     const LoadedProject loaded = project.Load("p.vbp", options);
     EXPECT_TRUE(loaded.loaded);

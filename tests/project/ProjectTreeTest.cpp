@@ -26,7 +26,7 @@ TEST(ProjectTree, NumbersNodesInOrderOfCreationAndFindsThemByKey)
     SmallTree t;
     EXPECT_EQ(t.tree.Count(), 5);
     EXPECT_EQ(t.tree.Find(u"modA.Calc"), t.calc);
-    EXPECT_EQ(t.tree.Find(u"modA.calc"), kNoNode);  // keys are case-sensitive
+    EXPECT_EQ(t.tree.Find(u"modA.calc"), kNoNode); // keys are case-sensitive
     EXPECT_EQ(t.tree.Parent(t.calc), t.modA);
     EXPECT_EQ(t.tree.Row(t.calc), 1);
     EXPECT_EQ(t.tree.SelectedImage(t.file), ImageKey::Folder2);
@@ -49,10 +49,9 @@ TEST(ProjectTree, RefusesDuplicateKeysMissingParentsAndASecondRoot)
     };
     for (const Case &c : cases) {
         QString error;
-        const NodeIndex added =
-            c.byKey ? t.tree.Add(c.relativeKey, "new", "new", ImageKey::Sub, ImageKey::None, &error)
-                    : t.tree.Add(c.parent, c.parent == t.modA ? "modA.Main" : "new", "x", ImageKey::Sub,
-                                 ImageKey::None, &error);
+        const NodeIndex added = c.byKey ? t.tree.Add(c.relativeKey, "new", "new", ImageKey::Sub, ImageKey::None, &error)
+                                        : t.tree.Add(c.parent, c.parent == t.modA ? "modA.Main" : "new", "x",
+                                                     ImageKey::Sub, ImageKey::None, &error);
         EXPECT_EQ(added, kNoNode) << c.why;
         EXPECT_FALSE(error.isEmpty()) << c.why;
     }
@@ -71,7 +70,7 @@ TEST(ProjectTree, LevelsCountSeparatorsInTextsToo)
     EXPECT_EQ(tree.Level(ref), 1);
     EXPECT_EQ(tree.Level(odd), 3);
     EXPECT_EQ(tree.Level(below), 4);
-    EXPECT_EQ(tree.Level(member), 2);  // backslashes do not count
+    EXPECT_EQ(tree.Level(member), 2); // backslashes do not count
     EXPECT_EQ(tree.FullPath(below), "p.vbp!参照設定!x.tlb(Hello! World)!y");
 }
 

@@ -49,27 +49,48 @@ TEST(HtmlReport, WritesHeaderTreeAndFooterByteForByte)
     const ReportResult result = HtmlReport::Write(report, fixture.Source());
     ASSERT_TRUE(result.Written()) << result.Message().toStdString();
 
-    const QStringList expected = QStringList{
-        "<HTML>", "<HEAD>", "<TITLE>. Demo.vbp</TITLE>", "</HEAD>",
-        "<BODY bgcolor=#FFFFFF text=#000000>",
-        "<TABLE width=100% bgcolor=#0000FF>",
-        "<TR>", "<TD><FONT color=#FFFFFF>ファイル名 ", "<TD><FONT color=#FFFFFF>Demo.vbp",
-        "<TR>", "<TD><FONT color=#FFFFFF>パス ", "<TD><FONT color=#FFFFFF>" + fixture.Folder(),
-        "<TR>", "<TD><FONT color=#FFFFFF>更新日時 ", "<TD><FONT color=#FFFFFF>2024/03/05 9:07:03",
-        "<TR>", "<TD><FONT color=#FFFFFF>表示: ", "<TD><FONT color=#FFFFFF>定数 API 定義型 列挙型 変数 ",
-        "<TR>", "<TD><FONT color=white>種類: ", "<TD><FONT color=white>呼出",
-        "</TABLE>", "<HR>",
-        "<UL>"} + FolderBar("ファイル") + QStringList{"<UL>"} + ItemBar("Main.frm(frmMain)") +
-        QStringList{"<UL>", ListItem("Private Sub Form_Load"), "</UL>", "</UL>", "</UL>",
-                    "<HR>",
-                    QStringLiteral("Created By \"%1\" Ver%2.%3.%4<BR>")
-                        .arg(QString::fromUtf8(kestrune::kDescription))
-                        .arg(kestrune::kVersionMajor)
-                        .arg(kestrune::kVersionMinor)
-                        .arg(kestrune::kVersionRevision),
-                    "2024/01/02 03:04<BR>", "<BR>", "</BODY>", "</HTML>"};
+    const QStringList expected = QStringList{"<HTML>",
+                                             "<HEAD>",
+                                             "<TITLE>. Demo.vbp</TITLE>",
+                                             "</HEAD>",
+                                             "<BODY bgcolor=#FFFFFF text=#000000>",
+                                             "<TABLE width=100% bgcolor=#0000FF>",
+                                             "<TR>",
+                                             "<TD><FONT color=#FFFFFF>ファイル名 ",
+                                             "<TD><FONT color=#FFFFFF>Demo.vbp",
+                                             "<TR>",
+                                             "<TD><FONT color=#FFFFFF>パス ",
+                                             "<TD><FONT color=#FFFFFF>" + fixture.Folder(),
+                                             "<TR>",
+                                             "<TD><FONT color=#FFFFFF>更新日時 ",
+                                             "<TD><FONT color=#FFFFFF>2024/03/05 9:07:03",
+                                             "<TR>",
+                                             "<TD><FONT color=#FFFFFF>表示: ",
+                                             "<TD><FONT color=#FFFFFF>定数 API 定義型 列挙型 変数 ",
+                                             "<TR>",
+                                             "<TD><FONT color=white>種類: ",
+                                             "<TD><FONT color=white>呼出",
+                                             "</TABLE>",
+                                             "<HR>",
+                                             "<UL>"} +
+                                 FolderBar("ファイル") + QStringList{"<UL>"} + ItemBar("Main.frm(frmMain)") +
+                                 QStringList{"<UL>",
+                                             ListItem("Private Sub Form_Load"),
+                                             "</UL>",
+                                             "</UL>",
+                                             "</UL>",
+                                             "<HR>",
+                                             QStringLiteral("Created By \"%1\" Ver%2.%3.%4<BR>")
+                                                 .arg(QString::fromUtf8(kestrune::kDescription))
+                                                 .arg(kestrune::kVersionMajor)
+                                                 .arg(kestrune::kVersionMinor)
+                                                 .arg(kestrune::kVersionRevision),
+                                             "2024/01/02 03:04<BR>",
+                                             "<BR>",
+                                             "</BODY>",
+                                             "</HTML>"};
     EXPECT_EQ(ReportFixture::ReadText(report).toStdString(), (expected.join("\r\n") + "\r\n").toStdString());
-    EXPECT_TRUE(ReportFixture::ReadBytes(report).startsWith("<HTML>\r\n"));  // no byte-order mark
+    EXPECT_TRUE(ReportFixture::ReadBytes(report).startsWith("<HTML>\r\n")); // no byte-order mark
 }
 
 TEST(HtmlReport, OpensAndClosesListsSoThatAnEntryOfLevelDSitsInDMinusOneLists)
@@ -100,19 +121,24 @@ TEST(HtmlReport, OpensAndClosesListsSoThatAnEntryOfLevelDSitsInDMinusOneLists)
     } cases[] = {
         {"only the project node: the two rules meet", {}, {}},
         {"a single folder", {"Info"}, QStringList{"<UL>"} + folderInfo + QStringList{"</UL>"}},
-        {"a folder and one of its items", {"Info", "T"},
-         QStringList{"<UL>"} + folderInfo + QStringList{"<UL>"} + ItemBar("タイトル x") + QStringList{"</UL>", "</UL>"}},
-        {"two folders side by side, then down to a declaration", {"Info", "m1.Q"},
+        {"a folder and one of its items",
+         {"Info", "T"},
+         QStringList{"<UL>"} + folderInfo + QStringList{"<UL>"} + ItemBar("タイトル x") +
+             QStringList{"</UL>", "</UL>"}},
+        {"two folders side by side, then down to a declaration",
+         {"Info", "m1.Q"},
          QStringList{"<UL>"} + folderInfo + folderFile + QStringList{"<UL>"} + itemA +
              QStringList{"<UL>", ListItem("Public Sub Q"), "</UL>", "</UL>", "</UL>"}},
-        {"from a declaration back to the next folder", {"m1.Q", "Reference"},
+        {"from a declaration back to the next folder",
+         {"m1.Q", "Reference"},
          QStringList{"<UL>"} + folderFile + QStringList{"<UL>"} + itemA +
-             QStringList{"<UL>", ListItem("Public Sub Q"), "</UL>", "</UL>", "</UL>", "<UL>"} +
-             FolderBar("参照設定") + QStringList{"</UL>"}},
-        {"from a call entry back to the next item", {"m1.P@m1.Q", "m2"},
+             QStringList{"<UL>", ListItem("Public Sub Q"), "</UL>", "</UL>", "</UL>", "<UL>"} + FolderBar("参照設定") +
+             QStringList{"</UL>"}},
+        {"from a call entry back to the next item",
+         {"m1.P@m1.Q", "m2"},
          QStringList{"<UL>"} + folderFile + QStringList{"<UL>"} + itemA +
-             QStringList{"<UL>", ListItem("Public Sub P"), "<UL>", ListItem("Public Sub Q"), "</UL>", "</UL>",
-                         "</UL>", "<UL>"} +
+             QStringList{"<UL>", ListItem("Public Sub P"), "<UL>", ListItem("Public Sub Q"), "</UL>", "</UL>", "</UL>",
+                         "<UL>"} +
              ItemBar("b.bas(m2)") + QStringList{"</UL>", "</UL>"}},
     };
     const QString report = fixture.Path("r.htm");
@@ -172,7 +198,8 @@ TEST(HtmlReport, AcceptsOnlyTheHtmExtensionInAnyLetterCase)
     ReportFixture fixture("Type=Exe\n");
     fixture.Load();
     for (const char *name : {"a.html", "b.txt", "c"}) {
-        EXPECT_EQ(HtmlReport::Write(fixture.Path(name), fixture.Source()).status, ReportResult::Status::Refused) << name;
+        EXPECT_EQ(HtmlReport::Write(fixture.Path(name), fixture.Source()).status, ReportResult::Status::Refused)
+            << name;
         EXPECT_FALSE(QFile::exists(fixture.Path(name))) << name;
     }
     EXPECT_TRUE(HtmlReport::Write(fixture.Path("d.HTM"), fixture.Source()).Written());

@@ -51,7 +51,7 @@ TEST(ReportColours, ReadsFourColoursAsHexadecimalLiteralsOrDecimalNumbers)
         {"99999999999999999999,0,0,0", false, {}},
         {"１２,0,0,0", false, {}},
         {"&H80000005,0,0,0", false, {}},  // a system colour
-        {"-2147483643,0,0,0", false, {}},  // the same, as Visual Basic stores it
+        {"-2147483643,0,0,0", false, {}}, // the same, as Visual Basic stores it
         {"-1,0,0,0", false, {}},
     };
     for (const Case &c : cases) {

@@ -36,7 +36,9 @@ protected:
 
     CommandRun Report(QStringList arguments, const QString &sourceDateEpoch = "1700000000")
     {
-        arguments << "--mode" << "none" << "Demo.vbp";
+        arguments << "--mode"
+                  << "none"
+                  << "Demo.vbp";
         return RunReport(arguments, mFixture.Folder(), sourceDateEpoch);
     }
     QString Text(const QString &name) const { return ReportFixture::ReadText(mFixture.Path(name)); }

@@ -140,8 +140,7 @@ namespace {
 // root; where it is refused the test skips.
 class SmallFileSystem final {
 public:
-    SmallFileSystem(const QString &folder, const QString &options)
-        : mFolder(folder)
+    SmallFileSystem(const QString &folder, const QString &options) : mFolder(folder)
     {
         QDir().mkpath(folder);
         mMounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;

@@ -40,11 +40,14 @@ TEST(TextReport, WritesHeaderOutlineAndFooterByteForByte)
 
     const QString rule(80, u'-');
     const QString expected = "ファイル名: Demo.vbp\r\n"
-                             "パス: " + fixture.Folder() + "\r\n"
+                             "パス: " +
+                             fixture.Folder() +
+                             "\r\n"
                              "更新日時: 2024/03/05 9:07:03\r\n"
                              "表示: 定数 API 定義型 列挙型 変数 \r\n"
                              "種類: \r\n" +
-                             rule + "\r\n"
+                             rule +
+                             "\r\n"
                              ". Demo.vbp\r\n"
                              ".. ファイル\r\n"
                              "... Main.frm(frmMain)\r\n"
@@ -129,7 +132,7 @@ TEST(TextReport, AcceptsOnlyTheTxtExtensionInAnyLetterCase)
         const char *name;
         bool written;
     } cases[] = {
-        {"a.txt", true}, {"b.TXT", true}, {"c.Txt", true}, {"d", false},
+        {"a.txt", true},  {"b.TXT", true},      {"c.Txt", true},  {"d", false},
         {"e.log", false}, {"f.txt.bak", false}, {"g.htm", false}, {"h.", false},
     };
     for (const Case &c : cases) {

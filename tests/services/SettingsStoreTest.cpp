@@ -35,7 +35,7 @@ TEST(SettingsStore, BadValuesReadAsTheirDefaultsAndGoodOnesAreKept)
                                                 "SavePath=a, b\n");
     const SettingsStore store(path);
     EXPECT_EQ(store.ReadString("OpenPath", "x"), "C:\\VB");
-    EXPECT_EQ(store.ReadString("SavePath", "fallback"), "fallback");  // a list is no text
+    EXPECT_EQ(store.ReadString("SavePath", "fallback"), "fallback"); // a list is no text
     EXPECT_FALSE(store.ReadBool("Const", true));
     EXPECT_TRUE(store.ReadBool("Api", true));
     EXPECT_FALSE(store.ReadBool("Api", false));

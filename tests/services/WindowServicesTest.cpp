@@ -17,7 +17,8 @@ class WindowServicesTest final : public QObject {
 private slots:
     void init() { mDir = std::make_unique<QTemporaryDir>(); }
 
-    void settingsRoundTrip() {
+    void settingsRoundTrip()
+    {
         {
             SettingsStore store(File());
             store.WriteString("OpenPath", "/projects/在庫");
@@ -35,7 +36,8 @@ private slots:
         QCOMPARE(store.ReadStringList("RecentFiles"), QStringList({"/a/x.vbp", "/b/y,z.vbp"}));
     }
 
-    void settingsDefaultsWhenMissing() {
+    void settingsDefaultsWhenMissing()
+    {
         const SettingsStore store(File());
         QCOMPARE(store.ReadString("OpenPath", "/here"), QString("/here"));
         QCOMPARE(store.ReadBool("Rev", false), false);
@@ -44,7 +46,8 @@ private slots:
         QVERIFY(store.ReadStringList("RecentFiles").isEmpty());
     }
 
-    void settingsValuesThatDoNotConvert_data() {
+    void settingsValuesThatDoNotConvert_data()
+    {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("boolean");
         QTest::addColumn<quint32>("colour");
@@ -61,7 +64,8 @@ private slots:
         QTest::newRow("fraction") << "1.5" << true << 0x123456u;
     }
 
-    void settingsValuesThatDoNotConvert() {
+    void settingsValuesThatDoNotConvert()
+    {
         QFETCH(QString, stored);
         QFETCH(bool, boolean);
         QFETCH(quint32, colour);
@@ -74,7 +78,8 @@ private slots:
         QCOMPARE(store.ReadColour("Value", 0x123456u), colour);
     }
 
-    void settingsListIsNoString() {
+    void settingsListIsNoString()
+    {
         {
             QSettings raw(File(), QSettings::IniFormat);
             raw.setValue("OpenPath", QStringList({"a", "b"}));
@@ -82,7 +87,8 @@ private slots:
         QCOMPARE(SettingsStore(File()).ReadString("OpenPath", "/fallback"), QString("/fallback"));
     }
 
-    void settingsUnwritableFile() {
+    void settingsUnwritableFile()
+    {
         QVERIFY(QDir(mDir->path()).mkdir("locked"));
         QFile::setPermissions(mDir->filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFileInfo(mDir->filePath("locked")).isWritable())
@@ -92,7 +98,8 @@ private slots:
         QVERIFY(!store.Sync());
     }
 
-    void recentListOrderAndItems() {
+    void recentListOrderAndItems()
+    {
         QList<QAction *> items;
         RecentFileList recent;
         for (int i = 0; i < 5; ++i) {
@@ -101,8 +108,7 @@ private slots:
         }
         QVERIFY(!items[0]->isVisible());
 
-        for (const char *path :
-             {"/p/1.vbp", "/p/2.vbp", "/p/3.vbp", "/p/4.vbp", "/p/5.vbp", "/p/6&7.vbp", "/p/3.vbp"})
+        for (const char *path : {"/p/1.vbp", "/p/2.vbp", "/p/3.vbp", "/p/4.vbp", "/p/5.vbp", "/p/6&7.vbp", "/p/3.vbp"})
             recent.AddFile(path);
         QCOMPARE(recent.Files(), QStringList({"/p/3.vbp", "/p/6&7.vbp", "/p/5.vbp", "/p/4.vbp", "/p/2.vbp"}));
         QCOMPARE(recent.FileAt(1), QString("/p/6&7.vbp"));
@@ -122,7 +128,8 @@ private slots:
         qDeleteAll(items);
     }
 
-    void recentListRestoreDropsBadEntries() {
+    void recentListRestoreDropsBadEntries()
+    {
         SettingsStore store(File());
         store.WriteStringList("RecentFiles",
                               {"/a.vbp", "", "/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp", "/f.vbp"});
@@ -131,11 +138,11 @@ private slots:
         QCOMPARE(recent.Files(), QStringList({"/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp"}));
     }
 
-    void dialogFilters_data() {
+    void dialogFilters_data()
+    {
         QTest::addColumn<QString>("vb");
         QTest::addColumn<QStringList>("qt");
-        QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp"
-                                 << QStringList{"VBプロジェクト(*.vbp) (*.vbp)"};
+        QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp" << QStringList{"VBプロジェクト(*.vbp) (*.vbp)"};
         QTest::newRow("two pairs") << "テキスト(*.txt)|*.txt|すべて|*.*"
                                    << QStringList{"テキスト(*.txt) (*.txt)", "すべて (*.*)"};
         QTest::newRow("several patterns") << "HTML|*.htm;*.html" << QStringList{"HTML (*.htm *.html)"};
@@ -143,13 +150,15 @@ private slots:
         QTest::newRow("empty") << "" << QStringList{};
     }
 
-    void dialogFilters() {
+    void dialogFilters()
+    {
         QFETCH(QString, vb);
         QFETCH(QStringList, qt);
         QCOMPARE(QtPromptBox::QtFiltersFromVbFilter(vb), qt);
     }
 
-    void aboutText() {
+    void aboutText()
+    {
         const QString text = QtPromptBox::AboutText(ApplicationInfo::Current());
         const ApplicationInfo info = ApplicationInfo::Current();
         QVERIFY(text.contains("Kestrune"));
