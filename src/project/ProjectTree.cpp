@@ -1,6 +1,5 @@
 #include "project/ProjectTree.h"
 
-
 #include <algorithm>
 
 namespace {
