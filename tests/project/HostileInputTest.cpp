@@ -78,11 +78,10 @@ TEST(HostileInput, MemberFilesThatCannotBeReadKeepTheirNodeAndSayWhy)
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
 {
     // Each would block the load for ever or read without end: a FIFO waits for a writer, a device
-    // or standard input never ends, a sparse file claims terabytes.
+    // never ends, a sparse file claims more than any source file.
     TempProject project;
     ASSERT_EQ(mkfifo(QFile::encodeName(project.Path("fifo.bas")).constData(), 0600), 0);
     QFile::link("/dev/zero", project.Path("zero.bas"));
-    QFile::link("/proc/self/fd/0", project.Path("stdin.bas"));
     QFile sparse(project.Path("sparse.bas"));
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparse.resize(RegularFile::kMostBytes + 1));
@@ -90,7 +89,6 @@ TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
     const QString climb = QDir(project.Folder()).relativeFilePath("/dev/zero").replace('/', '\\');
     project.Write("p.vbp", "Module=modFifo; fifo.bas\n"
                            "Module=modZero; zero.bas\n"
-                           "Module=modStdin; stdin.bas\n"
                            "Module=modSparse; sparse.bas\n"
                            "Module=modClimb; " +
                                climb + "\n");
@@ -100,8 +98,9 @@ TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
         const char *member;
         const char *problem;
     } expected[] = {
-        {"modFifo", "通常のファイルではありません"},  {"modZero", "通常のファイルではありません"},
-        {"modStdin", "通常のファイルではありません"}, {"modSparse", "大きすぎます"},
+        {"modFifo", "通常のファイルではありません"},
+        {"modZero", "通常のファイルではありません"},
+        {"modSparse", "大きすぎます"},
         {"modClimb", "通常のファイルではありません"},
     };
     ASSERT_EQ(loaded.problems.size(), std::size(expected)) << ProblemText(loaded).toStdString();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -133,7 +134,10 @@ TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
     QDir().mkpath(fixture.Path("real"));
     QFile(regular).open(QIODevice::WriteOnly);
     QFile::link(regular, fixture.Path("link.txt"));
-    QFile::link("/dev/null", fixture.Path("device.txt"));
+    // A device node of our own, so that a fault here could never replace one of the system's.
+    const bool haveDevice =
+        mknod(QFile::encodeName(fixture.Path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    QFile::link(fixture.Path("null"), fixture.Path("device.txt"));
     QFile::link(fixture.Path("loop.txt"), fixture.Path("loop.txt"));
     QFile::link(fixture.Path("Demo.vbp"), fixture.Path("project.txt"));
     QFile::link(fixture.Path("a.bas"), fixture.Path("member.htm"));
@@ -155,6 +159,8 @@ TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
         {"b.txt", false, "読み込んだプロジェクト"},
     };
     for (const Case &c : cases) {
+        if (!haveDevice && QByteArray(c.name) == "device.txt")
+            continue; // making a device node needs the superuser
         const QString path = fixture.Path(c.name);
         const Writer write = path.endsWith("txt") ? &TextReport::Write : &HtmlReport::Write;
         const ReportResult result = write(path, fixture.Source());
@@ -169,6 +175,7 @@ TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
     EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("a.bas")), member);
     EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("b.txt")), member);
     EXPECT_FALSE(QFileInfo(fixture.Path("fifo.htm")).isFile());
+    EXPECT_FALSE(QFileInfo(fixture.Path("null")).isFile());
 }
 
 TEST(ReportFile, AReadOnlyFolderIsNamedAsTheReason)
