@@ -1,7 +1,7 @@
 // kestrune: the window. Opens the project named on the command line, if any.
 
 #include "app/frmReport.h"
-#include "services/QtPromptBox.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "cli/CommandLine.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
 #include "report/HtmlReport.h"
@@ -86,7 +87,7 @@ int Run(const QCoreApplication &app)
             return 0;
     }
 
-    LoadedProject project = ProjectReader::LoadProject(command.projectPath, command.load);
+    LoadedProject project = LoadProject(command.projectPath, command.load);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
@@ -102,7 +103,7 @@ int Run(const QCoreApplication &app)
         return 0;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, {}};
+    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, nullptr, {}};
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten ? 0 : 1;

@@ -7,6 +7,8 @@ QString ReportResult::Message() const
         return QStringLiteral("レポートを保存しました: %1").arg(file);
     case Status::Refused:
         return QStringLiteral("レポートの拡張子が違います: %1 (%2)").arg(file, reason);
+    case Status::Stopped:
+        return QStringLiteral("レポートの保存を中止しました: %1").arg(file);
     case Status::Failed:
         break;
     }
