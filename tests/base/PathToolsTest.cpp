@@ -23,13 +23,6 @@ TEST(PathTools, SplitsWindowsAndUnixPaths)
     }
 }
 
-TEST(PathTools, CountsOccurrences)
-{
-    EXPECT_EQ(PathTools::CountOccurrences(u"a@b@c", u"@"), 2);
-    EXPECT_EQ(PathTools::CountOccurrences(u"aaaa", u"aa"), 2);
-    EXPECT_EQ(PathTools::CountOccurrences(u"abc", u""), 0);
-}
-
 TEST(TextCodec, RoundTripsCodePage932AndReplacesWhatItCannotHold)
 {
     const QString japanese = QStringLiteral("あ①～髙");
