@@ -1,7 +1,7 @@
 // What the window keeps between sessions, and the recent projects in the File menu.
 
-#include "app/RecentFileList.h"
 #include "app/WindowSettings.h"
+#include "app/RecentFileList.h"
 #include "base/SettingsStore.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The dialogs behind the window's prompt box: file-dialog filters in the Windows form and the about
 // text.
 
-#include "base/ApplicationInfo.h"
 #include "widgets/QtPromptBox.h"
+#include "base/ApplicationInfo.h"
 
 #include <QtTest>
 
