@@ -566,6 +566,31 @@ private slots:
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
     }
 
+    void aVeryLargeReportIsAskedAboutFirst()
+    {
+        frmReport &window = NewWindow();
+        LoadedProject project = CallProject();
+        ProjectTree &tree = project.tree;
+        const NodeIndex main = tree.Find(u"modA.Main");
+        while (tree.Count() <= 200001)
+            tree.AddCallNode(main, tree.Find(u"modB.Calc"), false);
+        tree.SetAllChecked(true);
+        window.FinishLoad(std::move(project));
+
+        mPrompts->answers = {PromptBox::kIdNo};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QVERIFY(mPrompts->messages.first().text.contains(QString::number(200002)));
+        QVERIFY(mPrompts->messages.first().text.contains("呼出ツリーの深さ"));
+        QVERIFY(mPrompts->dialogs.isEmpty());
+
+        // Going on leads to the save dialog.
+        mPrompts->answers = {PromptBox::kIdYes};
+        mPrompts->chosenFiles = {QString()};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->dialogs.size(), 1);
+    }
+
     void cancelledColourChangesNothing()
     {
         frmReport &window = NewWindow();
