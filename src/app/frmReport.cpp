@@ -384,6 +384,9 @@ void frmReport::BeginBusy()
 
 void frmReport::EndBusy()
 {
+    // The operation ended while the user was asked whether to stop it: the question has no point.
+    if (mAskingToStop)
+        mPrompts.CloseMessage();
     mBusy = false;
     mTreeModel->SetChecksLocked(false);
     UpdateCommandState();
@@ -391,7 +394,9 @@ void frmReport::EndBusy()
 
 void frmReport::AskToStop()
 {
+    mAskingToStop = true;
     const int answer = mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
+    mAskingToStop = false;
     if (answer != PromptBox::kIdYes || !mBusy)
         return;
     mStopRequested = true;
@@ -611,12 +616,20 @@ bool frmReport::SaveReport(const ReportCommand &command)
         FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
     dlgReport.initDir = mSettings.savePath;
     dlgReport.fileName = PathTools::GetBaseName(mProjectPath) + u'.' + command.extension;
-    if (!mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Save) || dlgReport.fileName.isEmpty())
+    dlgReport.defaultSuffix = command.extension;
+    const bool chosen = mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Save);
+    dlgReport.defaultSuffix.clear();
+    if (!chosen || dlgReport.fileName.isEmpty())
         return false;
     const QString path = dlgReport.fileName;
-    // Another extension is refused before anything changes, silently.
-    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0)
+    // Another extension is refused before anything changes.
+    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0) {
+        mPrompts.ShowMessage(this,
+                             QStringLiteral("レポートの拡張子は .%1 にしてください (大文字でもかまいません): %2")
+                                 .arg(command.extension, path),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
         return false;
+    }
 
     mSaving = command;
     mSavingPath = path;

@@ -517,16 +517,26 @@ private slots:
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);
         QCOMPARE(window.InfoText(), loaded);
 
-        // Another extension ("html" too, for the HTML report): refused without a word.
+        // Another extension ("html" too, for the HTML report): refused, and the message names the
+        // one accepted.
         TempProject out;
-        for (const QString &name : {QString("Demo.log"), QString("Demo.html"), QString("Demo")}) {
+        for (const QString &name : {QString("Demo.log"), QString("Demo.html")}) {
             mPrompts->chosenFiles = {out.Path(name)};
             QVERIFY(!save(window));
             QVERIFY(!QFileInfo::exists(out.Path(name)));
+            QVERIFY(mPrompts->messages.last().text.contains("." + extension));
+            QVERIFY(mPrompts->messages.last().text.contains(out.Path(name)));
         }
-        QVERIFY(mPrompts->messages.isEmpty());
+        QCOMPARE(mPrompts->messages.size(), 2);
         QCOMPARE(window.SavePath(), savedFrom);
         QCOMPARE(window.InfoText(), loaded);
+        mPrompts->messages.clear();
+
+        // A name without an extension gets the report's.
+        QCOMPARE(mPrompts->dialogs.last().defaultSuffix, extension);
+        mPrompts->chosenFiles = {out.Path("Plain")};
+        QVERIFY(save(window));
+        QVERIFY(QFileInfo::exists(out.Path("Plain." + extension)));
 
         // Written, in capitals too; the next dialog starts in its folder.
         QStringList texts;

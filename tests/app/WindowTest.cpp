@@ -83,7 +83,7 @@ private slots:
                  QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成"}));
+                              "逆引きツリー作成", "呼出ツリーの深さ"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -575,6 +575,30 @@ private slots:
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QCOMPARE(mPrompts->messages.size(), 1);
+    }
+
+    void theStopQuestionClosesWhenTheOperationEnds()
+    {
+        frmReport &window = NewWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.BeginBusy();
+        // The operation ends while the question is open; Yes would come too late.
+        mPrompts->whileOpen = [&] { window.EndBusy(); };
+        mPrompts->answers = {PromptBox::kIdYes};
+        QTest::keyClick(TreeView(window), Qt::Key_Escape);
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QCOMPARE(mPrompts->closedMessages, 1);
+        QVERIFY(!window.StopRequested());
+        QVERIFY(!window.IsBusy());
+
+        // A question answered while the operation runs is not closed.
+        window.BeginBusy();
+        mPrompts->answers = {PromptBox::kIdYes};
+        QTest::keyClick(TreeView(window), Qt::Key_Escape);
+        QCOMPARE(mPrompts->closedMessages, 1);
+        QVERIFY(window.StopRequested());
+        window.EndBusy();
     }
 
     void idleEscapeDoesNothingAndCloseSaves()
