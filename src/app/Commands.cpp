@@ -21,8 +21,8 @@ const std::array<CommandInfo, 21> kCommands = {{
     {"actRecent5", "", {}, nullptr, nullptr},
     {"actReload", "再読込(&R)", {}, "Refresh", "再読込"},
     {"actQuit", "終了(&Q)", {}, nullptr, nullptr},
-    {"actExpandAll", "全展開(&E)", {}, "Expand", nullptr},
-    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", nullptr},
+    {"actExpandAll", "全展開(&E)", {}, "Expand", "ツリーをすべて開く"},
+    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", "ツリーをすべて閉じる"},
     {"actJump", "ジャンプ", {}, nullptr, nullptr},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
@@ -99,14 +99,12 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         }
         if (info.toolTip)
             action->setToolTip(QString::fromUtf8(info.toolTip));
-        action->setProperty(kHasToolTip, info.toolTip != nullptr);
         mActions.insert(action->objectName(), action);
     }
     for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
         auto *action = new QAction(QString::number(depth), owner);
         action->setObjectName(DepthNames().at(depth - 1));
         action->setCheckable(true);
-        action->setProperty(kHasToolTip, false);
         mActions.insert(action->objectName(), action);
     }
 }

@@ -233,7 +233,9 @@ void frmReport::ShowColours()
     // The tree's own background and text, where no node is; a system colour is resolved for them.
     QPalette tree = mUi->trvReport->palette();
     tree.setColor(QPalette::Base, ToQColor(colours[0]));
-    tree.setColor(QPalette::Text, ToQColor(ContrastTextColor(colours[0])));
+    // The text colour also draws the branches' arrows.
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        tree.setColor(role, ToQColor(ReadableTextColour(colours[0])));
     mUi->trvReport->setPalette(tree);
     // The backdrop shows where no control covers the window; a palette of the window itself would
     // spread the colour into the bars.
@@ -647,8 +649,7 @@ bool frmReport::SaveReport(const ReportCommand &command)
     source.protectedFiles = mProject->sourceFiles;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i) {
-        const WinColour colour = mSettings.colours[i];
-        source.colours[i] = IsSystemColour(colour) ? GetSysColor(static_cast<int>(colour & 0xFFu)) : colour;
+        source.colours[i] = ResolvedColour(mSettings.colours[i]);
     }
     mSaver->Start(command.write, path, std::move(source));
     return true;

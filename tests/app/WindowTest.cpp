@@ -96,13 +96,16 @@ private slots:
                 QVERIFY(!action->icon().isNull());
         }
         QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
-        QCOMPARE(tips.mid(0, 5), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
+        QCOMPARE(tips.mid(0, 9), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存", "",
+                                              "ツリーをすべて開く", "ツリーをすべて閉じる", ""}));
         QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
         QCOMPARE(ToolBar(window)->actions().at(6), window.Action("actExpandAll"));
 
         const QStringList swatches = {"ページ", "プロジェクト", "フォルダ", "モジュール"};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(ColourSwatch(window, i)->text(), swatches.at(i));
+            QVERIFY(ColourSwatch(window, i)->toolTip().startsWith(swatches.at(i) + "の色"));
+        }
 
         QStringList panelTexts;
         for (const char *key : {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"}) {
