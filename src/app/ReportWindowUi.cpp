@@ -139,6 +139,13 @@ void ReportWindowUi::CreateViewBar()
     stbView->setFixedHeight(std::max(Twips(390), stbView->sizeHint().height()));
 }
 
+QRect ReportWindowUi::FirstPlace(const QRect &available)
+{
+    QRect place(0, 0, available.width() * 2 / 3, available.height() * 2 / 3);
+    place.moveCenter(available.center());
+    return place;
+}
+
 ViewPanel *ReportWindowUi::Panel(const QString &key) const
 {
     for (ViewPanel *panel : pnlViews) {

@@ -32,8 +32,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -68,8 +68,6 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mListModel->SetList(&mProject->procedures);
     mCommands = std::make_unique<Commands>(this, *mIcons);
     mUi = new ReportWindowUi(*this, *mCommands, *mTreeModel, *mListModel);
-    resize(qRound(8415 * logicalDpiY() / 1440.0),
-           qRound(6435 * logicalDpiY() / 1440.0) + menuBar()->sizeHint().height());
     mColorPicker = new frmColor(this);
     mColorPicker->setObjectName(QStringLiteral("frmColor"));
     mProblems = new frmProblems(this);
@@ -77,6 +75,9 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mSaver = new ReportSaver(this);
 
     mSettings = WindowSettings::Read(*mStore);
+    // Where it was last time, or two thirds of the screen.
+    if (mSettings.geometry.isEmpty() || !restoreGeometry(mSettings.geometry))
+        setGeometry(ReportWindowUi::FirstPlace(screen()->availableGeometry()));
     for (const QString &name : Commands::RecentNames())
         mRecent.AddMenuItem(Action(name.toLatin1().constData()));
     mRecent.SetFiles(mSettings.recentFiles);
@@ -186,6 +187,7 @@ QAction *frmReport::Action(const char *name) const
 bool frmReport::SaveSettings()
 {
     mSettings.recentFiles = mRecent.Files();
+    mSettings.geometry = saveGeometry();
     mSettings.Write(*mStore);
     return mStore->Sync();
 }
@@ -463,7 +465,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     mUi->trvReport->hide();
     mPrevious = std::move(mProject);
     InstallProject(std::make_unique<LoadedProject>());
-    ShowProblems({});
+    // The count belongs to the project out of sight; the list keeps showing until the load ends.
+    mUi->btnProblems->hide();
     // Busy, but the window answers (Esc, the close box): the pointer says both.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetInfoText(kLoadingText);
@@ -495,7 +498,7 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
         mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
     }
     SetInfoText(problems.isEmpty() ? QString() : problems.constFirst().message);
-    ShowProblems(problems);
+    ShowProblems(problems, mProjectPath);
     EndBusy();
     emit LoadFinished();
 }
@@ -528,7 +531,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
     mProjectPath = path;
     ShowCaption();
     SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
-    ShowProblems(mProject->problems);
+    ShowProblems(mProject->problems, path);
     EndBusy();
     mUi->lsvFuncs->clearSelection();
     emit LoadFinished();
@@ -545,13 +548,12 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mUi->lsvFuncs->header()->setSortIndicatorShown(false);
 }
 
-void frmReport::ShowProblems(const ProblemList &problems)
+void frmReport::ShowProblems(const ProblemList &problems, const QString &projectPath)
 {
-    mProblems->SetProblems(problems);
+    // The list stays open across loads and shows the newest problems.
+    mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
     mUi->btnProblems->setText(kProblemCountText.arg(problems.size()));
     mUi->btnProblems->setVisible(!problems.isEmpty());
-    if (problems.isEmpty())
-        mProblems->hide();
 }
 
 void frmReport::OnNodeSelected(const QModelIndex &current)

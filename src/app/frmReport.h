@@ -124,7 +124,7 @@ private:
     void OnLoadFinished(LoadedProject &loaded);
     void OnLoadFailed(const ProblemList &problems);
     void InstallProject(std::unique_ptr<LoadedProject> project);
-    void ShowProblems(const ProblemList &problems);
+    void ShowProblems(const ProblemList &problems, const QString &projectPath);
 
     // The two report commands share their steps; they differ in these.
     struct ReportCommand {

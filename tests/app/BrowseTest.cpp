@@ -259,10 +259,12 @@ private slots:
         const QStringList lines = ProblemWindow(window)->Lines();
         QCOMPARE(button->text(), QStringLiteral("問題 %1件").arg(lines.size()));
         QCOMPARE(lines.size(), 2);
-        const QString project = files.Path("Shop.vbp");
-        QVERIFY2(lines.at(0).startsWith(project + ":8: ") && lines.at(0).contains("modGone.bas"),
+        // Files relative to the project's folder; the full path in each line's tooltip.
+        QVERIFY2(lines.at(0).startsWith("Shop.vbp:8: ") && lines.at(0).contains("modGone.bas"),
                  qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).startsWith(project + ":9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(1).startsWith("Shop.vbp:9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
+        const QStringList tips = ProblemWindow(window)->ToolTips();
+        QVERIFY2(tips.at(0).startsWith(files.Path("Shop.vbp") + ":8: "), qPrintable(tips.at(0)));
 
         // The list opens beside the window without blocking it.
         QVERIFY(!ProblemWindow(window)->isVisible());
@@ -271,10 +273,15 @@ private slots:
         QVERIFY(!ProblemWindow(window)->isModal());
         QVERIFY(!QApplication::activeModalWidget());
 
-        // A load without problems hides the count and the list.
+        // The list stays open across loads and shows the problems of the newest one.
+        files.Write("modGone.bas", "Attribute VB_Name = \"modGone\"\n");
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QVERIFY(ProblemWindow(window)->isVisible());
+        QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
+        // A load without problems hides the count; the open list is empty.
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(!button->isVisible());
-        QVERIFY(!ProblemWindow(window)->isVisible());
+        QVERIFY(ProblemWindow(window)->isVisible());
         QVERIFY(ProblemWindow(window)->Lines().isEmpty());
     }
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -427,6 +428,22 @@ private slots:
         const QPushButton *cancel = window.findChild<QPushButton *>();
         QVERIFY(cancel);
         QCOMPARE(cancel->x(), -cancel->width());
+    }
+
+    void firstStartTakesTwoThirdsOfTheScreenAndLaterStartsTheLastPlace()
+    {
+        {
+            frmReport &window = NewWindow();
+            const QRect available = window.screen()->availableGeometry();
+            QCOMPARE(window.geometry().size(), QSize(available.width() * 2 / 3, available.height() * 2 / 3));
+            QCOMPARE(window.geometry().center(), available.center());
+            window.setGeometry(40, 50, 500, 400);
+            QTRY_COMPARE(window.geometry().size(), QSize(500, 400));
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        QCOMPARE(window.geometry().size(), QSize(500, 400));
     }
 
     void settingsDefaultsOnFirstStart()
