@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -113,6 +114,8 @@ void frmReport::WireCommands()
     connect(act["actExpandAll"], &QAction::triggered, this, [this] { ExpandAll(true); });
     connect(act["actCollapseAll"], &QAction::triggered, this, [this] { ExpandAll(false); });
     connect(act["actJump"], &QAction::triggered, this, &frmReport::JumpToTarget);
+    connect(act["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
+    connect(act["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
     connect(act["actAbout"], &QAction::triggered, this,
             [this] { mPrompts.ShowAbout(this, ApplicationInfo::Current()); });
     for (const SwitchInfo &view : kSwitchTable) {
@@ -160,6 +163,7 @@ void frmReport::WireCommands()
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
     connect(mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
     connect(mUi->lsvFuncs->header(), &QHeaderView::sectionClicked, this, &frmReport::OnColumnClick);
+    connect(mUi->lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmReport::OnProcedureChosen);
 
     connect(mUi->picColor, &ColourStrip::Clicked, this, &frmReport::ChooseColor);
     connect(mUi->btnProblems, &QToolButton::clicked, this, [this] {
@@ -295,6 +299,8 @@ void frmReport::UpdateCommandState()
     inputs.nodeCount = tree.Count();
     inputs.rootChecked = tree.Count() > 0 && tree.Checked(tree.Root());
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
+    inputs.canGoBack = mHistory.CanGoBack();
+    inputs.canGoForward = mHistory.CanGoForward();
     inputs.switches = mSettings.switches;
     inputs.busy = mBusy;
     const CommandState state = ComputeCommandState(inputs);
@@ -307,6 +313,8 @@ void frmReport::UpdateCommandState()
     Action("actExpandAll")->setEnabled(state.expand);
     Action("actCollapseAll")->setEnabled(state.compless);
     Action("actJump")->setEnabled(state.jump);
+    Action("actBack")->setEnabled(state.back);
+    Action("actForward")->setEnabled(state.forward);
     for (std::size_t i = 0; i < mUi->pnlViews.size(); ++i)
         mUi->pnlViews[i]->SetOn(state.panels[i]);
     for (int i = 0; i < ColourStrip::kLabelCount; ++i)
@@ -347,8 +355,58 @@ void frmReport::JumpToTarget()
     const NodeIndex selected = SelectedNode();
     if (selected == kNoNode || !tree.IsCallNode(selected))
         return;
-    SelectNode(tree.Target(selected));
+    GoToNode(tree.Target(selected));
+}
+
+void frmReport::GoToNode(NodeIndex node)
+{
+    mHistory.Go(SelectedNode(), node);
+    SelectNode(node);
     UpdateCommandState();
+}
+
+void frmReport::GoBack(bool back)
+{
+    const NodeIndex node = back ? mHistory.Back() : mHistory.Forward();
+    if (node != kNoNode)
+        SelectNode(node);
+    UpdateCommandState();
+}
+
+frmReport::ViewState frmReport::CaptureViewState() const
+{
+    // Breadth first, so that the upper branches are kept when a huge expansion is cut short.
+    constexpr qsizetype kMostRemembered = 20000;
+    ViewState state;
+    const ProjectTree &tree = mProject->tree;
+    if (tree.Count() == 0)
+        return state;
+    const QTreeView *view = mUi->trvReport;
+    std::vector<NodeIndex> open{tree.Root()};
+    for (std::size_t i = 0; i < open.size() && state.expanded.size() < kMostRemembered; ++i) {
+        const NodeIndex node = open[i];
+        if (!view->isExpanded(mTreeModel->IndexOf(node)))
+            continue;
+        state.expanded.append(tree.Key(node));
+        open.insert(open.end(), tree.Children(node).begin(), tree.Children(node).end());
+    }
+    const NodeIndex selected = SelectedNode();
+    if (selected != kNoNode)
+        state.selected = tree.Key(selected);
+    return state;
+}
+
+void frmReport::RestoreViewState(const ViewState &state)
+{
+    const ProjectTree &tree = mProject->tree;
+    for (const QString &key : state.expanded) {
+        const NodeIndex node = tree.Find(key);
+        if (node != kNoNode)
+            mUi->trvReport->setExpanded(mTreeModel->IndexOf(node), true);
+    }
+    const NodeIndex selected = state.selected.isEmpty() ? kNoNode : tree.Find(state.selected);
+    if (selected != kNoNode)
+        SelectNode(selected);
 }
 
 void frmReport::SelectNode(NodeIndex node)
@@ -462,6 +520,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     // The tree is out of sight until the load's closing steps, and the list is empty. The shown
     // project is kept aside rather than dropped, so that a file that cannot be read after all
     // leaves it as it was.
+    // A reload shows again what was open and selected.
+    mReloadView = QFileInfo(path).absoluteFilePath() == mProjectPath ? CaptureViewState() : ViewState();
     mUi->trvReport->hide();
     mPrevious = std::move(mProject);
     InstallProject(std::make_unique<LoadedProject>());
@@ -525,6 +585,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
         mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
         SelectNode(tree.Root());
     }
+    RestoreViewState(std::exchange(mReloadView, {}));
     mUi->FitListColumns();
     mSettings.openPath = PathTools::GetFolder(path);
     mRecent.AddFile(path);
@@ -544,6 +605,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mProject = std::move(project);
     mTreeModel->SetTree(&mProject->tree);
     mListModel->SetList(&mProject->procedures);
+    mHistory.Clear();
     // A new list stands in its own order, not in the order of the last header click.
     mUi->lsvFuncs->header()->setSortIndicatorShown(false);
 }
@@ -575,8 +637,21 @@ void frmReport::OnNodeSelected(const QModelIndex &current)
         return;
     }
     const QModelIndex listIndex = mListModel->index(row, 0);
+    mListFollowsTree = true;
     list->setCurrentIndex(listIndex);
+    mListFollowsTree = false;
     list->scrollTo(listIndex);
+}
+
+void frmReport::OnProcedureChosen(const QModelIndex &current)
+{
+    // A procedure chosen in the list: its declaration in the tree, opened to it.
+    if (mListFollowsTree || mBusy || !current.isValid())
+        return;
+    const int item = mListModel->ItemAt(current.row());
+    const NodeIndex node = item >= 0 ? mProject->procedures.At(item).node : kNoNode;
+    if (node != kNoNode && node != SelectedNode())
+        GoToNode(node);
 }
 
 void frmReport::OnColumnClick(int column)

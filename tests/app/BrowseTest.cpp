@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -410,6 +411,89 @@ private slots:
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(last));
         QCOMPARE(SelectedListKey(window), QString("modMany.Proc399"));
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+    }
+
+    void aReloadShowsWhatWasOpenAndSelected()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QTreeView *view = TreeView(window);
+        const auto indexOf = [&](const char16_t *key) {
+            return TreeModel(window)->IndexOf(window.Project().tree.Find(key));
+        };
+        view->expand(indexOf(u"Info"));
+        view->expand(indexOf(u"modA"));
+        view->expand(indexOf(u"modA.Main"));
+        view->collapse(indexOf(u"Reference"));
+        view->setCurrentIndex(indexOf(u"modB.aardvark"));
+        // modB.aardvark goes away; the rest comes back as it was.
+        files.Write("modB.bas",
+                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QVERIFY(view->isExpanded(indexOf(u"Info")));
+        QVERIFY(view->isExpanded(indexOf(u"modA.Main")));
+        QVERIFY(view->isExpanded(indexOf(u"File")));                  // a parent of an open node is shown open
+        QCOMPARE(SelectedNode(window), window.Project().tree.Root()); // the selected node is gone
+        view->setCurrentIndex(indexOf(u"modA.TAX"));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString("modA.TAX"));
+
+        // Another project starts as a load does.
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(!view->isExpanded(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info"))));
+        QCOMPARE(SelectedNode(window), window.Project().tree.Root());
+    }
+
+    void aProcedureChosenInTheListIsShownInTheTreeAndJumpsCanBeRetraced()
+    {
+        frmReport &window = NewWindow();
+        window.FinishLoad(CallProject());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const ProjectTree &tree = window.Project().tree;
+        QTreeView *view = TreeView(window);
+        QTreeView *list = ProcedureView(window);
+        const NodeIndex main = tree.Find(u"modA.Main");
+        const NodeIndex calc = tree.Find(u"modB.Calc");
+        const NodeIndex call = tree.Find(u"modA.Main@modB.Calc");
+        QVERIFY(!window.Action("actBack")->isEnabled());
+
+        // A click on a row selects its procedure in the tree, its branches opened.
+        const int calcRow = ListModel(window)->RowOf(window.Project().procedures.IndexOf("modB.Calc"));
+        const QModelIndex calcIndex = list->model()->index(calcRow, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(calcIndex).center());
+        QCOMPARE(SelectedNode(window), calc);
+        QVERIFY(view->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
+        QCOMPARE(window.InfoText(), QString("modB.Calc"));
+
+        // A jump from a call node.
+        view->setCurrentIndex(TreeModel(window)->IndexOf(call));
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), calc);
+
+        // Back: to the call node the jump left, then to where the list click came from (the
+        // project, selected after the load); forward again.
+        QVERIFY(window.Action("actBack")->isEnabled());
+        QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(SelectedNode(window), call);
+        window.Action("actBack")->trigger();
+        QCOMPARE(SelectedNode(window), calc);
+        window.Action("actBack")->trigger();
+        QCOMPARE(SelectedNode(window), tree.Root());
+        QVERIFY(!window.Action("actBack")->isEnabled());
+        QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(SelectedNode(window), calc);
+        QVERIFY(window.Action("actForward")->isEnabled());
+
+        // Going somewhere new drops the steps ahead.
+        view->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.Main@modB.Calc@modA.Main")));
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), main);
+        QVERIFY(!window.Action("actForward")->isEnabled());
+        QVERIFY(ToolBar(window)->actions().contains(window.Action("actBack")));
+        QVERIFY(ToolBar(window)->actions().contains(window.Action("actForward")));
     }
 
     void tickGoesDownNeverUp()

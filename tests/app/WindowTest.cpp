@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "-", "戻る", "進む"}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ"}));
@@ -96,7 +96,8 @@ private slots:
             if (!action->isSeparator() && action->property("key") != "Color")
                 QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
+        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Back",
+                                    "Forward", "-", "Color"}));
         QCOMPARE(tips.mid(0, 9), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存", "",
                                               "ツリーをすべて開く", "ツリーをすべて閉じる", ""}));
         QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
