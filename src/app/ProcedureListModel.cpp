@@ -154,7 +154,8 @@ QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column)
     case kKind:
         return item.kind;
     case kLine:
-        return item.line;
+        // A declaration line can be megabytes long in a damaged file; the list shows its start.
+        return item.line.size() <= kMostLineShown ? item.line : item.line.left(kMostLineShown) + u'…';
     default:
         return QString();
     }

@@ -19,6 +19,8 @@ class ProcedureListModel final : public QAbstractTableModel {
 
 public:
     enum Column { kName, kMember, kScope, kKind, kLine, kColumnCount };
+    // The characters of a declaration line the list shows at most.
+    static constexpr qsizetype kMostLineShown = 1000;
 
     explicit ProcedureListModel(const IconLibrary &icons, QObject *parent = nullptr);
 

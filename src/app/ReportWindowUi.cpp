@@ -52,6 +52,9 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
         lsvFuncs->header()->resizeSection(column, Twips(1440));
     // A header click sorts the list once; the list does not keep itself sorted.
     lsvFuncs->header()->setSectionsClickable(true);
+    // Columns are fitted to the rows in sight and a bounded sample of the others: measuring every
+    // row of a list of tens of thousands would hold the window up.
+    lsvFuncs->header()->setResizeContentsPrecision(kFitSampleRows);
 
     trvReport = new QTreeView(client);
     trvReport->setObjectName(QStringLiteral("trvReport"));

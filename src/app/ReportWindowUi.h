@@ -30,6 +30,9 @@ class ReportWindowUi final : public QObject {
     Q_OBJECT
 
 public:
+    // How many rows of the list beyond those in sight its columns are fitted to.
+    static constexpr int kFitSampleRows = 200;
+
     ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                    ProcedureListModel &listModel);
 
