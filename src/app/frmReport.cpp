@@ -27,10 +27,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -48,6 +50,18 @@ const QString kLoadedText = QStringLiteral("プロジェクト読込完了");
 const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は中止されました");
 const QString kProblemCountText = QStringLiteral("問題 %1件");
 
+// The first dropped local file that is a project or a project group, by its extension.
+QString DroppedProject(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive) ||
+            path.endsWith(QLatin1String(".vbg"), Qt::CaseInsensitive))
+            return path;
+    }
+    return QString();
+}
+
 } // namespace
 
 frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *parent)
@@ -58,6 +72,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     setWindowIcon(mIcons->WindowIcon());
     // The toolbar and the bars are the window's own, not movable: no toolbar menu on a right click.
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
     mTreeModel->SetTree(&mProject->tree);
@@ -413,6 +428,20 @@ void frmReport::closeEvent(QCloseEvent *event)
         mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mStore->FileName()),
                              PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
+}
+
+void frmReport::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!mBusy && !DroppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmReport::dropEvent(QDropEvent *event)
+{
+    // LoadProject takes what it can load today and ignores the rest, as for a path it is given.
+    const QString path = DroppedProject(event->mimeData());
+    if (!path.isEmpty() && LoadProject(path))
+        event->acceptProposedAction();
 }
 
 bool frmReport::LoadProject(const QString &requestedPath)
