@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "analysis/CallTrees.h"
 #include "app/IconLibrary.h"
 
 #include <QAction>
@@ -38,6 +39,17 @@ const std::array<CommandInfo, 21> kCommands = {{
 const QStringList &Commands::RecentNames()
 {
     static const QStringList names = {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"};
+    return names;
+}
+
+const QStringList &Commands::DepthNames()
+{
+    static const QStringList names = [] {
+        QStringList depths;
+        for (int depth = 1; depth <= kCallDepthLimit; ++depth)
+            depths.append(QStringLiteral("actDepth%1").arg(depth));
+        return depths;
+    }();
     return names;
 }
 
@@ -88,6 +100,13 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         if (info.toolTip)
             action->setToolTip(QString::fromUtf8(info.toolTip));
         action->setProperty(kHasToolTip, info.toolTip != nullptr);
+        mActions.insert(action->objectName(), action);
+    }
+    for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
+        auto *action = new QAction(QString::number(depth), owner);
+        action->setObjectName(DepthNames().at(depth - 1));
+        action->setCheckable(true);
+        action->setProperty(kHasToolTip, false);
         mActions.insert(action->objectName(), action);
     }
 }

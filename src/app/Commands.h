@@ -30,6 +30,8 @@ public:
     static constexpr const char *kSeparator = "-";
     // The five recent-project items, newest first.
     static const QStringList &RecentNames();
+    // The call-tree depths 1 to 10 of the View menu's "呼出ツリーの深さ", in order.
+    static const QStringList &DepthNames();
     // The menus' items in order.
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();

@@ -87,6 +87,9 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuFile = addMenu("mnuFile", "ファイル(&F)", Commands::FileMenu());
     mnuTree = addMenu("mnuTree", "ツリー(&T)", Commands::TreeMenu());
     mnuView = addMenu("mnuView", "表示(&V)", Commands::ViewMenu());
+    mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
+    mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
+    commands.Fill(*mnuDepth, Commands::DepthNames());
     mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
 }
 

@@ -17,6 +17,7 @@
 #include "base/SettingsStore.h"
 #include "project/ProjectReader.h"
 #include "report/HtmlReport.h"
+#include "report/ReportOutline.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
 #include "widgets/PromptBox.h"
@@ -24,6 +25,7 @@
 #include "widgets/frmColor.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -49,6 +51,8 @@ const QString kLoadingText = QStringLiteral("プロジェクト読込中...");
 const QString kLoadedText = QStringLiteral("プロジェクト読込完了");
 const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は中止されました");
 const QString kProblemCountText = QStringLiteral("問題 %1件");
+// Beyond this many lines a report is asked about before it is written.
+constexpr int kLargeReportLines = 200000;
 
 // The first dropped local file that is a project or a project group, by its extension.
 QString DroppedProject(const QMimeData *data)
@@ -129,6 +133,15 @@ void frmReport::WireCommands()
         // The menu has already turned the check mark over.
         connect(act[view.command], &QAction::triggered, this,
                 [this, member = view.member](bool checked) { SetSwitch(member, checked); });
+    }
+    auto *depths = new QActionGroup(this);
+    for (int depth = 1; depth <= Commands::DepthNames().size(); ++depth) {
+        QAction *action = act.Get(Commands::DepthNames().at(depth - 1));
+        depths->addAction(action);
+        connect(action, &QAction::triggered, this, [this, depth] {
+            mSettings.callDepth = depth;
+            ShowSwitches();
+        });
     }
     for (ViewPanel *panel : mUi->pnlViews) {
         connect(panel, &ViewPanel::Clicked, this, [this](const QString &key) {
@@ -224,6 +237,7 @@ void frmReport::ShowSwitches()
 {
     for (const SwitchInfo &view : kSwitchTable)
         Action(view.command)->setChecked(mSettings.switches.*view.member);
+    mCommands->Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
 }
 
 void frmReport::ShowColours()
@@ -479,6 +493,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
     LoadOptions options;
     // The switches in force now apply to the whole load.
     options.switches = mSettings.switches;
+    options.depthLimit = mSettings.callDepth;
     mLoader->Start(path, std::move(options));
     return true;
 }
@@ -611,6 +626,15 @@ bool frmReport::SaveReport(const ReportCommand &command)
 {
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
+    // A report of hundreds of thousands of lines is more than a browser or an editor opens well.
+    if (const int lines = ReportOutline(mProject->tree).Count(); lines > kLargeReportLines) {
+        const QString question =
+            QStringLiteral("レポートは %1 行になります。続けますか？\n"
+                           "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
+                .arg(lines);
+        if (mPrompts.ShowMessage(this, question, PromptBox::kYesNo | PromptBox::kIconQuestion) != PromptBox::kIdYes)
+            return false;
+    }
     dlgReport.filter = command.filter;
     dlgReport.flags =
         FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
@@ -634,6 +658,8 @@ bool frmReport::SaveReport(const ReportCommand &command)
     source.tree = &mProject->tree;
     source.projectPath = mProject->path;
     source.switches = mProject->switches;
+    source.stopped = mProject->cancelled;
+    source.cutAtNodes = mProject->cutAtNodes;
     source.protectedFiles = mProject->sourceFiles;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i) {

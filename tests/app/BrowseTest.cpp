@@ -510,7 +510,8 @@ private slots:
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
         QCOMPARE(asked.filter, html ? QString("テキスト(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
-        QCOMPARE(asked.flags, 0x806);
+        QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
+                                  FileDialogRequest::kPathMustExist);
         QCOMPARE(asked.initDir, savedFrom);
         QCOMPARE(asked.fileName, "Demo." + extension);
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);
@@ -563,6 +564,31 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window.SavePath(), out.Path("sub"));
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
+    }
+
+    void aVeryLargeReportIsAskedAboutFirst()
+    {
+        frmReport &window = NewWindow();
+        LoadedProject project = CallProject();
+        ProjectTree &tree = project.tree;
+        const NodeIndex main = tree.Find(u"modA.Main");
+        while (tree.Count() <= 200001)
+            tree.AddCallNode(main, tree.Find(u"modB.Calc"), false);
+        tree.SetAllChecked(true);
+        window.FinishLoad(std::move(project));
+
+        mPrompts->answers = {PromptBox::kIdNo};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QVERIFY(mPrompts->messages.first().text.contains(QString::number(200002)));
+        QVERIFY(mPrompts->messages.first().text.contains("呼出ツリーの深さ"));
+        QVERIFY(mPrompts->dialogs.isEmpty());
+
+        // Going on leads to the save dialog.
+        mPrompts->answers = {PromptBox::kIdYes};
+        mPrompts->chosenFiles = {QString()};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->dialogs.size(), 1);
     }
 
     void cancelledColourChangesNothing()

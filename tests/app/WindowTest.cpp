@@ -186,7 +186,8 @@ private slots:
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp)|*.vbp"));
-        QCOMPARE(asked.flags, 6148);
+        QCOMPARE(asked.flags, FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
+                                  FileDialogRequest::kFileMustExist);
         QCOMPARE(asked.initDir, window.OpenPath());
         QVERIFY(asked.fileName.isEmpty());
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Open);
@@ -365,6 +366,31 @@ private slots:
                  expected);
     }
 
+    void callTreeDepthIsChosenKeptAndUsed()
+    {
+        {
+            frmReport &window = NewWindow();
+            const QMenu *depths = Menu(window, "mnuDepth");
+            QVERIFY(depths);
+            QCOMPARE(depths->title(), QString("呼出ツリーの深さ"));
+            QCOMPARE(Captions(depths->actions()), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+            QVERIFY(window.Action("actDepth10")->isChecked());
+            window.Action("actDepth2")->trigger();
+            QVERIFY(window.Action("actDepth2")->isChecked());
+            QVERIFY(!window.Action("actDepth10")->isChecked());
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        QVERIFY(window.Action("actDepth2")->isChecked());
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const ProjectTree &tree = window.Project().tree;
+        int deepest = 0;
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            deepest = std::max(deepest, tree.Depth(node));
+        QCOMPARE(deepest, 2);
+    }
+
     void resizeKeepsThreeToOne()
     {
         frmReport &window = NewWindow();
@@ -539,7 +565,7 @@ private slots:
 
         QCOMPARE(mPrompts->messages.size(), 1);
         QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
-        QCOMPARE(mPrompts->messages.first().style, 36);
+        QCOMPARE(mPrompts->messages.first().style, PromptBox::kYesNo | PromptBox::kIconQuestion);
         QVERIFY(window.isVisible());
         QCOMPARE(window.StopRequested(), answer == PromptBox::kIdYes);
         QVERIFY(window.IsBusy());
