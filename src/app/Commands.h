@@ -24,8 +24,6 @@ struct CommandInfo {
 // The commands of the window, made once: menus and toolbar are built from their names.
 class Commands final {
 public:
-    // The property that says whether an action has a tooltip of its own (else Qt shows its caption).
-    static constexpr const char *kHasToolTip = "hasToolTip";
     // The separator in a list of names.
     static constexpr const char *kSeparator = "-";
     // The five recent-project items, newest first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -31,6 +32,8 @@ public:
     ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                    ProcedureListModel &listModel);
 
+    // Where the window goes on a first start: two thirds of the screen's room, in the middle.
+    static QRect FirstPlace(const QRect &available);
     // Puts the bars, the tree and the list in their places for the client area's size.
     void ApplyLayout();
     // Each column of the list as wide as the wider of its heading and its widest item.

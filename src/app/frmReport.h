@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BrowseHistory.h"
 #include "app/RecentFileList.h"
 #include "app/WindowSettings.h"
 #include "load/LoadedProject.h"
@@ -119,15 +120,28 @@ private:
     void AskToStop();
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
     void OnNodeSelected(const QModelIndex &current);
+    void OnProcedureChosen(const QModelIndex &current);
     void OnColumnClick(int column);
     void SelectNode(NodeIndex node);
+    // Selects the node as a step of the browse history (a jump, a click in the list).
+    void GoToNode(NodeIndex node);
+    void GoBack(bool back);
     NodeIndex SelectedNode() const;
+
+    // What the user had opened and selected, by key, so that a reload of the same project shows it
+    // again where the keys still exist.
+    struct ViewState {
+        QStringList expanded; // parents before their children
+        QString selected;
+    };
+    ViewState CaptureViewState() const;
+    void RestoreViewState(const ViewState &state);
 
     void OnProjectFileRead();
     void OnLoadFinished(LoadedProject &loaded);
     void OnLoadFailed(const ProblemList &problems);
     void InstallProject(std::unique_ptr<LoadedProject> project);
-    void ShowProblems(const ProblemList &problems);
+    void ShowProblems(const ProblemList &problems, const QString &projectPath);
 
     // The two report commands share their steps; they differ in these.
     struct ReportCommand {
@@ -163,11 +177,16 @@ private:
     FileDialogRequest dlgReport;
     bool mBusy = false;
     bool mStopRequested = false;
+    bool mAskingToStop = false;
     bool mSessionEnding = false;
     // The running save: what it shows when it ends.
     ReportCommand mSaving;
     QString mInfoBeforeSave;
     QString mSavingPath;
+    ViewState mReloadView;
+    BrowseHistory mHistory;
+    // The list's selection is being set to follow the tree's, not by the user.
+    bool mListFollowsTree = false;
     // The procedure list's sort direction, flipped by every header click whichever the column.
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
 };

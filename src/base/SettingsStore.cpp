@@ -116,7 +116,9 @@ void SettingsStore::WriteStringList(const QString &key, const QStringList &value
 bool SettingsStore::Sync()
 {
     mSettings->sync();
-    return mSettings->status() == QSettings::NoError;
+    // A file that was damaged when it was read leaves FormatError standing, also once it has been
+    // written anew; only AccessError says that the write failed.
+    return mSettings->status() != QSettings::AccessError;
 }
 
 QString SettingsStore::FileName() const
