@@ -11,6 +11,7 @@ class Commands;
 class ProcedureListModel;
 class ProjectTreeModel;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -29,6 +30,9 @@ class ReportWindowUi final : public QObject {
     Q_OBJECT
 
 public:
+    // How many rows of the list beyond those in sight its columns are fitted to.
+    static constexpr int kFitSampleRows = 200;
+
     ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                    ProcedureListModel &listModel);
 
@@ -53,6 +57,10 @@ public:
     std::array<ViewPanel *, 7> pnlViews{}; // in the order of the switch table
     QStatusBar *stbReport = nullptr;
     QLabel *pnlInfo = nullptr;
+    // "一致 12/20000件" while the list is filtered.
+    QLabel *pnlMatches = nullptr;
+    // The find field: filters the list as the user types, finds in the tree on Enter and F3.
+    QLineEdit *txtFind = nullptr;
     QToolButton *btnProblems = nullptr;
     QMenu *mnuFile = nullptr;
     QMenu *mnuTree = nullptr;

@@ -16,6 +16,7 @@
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
 #include "project/ProjectReader.h"
+#include "project/TreeSearch.h"
 #include "report/HtmlReport.h"
 #include "report/ReportOutline.h"
 #include "report/ReportSource.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -165,7 +167,20 @@ void frmReport::WireCommands()
     connect(mUi->cmdCancel, &QPushButton::clicked, this, [this] {
         if (mBusy)
             AskToStop();
+        else if (mUi->txtFind->hasFocus())
+            mUi->txtFind->clear();
     });
+
+    QLineEdit *find = mUi->txtFind;
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [find] {
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+    connect(find, &QLineEdit::textChanged, this, &frmReport::FilterList);
+    connect(find, &QLineEdit::returnPressed, this, [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+            [this] { FindInTree(false); });
 
     QTreeView *tree = mUi->trvReport;
     // The Tree menu on a right click (for the node under the mouse, which the click selects), on
@@ -635,6 +650,9 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mTreeModel->SetTree(&mProject->tree);
     mListModel->SetList(&mProject->procedures);
     mHistory.Clear();
+    mSearch.reset();
+    // The find field's filter holds for the new list too.
+    FilterList(mUi->txtFind->text());
     // A new list stands in its own order, not in the order of the last header click.
     mUi->lsvFuncs->header()->setSortIndicatorShown(false);
 }
@@ -670,6 +688,34 @@ void frmReport::OnNodeSelected(const QModelIndex &current)
     list->setCurrentIndex(listIndex);
     mListFollowsTree = false;
     list->scrollTo(listIndex);
+}
+
+void frmReport::FilterList(const QString &text)
+{
+    mListModel->SetFilter(text);
+    mUi->pnlMatches->setText(QStringLiteral("一致 %1/%2件").arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
+    mUi->pnlMatches->setVisible(!text.isEmpty());
+}
+
+void frmReport::FindInTree(bool forward)
+{
+    const QString text = mUi->txtFind->text();
+    if (text.isEmpty() || mBusy)
+        return;
+    if (!mSearch || text != mSearchText) {
+        mSearch = std::make_unique<TreeSearch>(mProject->tree, text);
+        mSearchText = text;
+    }
+    bool wrapped = false;
+    const NodeIndex found = mSearch->Next(SelectedNode(), forward, &wrapped);
+    if (found == kNoNode) {
+        SetInfoText(QStringLiteral("見つかりません: %1").arg(text));
+        return;
+    }
+    // Its branches are opened, and nothing else.
+    SelectNode(found);
+    if (wrapped)
+        SetInfoText(QStringLiteral("先頭から検索しました"));
 }
 
 void frmReport::OnProcedureChosen(const QModelIndex &current)

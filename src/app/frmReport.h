@@ -21,6 +21,7 @@ class QAction;
 class ReportSaver;
 class ReportWindowUi;
 class SettingsStore;
+class TreeSearch;
 class frmColor;
 class frmProblems;
 struct ReportSource;
@@ -121,6 +122,9 @@ private:
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
     void OnNodeSelected(const QModelIndex &current);
     void OnProcedureChosen(const QModelIndex &current);
+    // The find field: the list filtered as the user types; the next or previous node in the tree.
+    void FilterList(const QString &text);
+    void FindInTree(bool forward);
     void OnColumnClick(int column);
     void SelectNode(NodeIndex node);
     // Selects the node as a step of the browse history (a jump, a click in the list).
@@ -184,6 +188,9 @@ private:
     QString mInfoBeforeSave;
     QString mSavingPath;
     ViewState mReloadView;
+    // The search of the find field's text in the tree shown, kept for the next F3.
+    std::unique_ptr<TreeSearch> mSearch;
+    QString mSearchText;
     BrowseHistory mHistory;
     // The list's selection is being set to follow the tree's, not by the user.
     bool mListFollowsTree = false;

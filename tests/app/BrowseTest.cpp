@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSettings>
@@ -494,6 +495,81 @@ private slots:
         QVERIFY(!window.Action("actForward")->isEnabled());
         QVERIFY(ToolBar(window)->actions().contains(window.Action("actBack")));
         QVERIFY(ToolBar(window)->actions().contains(window.Action("actForward")));
+    }
+
+    void theFindFieldFiltersTheListAndFindsInTheTree()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit *find = window.findChild<QLineEdit *>("txtFind");
+        QLabel *matches = window.findChild<QLabel *>("Matches");
+        QVERIFY(find && matches);
+        const int all = ProcedureView(window)->model()->rowCount();
+
+        // Ctrl+F goes to the field; typing filters the list, letter case and width aside.
+        QTest::keyClick(TreeView(window), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find->hasFocus());
+        QTest::keyClicks(find, "ca");
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "clsCart.Add", "clsCart.Count"}));
+        find->setText("ＣＡＬ"); // full-width letters find the same
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc"}));
+        QVERIFY(matches->isVisible());
+        QCOMPARE(matches->text(), QStringLiteral("一致 1/%1件").arg(all));
+        find->setText("modb");
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "modB.aardvark", "modBang.Bang"}));
+        // Sorting works on what is shown (the first click sorts descending).
+        ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "modBang.Bang", "modB.aardvark"}));
+
+        // Enter finds the next node whose text holds it, opening only its branches; F3 goes on,
+        // Shift+F3 goes back; past the end the search goes round.
+        find->setText("calc");
+        TreeView(window)->collapseAll();
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(window.Project().tree.Root()));
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Return);
+        const ProjectTree &tree = window.Project().tree;
+        // The form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
+        QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"frmShop.Form_Load@modA.Main"))));
+        QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
+        QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"Info"))));
+        // F3 goes through every node whose text holds it until it comes round to the first.
+        const NodeIndex first = SelectedNode(window);
+        QStringList found;
+        for (int i = 0; i < 1000 && (found.isEmpty() || SelectedNode(window) != first); ++i) {
+            QTest::keyClick(find, Qt::Key_F3);
+            QVERIFY(tree.Text(SelectedNode(window)).contains("Calc"));
+            found << tree.Key(SelectedNode(window));
+        }
+        QCOMPARE(found.last(), tree.Key(first));
+        QCOMPARE(window.InfoText(), QString("先頭から検索しました"));
+        QCOMPARE(found.removeDuplicates(), 0); // each node once in a round
+        QVERIFY(found.contains("modA.Main@modB.Calc") && found.contains("modB.Calc"));
+        // Shift+F3 goes back.
+        QTest::keyClick(find, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(tree.Key(SelectedNode(window)), found.at(found.size() - 2));
+
+        // Wrapping round and finding nothing are said in the message line.
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modB.Calc")));
+        find->setText("TAX");
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modA.TAX"));
+        QCOMPARE(window.InfoText(), QString("先頭から検索しました"));
+        find->setText("どこにもない");
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(window.InfoText(), QString("見つかりません: どこにもない"));
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modA.TAX"));
+
+        // Esc empties the field, and the list shows everything again.
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(find->text().isEmpty());
+        QCOMPARE(ProcedureView(window)->model()->rowCount(), all);
+        QVERIFY(!matches->isVisible());
     }
 
     void tickGoesDownNeverUp()
