@@ -30,11 +30,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -55,6 +57,18 @@ const QString kProblemCountText = QStringLiteral("問題 %1件");
 // Beyond this many lines a report is asked about before it is written.
 constexpr int kLargeReportLines = 200000;
 
+// The first dropped local file that is a project or a project group, by its extension.
+QString DroppedProject(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive) ||
+            path.endsWith(QLatin1String(".vbg"), Qt::CaseInsensitive))
+            return path;
+    }
+    return QString();
+}
+
 } // namespace
 
 frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *parent)
@@ -65,6 +79,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     setWindowIcon(mIcons->WindowIcon());
     // The toolbar and the bars are the window's own, not movable: no toolbar menu on a right click.
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
     mTreeModel->SetTree(&mProject->tree);
@@ -509,6 +524,20 @@ void frmReport::closeEvent(QCloseEvent *event)
         mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mStore->FileName()),
                              PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
+}
+
+void frmReport::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!mBusy && !DroppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmReport::dropEvent(QDropEvent *event)
+{
+    // LoadProject takes what it can load today and ignores the rest, as for a path it is given.
+    const QString path = DroppedProject(event->mimeData());
+    if (!path.isEmpty() && LoadProject(path))
+        event->acceptProposedAction();
 }
 
 bool frmReport::LoadProject(const QString &requestedPath)

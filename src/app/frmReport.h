@@ -103,6 +103,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A project file dropped from a file manager loads as if opened.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
