@@ -668,8 +668,9 @@ void frmReport::closeEvent(QCloseEvent *event)
         return;
     }
     if (!SaveSettings() && !mSessionEnding)
-        mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mSettings->FileName()),
-                             PromptBox::kOk | PromptBox::kIconExclamation);
+        mPrompts.ShowMessage(
+            this, QStringLiteral("設定を保存できませんでした: %1").arg(QDir::toNativeSeparators(mSettings->FileName())),
+            PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
 }
 
@@ -829,7 +830,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
     AutoSizeColumns();
     mOpenPath = PathTools::GetFolder(path);
     mRecent.AddFile(path);
-    setWindowTitle(path);
+    setWindowTitle(QDir::toNativeSeparators(path));
     SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
     ShowProblems(mProject->problems);
     EndBusy();

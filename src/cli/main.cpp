@@ -1,6 +1,7 @@
 // kestrune-report: loads a VB6 project without a window and prints or writes what the window shows.
 
 #include "Version.h"
+#include "base/Platform.h"
 #include "cli/CommandLine.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
@@ -9,6 +10,7 @@
 #include "report/ReportFile.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
+#include "services/TextCodec.h"
 
 #include <QCoreApplication>
 
@@ -59,6 +61,9 @@ bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), c
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The output is UTF-8 with LF line ends on every system.
+    Platform::SetBinaryMode(stdout);
+    Platform::SetBinaryMode(stderr);
     CommandLine command;
     const QString error = command.Parse(app.arguments().mid(1));
     if (!error.isEmpty()) {
@@ -89,6 +94,11 @@ int main(int argc, char *argv[])
             return 0;
     }
 
+    // Without a converter for the encoding every file would read as empty.
+    if (const QString problem = TextCodec::CheckEncoding(command.load.encoding); !problem.isEmpty()) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
+        return 1;
+    }
     LoadedProject project = ProjectReader::LoadProject(command.projectPath, command.load);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');

@@ -2,11 +2,13 @@
 
 #include "analysis/CallTrees.h"
 #include "analysis/DeclarationScanner.h"
+#include "base/Platform.h"
 #include "project/ProjectProperties.h"
 #include "services/PathTools.h"
 #include "services/TextCodec.h"
 #include "services/VbText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,17 +35,18 @@ SourceFile ReadSourceFile(const QString &path, const QString &encoding)
     source.path = path;
     const QFileInfo info(path);
     if (info.isDir()) {
-        source.error = QStringLiteral("メンバーファイルがフォルダーです: %1").arg(path);
+        source.error = QStringLiteral("メンバーファイルがフォルダーです: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
     QFile file(path);
     if (!info.exists() || !file.open(QIODevice::ReadOnly)) {
-        source.error = QStringLiteral("メンバーファイルを開けません: %1").arg(path);
+        source.error = QStringLiteral("メンバーファイルを開けません: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
     const QByteArray bytes = file.readAll();
     if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
-        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(path);
+        source.error =
+            QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
     source.lines = TextCodec::SplitLines(TextCodec::Decode(bytes, encoding, &source.invalidBytes));
@@ -197,8 +200,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     }
     const QString resolved = PathTools::ResolveMemberPath(mFolder, path);
     SourceFile source;
-    if (PathTools::IsWindowsAbsolute(path) || path.startsWith(u'\\') || path.startsWith(u'/'))
-        // A path from another machine's drive names nothing here; it is not looked for.
+    if (PathTools::IsAbsoluteMemberPath(path) && !Platform::HasDriveLetters())
+        // A path on a Windows drive names nothing here; it is not looked for.
         source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
     else
         source = ReadSourceFile(resolved, mOptions.encoding);
@@ -241,9 +244,9 @@ QString ProjectReader::CheckProjectPath(const QString &path)
         return QStringLiteral("プロジェクトファイルが指定されていません");
     const QFileInfo info(path);
     if (!info.isFile())
-        return QStringLiteral("プロジェクトファイルがありません: %1").arg(path);
+        return QStringLiteral("プロジェクトファイルがありません: %1").arg(QDir::toNativeSeparators(path));
     if (PathTools::GetExtension(path).compare(QLatin1String("vbp"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(path);
+        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(QDir::toNativeSeparators(path));
     return QString();
 }
 

@@ -177,7 +177,7 @@ private slots:
         QVERIFY(window.TreeView()->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!window.IsBusy());
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!window.ProblemButton()->isVisible());
         // Every column as wide as the wider of its heading and its widest item.
         QTreeView *list = window.ProcedureView();
@@ -229,9 +229,10 @@ private slots:
 
         // Shown, coloured, ticked, with the project in the caption and the recent list.
         QCOMPARE(window.InfoText(), QString("プロジェクト読込は中止されました"));
-        QCOMPARE(window.windowTitle(), files.Path("Shop.vbp"));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(window.IsProjectLoaded());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + files.Path("Shop.vbp"));
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(),
+                 "&1 " + QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(window.TreeView()->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -288,14 +289,14 @@ private slots:
         const int nodes = window.Project().tree.Count();
         const int procedures = window.ProcedureView()->model()->rowCount();
         QVERIFY(LoadAndWait(window, broken));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.ProcedureView()->model()->rowCount(), procedures);
         QVERIFY(window.TreeView()->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
         QCOMPARE(window.ProblemWindow()->Lines().size(), 1);
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void treeColoursFollowTheLevels()

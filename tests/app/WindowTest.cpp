@@ -147,12 +147,12 @@ private slots:
     {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(DemoPath())));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
         QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
         QCOMPARE(window.ProcedureView()->model()->rowCount(), window.Project().procedures.Count());
         QVERIFY(window.ProcedureView()->model()->rowCount() > 0);
@@ -199,14 +199,14 @@ private slots:
 
         mPrompts->chosenFiles = {DemoPath()};
         QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kOpen)->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         const int nodes = window.Project().tree.Count();
 
         // Another file type chosen: nothing changes, nothing is said.
         TempProject other;
         mPrompts->chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
         window.FileMenuItem(frmReport::kOpen)->trigger();
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(mPrompts->messages.isEmpty());
@@ -222,7 +222,7 @@ private slots:
         window.ViewToggle(frmReport::kConst);
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
         QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kReload)->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
 
@@ -233,10 +233,10 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(LoadAndWait(window, second));
-        QCOMPARE(window.windowTitle(), second);
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(second));
         QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kRecentFirst + 1)->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void jumpAndTheTreeMenu()
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(window.TreeView()->palette().color(QPalette::Text), QColor(255, 255, 255));
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
         QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + DemoPath());
+        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!window.IsProjectLoaded());
     }
 
@@ -497,7 +497,7 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
         if (loads) {
             QTRY_VERIFY(window.IsProjectLoaded());
-            QCOMPARE(window.windowTitle(), ProjectReader::RemoveQuotes(arguments.join(u' ')));
+            QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(ProjectReader::RemoveQuotes(arguments.join(u' '))));
             QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         } else {
             QTest::qWait(20);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 
@@ -73,7 +74,7 @@ TEST(KestruneReport, PrintsTreeProceduresAndProblems)
                                      "3\tmodA.開始\tPublic Sub 開始\tSUB\n"
                                      "2\tmodGone\tgone.bas(modGone)\tMODULE\n"
                                      "modA.開始\t開始\tmodA\tPUBLIC\tSUB\tPublic Sub 開始()\n");
-    EXPECT_TRUE(run.err.startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QDir::toNativeSeparators(project.Path("p.vbp")) + ":2: ")) << run.err.toStdString();
 }
 
 TEST(KestruneReport, ReadsOtherEncodingsWhenTold)

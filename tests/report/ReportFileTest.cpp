@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_UNIX
 
 // While it lives, no file of this process may grow beyond limit bytes: a write beyond it fails
 // as on a full disk (the signal that would end the process is ignored meanwhile).
@@ -37,6 +41,17 @@ private:
     rlimit mOld{};
     void (*mOldHandler)(int) = nullptr;
 };
+#endif
+
+// Permissions do not bind the superuser on Unix; Windows honours a read-only file for everyone.
+bool ReadOnlyFilesAreKept()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() != 0;
+#else
+    return true;
+#endif
+}
 
 using Writer = ReportResult (*)(const QString &, const ReportSource &);
 
@@ -61,6 +76,9 @@ void LoadLargeProject(ReportFixture &fixture)
 
 TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "no file-size limit here to stand in for a full disk";
+#else
     ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
     LoadLargeProject(fixture);
     const QByteArray previous = "the report written yesterday\r\n";
@@ -80,7 +98,7 @@ TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
         EXPECT_EQ(result.status, ReportResult::Status::Failed) << report.name;
         EXPECT_EQ(result.file, path);
         EXPECT_FALSE(result.reason.isEmpty());
-        EXPECT_TRUE(result.Message().contains(path)) << result.Message().toStdString();
+        EXPECT_TRUE(result.Message().contains(QDir::toNativeSeparators(path))) << result.Message().toStdString();
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
         // Nothing half-written is left beside it.
         EXPECT_EQ(QDir(fixture.Path("out")).entryList(QDir::Files), QStringList{report.name}) << report.name;
@@ -90,6 +108,7 @@ TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
         EXPECT_GT(ReportFixture::ReadBytes(path).size(), 64 * 1024);
         QFile::remove(path);
     }
+#endif
 }
 
 TEST(ReportFile, ReportsPathsThatCannotBeWritten)
@@ -100,8 +119,7 @@ TEST(ReportFile, ReportsPathsThatCannotBeWritten)
     QDir().mkpath(fixture.Path("folder.htm"));
     QStringList paths = {fixture.Path("no/such/folder/r.txt"), fixture.Path("no/such/folder/r.htm"),
                          fixture.Path("folder.txt"), fixture.Path("folder.htm")};
-    // Permissions do not bind the superuser, so a read-only report can only be tried without it.
-    if (geteuid() != 0) {
+    if (ReadOnlyFilesAreKept()) {
         for (const char *name : {"read-only.txt", "read-only.htm"}) {
             QFile file(fixture.Path(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -179,7 +197,7 @@ TEST(ReportFile, AFullDiskAndAReadOnlyFileSystemLeaveTheExistingReportUntouched)
         old.close();
         const ReportResult full = report.write(path, fixture.Source());
         EXPECT_EQ(full.status, ReportResult::Status::Failed) << report.name;
-        EXPECT_TRUE(full.Message().contains(path));
+        EXPECT_TRUE(full.Message().contains(QDir::toNativeSeparators(path)));
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
     }
     ASSERT_TRUE(disk.Remount("ro"));
