@@ -963,6 +963,7 @@ bool frmReport::SaveReport(const ReportCommand &command)
     source.tree = &mProject->tree;
     source.projectPath = mProject->path;
     source.switches = mProject->switches;
+    source.protectedFiles = mProject->sourceFiles;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (int i = 0; i < 4; ++i) {
         const WinColour colour = ReportColour(i);

@@ -56,14 +56,8 @@ bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), c
     return result.Written();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int Run(const QCoreApplication &app)
 {
-    QCoreApplication app(argc, argv);
-    // The output is UTF-8 with LF line ends on every system.
-    Platform::SetBinaryMode(stdout);
-    Platform::SetBinaryMode(stderr);
     CommandLine command;
     const QString error = command.Parse(app.arguments().mid(1));
     if (!error.isEmpty()) {
@@ -115,8 +109,25 @@ int main(int argc, char *argv[])
         return 0;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    const ReportSource source{&project.tree, project.path, project.switches, colours, {}};
+    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, {}};
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The output is UTF-8 with LF line ends on every system.
+    Platform::SetBinaryMode(stdout);
+    Platform::SetBinaryMode(stderr);
+    try {
+        return Run(app);
+    } catch (const std::bad_alloc &) {
+        // A project too large for this machine's memory: said plainly, not as an abort.
+        WriteUtf8(stderr,
+                  QStringLiteral("kestrune-report: out of memory: the project is too large to load on this machine\n"));
+        return 1;
+    }
 }

@@ -6,6 +6,7 @@
 #include "project/ViewSwitches.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -42,10 +43,11 @@ struct LoadOptions {
 
 // The result of one load, handed back to the caller as one value.
 struct LoadedProject {
-    bool loaded = false;    // false: the file was not a project that could be read at all
-    bool cancelled = false; // the user stopped the load; the nodes made so far are kept
-    QString path;           // the project file as loaded (quotes removed, absolute)
-    ViewSwitches switches;  // the switches the load ran with
+    bool loaded = false;     // false: the file was not a project that could be read at all
+    bool cancelled = false;  // the user stopped the load; the nodes made so far are kept
+    QString path;            // the project file as loaded (quotes removed, absolute)
+    QStringList sourceFiles; // the project file and every member file found, as read
+    ViewSwitches switches;   // the switches the load ran with
     ProjectTree tree;
     ProcedureList procedures;
     ProblemList problems;

@@ -5,6 +5,7 @@
 #include "base/Platform.h"
 #include "project/ProjectProperties.h"
 #include "services/PathTools.h"
+#include "services/RegularFile.h"
 #include "services/TextCodec.h"
 #include "services/VbText.h"
 
@@ -29,27 +30,42 @@ struct SourceFile {
     bool invalidBytes = false;
 };
 
+// The problem text for a member file that could not be read.
+QString MemberFileProblem(const RegularFile &file, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        break;
+    case RegularFile::Status::Folder:
+        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(shown);
+    case RegularFile::Status::NotRegular:
+        return QStringLiteral("メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
+            .arg(shown);
+    case RegularFile::Status::TooLarge:
+        return QStringLiteral("メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3")
+            .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), shown);
+    case RegularFile::Status::Missing:
+    case RegularFile::Status::Unreadable:
+        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, shown);
+    }
+    return QString();
+}
+
 SourceFile ReadSourceFile(const QString &path, const QString &encoding)
 {
     SourceFile source;
     source.path = path;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        source.error = QStringLiteral("メンバーファイルがフォルダーです: %1").arg(QDir::toNativeSeparators(path));
+    const RegularFile file = RegularFile::Read(path);
+    if (!file.IsRead()) {
+        source.error = MemberFileProblem(file, path);
         return source;
     }
-    QFile file(path);
-    if (!info.exists() || !file.open(QIODevice::ReadOnly)) {
-        source.error = QStringLiteral("メンバーファイルを開けません: %1").arg(QDir::toNativeSeparators(path));
+    if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
+        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
-    const QByteArray bytes = file.readAll();
-    if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
-        source.error =
-            QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
-        return source;
-    }
-    source.lines = TextCodec::SplitLines(TextCodec::Decode(bytes, encoding, &source.invalidBytes));
+    source.lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &source.invalidBytes));
     return source;
 }
 
@@ -205,6 +221,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
     else
         source = ReadSourceFile(resolved, mOptions.encoding);
+    if (source.error.isEmpty())
+        mProject.sourceFiles.append(resolved);
     if (semicolon < 0)
         name = ProjectReader::ReadMemberName(source.lines);
     if (name.isEmpty())
@@ -262,14 +280,15 @@ LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptio
         project.problems.append({path, 0, refusal});
         return project;
     }
-    QFile file(project.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        project.problems.append(
-            {path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(file.errorString())});
+    const RegularFile file = RegularFile::Read(project.path);
+    if (!file.IsRead()) {
+        const QString why = file.status == RegularFile::Status::TooLarge
+                                ? QStringLiteral("大きすぎます (%1 バイト)").arg(file.size)
+                                : file.reason;
+        project.problems.append({path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(why)});
         return project;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray &bytes = file.bytes;
     if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
         project.problems.append(
             {path, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
@@ -281,6 +300,7 @@ LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptio
         project.problems.append({project.path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
 
     project.loaded = true;
+    project.sourceFiles.append(project.path);
     Reader(project, options).Run(lines);
     return project;
 }

@@ -6,10 +6,59 @@
 #include "services/PathTools.h"
 #include "services/TextCodec.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // Text is encoded in pieces of about this many characters, each ending at a line end.
 constexpr qsizetype kFlushSize = 32 * 1024;
+
+// The same file, as far as the file system can tell: both resolved, links and "..", where they exist.
+QString ComparablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Why a report must not be written to path; empty when it may. target is the file to replace: the
+// path itself, or the regular file a symbolic link at path points to (replaced in its own folder,
+// so that the link stays a link).
+QString CheckTarget(const QString &path, const QStringList &protectedFiles, QString &target)
+{
+    target = path;
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        info = QFileInfo(target);
+        // A link into a loop resolves to itself.
+        if (target.isEmpty() || info.isSymLink() || !info.exists())
+            return QStringLiteral("リンク先のファイルがありません (壊れたリンクか、リンクの輪です)");
+    }
+    if (info.exists() && info.isDir())
+        return QStringLiteral("同じ名前のフォルダーがあります");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("通常のファイルではありません (デバイスやパイプには書きません)");
+    const QString comparable = ComparablePath(target);
+    for (const QString &source : protectedFiles) {
+        if (ComparablePath(source) == comparable)
+            return QStringLiteral("読み込んだプロジェクトのファイルです。上書きしません");
+    }
+    return QString();
+}
+
+// Why the report could not be begun, in words that tell the user what to do.
+QString OpenFailure(const QString &target, const QString &systemReason)
+{
+    const QFileInfo info(target);
+    const QFileInfo folder(info.absolutePath());
+    // The report is written beside its place first and then put there, so a writable file in a
+    // folder that cannot be written to cannot be replaced.
+    if (folder.isDir() && !folder.isWritable())
+        return QStringLiteral("フォルダーに書き込めないため、レポートを置き換えられません: %1").arg(folder.filePath());
+    return systemReason;
+}
 
 } // namespace
 
@@ -38,14 +87,25 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         return result;
     }
 
-    ReportFile file(path);
-    if (!file.mFile.open(QIODevice::WriteOnly)) {
-        result.reason = file.mFile.errorString();
+    QString target;
+    if (const QString refusal = CheckTarget(path, source.protectedFiles, target); !refusal.isEmpty()) {
+        result.reason = refusal;
+        return result;
+    }
+    ReportFile file(target);
+    // Unbuffered: each piece goes to the disk as it is written, so a failure is seen with the
+    // system's reason (a buffered write that fails halfway loses it).
+    if (!file.mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        result.reason = OpenFailure(target, file.mFile.errorString());
         return result;
     }
     const ReportOutline outline(*source.tree);
     writeBody(file, outline, ReportFacts::Gather(source));
     file.Flush();
+    // Should anything still be buffered, a failure to write it must be seen before the file is
+    // put in place: commit() does not report it.
+    if (file.mError.isEmpty() && !file.mFile.flush())
+        file.mError = file.mFile.errorString();
     if (file.mError.isEmpty() && !file.mFile.commit())
         file.mError = file.mFile.errorString();
     if (!file.mError.isEmpty()) {
@@ -80,8 +140,16 @@ void ReportFile::Flush()
 {
     if (mError.isEmpty() && !mPending.isEmpty()) {
         const QByteArray bytes = TextCodec::Encode(mPending);
-        if (mFile.write(bytes) != bytes.size())
-            mError = mFile.errorString();
+        // A write that stops short (the disk is full) is tried again for the rest, which then fails
+        // with the system's reason.
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qint64 written = mFile.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0) {
+                mError = mFile.errorString();
+                break;
+            }
+            done += written;
+        }
     }
     mPending.resize(0); // keeps the capacity for the next piece
 }

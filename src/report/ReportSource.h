@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ struct ReportSource {
     ViewSwitches switches;
     // The four back colours; the HTML report paints with them.
     ReportColours colours = kDefaultReportColours;
+    // Files a report is never written over: the loaded project file and its members.
+    QStringList protectedFiles;
     // The time of writing for the footer; when empty, SOURCE_DATE_EPOCH if set, else the clock.
     std::function<QDateTime()> clock;
 };

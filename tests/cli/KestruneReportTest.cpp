@@ -103,3 +103,27 @@ TEST(KestruneReport, LoadsEveryCorpusProjectWithUniqueKeys)
         EXPECT_GT(keys.size(), 5) << path.toStdString();
     }
 }
+
+TEST(KestruneReport, RunningOutOfMemorySaysSoAndExitsWithOne)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than a limit leaves it";
+#else
+    // A few members of 100 MB each, under a 1 GB address-space limit: reading them cannot fit.
+    TempProject project;
+    QString lines;
+    const QByteArray body = "Public Sub A()\r\n" + QByteArray(100 << 20, 'x') + "\r\nEnd Sub\r\n";
+    for (int i = 0; i < 8; ++i) {
+        project.WriteBytes(QStringLiteral("m%1.bas").arg(i), body);
+        lines += QStringLiteral("Module=m%1; m%1.bas\n").arg(i);
+    }
+    project.Write("p.vbp", lines);
+    QProcess process;
+    process.start("sh",
+                  {"-c", "ulimit -v 1000000; exec \"$0\" --procs \"$1\"", KESTRUNE_REPORT_EXE, project.Path("p.vbp")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("out of memory"));
+#endif
+}

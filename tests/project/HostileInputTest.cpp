@@ -2,6 +2,7 @@
 // as far as it makes sense, and never crash or hang.
 
 #include "project/ProjectReader.h"
+#include "services/RegularFile.h"
 #include "services/TextCodec.h"
 #include "support/TempProject.h"
 
@@ -9,6 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -111,9 +118,61 @@ TEST(HostileInput, AbsoluteMemberPathsAreReadWhereTheyCanNameAFile)
             EXPECT_TRUE(problems.contains("絶対パスのメンバーファイルは読めません: " + c.written))
                 << problems.toStdString();
         else if (!c.exists)
-            EXPECT_TRUE(problems.contains("メンバーファイルを開けません: ")) << problems.toStdString();
+            EXPECT_TRUE(problems.contains("メンバーファイルを開けません (")) << problems.toStdString();
     }
     EXPECT_EQ(loaded.problems.size(), read ? 2 : 5) << problems.toStdString();
+}
+
+TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "FIFOs and device files are Unix's";
+#else
+    // Each would block the load for ever or read without end: a FIFO waits for a writer, a device
+    // never ends, a sparse file claims more than any source file.
+    TempProject project;
+    ASSERT_EQ(mkfifo(QFile::encodeName(project.Path("fifo.bas")).constData(), 0600), 0);
+    QFile::link("/dev/zero", project.Path("zero.bas"));
+    QFile sparse(project.Path("sparse.bas"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(RegularFile::kMostBytes + 1));
+    sparse.close();
+    const QString climb = QDir(project.Folder()).relativeFilePath("/dev/zero").replace('/', '\\');
+    project.Write("p.vbp", "Module=modFifo; fifo.bas\n"
+                           "Module=modZero; zero.bas\n"
+                           "Module=modSparse; sparse.bas\n"
+                           "Module=modClimb; " +
+                               climb + "\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    const struct {
+        const char *member;
+        const char *problem;
+    } expected[] = {
+        {"modFifo", "通常のファイルではありません"},
+        {"modZero", "通常のファイルではありません"},
+        {"modSparse", "大きすぎます"},
+        {"modClimb", "通常のファイルではありません"},
+    };
+    ASSERT_EQ(loaded.problems.size(), std::size(expected)) << ProblemText(loaded).toStdString();
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const NodeIndex node = loaded.tree.Find(QString(expected[i].member));
+        ASSERT_NE(node, kNoNode) << expected[i].member;
+        EXPECT_EQ(loaded.tree.ChildCount(node), 0) << expected[i].member;
+        EXPECT_TRUE(loaded.problems[qsizetype(i)].message.contains(QString::fromUtf8(expected[i].problem)))
+            << loaded.problems[qsizetype(i)].ToString().toStdString();
+    }
+#endif
+}
+
+TEST(HostileInput, AnUnreadableMemberSaysWhatTheSystemSaid)
+{
+    TempProject project;
+    project.Write("p.vbp", "Module=modGone; gone.bas\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_EQ(loaded.problems.size(), 1);
+    EXPECT_TRUE(loaded.problems.first().message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << loaded.problems.first().ToString().toStdString();
 }
 
 TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)

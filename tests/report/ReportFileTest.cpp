@@ -5,13 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -111,6 +116,120 @@ TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
 #endif
 }
 
+TEST(ReportFile, AFailedWriteOfASmallReportIsSeenAndNamesTheSystemsReason)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "no file-size limit here to stand in for a full disk";
+#else
+    // A report smaller than the file's own write buffer reaches the disk only when the file is
+    // closed: a failure there must not put a cut-off report in place and say it was written.
+    ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
+    fixture.WriteMember("a.bas", "Public Sub A()\nEnd Sub\n");
+    fixture.Load();
+    const QByteArray previous = "the report written yesterday\r\n";
+    for (const Report &report : kReports) {
+        const QString path = fixture.Path(report.name);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+        old.close();
+        ReportResult result;
+        {
+            const FileSizeLimit limit(100);
+            result = report.write(path, fixture.Source());
+        }
+        EXPECT_EQ(result.status, ReportResult::Status::Failed) << report.name;
+        EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(EFBIG))) << result.reason.toStdString();
+        EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
+    }
+#endif
+}
+
+TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "device nodes and FIFOs are Unix's";
+#else
+    // A member may have any extension, also that of a report.
+    ReportFixture fixture("Type=Exe\nModule=modA; a.bas\nModule=modB; b.txt\n");
+    fixture.WriteMember("a.bas", "Public Sub A()\nEnd Sub\n");
+    fixture.WriteMember("b.txt", "Public Sub A()\nEnd Sub\n");
+    fixture.Load();
+    const QByteArray kept = "kept\r\n";
+    const QString regular = fixture.Path("real/r.txt");
+    QDir().mkpath(fixture.Path("real"));
+    QFile(regular).open(QIODevice::WriteOnly);
+    QFile::link(regular, fixture.Path("link.txt"));
+    // A device node of our own, so that a fault here could never replace one of the system's.
+    const bool haveDevice =
+        mknod(QFile::encodeName(fixture.Path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    QFile::link(fixture.Path("null"), fixture.Path("device.txt"));
+    QFile::link(fixture.Path("loop.txt"), fixture.Path("loop.txt"));
+    QFile::link(fixture.Path("Demo.vbp"), fixture.Path("project.txt"));
+    QFile::link(fixture.Path("a.bas"), fixture.Path("member.htm"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fixture.Path("fifo.htm")).constData(), 0600), 0);
+    const QByteArray project = ReportFixture::ReadBytes(fixture.Path("Demo.vbp"));
+    const QByteArray member = ReportFixture::ReadBytes(fixture.Path("a.bas"));
+
+    struct Case {
+        const char *name;
+        bool written;
+        const char *reason; // a part of the reason when refused
+    } cases[] = {
+        {"link.txt", true, ""},
+        {"device.txt", false, "通常のファイルではありません"},
+        {"fifo.htm", false, "通常のファイルではありません"},
+        {"loop.txt", false, "リンク"},
+        {"project.txt", false, "読み込んだプロジェクト"},
+        {"member.htm", false, "読み込んだプロジェクト"},
+        {"b.txt", false, "読み込んだプロジェクト"},
+    };
+    for (const Case &c : cases) {
+        if (!haveDevice && QByteArray(c.name) == "device.txt")
+            continue; // making a device node needs the superuser
+        const QString path = fixture.Path(c.name);
+        const Writer write = path.endsWith("txt") ? &TextReport::Write : &HtmlReport::Write;
+        const ReportResult result = write(path, fixture.Source());
+        EXPECT_EQ(result.Written(), c.written) << c.name << ": " << result.reason.toStdString();
+        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << result.reason.toStdString();
+    }
+    // The link stays a link; the file it points to holds the report.
+    EXPECT_TRUE(QFileInfo(fixture.Path("link.txt")).isSymLink());
+    EXPECT_TRUE(ReportFixture::ReadText(regular).startsWith(u"ファイル名: Demo.vbp"));
+    EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("Demo.vbp")), project);
+    EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("a.bas")), member);
+    EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("b.txt")), member);
+    EXPECT_FALSE(QFileInfo(fixture.Path("fifo.htm")).isFile());
+    EXPECT_FALSE(QFileInfo(fixture.Path("null")).isFile());
+#endif
+}
+
+TEST(ReportFile, AReadOnlyFolderIsNamedAsTheReason)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "a read-only folder stops no write to a file in it on Windows";
+#else
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    ReportFixture fixture("Type=Exe\n");
+    fixture.Load();
+    QDir().mkpath(fixture.Path("locked"));
+    const QString path = fixture.Path("locked/r.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept\r\n");
+    file.close();
+    QFile::setPermissions(fixture.Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const ReportResult result = TextReport::Write(path, fixture.Source());
+    QFile::setPermissions(fixture.Path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(result.status, ReportResult::Status::Failed);
+    EXPECT_TRUE(result.reason.contains(u"フォルダーに書き込めない")) << result.reason.toStdString();
+    EXPECT_EQ(ReportFixture::ReadBytes(path), "kept\r\n");
+#endif
+}
+
 TEST(ReportFile, ReportsPathsThatCannotBeWritten)
 {
     ReportFixture fixture("Type=Exe\n");
@@ -200,6 +319,29 @@ TEST(ReportFile, AFullDiskAndAReadOnlyFileSystemLeaveTheExistingReportUntouched)
         EXPECT_TRUE(full.Message().contains(QDir::toNativeSeparators(path)));
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
     }
+    // A report smaller than a write buffer on a disk with less room than that.
+    ReportFixture small("Type=Exe\nModule=modA; a.bas\n");
+    QString source;
+    for (int i = 0; i < 300; ++i)
+        source += QStringLiteral("Public Sub 手続き%1()\nEnd Sub\n").arg(i);
+    small.WriteMember("a.bas", source);
+    small.Load();
+    {
+        QFile filler(fixture.Path("disk/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size()) {
+        }
+        filler.resize(std::max<qint64>(0, filler.size() - 8192));
+    }
+    for (const Report &report : kReports) {
+        const QString path = fixture.Path(QStringLiteral("disk/%1").arg(report.name));
+        const ReportResult result = report.write(path, small.Source());
+        EXPECT_EQ(result.status, ReportResult::Status::Failed) << report.name;
+        EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(ENOSPC))) << result.reason.toStdString();
+        EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
+    }
+    QFile::remove(fixture.Path("disk/filler"));
     ASSERT_TRUE(disk.Remount("ro"));
     for (const Report &report : kReports) {
         const QString path = fixture.Path(QStringLiteral("disk/%1").arg(report.name));

@@ -24,6 +24,7 @@ ReportSource ReportFixture::Source() const
     source.tree = &mProject.tree;
     source.projectPath = mProject.path;
     source.switches = mProject.switches;
+    source.protectedFiles = mProject.sourceFiles;
     source.clock = &FixedClock;
     return source;
 }

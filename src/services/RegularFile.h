@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reads the source files a project names. Such a path comes from someone else's project file, so it
+// may name anything: a folder, a FIFO or a device that would block the read for ever, a sparse file
+// of terabytes. Only a regular file of a bounded size is read, and nothing else is opened in a way
+// that can block.
+struct RegularFile {
+    // Far above any real VB6 source file, which stays under a few megabytes.
+    static constexpr qint64 kMostBytes = 256LL * 1024 * 1024;
+
+    enum class Status {
+        Read,       // bytes holds the whole file
+        Missing,    // nothing of that name; reason says what the system said
+        Folder,     // a folder
+        NotRegular, // a FIFO, a device, a socket
+        TooLarge,   // larger than the limit; size holds its size
+        Unreadable, // it exists but could not be read; reason says why
+    };
+
+    Status status = Status::Unreadable;
+    QByteArray bytes;
+    QString reason; // the system's reason, for Missing and Unreadable
+    qint64 size = 0;
+
+    bool IsRead() const { return status == Status::Read; }
+
+    static RegularFile Read(const QString &path, qint64 mostBytes = kMostBytes);
+};
