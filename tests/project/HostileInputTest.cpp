@@ -114,11 +114,12 @@ TEST(HostileInput, AbsoluteMemberPathsAreReadWhereTheyCanNameAFile)
         const NodeIndex node = loaded.tree.Find(QString(c.member));
         ASSERT_NE(node, kNoNode);
         EXPECT_EQ(loaded.tree.ChildCount(node), read && c.exists ? 1 : 0);
-        if (!read)
+        if (!read) {
             EXPECT_TRUE(problems.contains("絶対パスのメンバーファイルは読めません: " + c.written))
                 << problems.toStdString();
-        else if (!c.exists)
+        } else if (!c.exists) {
             EXPECT_TRUE(problems.contains("メンバーファイルを開けません (")) << problems.toStdString();
+        }
     }
     EXPECT_EQ(loaded.problems.size(), read ? 2 : 5) << problems.toStdString();
 }

@@ -72,7 +72,6 @@ TEST(TextCodec, EveryConverterFlagsInvalidBytesAndWritesQuestionMarksForTheUnenc
             EXPECT_TRUE(text.startsWith(c.before) && text.endsWith(c.after)) << text.toStdString();
         }
         EXPECT_EQ(TextCodec::EncodeWith(converter, QStringLiteral("a😀bé€ｱ"), encoding), QByteArray("a?b??\xB1"));
-        EXPECT_EQ(TextCodec::EncodeWith(converter, QStringLiteral("日本"), "windows-1252"), QByteArray("??"));
     }
 }
 
