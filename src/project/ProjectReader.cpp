@@ -62,7 +62,8 @@ SourceFile ReadSourceFile(const QString &path, const QString &encoding)
         return source;
     }
     if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
-        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
+        source.error =
+            QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
     source.lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &source.invalidBytes));

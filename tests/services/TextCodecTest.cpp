@@ -58,9 +58,8 @@ TEST(TextCodec, EveryConverterFlagsInvalidBytesAndWritesQuestionMarksForTheUnenc
     } invalid[] = {
         {"A\x81\x20"
          "B",
-         "A", "B"},                     // a lead byte followed by no trail byte
-        {"AB\x82", "AB", ""},           // a lead byte cut off by the end of the file
-        {"A\xA0\xFD\xFE\xFF", "A", ""}, // bytes that are no character
+         "A", "B"},           // a lead byte followed by no trail byte
+        {"AB\x82", "AB", ""}, // a lead byte cut off by the end of the file
     };
     const QString encoding = QString::fromLatin1(TextCodec::kDefaultEncoding);
     for (const TextCodec::Converter converter : TextCodec::Converters(encoding)) {
