@@ -108,6 +108,8 @@ TEST(KestruneReport, RunningOutOfMemorySaysSoAndExitsWithOne)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than a limit leaves it";
+#elif !defined(Q_OS_UNIX)
+    GTEST_SKIP() << "the address-space limit is set with a Unix shell's ulimit";
 #else
     // A few members of 100 MB each, under a 1 GB address-space limit: reading them cannot fit.
     TempProject project;
