@@ -80,6 +80,18 @@ FetchSource() {
   echo "$dir"
 }
 
+# Debian's source leaves out Wintab's headers (src/3rdparty/wintab, not free software), which the
+# Windows platform plugin includes for drawing tablets. Without them the plugin is built without
+# Wintab; pen input through Windows' own pointer messages stays.
+LeaveOutWintab() {
+  local plugin=$1/src/plugins/platforms/windows
+  [ -f "$plugin/.without-wintab" ] && return
+  sed -i 's/^#if QT_CONFIG(tabletevent)$/#if 0 \/\/ no Wintab headers in this source/' "$plugin/qwindowscontext.cpp"
+  sed -i '/^#  include "qwindowstabletsupport.h"$/d' "$plugin/qwindowspointerhandler.cpp"
+  sed -i '/^        qwindowstabletsupport.cpp qwindowstabletsupport.h$/d' "$plugin/CMakeLists.txt"
+  touch "$plugin/.without-wintab"
+}
+
 BuildQt() {
   if [ -f "$qt_prefix/.complete" ]; then
     say "Qt $qt_version for $triplet: $qt_prefix (cached)"
@@ -93,6 +105,7 @@ BuildQt() {
   esac
   local src
   src=$(FetchSource qt6-base)
+  LeaveOutWintab "$src"
   # A copy of the toolchain file goes with the Qt it built: Qt's installed toolchain refers to it.
   mkdir -p "$qt_prefix"
   cp cmake/mingw-w64-x86_64.cmake "$cache/mingw-w64-x86_64.cmake"

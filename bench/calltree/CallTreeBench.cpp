@@ -13,6 +13,7 @@
 #include "../../tests/analysis/LiteralCallTrees.h"
 #include "SyntheticProject.h"
 #include "analysis/CallTrees.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@
 
 namespace {
 
-using ExpandPass = bool (*)(LoadedProject &, const LoadOptions &);
+using ExpandPass = bool (*)(ExpansionTarget &, const ExpansionOptions &);
 
 // Wall-clock and processor time together: the machine is shared, so the wall clock also shows
 // the waits for a core, and the processor time shows the work.
@@ -97,18 +98,18 @@ Measure Load(const QString &path, ViewSwitches::TreeMode mode, std::int64_t maxN
     options.switches.Rev = mode == ViewSwitches::TreeMode::Rev;
     options.maxNodes = maxNodes;
     Stopwatch whole;
-    options.expandPass = [&](LoadedProject &project, const LoadOptions &o) {
+    options.expandPass = [&](ExpansionTarget &target, const ExpansionOptions &o) {
         m.read = {whole.WallMs(), whole.ElapsedCpuMs()};
-        const NodeIndex before = project.tree.Count();
+        const NodeIndex before = target.tree.Count();
         const Stopwatch pass;
-        const bool finished = expand(project, o);
+        const bool finished = expand(target, o);
         m.expand = {pass.WallMs(), pass.ElapsedCpuMs()};
-        m.nodesMade = project.tree.Count() - before;
+        m.nodesMade = target.tree.Count() - before;
         return finished;
     };
     ResetPeak();
     whole.Restart();
-    m.project = ProjectReader::LoadProject(path, options);
+    m.project = LoadProject(path, options);
     m.total = {whole.WallMs(), whole.ElapsedCpuMs()};
     m.peakKb = PeakKb();
     return m;

@@ -1,6 +1,6 @@
 #include "SyntheticProject.h"
 
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
-#include "services/QtPromptBox.h"
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,7 +114,7 @@ LoadFigures LoadThroughTheWindow(frmReport &window, const QString &path)
     if (!window.LoadProject(path))
         qFatal("the load did not start");
     loop.exec();
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     figures.usableMs = clock.elapsed();
     figures.longestStallMs = stalls.Stop();
     QObject::disconnect(finished);
@@ -149,10 +149,10 @@ int main(int argc, char *argv[])
     }
     clock.restart();
     window.ExpandAll(true);
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 expanded = clock.restart();
     window.ExpandAll(false);
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     std::printf("expand all %lld ms, collapse all %lld ms\n", static_cast<long long>(expanded),
                 static_cast<long long>(clock.elapsed()));
     return 0;

@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
 
 #include "app/frmReport.h"
-#include "services/QtPromptBox.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,9 +35,6 @@ LoadedProject GenerateProject(int wantedNodes)
         for (int c = 0; c < callsPerMember; ++c)
             tree.AddCallNode(proc, proc, false);
     }
-    tree.SetExpanded(root, true);
-    tree.SetExpanded(files, true);
-    tree.SetSelected(root);
     tree.SetAllChecked(true);
     return project;
 }
@@ -60,13 +57,13 @@ int main(int argc, char *argv[])
     const int nodes = project.tree.Count();
     window.FinishLoad(std::move(project));
     const qint64 installed = clock.elapsed();
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 painted = clock.elapsed();
     window.ExpandAll(true);
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 expanded = clock.elapsed() - painted;
     window.ExpandAll(false);
-    window.TreeView()->viewport()->repaint();
+    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 collapsed = clock.elapsed() - painted - expanded;
 
     std::printf("nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"

@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
-bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options)
+bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options)
 {
     // The builder works out callee and caller lists only when first asked, so in mode None it
     // costs nothing.
-    CallTreeBuilder builder(project.tree, project.procedures, options.maxNodes);
-    if (options.switches.Mode() != ViewSwitches::TreeMode::None) {
+    CallTreeBuilder builder(target.tree, target.procedures, options.maxNodes);
+    if (options.mode != ViewSwitches::TreeMode::None) {
         // Room for the budget up front (address space only until used), up to a bound so that a
         // huge budget asks for no more than a few hundred megabytes.
         constexpr std::int64_t kMostReserved = 4000000;
-        project.tree.Reserve(static_cast<NodeIndex>(std::min(options.maxNodes, kMostReserved)));
+        target.tree.Reserve(static_cast<NodeIndex>(std::min(options.maxNodes, kMostReserved)));
     }
-    return RunExpansionPass(project, options, builder);
+    return RunExpansionPass(target, options, builder);
 }
 
 QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes)

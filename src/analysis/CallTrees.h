@@ -1,33 +1,59 @@
 #pragma once
 
 #include "analysis/ProcedureList.h"
-#include "project/LoadedProject.h"
+#include "project/LoadProgress.h"
+#include "project/Problem.h"
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 // Call nodes are expanded only while their own call depth is below this, so the deepest call
 // nodes are this many levels below their procedure.
 inline constexpr int kCallDepthLimit = 10;
 
+// What the expansion pass grows trees in: the tree with its procedures' body texts (node tags), the
+// procedure list, and where a cut by the budget is reported.
+struct ExpansionTarget {
+    ProjectTree &tree;
+    const ProcedureList &procedures;
+    ProblemList &problems;
+    QString problemFile;
+};
+
+struct ExpansionOptions {
+    ViewSwitches::TreeMode mode = ViewSwitches::TreeMode::Call;
+    // No node is added once the tree holds this many.
+    std::int64_t maxNodes = 1000000;
+    const std::atomic<bool> *stop = nullptr;            // polled at every node
+    std::function<void(const LoadProgress &)> progress; // told of every node
+
+    bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
+};
+
 // The expansion pass at the end of a load: visits every node in order of creation, also the call
 // nodes it adds, reporting progress and polling the stop request at each, and grows call or caller
 // trees under the procedures as the switches say, within the node budget of the options. A cut by
 // the budget is recorded as a problem. Returns false when it was stopped.
-bool ExpandCallTrees(LoadedProject &project, const LoadOptions &options);
+bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options);
+// A form of the pass; benchmarks and tests put others in place of ExpandCallTrees to time or compare
+// them.
+using ExpansionPass = std::function<bool(ExpansionTarget &, const ExpansionOptions &)>;
 
 // The problem text of a pass that the node budget cut.
 QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes);
 
 // The visiting part of the pass, for any builder that has BuildCallTree(node),
 // BuildCallerTree(node) and WasCut(): the pass above runs it with the fast builder.
-template <typename Builder> bool RunExpansionPass(LoadedProject &project, const LoadOptions &options, Builder &builder)
+template <typename Builder>
+bool RunExpansionPass(ExpansionTarget &target, const ExpansionOptions &options, Builder &builder)
 {
-    ProjectTree &tree = project.tree;
-    const ViewSwitches::TreeMode mode = options.switches.Mode();
+    ProjectTree &tree = target.tree;
+    const ViewSwitches::TreeMode mode = options.mode;
     bool stopped = false;
     // The count is read afresh at every step: the nodes added are visited by the same pass.
     for (NodeIndex i = 0; i < tree.Count(); ++i) {
@@ -46,6 +72,6 @@ template <typename Builder> bool RunExpansionPass(LoadedProject &project, const 
             builder.BuildCallerTree(i);
     }
     if (builder.WasCut())
-        project.problems.append({project.path, 0, CallTreeCutMessage(mode, options.maxNodes)});
+        target.problems.append({target.problemFile, 0, CallTreeCutMessage(mode, options.maxNodes)});
     return !stopped;
 }

@@ -1,6 +1,6 @@
 #include "analysis/DeclarationScanner.h"
 
-#include "services/VbText.h"
+#include "base/VbText.h"
 
 #include <QStringList>
 

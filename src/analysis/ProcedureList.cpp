@@ -14,3 +14,13 @@ bool ProcedureList::Add(const ProcedureItem &item)
     mItems.push_back(item);
     return true;
 }
+
+QString FormatProcedureLines(const ProcedureList &procedures)
+{
+    QString out;
+    for (const ProcedureItem &item : procedures.Items()) {
+        out += QStringList{item.key, item.name, item.member, item.scope, item.kind, item.line}.join(u'\t');
+        out += u'\n';
+    }
+    return out;
+}

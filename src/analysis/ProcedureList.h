@@ -36,3 +36,7 @@ private:
     std::vector<ProcedureItem> mItems;
     QHash<QString, int> mIndex;
 };
+
+// The procedure list as text, one item a line in list order:
+// key TAB name TAB member TAB scope TAB kind TAB declaration line, LF.
+QString FormatProcedureLines(const ProcedureList &procedures);

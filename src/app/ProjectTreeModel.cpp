@@ -1,7 +1,7 @@
 #include "app/ProjectTreeModel.h"
 
 #include "app/IconLibrary.h"
-#include "colour/SystemColours.h"
+#include "widgets/SystemColours.h"
 
 #include <QBrush>
 
@@ -46,36 +46,28 @@ void ProjectTreeModel::SetTree(ProjectTree *tree)
 {
     beginResetModel();
     mTree = tree;
-    mColours.Clear();
     endResetModel();
 }
 
-void ProjectTreeModel::SetTreeBackColor(WinColour back)
+void ProjectTreeModel::SetColours(const ReportColours &colours)
 {
-    mColours.SetBack(back);
-    emit ManyNodesChanged();
-}
-
-void ProjectTreeModel::SetTreeForeColor(WinColour text)
-{
-    mColours.SetFore(text);
-    emit ManyNodesChanged();
-}
-
-void ProjectTreeModel::SetLevelColors(int level, WinColour text, WinColour back)
-{
-    mColours.SetLevel(level, text, back);
+    mColours.SetBack(colours[0]);
+    mColours.SetFore(ContrastTextColor(colours[0]));
+    for (int level = 0; level < 3; ++level) {
+        const WinColour back = colours[static_cast<std::size_t>(level) + 1];
+        mColours.SetLevel(level, ContrastTextColor(back), back);
+    }
     emit ManyNodesChanged();
 }
 
 WinColour ProjectTreeModel::ForeColor(NodeIndex node) const
 {
-    return mColours.Fore(mTree->Level(node)).value_or(mTree->ForeColor(node));
+    return mColours.Fore(mTree->Level(node)).value_or(kSystemWindowText);
 }
 
 WinColour ProjectTreeModel::BackColor(NodeIndex node) const
 {
-    return mColours.Back(mTree->Level(node)).value_or(mTree->BackColor(node));
+    return mColours.Back(mTree->Level(node)).value_or(kSystemWindow);
 }
 
 void ProjectTreeModel::SetChecked(NodeIndex node, bool checked)
@@ -167,23 +159,16 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
 
 QVariant ProjectTreeModel::ColourData(NodeIndex node, int role) const
 {
-    const bool fore = role == Qt::ForegroundRole;
-    const std::optional<WinColour> painted =
-        fore ? mColours.Fore(mTree->Level(node)) : mColours.Back(mTree->Level(node));
-    if (painted)
-        return QBrush(ToQColor(*painted));
-    // A node not yet coloured keeps its own colours; the system's window colours it starts with
-    // are the view's own, so the view draws them.
-    const WinColour own = fore ? mTree->ForeColor(node) : mTree->BackColor(node);
-    if (own == (fore ? kSystemWindowText : kSystemWindow))
-        return QVariant();
-    return QBrush(ToQColor(own));
+    const int level = mTree->Level(node);
+    const std::optional<WinColour> painted = role == Qt::ForegroundRole ? mColours.Fore(level) : mColours.Back(level);
+    // Not painted yet: the view draws the node in its own colours.
+    return painted ? QVariant(QBrush(ToQColor(*painted))) : QVariant();
 }
 
 bool ProjectTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const NodeIndex node = NodeOf(index);
-    if (node == kNoNode || role != Qt::CheckStateRole)
+    if (node == kNoNode || role != Qt::CheckStateRole || mChecksLocked)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
     if (checked != mTree->Checked(node))

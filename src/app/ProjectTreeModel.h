@@ -2,6 +2,7 @@
 
 #include "app/TreeColours.h"
 #include "project/ProjectTree.h"
+#include "report/ReportColours.h"
 
 #include <QAbstractItemModel>
 
@@ -16,22 +17,23 @@ class ProjectTreeModel final : public QAbstractItemModel {
 public:
     explicit ProjectTreeModel(const IconLibrary &icons, QObject *parent = nullptr);
 
-    // Shows another tree, or none, with every node in its own colours until the tree is coloured.
-    // The tree stays the caller's and must outlive its use here.
+    // Shows another tree, or none. The tree stays the caller's and must outlive its use here.
     void SetTree(ProjectTree *tree);
     ProjectTree *Tree() const { return mTree; }
 
-    // The tree's colours (page colours, then level colours, in the order they are given): each
-    // call costs the same on a tree of any size.
-    void SetTreeBackColor(WinColour back);
-    void SetTreeForeColor(WinColour text);
-    void SetLevelColors(int level, WinColour text, WinColour back);
-    // The colours a node shows, as Windows colour values (a system colour reference stays one).
+    // Paints the tree in the four report colours: every node in the page colours, then the
+    // project, the folders and the items (levels 0, 1 and 2) in their own. Costs the same on a
+    // tree of any size. Until the first call the view draws the nodes in its own colours.
+    void SetColours(const ReportColours &colours);
+    // The colours a node shows, as Windows colour values (a system colour reference stays one);
+    // the window's text and background colours while the tree is not painted.
     WinColour ForeColor(NodeIndex node) const;
     WinColour BackColor(NodeIndex node) const;
 
     // Ticks or unticks the node and everything below it, as a click on its box does.
     void SetChecked(NodeIndex node, bool checked);
+    // While locked (a report is being written from the tree) the boxes do not change.
+    void SetChecksLocked(bool locked) { mChecksLocked = locked; }
 
     QModelIndex IndexOf(NodeIndex node) const;
     // The node of an index of this model; kNoNode for an invalid index.
@@ -60,4 +62,5 @@ private:
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;
     TreeColours mColours;
+    bool mChecksLocked = false;
 };

@@ -5,6 +5,7 @@
 ViewPanel::ViewPanel(const QString &key, const QString &text, int width, QWidget *parent)
     : QLabel(text, parent), mKey(key)
 {
+    setObjectName(QStringLiteral("pnl") + key);
     setToolTip(text);
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(width);

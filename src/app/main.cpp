@@ -2,8 +2,8 @@
 
 #include "app/frmReport.h"
 #include "base/Platform.h"
-#include "services/QtPromptBox.h"
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/LoadedProject.h"
+#include "load/LoadedProject.h"
 
 #include <QString>
 #include <QStringList>

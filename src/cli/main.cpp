@@ -2,7 +2,9 @@
 
 #include "Version.h"
 #include "base/Platform.h"
+#include "base/TextCodec.h"
 #include "cli/CommandLine.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
 #include "report/HtmlReport.h"
@@ -10,7 +12,6 @@
 #include "report/ReportFile.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
-#include "services/TextCodec.h"
 
 #include <QCoreApplication>
 
@@ -93,7 +94,7 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
         return 1;
     }
-    LoadedProject project = ProjectReader::LoadProject(command.projectPath, command.load);
+    LoadedProject project = LoadProject(command.projectPath, command.load);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
@@ -109,7 +110,7 @@ int Run(const QCoreApplication &app)
         return 0;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, {}};
+    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, nullptr, {}};
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten ? 0 : 1;

@@ -1,13 +1,11 @@
 #include "project/ProjectReader.h"
 
-#include "analysis/CallTrees.h"
-#include "analysis/DeclarationScanner.h"
+#include "base/PathTools.h"
 #include "base/Platform.h"
+#include "base/RegularFile.h"
+#include "base/TextCodec.h"
+#include "base/VbText.h"
 #include "project/ProjectProperties.h"
-#include "services/PathTools.h"
-#include "services/RegularFile.h"
-#include "services/TextCodec.h"
-#include "services/VbText.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,23 +70,25 @@ SourceFile ReadSourceFile(const QString &path, const QString &encoding)
 
 class Reader final {
 public:
-    Reader(LoadedProject &project, const LoadOptions &options)
-        : mProject(project), mOptions(options), mTree(project.tree)
+    Reader(const QString &projectPath, const ProjectReadTarget &target, const ProjectReadHooks &hooks)
+        : mTarget(target), mHooks(hooks), mTree(target.tree), mFileName(projectPath),
+          mFolder(PathTools::GetFolder(projectPath))
     {
     }
 
-    void Run(const QStringList &lines);
+    // False when it was stopped.
+    bool Run(const QStringList &lines);
 
 private:
-    void AddProblem(int line, const QString &message) { mProject.problems.append({mFileName, line, message}); }
+    void AddProblem(int line, const QString &message) { mTarget.problems.append({mFileName, line, message}); }
     void HandleLine(const QString &line, int lineNumber);
     void AddReference(const QString &value, int lineNumber);
     void AddControl(const QString &value, int lineNumber);
     void AddMember(const QString &kind, const QString &value, int lineNumber);
     void AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber);
 
-    LoadedProject &mProject;
-    const LoadOptions &mOptions;
+    const ProjectReadTarget &mTarget;
+    const ProjectReadHooks &mHooks;
     ProjectTree &mTree;
     QString mFileName;
     QString mFolder;
@@ -98,44 +98,28 @@ private:
     NodeIndex mFile = kNoNode;
 };
 
-void Reader::Run(const QStringList &lines)
+bool Reader::Run(const QStringList &lines)
 {
-    mFileName = mProject.path;
-    mFolder = PathTools::GetFolder(mProject.path);
-
-    const QString rootKey = PathTools::GetFileName(mProject.path);
+    const QString rootKey = PathTools::GetFileName(mFileName);
     const NodeIndex root = mTree.Add(kNoNode, rootKey, rootKey, ImageKey::Project);
     mInfo = mTree.Add(root, "Info", "情報", ImageKey::Folder1, ImageKey::Folder2);
     mObject = mTree.Add(root, "Object", "コントロール", ImageKey::Folder1, ImageKey::Folder2);
     mReference = mTree.Add(root, "Reference", "参照設定", ImageKey::Folder1, ImageKey::Folder2);
     mFile = mTree.Add(root, "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
 
+    bool stopped = false;
     const auto count = static_cast<std::int64_t>(lines.size());
     for (std::int64_t i = 0; i < count; ++i) {
-        if (mOptions.progress)
-            mOptions.progress({LoadProgress::Phase::Reading, i + 1, count, &mTree, kNoNode});
-        if (mOptions.StopRequested()) {
-            mProject.cancelled = true;
+        if (mHooks.progress)
+            mHooks.progress({LoadProgress::Phase::Reading, i + 1, count, &mTree, kNoNode});
+        if (mHooks.stop && mHooks.stop->load(std::memory_order_relaxed)) {
+            stopped = true;
             break;
         }
         HandleLine(lines.at(i), static_cast<int>(i) + 1);
     }
-
-    mTree.SetExpanded(root, true);
-    mTree.SetExpanded(mFile, true);
     mTree.SortChildren(mFile);
-    mTree.SetSelected(root);
-
-    if (!mProject.cancelled) {
-        const bool finished =
-            mOptions.expandPass ? mOptions.expandPass(mProject, mOptions) : ExpandCallTrees(mProject, mOptions);
-        if (!finished)
-            mProject.cancelled = true;
-    }
-
-    // Closing steps, also after a stop: every node ticked, no body text left.
-    mTree.SetAllChecked(true);
-    mTree.ClearNodeTags();
+    return !stopped;
 }
 
 void Reader::HandleLine(const QString &line, int lineNumber)
@@ -221,9 +205,9 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         // A path on a Windows drive names nothing here; it is not looked for.
         source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
     else
-        source = ReadSourceFile(resolved, mOptions.encoding);
+        source = ReadSourceFile(resolved, mHooks.encoding);
     if (source.error.isEmpty())
-        mProject.sourceFiles.append(resolved);
+        mTarget.sourceFiles.append(resolved);
     if (semicolon < 0)
         name = ProjectReader::ReadMemberName(source.lines);
     if (name.isEmpty())
@@ -243,9 +227,9 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         return;
     }
     if (source.invalidBytes)
-        mProject.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
-    ScanDeclarations({mTree, mProject.procedures, mProject.problems, mOptions.switches}, member, kind, source.lines,
-                     resolved);
+        mTarget.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+    if (mHooks.onMember)
+        mHooks.onMember({member, kind, source.lines, resolved});
 }
 
 } // namespace
@@ -269,41 +253,33 @@ QString ProjectReader::CheckProjectPath(const QString &path)
     return QString();
 }
 
-LoadedProject ProjectReader::LoadProject(const QString &rawPath, const LoadOptions &options)
+bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
+                                    QStringList &lines, ProblemList &problems)
 {
-    LoadedProject project;
-    project.switches = options.switches;
-    const QString path = RemoveQuotes(rawPath);
-    project.path = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-
-    const QString refusal = CheckProjectPath(path);
-    if (!refusal.isEmpty()) {
-        project.problems.append({path, 0, refusal});
-        return project;
-    }
-    const RegularFile file = RegularFile::Read(project.path);
+    const RegularFile file = RegularFile::Read(path);
     if (!file.IsRead()) {
         const QString why = file.status == RegularFile::Status::TooLarge
                                 ? QStringLiteral("大きすぎます (%1 バイト)").arg(file.size)
                                 : file.reason;
-        project.problems.append({path, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(why)});
-        return project;
+        problems.append({givenPath, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(why)});
+        return false;
     }
-    const QByteArray &bytes = file.bytes;
-    if (TextCodec::Sniff(bytes) == TextCodec::Content::Binary) {
-        project.problems.append(
-            {path, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
-        return project;
+    if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
+        problems.append(
+            {givenPath, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
+        return false;
     }
     bool invalidBytes = false;
-    const QStringList lines = TextCodec::SplitLines(TextCodec::Decode(bytes, options.encoding, &invalidBytes));
+    lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &invalidBytes));
     if (invalidBytes)
-        project.problems.append({project.path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+        problems.append({path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+    return true;
+}
 
-    project.loaded = true;
-    project.sourceFiles.append(project.path);
-    Reader(project, options).Run(lines);
-    return project;
+bool ProjectReader::ReadProjectLines(const QString &projectPath, const QStringList &lines,
+                                     const ProjectReadTarget &target, const ProjectReadHooks &hooks)
+{
+    return Reader(projectPath, target, hooks).Run(lines);
 }
 
 QString ProjectReader::ReadMemberName(const QString &path, const QString &encoding)

@@ -1,14 +1,41 @@
 #pragma once
 
-#include "project/LoadedProject.h"
+#include "project/LoadProgress.h"
+#include "project/Problem.h"
+#include "project/ProjectTree.h"
 
 #include <QString>
 #include <QStringList>
 
-// Reads a VB6 project file (*.vbp) and its member files into a project tree and a procedure list.
-// The project file is read line by line; each line is handled by itself. Every member file is
-// scanned for declarations right after its node is added; at the end the expansion pass grows the
-// call or caller trees, every node is ticked and the procedure bodies are dropped.
+#include <atomic>
+#include <functional>
+
+// A member file that was found and read, handed on so that its declarations can be scanned.
+struct MemberSource {
+    NodeIndex node; // the member's node
+    QString kind;   // the upper-case kind word of its line: "MODULE", "FORM", ...
+    const QStringList &lines;
+    QString path; // the file as found
+};
+
+// Where the reader puts what it finds.
+struct ProjectReadTarget {
+    ProjectTree &tree;
+    ProblemList &problems;
+    QStringList &sourceFiles; // every member file that was read, in order
+};
+
+// What the reader is told and tells while it runs.
+struct ProjectReadHooks {
+    QString encoding = QStringLiteral("windows-31j");
+    const std::atomic<bool> *stop = nullptr;            // polled before every line
+    std::function<void(const LoadProgress &)> progress; // told of every line
+    std::function<void(const MemberSource &)> onMember; // called right after each member file is read
+};
+
+// Reads a VB6 project file (*.vbp) into a project tree: the root, its four folders, and a node for
+// each line that names a property, a control, a reference or a member file. Each line is handled by
+// itself; each member file is read (as text, within a size limit) right after its node is added.
 class ProjectReader final {
 public:
     // Removes every double quote (a command-line path may arrive quoted).
@@ -16,9 +43,15 @@ public:
     // Why a path cannot be loaded, or an empty string when it can: empty path, no such file,
     // another extension than "vbp" (any letter case).
     static QString CheckProjectPath(const QString &path);
-    // Loads the project. When the path fails the checks or the file cannot be read, the result is
-    // not loaded and holds one problem saying why.
-    static LoadedProject LoadProject(const QString &path, const LoadOptions &options);
+
+    // Reads and decodes the project file at path. False, with a problem naming givenPath, when it
+    // cannot be read or is no text.
+    static bool ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
+                                QStringList &lines, ProblemList &problems);
+    // Adds the root, the four folders and the nodes of the lines to an empty tree; the "File"
+    // folder ends up sorted. False when the stop request ended it early.
+    static bool ReadProjectLines(const QString &projectPath, const QStringList &lines, const ProjectReadTarget &target,
+                                 const ProjectReadHooks &hooks);
 
     // The member's name from its source: the last word of the first line whose first word is
     // "Begin"; empty when there is none.

@@ -18,7 +18,6 @@ void ProjectTree::Clear()
     mPlain.clear();
     mKeys.clear();
     mTags.clear();
-    mSelected = kNoNode;
 }
 
 void ProjectTree::Reserve(NodeIndex count)
@@ -210,18 +209,6 @@ void ProjectTree::SetAllChecked(bool checked)
 {
     for (NodeIndex i = 0; i < Count(); ++i)
         SetChecked(i, checked);
-}
-
-void ProjectTree::SetExpanded(NodeIndex node, bool expanded)
-{
-    auto &flags = mNodes[node].flags;
-    flags = expanded ? (flags | kExpanded) : (flags & ~kExpanded);
-}
-
-void ProjectTree::SetAllExpanded(bool expanded)
-{
-    for (NodeIndex i = 0; i < Count(); ++i)
-        SetExpanded(i, expanded);
 }
 
 const QString *ProjectTree::TagPointer(NodeIndex node) const

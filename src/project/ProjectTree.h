@@ -12,11 +12,6 @@
 using NodeIndex = std::int32_t;
 inline constexpr NodeIndex kNoNode = -1;
 
-// Windows colour references to the system's window text and window background colours, the
-// colours a node has before the tree is coloured.
-inline constexpr std::uint32_t kSystemWindowText = 0x80000008u;
-inline constexpr std::uint32_t kSystemWindow = 0x80000005u;
-
 // The one model of a loaded project: every node in one collection in order of creation (index 0
 // is the root), a key lookup, each node's parent and ordered children.
 //
@@ -81,14 +76,6 @@ public:
     // Ticks or unticks the node and every node below it.
     void SetSubtreeChecked(NodeIndex node, bool checked);
     void SetAllChecked(bool checked);
-    bool Expanded(NodeIndex node) const { return (mNodes[node].flags & kExpanded) != 0; }
-    void SetExpanded(NodeIndex node, bool expanded);
-    void SetAllExpanded(bool expanded);
-
-    std::uint32_t ForeColor(NodeIndex node) const { return mNodes[node].foreColor; }
-    std::uint32_t BackColor(NodeIndex node) const { return mNodes[node].backColor; }
-    void SetForeColor(NodeIndex node, std::uint32_t colour) { mNodes[node].foreColor = colour; }
-    void SetBackColor(NodeIndex node, std::uint32_t colour) { mNodes[node].backColor = colour; }
 
     // The body text of a procedure while a load runs; empty otherwise.
     QString Tag(NodeIndex node) const { return mTags.value(node); }
@@ -101,11 +88,8 @@ public:
     // code-point order.
     void SortChildren(NodeIndex node);
 
-    NodeIndex Selected() const { return mSelected; }
-    void SetSelected(NodeIndex node) { mSelected = IsValid(node) ? node : kNoNode; }
-
 private:
-    enum Flag : std::uint8_t { kChecked = 1, kExpanded = 2, kShowMember = 4 };
+    enum Flag : std::uint8_t { kChecked = 1, kShowMember = 2 };
 
     struct Node {
         NodeIndex parent = kNoNode;
@@ -114,8 +98,6 @@ private:
         std::int32_t row = 0;
         std::int32_t level = 0;
         std::int32_t depth = 0;
-        std::uint32_t foreColor = kSystemWindowText;
-        std::uint32_t backColor = kSystemWindow;
         std::uint8_t image = 0;
         std::uint8_t selectedImage = static_cast<std::uint8_t>(ImageKey::None);
         std::uint8_t flags = 0;
@@ -134,5 +116,4 @@ private:
     std::vector<PlainData> mPlain;
     QHash<QString, NodeIndex> mKeys; // nodes other than call nodes
     QHash<NodeIndex, QString> mTags;
-    NodeIndex mSelected = kNoNode;
 };

@@ -31,13 +31,3 @@ QString FormatTreeLines(const ProjectTree &tree)
     });
     return out;
 }
-
-QString FormatProcedureLines(const ProcedureList &procedures)
-{
-    QString out;
-    for (const ProcedureItem &item : procedures.Items()) {
-        out += QStringList{item.key, item.name, item.member, item.scope, item.kind, item.line}.join(u'\t');
-        out += u'\n';
-    }
-    return out;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/ProcedureList.h"
 #include "project/ProjectTree.h"
 
 #include <QString>
@@ -13,6 +12,3 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
 
 // The tree as text, one node a line in display order: level TAB key TAB text TAB image, LF.
 QString FormatTreeLines(const ProjectTree &tree);
-// The procedure list as text, one item a line in list order:
-// key TAB name TAB member TAB scope TAB kind TAB declaration line, LF.
-QString FormatProcedureLines(const ProcedureList &procedures);

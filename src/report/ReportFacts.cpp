@@ -1,8 +1,8 @@
 #include "report/ReportFacts.h"
 
 #include "Version.h"
+#include "base/PathTools.h"
 #include "report/ReportSource.h"
-#include "services/PathTools.h"
 
 #include <QDir>
 #include <QFileInfo>

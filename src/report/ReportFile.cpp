@@ -1,10 +1,10 @@
 #include "report/ReportFile.h"
 
+#include "base/PathTools.h"
+#include "base/TextCodec.h"
 #include "report/ReportFacts.h"
 #include "report/ReportOutline.h"
 #include "report/ReportSource.h"
-#include "services/PathTools.h"
-#include "services/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +62,7 @@ QString OpenFailure(const QString &target, const QString &systemReason)
 
 } // namespace
 
-ReportFile::ReportFile(const QString &path) : mFile(path)
+ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop) : mFile(path), mStop(stop)
 {
     mPending.reserve(kFlushSize + 1024);
 }
@@ -92,7 +92,7 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         result.reason = refusal;
         return result;
     }
-    ReportFile file(target);
+    ReportFile file(target, source.stop);
     // Unbuffered: each piece goes to the disk as it is written, so a failure is seen with the
     // system's reason (a buffered write that fails halfway loses it).
     if (!file.mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -112,6 +112,8 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         // The temporary file goes; whatever the path held before stays.
         file.mFile.cancelWriting();
         result.reason = file.mError;
+        if (file.mStopped)
+            result.status = ReportResult::Status::Stopped;
         return result;
     }
     result.status = ReportResult::Status::Written;
@@ -138,6 +140,10 @@ void ReportFile::EndLine()
 
 void ReportFile::Flush()
 {
+    if (mError.isEmpty() && mStop && mStop->load(std::memory_order_relaxed)) {
+        mStopped = true;
+        mError = QStringLiteral("中止しました");
+    }
     if (mError.isEmpty() && !mPending.isEmpty()) {
         const QByteArray bytes = TextCodec::Encode(mPending);
         // A write that stops short (the disk is full) is tried again for the rest, which then fails

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
 #include <functional>
 
 class ReportOutline;
@@ -43,11 +44,13 @@ public:
     }
 
 private:
-    explicit ReportFile(const QString &path);
+    ReportFile(const QString &path, const std::atomic<bool> *stop);
     // Encodes and writes what is pending. Remembers the first failure; later writes are dropped.
     void Flush();
 
     QSaveFile mFile;
     QString mPending;
     QString mError;
+    const std::atomic<bool> *mStop;
+    bool mStopped = false;
 };

@@ -10,6 +10,8 @@ QString ReportResult::Message() const
         return QStringLiteral("レポートを保存しました: %1").arg(shown);
     case Status::Refused:
         return QStringLiteral("レポートの拡張子が違います: %1 (%2)").arg(shown, reason);
+    case Status::Stopped:
+        return QStringLiteral("レポートの保存を中止しました: %1").arg(shown);
     case Status::Failed:
         break;
     }

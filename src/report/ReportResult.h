@@ -9,6 +9,7 @@ struct ReportResult {
         Written, // the file now holds the whole report
         Refused, // the file name does not have the report's extension; nothing was written
         Failed,  // the file could not be written; an existing file is left as it was
+        Stopped, // the user stopped the write; an existing file is left as it was
     };
 
     Status status = Status::Failed;

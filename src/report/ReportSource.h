@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // What a report is written from: the loaded project and the window's state that the report
@@ -23,6 +24,8 @@ struct ReportSource {
     ReportColours colours = kDefaultReportColours;
     // Files a report is never written over: the loaded project file and its members.
     QStringList protectedFiles;
+    // Polled while the report is written; when set, the write stops and nothing is put in place.
+    const std::atomic<bool> *stop = nullptr;
     // The time of writing for the footer; when empty, SOURCE_DATE_EPOCH if set, else the clock.
     std::function<QDateTime()> clock;
 };

@@ -4,6 +4,7 @@
 #include "analysis/CallTrees.h"
 #include "GeneratedProject.h"
 #include "LiteralCallTrees.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "support/Corpus.h"
 #include "support/TempProject.h"
@@ -80,10 +81,10 @@ void WriteWorkedExample(TempProject &project)
 // same problems.
 void ExpectSameAsLiteral(const QString &path, Mode mode, std::int64_t maxNodes)
 {
-    const LoadedProject fast = ProjectReader::LoadProject(path, OptionsFor(mode, maxNodes));
+    const LoadedProject fast = LoadProject(path, OptionsFor(mode, maxNodes));
     LoadOptions literalOptions = OptionsFor(mode, maxNodes);
     literalOptions.expandPass = ExpandCallTreesLiterally;
-    const LoadedProject literal = ProjectReader::LoadProject(path, literalOptions);
+    const LoadedProject literal = LoadProject(path, literalOptions);
     const QString where = QStringLiteral("%1 mode %2 budget %3").arg(path).arg(static_cast<int>(mode)).arg(maxNodes);
     ASSERT_TRUE(fast.loaded) << where.toStdString();
     EXPECT_EQ(DescribeTreeDifference(literal.tree, fast.tree).toStdString(), "") << where.toStdString();

@@ -1,5 +1,5 @@
 #include "analysis/DeclarationScanner.h"
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@ namespace {
 
 class LiteralPass final {
 public:
-    LiteralPass(LoadedProject &project, const LoadOptions &options)
-        : mTree(project.tree), mProcedures(project.procedures), mMaxNodes(options.maxNodes)
+    LiteralPass(ExpansionTarget &target, const ExpansionOptions &options)
+        : mTree(target.tree), mProcedures(target.procedures), mMaxNodes(options.maxNodes)
     {
     }
 
@@ -78,10 +78,10 @@ private:
 
 } // namespace
 
-bool ExpandCallTreesLiterally(LoadedProject &project, const LoadOptions &options)
+bool ExpandCallTreesLiterally(ExpansionTarget &target, const ExpansionOptions &options)
 {
-    LiteralPass pass(project, options);
-    return RunExpansionPass(project, options, pass);
+    LiteralPass pass(target, options);
+    return RunExpansionPass(target, options, pass);
 }
 
 QString DescribeTreeDifference(const ProjectTree &expected, const ProjectTree &actual)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/LoadedProject.h"
+#include "analysis/CallTrees.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 // A node's target and depth are read from the tree (the procedure it stands for, the number of
 // call levels), which for names without "@" is the part of the key after the last "@" and the
 // number of "@" in it.
-bool ExpandCallTreesLiterally(LoadedProject &project, const LoadOptions &options);
+bool ExpandCallTreesLiterally(ExpansionTarget &target, const ExpansionOptions &options);
 
 // The first difference between two trees in what the user can see and in the order of creation
 // (number, parent, key, text, image, level, depth), or an empty string when they are the same.

@@ -8,12 +8,11 @@
 #include "app/ProjectTreeModel.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
-#include "colour/ColourLabel.h"
-#include "colour/SystemColours.h"
-#include "colour/frmColor.h"
+#include "base/TextCodec.h"
 #include "project/TreeText.h"
-#include "services/TextCodec.h"
 #include "support/TempProject.h"
+#include "widgets/SystemColours.h"
+#include "widgets/frmColor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,10 +101,10 @@ void ClickHeader(QTreeView &list, int column)
 
 QString SelectedListKey(const frmReport &window)
 {
-    const QModelIndexList rows = window.ProcedureView()->selectionModel()->selectedRows();
+    const QModelIndexList rows = ProcedureView(window)->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return rows.isEmpty() ? QString() : QStringLiteral("(several)");
-    return window.ListModel()->List()->At(window.ListModel()->ItemAt(rows.first().row())).key;
+    return ListModel(window)->List()->At(ListModel(window)->ItemAt(rows.first().row())).key;
 }
 
 QString ReadCp932(const QString &path)
@@ -146,8 +145,8 @@ private slots:
         bool emptyWhileLoading = false;
         QVERIFY(WaitForLoad(window, [&] {
             QVERIFY(window.LoadProject(DemoPath()));
-            hiddenWhileLoading = window.TreeView()->isHidden();
-            emptyWhileLoading = window.TreeModel()->rowCount() == 0 && window.ProcedureView()->model()->rowCount() == 0;
+            hiddenWhileLoading = TreeView(window)->isHidden();
+            emptyWhileLoading = TreeModel(window)->rowCount() == 0 && ProcedureView(window)->model()->rowCount() == 0;
             QVERIFY(window.IsBusy());
             QVERIFY(QGuiApplication::overrideCursor());
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -174,13 +173,13 @@ private slots:
             QCOMPARE(tree.Key(index - 1), match.captured(3));
         }
 
-        QVERIFY(window.TreeView()->isVisible());
+        QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
-        QVERIFY(!window.ProblemButton()->isVisible());
+        QVERIFY(!ProblemButton(window)->isVisible());
         // Every column as wide as the wider of its heading and its widest item.
-        QTreeView *list = window.ProcedureView();
+        QTreeView *list = ProcedureView(window);
         const QAbstractItemView *items = list; // where the hint is public
         for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
             QCOMPARE(list->columnWidth(column),
@@ -231,20 +230,19 @@ private slots:
         QCOMPARE(window.InfoText(), QString("プロジェクト読込は中止されました"));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(window.IsProjectLoaded());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(),
-                 "&1 " + QDir::toNativeSeparators(files.Path("Shop.vbp")));
-        QVERIFY(window.TreeView()->isVisible());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(files.Path("Shop.vbp")));
+        QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         const ProjectTree &tree = window.Project().tree;
         QCOMPARE(tree.Count(), 5); // no line was read: the project and its four folders
         for (NodeIndex node = 0; node < tree.Count(); ++node)
             QVERIFY(tree.Checked(node));
-        QCOMPARE(window.TreeModel()->BackColor(tree.Root()), window.ReportColour(1));
-        QCOMPARE(window.TreeModel()->BackColor(tree.Find(u"File")), window.ReportColour(2));
-        QCOMPARE(window.TreeView()->currentIndex(), window.TreeModel()->IndexOf(tree.Root()));
+        QCOMPARE(TreeModel(window)->BackColor(tree.Root()), window.ReportColour(1));
+        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")), window.ReportColour(2));
+        QCOMPARE(TreeView(window)->currentIndex(), TreeModel(window)->IndexOf(tree.Root()));
         // The commands are usable again, and the window closes once nothing runs.
-        QVERIFY(window.FileMenuItem(frmReport::kReload)->isEnabled());
+        QVERIFY(window.Action("actReload")->isEnabled());
         QVERIFY(window.close());
     }
 
@@ -256,9 +254,9 @@ private slots:
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         // The message line keeps its own text; the problems are counted beside it.
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
-        QToolButton *button = window.ProblemButton();
+        QToolButton *button = ProblemButton(window);
         QVERIFY(button->isVisible());
-        const QStringList lines = window.ProblemWindow()->Lines();
+        const QStringList lines = ProblemWindow(window)->Lines();
         QCOMPARE(button->text(), QStringLiteral("問題 %1件").arg(lines.size()));
         QCOMPARE(lines.size(), 2);
         const QString project = files.Path("Shop.vbp");
@@ -267,17 +265,17 @@ private slots:
         QVERIFY2(lines.at(1).startsWith(project + ":9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
 
         // The list opens beside the window without blocking it.
-        QVERIFY(!window.ProblemWindow()->isVisible());
+        QVERIFY(!ProblemWindow(window)->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(window.ProblemWindow()->isVisible());
-        QVERIFY(!window.ProblemWindow()->isModal());
+        QVERIFY(ProblemWindow(window)->isVisible());
+        QVERIFY(!ProblemWindow(window)->isModal());
         QVERIFY(!QApplication::activeModalWidget());
 
         // A load without problems hides the count and the list.
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(!button->isVisible());
-        QVERIFY(!window.ProblemWindow()->isVisible());
-        QVERIFY(window.ProblemWindow()->Lines().isEmpty());
+        QVERIFY(!ProblemWindow(window)->isVisible());
+        QVERIFY(ProblemWindow(window)->Lines().isEmpty());
     }
 
     void unreadableProjectLeavesThePreviousOne()
@@ -287,16 +285,16 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const int nodes = window.Project().tree.Count();
-        const int procedures = window.ProcedureView()->model()->rowCount();
+        const int procedures = ProcedureView(window)->model()->rowCount();
         QVERIFY(LoadAndWait(window, broken));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
-        QCOMPARE(window.ProcedureView()->model()->rowCount(), procedures);
-        QVERIFY(window.TreeView()->isVisible());
+        QCOMPARE(ProcedureView(window)->model()->rowCount(), procedures);
+        QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
-        QCOMPARE(window.ProblemWindow()->Lines().size(), 1);
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void treeColoursFollowTheLevels()
@@ -306,7 +304,7 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         const ProjectTree &tree = window.Project().tree;
-        const ProjectTreeModel &model = *window.TreeModel();
+        const ProjectTreeModel &model = *TreeModel(window);
         struct Expected {
             const char16_t *key;
             int label; // whose colours the node shows
@@ -321,13 +319,13 @@ private slots:
         for (const Expected &e : expected) {
             const NodeIndex node = tree.Find(e.key);
             QVERIFY2(node != kNoNode, qPrintable(QString::fromUtf16(e.key)));
-            QCOMPARE(model.ForeColor(node), window.ReportTextColour(e.label));
+            QCOMPARE(model.ForeColor(node), ReportTextColour(window, e.label));
             QCOMPARE(model.BackColor(node), window.ReportColour(e.label));
             // What the view draws.
             const QModelIndex index = model.IndexOf(node);
             QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(window.ReportColour(e.label)));
             QCOMPARE(index.data(Qt::ForegroundRole).value<QBrush>().color(),
-                     ToQColor(window.ReportTextColour(e.label)));
+                     ToQColor(ReportTextColour(window, e.label)));
         }
 
         // A page colour that is a system colour reference: the nodes keep the reference, what is
@@ -336,7 +334,7 @@ private slots:
         const NodeIndex main = tree.Find(u"modA.Main");
         QCOMPARE(model.BackColor(main), kSystemWindow);
         QCOMPARE(model.IndexOf(main).data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(kSystemWindow));
-        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), ToQColor(kSystemWindow));
+        QCOMPARE(TreeView(window)->palette().color(QPalette::Base), ToQColor(kSystemWindow));
         QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
     }
 
@@ -345,10 +343,10 @@ private slots:
         frmReport &window = NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
-        QTreeView *view = window.TreeView();
+        QTreeView *view = TreeView(window);
         window.ExpandAll(true);
         // The list sorted the other way round first: the selection finds the row wherever it is.
-        ClickHeader(*window.ProcedureView(), ProcedureListModel::kName);
+        ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
 
         struct Case {
             const char16_t *node;
@@ -368,20 +366,20 @@ private slots:
         for (const Case &c : cases) {
             const NodeIndex node = tree.Find(c.node);
             QVERIFY2(node != kNoNode, qPrintable(QString::fromUtf16(c.node)));
-            view->setCurrentIndex(window.TreeModel()->IndexOf(node));
+            view->setCurrentIndex(TreeModel(window)->IndexOf(node));
             QCOMPARE(window.InfoText(), QString::fromUtf16(c.node));
             QCOMPARE(SelectedListKey(window), QString::fromUtf16(c.listKey));
             if (!QString::fromUtf16(c.listKey).isEmpty()) {
-                const QModelIndex current = window.ProcedureView()->currentIndex();
+                const QModelIndex current = ProcedureView(window)->currentIndex();
                 QVERIFY(
-                    window.ProcedureView()->viewport()->rect().intersects(window.ProcedureView()->visualRect(current)));
+                    ProcedureView(window)->viewport()->rect().intersects(ProcedureView(window)->visualRect(current)));
             }
         }
 
         // While busy, a click in the tree leaves the list and the message line alone.
         window.BeginBusy();
         window.SetInfoText("busy");
-        view->setCurrentIndex(window.TreeModel()->IndexOf(tree.Find(u"modB.Calc")));
+        view->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modB.Calc")));
         QCOMPARE(window.InfoText(), QString("busy"));
         QCOMPARE(SelectedListKey(window), QString("modA.Main"));
         window.EndBusy();
@@ -400,9 +398,9 @@ private slots:
         window.ExpandAll(true);
         const NodeIndex last = window.Project().tree.Find(u"modMany.Proc399");
         QVERIFY(last != kNoNode);
-        QTreeView *list = window.ProcedureView();
+        QTreeView *list = ProcedureView(window);
         QVERIFY(!list->viewport()->rect().intersects(list->visualRect(list->model()->index(399, 0))));
-        window.TreeView()->setCurrentIndex(window.TreeModel()->IndexOf(last));
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(last));
         QCOMPARE(SelectedListKey(window), QString("modMany.Proc399"));
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
     }
@@ -412,7 +410,7 @@ private slots:
         frmReport &window = NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
-        QAbstractItemModel *model = window.TreeView()->model();
+        QAbstractItemModel *model = TreeView(window)->model();
         const NodeIndex member = tree.Find(u"modA");
         const NodeIndex folder = tree.Find(u"File");
         const auto subtree = [&tree](NodeIndex top) {
@@ -424,28 +422,28 @@ private slots:
         const std::vector<NodeIndex> below = subtree(member);
         QVERIFY(below.size() >= 5); // declarations and call nodes under them
 
-        QVERIFY(model->setData(window.TreeModel()->IndexOf(member), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(model->setData(TreeModel(window)->IndexOf(member), Qt::Unchecked, Qt::CheckStateRole));
         for (NodeIndex node : below)
             QVERIFY2(!tree.Checked(node), qPrintable(tree.Key(node)));
         QVERIFY(tree.Checked(folder));
         QVERIFY(tree.Checked(tree.Find(u"modB.Calc")));
-        QVERIFY(model->setData(window.TreeModel()->IndexOf(member), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(model->setData(TreeModel(window)->IndexOf(member), Qt::Checked, Qt::CheckStateRole));
         for (NodeIndex node : below)
             QVERIFY(tree.Checked(node));
 
         // Unticking every child of a node leaves the node ticked.
         for (NodeIndex child : tree.Children(folder))
-            QVERIFY(model->setData(window.TreeModel()->IndexOf(child), Qt::Unchecked, Qt::CheckStateRole));
+            QVERIFY(model->setData(TreeModel(window)->IndexOf(child), Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(tree.Checked(folder));
         QVERIFY(tree.Checked(tree.Root()));
 
         // The reports follow the root's tick.
-        QVERIFY(model->setData(window.TreeModel()->IndexOf(tree.Root()), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(model->setData(TreeModel(window)->IndexOf(tree.Root()), Qt::Unchecked, Qt::CheckStateRole));
         for (NodeIndex node = 0; node < tree.Count(); ++node)
             QVERIFY(!tree.Checked(node));
-        QVERIFY(!window.FileMenuItem(frmReport::kSaveText)->isEnabled());
-        QVERIFY(model->setData(window.TreeModel()->IndexOf(tree.Root()), Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
+        QVERIFY(!window.Action("actSaveText")->isEnabled());
+        QVERIFY(model->setData(TreeModel(window)->IndexOf(tree.Root()), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(window.Action("actSaveHtml")->isEnabled());
     }
 
     void headerClicksSortOnceFlippingEveryTime()
@@ -454,7 +452,7 @@ private slots:
         WriteShop(files);
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
-        QTreeView &list = *window.ProcedureView();
+        QTreeView &list = *ProcedureView(window);
         const QStringList scanOrder = ListKeys(list);
         QVERIFY(scanOrder.size() >= 6);
         QVERIFY(!IsInOrder(ColumnTexts(list, ProcedureListModel::kKind), Qt::AscendingOrder) ||
@@ -498,7 +496,9 @@ private slots:
     {
         QFETCH(bool, html);
         const QString extension = html ? "htm" : "txt";
-        const auto save = [&](frmReport &w) { return html ? w.SaveHtmlReport() : w.SaveTextReport(); };
+        const auto save = [&](frmReport &w) {
+            return SaveAndWait(w, [&] { return html ? w.SaveHtmlReport() : w.SaveTextReport(); });
+        };
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const QString savedFrom = window.SavePath();
@@ -533,8 +533,8 @@ private slots:
         const QString report = out.Path("sub/Report." + extension.toUpper());
         QDir().mkpath(out.Path("sub"));
         mPrompts->chosenFiles = {report};
-        window.TreeView()->model()->setData(window.TreeModel()->IndexOf(window.Project().tree.Find(u"Info")),
-                                            Qt::Unchecked, Qt::CheckStateRole);
+        TreeView(window)->model()->setData(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info")),
+                                           Qt::Unchecked, Qt::CheckStateRole);
         QVERIFY(save(window));
         QCOMPARE(texts, html ? QStringList({"HTML保存中...", "HTML保存しました"})
                              : QStringList({"テキスト保存中...", "テキスト保存しました"}));
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window.SavePath(), out.Path("sub"));
-        QVERIFY(window.FileMenuItem(html ? frmReport::kSaveHtml : frmReport::kSaveText)->isEnabled());
+        QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
     }
 
     void cancelledColourChangesNothing()
@@ -572,7 +572,7 @@ private slots:
         const QList<WinColour> before = Colours(window);
         const QStringList nodeColours = NodeColours(window);
         const PaletteVisit visit = VisitPalette(
-            *window.ColourPicker(), [&] { window.ChooseColor(2); },
+            *ColourPicker(window), [&] { window.ChooseColor(2); },
             [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(Colours(window), before);
@@ -584,25 +584,25 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         // A real click on the label opens the palette under it.
-        QLabel *items = window.ColourSwatch(3);
+        QLabel *items = ColourSwatch(window, 3);
         const PaletteVisit visit = VisitPalette(
-            *window.ColourPicker(), [&] { QTest::mouseClick(items, Qt::LeftButton); },
+            *ColourPicker(window), [&] { QTest::mouseClick(items, Qt::LeftButton); },
             [](frmColor &picker) {
                 QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({1, 6}));
             });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(visit.position, items->mapToGlobal(QPoint(0, items->height())));
         QCOMPARE(window.ReportColour(3), kBlack);
-        QCOMPARE(window.ReportTextColour(3), kWhite);
+        QCOMPARE(ReportTextColour(window, 3), kWhite);
         const ProjectTree &tree = window.Project().tree;
         const NodeIndex member = tree.Find(u"modMain");
-        QCOMPARE(window.TreeModel()->BackColor(member), kBlack);
-        QCOMPARE(window.TreeModel()->ForeColor(member), kWhite);
-        QCOMPARE(window.TreeModel()->BackColor(tree.Find(u"File")), window.ReportColour(2));
+        QCOMPARE(TreeModel(window)->BackColor(member), kBlack);
+        QCOMPARE(TreeModel(window)->ForeColor(member), kWhite);
+        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")), window.ReportColour(2));
 
         TempProject out;
         mPrompts->chosenFiles = {out.Path("Demo.htm")};
-        QVERIFY(window.SaveHtmlReport());
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
         const QString html = ReadCp932(out.Path("Demo.htm"));
         QVERIFY(html.contains("<TR bgcolor=#000000>"));
         QVERIFY(html.contains("<FONT color=#FFFFFF>"));
@@ -618,7 +618,7 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const PaletteVisit visit = VisitPalette(
-            *window.ColourPicker(), [&] { window.ChooseColor(0); },
+            *ColourPicker(window), [&] { window.ChooseColor(0); },
             [](frmColor &picker) {
                 QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({6, 6}));
             });
@@ -626,16 +626,16 @@ private slots:
         const WinColour page = window.ReportColour(0);
         QCOMPARE(page, WinColour(0x00404000));
         const ProjectTree &tree = window.Project().tree;
-        const ProjectTreeModel &model = *window.TreeModel();
+        const ProjectTreeModel &model = *TreeModel(window);
         const NodeIndex declaration = tree.Find(u"modMain.Main");
         QCOMPARE(model.BackColor(declaration), page);
         QCOMPARE(model.ForeColor(declaration), kWhite);
         QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
         QCOMPARE(model.BackColor(tree.Find(u"Info")), window.ReportColour(2));
         QCOMPARE(model.BackColor(tree.Find(u"modMain")), window.ReportColour(3));
-        QCOMPARE(model.ForeColor(tree.Find(u"modMain")), window.ReportTextColour(3));
-        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), ToQColor(page));
-        QCOMPARE(window.TreeView()->palette().color(QPalette::Text), ToQColor(kWhite));
+        QCOMPARE(model.ForeColor(tree.Find(u"modMain")), ReportTextColour(window, 3));
+        QCOMPARE(TreeView(window)->palette().color(QPalette::Base), ToQColor(page));
+        QCOMPARE(TreeView(window)->palette().color(QPalette::Text), ToQColor(kWhite));
         QCOMPARE(window.centralWidget()
                      ->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
                      ->palette()
@@ -649,9 +649,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.BeginBusy();
         const PaletteVisit visit = VisitPalette(
-            *window.ColourPicker(),
+            *ColourPicker(window),
             [&] {
-                QTest::mouseClick(window.ColourSwatch(1), Qt::LeftButton);
+                QTest::mouseClick(ColourSwatch(window, 1), Qt::LeftButton);
                 window.ChooseColor(1);
             },
             [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
@@ -680,7 +680,7 @@ private slots:
             for (NodeIndex node = 0; node < tree.Count(); ++node)
                 QVERIFY(tree.Checked(node));
             QVERIFY(!tree.HasTags());
-            QCOMPARE(window.ProblemButton()->isVisible(), !window.Project().problems.isEmpty());
+            QCOMPARE(ProblemButton(window)->isVisible(), !window.Project().problems.isEmpty());
         }
     }
 
@@ -698,7 +698,7 @@ private:
     {
         QList<WinColour> colours;
         for (int i = 0; i < 4; ++i)
-            colours << window.ReportColour(i) << window.ReportTextColour(i);
+            colours << window.ReportColour(i) << ReportTextColour(window, i);
         return colours;
     }
 
@@ -708,8 +708,8 @@ private:
         const ProjectTree &tree = window.Project().tree;
         for (NodeIndex node = 0; node < tree.Count(); ++node)
             colours << QStringLiteral("%1/%2")
-                           .arg(window.TreeModel()->ForeColor(node))
-                           .arg(window.TreeModel()->BackColor(node));
+                           .arg(TreeModel(window)->ForeColor(node))
+                           .arg(TreeModel(window)->BackColor(node));
         return colours;
     }
 

@@ -3,8 +3,11 @@
 #include "app/IconLibrary.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
+#include "app/TreeColours.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
+#include "widgets/SystemColours.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -48,11 +51,11 @@ class ModelTest final : public QObject {
 private slots:
     void treeModelPassesTheTester()
     {
-        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         QVERIFY(demo.loaded);
         LoadOptions fewer;
         fewer.switches = {false, false, true, true, false, false, false};
-        LoadedProject other = ProjectReader::LoadProject(DemoPath(), fewer);
+        LoadedProject other = LoadProject(DemoPath(), fewer);
         QVERIFY(other.tree.Count() < demo.tree.Count());
         ProjectTree empty;
 
@@ -68,7 +71,7 @@ private slots:
 
     void treeModelShowsTheTreeInDisplayOrder()
     {
-        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         ProjectTreeModel model(mIcons);
         model.SetTree(&demo.tree);
 
@@ -89,8 +92,6 @@ private slots:
         const NodeIndex proc = tree.Add(member, "modA.Main", "Public Sub Main", ImageKey::Sub);
         const NodeIndex call = tree.AddCallNode(proc, proc, true);
         tree.SetChecked(root, true);
-        tree.SetForeColor(folder, 0x000000FFu);
-        tree.SetBackColor(folder, 0x00FF0000u);
 
         ProjectTreeModel model(mIcons);
         model.SetTree(&tree);
@@ -102,9 +103,12 @@ private slots:
         // Not yet coloured: the view's own colours show.
         QVERIFY(!rootIndex.data(Qt::ForegroundRole).isValid());
 
+        // Painted: the folder in the folder colour (red, so white text), the procedure in the page's.
+        model.SetColours({0x00FFFFFFu, 0x00FF0000u, 0x000000FFu, 0x00FFFF00u});
         const QModelIndex folderIndex = model.IndexOf(folder);
-        QCOMPARE(folderIndex.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
-        QCOMPARE(folderIndex.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+        QCOMPARE(folderIndex.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+        QCOMPARE(folderIndex.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+        QCOMPARE(model.IndexOf(proc).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 255));
         QCOMPARE(folderIndex.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 
         const QModelIndex callIndex = model.IndexOf(call);
@@ -176,56 +180,52 @@ private slots:
     {
         QFETCH(QList<Paint>, paints);
         // Levels 0 to 6, with texts holding "!" that push a node and its subtree deeper.
-        ProjectTree painted;
-        const NodeIndex root = painted.Add(kNoNode, "P.vbp", "P.vbp", ImageKey::Project);
-        const NodeIndex file = painted.Add(root, "File", "ファイル", ImageKey::Folder1);
-        painted.Add(root, "Reference", "参照設定", ImageKey::Folder1);
-        painted.Add(painted.Find(u"Reference"), "x.tlb", "x.tlb(A!B)", ImageKey::Reference);
-        const NodeIndex modA = painted.Add(file, "modA", "modA.bas(modA)", ImageKey::Module);
-        const NodeIndex bang = painted.Add(file, "modB", "a!b\\modB.bas(modB)", ImageKey::Module);
-        const NodeIndex main = painted.Add(modA, "modA.Main", "Public Sub Main", ImageKey::Sub);
-        const NodeIndex deep = painted.Add(bang, "modB.Run", "Public Sub Run", ImageKey::Sub);
-        painted.AddCallNode(painted.AddCallNode(main, deep, true), main, false);
-        painted.AddCallNode(deep, main, false);
-        ProjectTree layered = painted;
+        ProjectTree tree;
+        const NodeIndex root = tree.Add(kNoNode, "P.vbp", "P.vbp", ImageKey::Project);
+        const NodeIndex file = tree.Add(root, "File", "ファイル", ImageKey::Folder1);
+        tree.Add(root, "Reference", "参照設定", ImageKey::Folder1);
+        tree.Add(tree.Find(u"Reference"), "x.tlb", "x.tlb(A!B)", ImageKey::Reference);
+        const NodeIndex modA = tree.Add(file, "modA", "modA.bas(modA)", ImageKey::Module);
+        const NodeIndex bang = tree.Add(file, "modB", "a!b\\modB.bas(modB)", ImageKey::Module);
+        const NodeIndex main = tree.Add(modA, "modA.Main", "Public Sub Main", ImageKey::Sub);
+        const NodeIndex deep = tree.Add(bang, "modB.Run", "Public Sub Run", ImageKey::Sub);
+        tree.AddCallNode(tree.AddCallNode(main, deep, true), main, false);
+        tree.AddCallNode(deep, main, false);
 
         // As the colours are documented: each operation written into every node it concerns,
         // a node's level counted in its full path.
+        std::vector<WinColour> fore(static_cast<std::size_t>(tree.Count()), kSystemWindowText);
+        std::vector<WinColour> back(static_cast<std::size_t>(tree.Count()), kSystemWindow);
+        TreeColours layers;
         for (const Paint &paint : paints) {
-            for (NodeIndex node = 0; node < painted.Count(); ++node) {
+            for (NodeIndex node = 0; node < tree.Count(); ++node) {
+                const auto at = static_cast<std::size_t>(node);
                 if (paint.level == kPageBack) {
-                    painted.SetBackColor(node, paint.back);
+                    back[at] = paint.back;
                 } else if (paint.level == kPageText) {
-                    painted.SetForeColor(node, paint.text);
-                } else if (painted.FullPath(node).count(u'!') == paint.level) {
-                    painted.SetBackColor(node, paint.back);
-                    painted.SetForeColor(node, paint.text);
+                    fore[at] = paint.text;
+                } else if (tree.FullPath(node).count(u'!') == paint.level) {
+                    back[at] = paint.back;
+                    fore[at] = paint.text;
                 }
             }
-        }
-        ProjectTreeModel model(mIcons);
-        model.SetTree(&layered);
-        for (const Paint &paint : paints) {
             if (paint.level == kPageBack)
-                model.SetTreeBackColor(paint.back);
+                layers.SetBack(paint.back);
             else if (paint.level == kPageText)
-                model.SetTreeForeColor(paint.text);
+                layers.SetFore(paint.text);
             else
-                model.SetLevelColors(paint.level, paint.text, paint.back);
+                layers.SetLevel(paint.level, paint.text, paint.back);
         }
-        for (NodeIndex node = 0; node < painted.Count(); ++node) {
-            QCOMPARE(model.ForeColor(node), painted.ForeColor(node));
-            QCOMPARE(model.BackColor(node), painted.BackColor(node));
+        for (NodeIndex node = 0; node < tree.Count(); ++node) {
+            const auto at = static_cast<std::size_t>(node);
+            QCOMPARE(layers.Fore(tree.Level(node)).value_or(kSystemWindowText), fore[at]);
+            QCOMPARE(layers.Back(tree.Level(node)).value_or(kSystemWindow), back[at]);
         }
-        // A new tree starts in its own colours.
-        model.SetTree(&layered);
-        QCOMPARE(model.BackColor(root), kSystemWindow);
-        QVERIFY(!model.IndexOf(root).data(Qt::BackgroundRole).isValid());
     }
 
     void tickingANodeTicksItsSubtreeOnce()
     {
-        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         ProjectTree &tree = demo.tree;
         ProjectTreeModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -252,7 +252,7 @@ private slots:
 
     void listSortsOnceAndSelectionsFollow()
     {
-        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetList(&demo.procedures);
@@ -293,7 +293,7 @@ private slots:
 
     void listModelPassesTheTesterAndShowsColumns()
     {
-        LoadedProject demo = ProjectReader::LoadProject(DemoPath(), LoadOptions());
+        LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         ProcedureList empty;
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,6 +1,6 @@
 #include "PromptBoxDouble.h"
 
-#include "services/ApplicationInfo.h"
+#include "base/ApplicationInfo.h"
 
 int PromptBoxDouble::ShowMessage(QWidget *, const QString &text, int style)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/FileDialogRequest.h"
-#include "services/PromptBox.h"
+#include "widgets/FileDialogRequest.h"
+#include "widgets/PromptBox.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,19 @@
 #include "WindowDriver.h"
 
+#include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
+#include "app/ViewPanel.h"
+#include "app/frmProblems.h"
 #include "app/frmReport.h"
 #include "support/TempProject.h"
+#include "widgets/frmColor.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -27,6 +37,81 @@ bool LoadAndWait(frmReport &window, const QString &path)
 {
     bool started = false;
     return WaitForLoad(window, [&] { started = window.LoadProject(path); }) && started;
+}
+
+bool SaveAndWait(frmReport &window, const std::function<bool()> &save)
+{
+    QSignalSpy finished(&window, &frmReport::SaveFinished);
+    if (!save())
+        return false;
+    if (finished.isEmpty() && !finished.wait(kLoadTimeoutMs))
+        return false;
+    return finished.first().first().toBool();
+}
+
+QTreeView *TreeView(const frmReport &window)
+{
+    return window.findChild<QTreeView *>(QStringLiteral("trvReport"));
+}
+
+QTreeView *ProcedureView(const frmReport &window)
+{
+    return window.findChild<QTreeView *>(QStringLiteral("lsvFuncs"));
+}
+
+ProjectTreeModel *TreeModel(const frmReport &window)
+{
+    return qobject_cast<ProjectTreeModel *>(TreeView(window)->model());
+}
+
+ProcedureListModel *ListModel(const frmReport &window)
+{
+    return qobject_cast<ProcedureListModel *>(ProcedureView(window)->model());
+}
+
+QToolBar *ToolBar(const frmReport &window)
+{
+    return window.findChild<QToolBar *>(QStringLiteral("tlbReport"));
+}
+
+QMenu *Menu(const frmReport &window, const char *name)
+{
+    return window.findChild<QMenu *>(QString::fromLatin1(name));
+}
+
+ViewPanel *Panel(const frmReport &window, const QString &key)
+{
+    return window.findChild<ViewPanel *>(QStringLiteral("pnl") + key);
+}
+
+QLabel *ColourSwatch(const frmReport &window, int index)
+{
+    return window.findChild<QLabel *>(QStringLiteral("lblColor%1").arg(index));
+}
+
+frmColor *ColourPicker(const frmReport &window)
+{
+    return window.findChild<frmColor *>(QStringLiteral("frmColor"));
+}
+
+frmProblems *ProblemWindow(const frmReport &window)
+{
+    return window.findChild<frmProblems *>(QStringLiteral("frmProblems"));
+}
+
+QToolButton *ProblemButton(const frmReport &window)
+{
+    return window.findChild<QToolButton *>(QStringLiteral("Problems"));
+}
+
+NodeIndex SelectedNode(const frmReport &window)
+{
+    return TreeModel(window)->NodeOf(TreeView(window)->currentIndex());
+}
+
+WinColour ReportTextColour(const frmReport &window, int index)
+{
+    return ContrastTextColor(window.ReportColour(index));
 }
 
 LoadedProject CallProject()

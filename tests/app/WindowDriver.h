@@ -1,17 +1,48 @@
 #pragma once
 
-#include "project/LoadedProject.h"
+#include "colour/ColourValues.h"
+#include "load/LoadedProject.h"
 
 #include <QString>
 
 #include <functional>
 
+class ProcedureListModel;
+class ProjectTreeModel;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class ViewPanel;
+class frmColor;
+class frmProblems;
 class frmReport;
 
 // Starts a load through the window (a path, a menu item, a dialog answer) and waits until its
 // closing steps are done. False when no load started or it did not end in time.
 bool WaitForLoad(frmReport &window, const std::function<void()> &start);
 bool LoadAndWait(frmReport &window, const QString &path);
+// Starts a report save (save() returns whether one started) and waits until it has ended; true
+// when a report was written.
+bool SaveAndWait(frmReport &window, const std::function<bool()> &save);
+
+// The window's controls, found by their names as a user's tool would find them.
+QTreeView *TreeView(const frmReport &window);
+QTreeView *ProcedureView(const frmReport &window);
+ProjectTreeModel *TreeModel(const frmReport &window);
+ProcedureListModel *ListModel(const frmReport &window);
+QToolBar *ToolBar(const frmReport &window);
+QMenu *Menu(const frmReport &window, const char *name);
+ViewPanel *Panel(const frmReport &window, const QString &key);
+QLabel *ColourSwatch(const frmReport &window, int index);
+frmColor *ColourPicker(const frmReport &window);
+frmProblems *ProblemWindow(const frmReport &window);
+QToolButton *ProblemButton(const frmReport &window);
+// The node of the tree's current index, or kNoNode.
+NodeIndex SelectedNode(const frmReport &window);
+// The text colour of a colour label: whichever of black and white reads better on its colour.
+WinColour ReportTextColour(const frmReport &window, int index);
 
 // A finished load of two modules that call each other, with a constant and a property beside the
 // procedures, and a two-level call tree under modA.Main (modA.Main@modB.Calc@modA.Main), made by

@@ -5,6 +5,7 @@
 // real display or under xvfb-run, so that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
+#include "WindowDriver.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 
@@ -41,8 +42,8 @@ void ShowCallTree(frmReport &window)
     const NodeIndex procedure = LargestCallTree(tree);
     if (procedure == kNoNode)
         return;
-    QTreeView *view = window.TreeView();
-    const ProjectTreeModel *model = window.TreeModel();
+    QTreeView *view = TreeView(window);
+    const ProjectTreeModel *model = TreeModel(window);
     view->expand(model->IndexOf(tree.Parent(procedure)));
     view->expandRecursively(model->IndexOf(procedure));
     const QModelIndex firstCall = model->IndexOf(tree.Children(procedure).front());

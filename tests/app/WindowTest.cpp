@@ -6,12 +6,12 @@
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmReport.h"
-#include "colour/ColourLabel.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
@@ -73,26 +73,23 @@ private slots:
         QCOMPARE(Captions(window.menuBar()->actions()),
                  QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
 
-        QList<QAction *> file;
-        for (int i = 0; i <= frmReport::kQuit; ++i)
-            file.append(window.FileMenuItem(i));
-        QCOMPARE(Captions(file), QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "", "", "", "",
-                                              "-", "再読込(&R)", "-", "終了(&Q)"}));
-        QCOMPARE(window.FileMenuItem(frmReport::kOpen)->shortcut(), QKeySequence("Ctrl+O"));
-        QCOMPARE(window.FileMenuItem(frmReport::kSaveText)->shortcut(), QKeySequence("Ctrl+S"));
-        QCOMPARE(window.FileMenuItem(frmReport::kSaveHtml)->shortcut(), QKeySequence());
-        QCOMPARE(Captions(window.TreeMenu()->actions()), QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
-        QList<QAction *> view;
-        for (int i = 0; i <= frmReport::kRev; ++i)
-            view.append(window.ViewMenuItem(i));
-        QCOMPARE(Captions(view), QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-",
-                                              "呼出ツリー作成", "逆引きツリー作成"}));
-        QCOMPARE(window.HelpMenuItem(0)->text(), QString("バージョン情報(&A)"));
+        QCOMPARE(Captions(Menu(window, "mnuFile")->actions()),
+                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "", "", "", "", "-",
+                              "再読込(&R)", "-", "終了(&Q)"}));
+        QCOMPARE(window.Action("actOpen")->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
+        QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+        QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
+                 QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
+                              "逆引きツリー作成"}));
+        QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
         QStringList keys;
         QStringList tips;
-        for (QAction *action : window.ToolBar()->actions()) {
+        for (QAction *action : ToolBar(window)->actions()) {
             keys.append(action->isSeparator() ? QStringLiteral("-") : action->property("key").toString());
             tips.append(action->isSeparator() || action->property("key") == "Color" ? QString() : action->toolTip());
             if (!action->isSeparator() && action->property("key") != "Color")
@@ -100,26 +97,26 @@ private slots:
         }
         QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
         QCOMPARE(tips.mid(0, 5), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
-        QCOMPARE(window.ToolBar()->actions().at(0), window.FileMenuItem(frmReport::kOpen));
-        QCOMPARE(window.ToolBar()->actions().at(6), window.TreeMenuItem(frmReport::kExpandAll));
+        QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
+        QCOMPARE(ToolBar(window)->actions().at(6), window.Action("actExpandAll"));
 
         const QStringList swatches = {"ページ", "プロジェクト", "フォルダ", "モジュール"};
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(window.ColourSwatch(i)->text(), swatches.at(i));
+            QCOMPARE(ColourSwatch(window, i)->text(), swatches.at(i));
 
         QStringList panelTexts;
         for (const char *key : {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"}) {
-            const ViewPanel *panel = window.Panel(key);
+            const ViewPanel *panel = Panel(window, key);
             QVERIFY(panel);
             QCOMPARE(panel->toolTip(), panel->text());
             panelTexts.append(panel->text());
         }
         QCOMPARE(panelTexts, QStringList({"定数", "API", "型", "列挙", "変数", "呼出", "逆引"}));
         // The spacer stands between "変数" and "呼出".
-        QVERIFY(window.Panel("Call")->x() - window.Panel("Dim")->geometry().right() >
-                window.Panel("Api")->x() - window.Panel("Const")->geometry().right());
+        QVERIFY(Panel(window, "Call")->x() - Panel(window, "Dim")->geometry().right() >
+                Panel(window, "Api")->x() - Panel(window, "Const")->geometry().right());
 
-        const QAbstractItemModel *list = window.ProcedureView()->model();
+        const QAbstractItemModel *list = ProcedureView(window)->model();
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
             headings.append(list->headerData(column, Qt::Horizontal).toString());
@@ -129,17 +126,16 @@ private slots:
     void commandStateAtStartUp()
     {
         frmReport &window = NewWindow();
-        QVERIFY(window.FileMenuItem(frmReport::kOpen)->isEnabled());
-        QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
-        for (int item : {frmReport::kSaveText, frmReport::kSaveHtml, frmReport::kReload})
-            QVERIFY(!window.FileMenuItem(item)->isEnabled());
-        for (int item : {frmReport::kExpandAll, frmReport::kCollapseAll, frmReport::kJump})
-            QVERIFY(!window.TreeMenuItem(item)->isEnabled());
-        for (int item = frmReport::kRecentFirst; item <= frmReport::kRecentLast; ++item)
-            QVERIFY(!window.FileMenuItem(item)->isVisible());
-        for (int item : {0, 1, 2, 3, 4, 6, 7})
-            QVERIFY(window.ViewMenuItem(item)->isEnabled());
-        QVERIFY(window.HelpMenuItem(0)->isEnabled());
+        QVERIFY(window.Action("actOpen")->isEnabled());
+        QVERIFY(window.Action("actQuit")->isEnabled());
+        for (const char *name :
+             {"actSaveText", "actSaveHtml", "actReload", "actExpandAll", "actCollapseAll", "actJump"})
+            QVERIFY2(!window.Action(name)->isEnabled(), name);
+        for (const char *name : {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"})
+            QVERIFY2(!window.Action(name)->isVisible(), name);
+        for (const char *name : {"actConst", "actApi", "actType", "actEnum", "actDim", "actCall", "actRev"})
+            QVERIFY2(window.Action(name)->isEnabled(), name);
+        QVERIFY(window.Action("actAbout")->isEnabled());
         QVERIFY(!window.IsProjectLoaded());
     }
 
@@ -152,42 +148,41 @@ private slots:
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
-        QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
-        QCOMPARE(window.ProcedureView()->model()->rowCount(), window.Project().procedures.Count());
-        QVERIFY(window.ProcedureView()->model()->rowCount() > 0);
-        QVERIFY(!window.ProcedureView()->selectionModel()->hasSelection());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QVERIFY(window.Action("actRecent1")->isVisible());
+        QCOMPARE(ProcedureView(window)->model()->rowCount(), window.Project().procedures.Count());
+        QVERIFY(ProcedureView(window)->model()->rowCount() > 0);
+        QVERIFY(!ProcedureView(window)->selectionModel()->hasSelection());
 
         const ProjectTree &tree = window.Project().tree;
-        const ProjectTreeModel *model = window.TreeModel();
-        QCOMPARE(window.TreeView()->currentIndex(), model->IndexOf(tree.Root()));
-        QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Root())));
-        QVERIFY(window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"File"))));
-        QVERIFY(!window.TreeView()->isExpanded(model->IndexOf(tree.Find(u"Info"))));
+        const ProjectTreeModel *model = TreeModel(window);
+        QCOMPARE(TreeView(window)->currentIndex(), model->IndexOf(tree.Root()));
+        QVERIFY(TreeView(window)->isExpanded(model->IndexOf(tree.Root())));
+        QVERIFY(TreeView(window)->isExpanded(model->IndexOf(tree.Find(u"File"))));
+        QVERIFY(!TreeView(window)->isExpanded(model->IndexOf(tree.Find(u"Info"))));
 
-        for (QAction *item : {window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
-                              window.FileMenuItem(frmReport::kSaveHtml), window.TreeMenuItem(frmReport::kExpandAll),
-                              window.TreeMenuItem(frmReport::kCollapseAll)})
+        for (QAction *item : {window.Action("actReload"), window.Action("actSaveText"), window.Action("actSaveHtml"),
+                              window.Action("actExpandAll"), window.Action("actCollapseAll")})
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
-        QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
+        QVERIFY(!window.Action("actJump")->isEnabled());
 
         // Unticking the root disables both reports at once; ticking it again enables them.
-        QAbstractItemModel *treeModel = window.TreeView()->model();
+        QAbstractItemModel *treeModel = TreeView(window)->model();
         const QModelIndex root = treeModel->index(0, 0);
         QVERIFY(treeModel->setData(root, Qt::Unchecked, Qt::CheckStateRole));
-        QVERIFY(!window.FileMenuItem(frmReport::kSaveText)->isEnabled());
-        QVERIFY(!window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
-        QVERIFY(window.FileMenuItem(frmReport::kReload)->isEnabled());
+        QVERIFY(!window.Action("actSaveText")->isEnabled());
+        QVERIFY(!window.Action("actSaveHtml")->isEnabled());
+        QVERIFY(window.Action("actReload")->isEnabled());
         QVERIFY(treeModel->setData(root, Qt::Checked, Qt::CheckStateRole));
-        QVERIFY(window.FileMenuItem(frmReport::kSaveText)->isEnabled());
-        QVERIFY(window.FileMenuItem(frmReport::kSaveHtml)->isEnabled());
+        QVERIFY(window.Action("actSaveText")->isEnabled());
+        QVERIFY(window.Action("actSaveHtml")->isEnabled());
     }
 
     void openDialogChoosesTheProject()
     {
         frmReport &window = NewWindow();
         mPrompts->chosenFiles = {QString()};
-        window.FileMenuItem(frmReport::kOpen)->trigger();
+        window.Action("actOpen")->trigger();
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp)|*.vbp"));
@@ -198,14 +193,14 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
 
         mPrompts->chosenFiles = {DemoPath()};
-        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kOpen)->trigger(); }));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actOpen")->trigger(); }));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         const int nodes = window.Project().tree.Count();
 
         // Another file type chosen: nothing changes, nothing is said.
         TempProject other;
         mPrompts->chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
-        window.FileMenuItem(frmReport::kOpen)->trigger();
+        window.Action("actOpen")->trigger();
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
@@ -219,9 +214,9 @@ private slots:
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
         QVERIFY(constants > 0);
         // A switch acts at the next load, not on the tree shown.
-        window.ViewToggle(frmReport::kConst);
+        window.Action("actConst")->trigger();
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
-        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kReload)->trigger(); }));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
@@ -234,9 +229,9 @@ private slots:
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(LoadAndWait(window, second));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(second));
-        QVERIFY(WaitForLoad(window, [&] { window.FileMenuItem(frmReport::kRecentFirst + 1)->trigger(); }));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actRecent2")->trigger(); }));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void jumpAndTheTreeMenu()
@@ -250,31 +245,44 @@ private slots:
         const NodeIndex back = tree.Find(u"modA.Main@modB.Calc@modA.Main");
         QVERIFY(main != kNoNode && calc != kNoNode && toCalc != kNoNode && back != kNoNode);
 
-        // A right click shows the Tree menu for the selected node without selecting another.
-        QTreeView *view = window.TreeView();
-        view->setCurrentIndex(window.TreeModel()->IndexOf(main));
+        // A right click selects the node under the mouse and shows the Tree menu for it.
+        QTreeView *view = TreeView(window);
+        view->setCurrentIndex(TreeModel(window)->IndexOf(main));
         window.ExpandAll(true);
-        const QPoint elsewhere = view->visualRect(window.TreeModel()->IndexOf(toCalc)).center();
-        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, elsewhere);
-        QTRY_COMPARE(QApplication::activePopupWidget(), window.TreeMenu());
-        QCOMPARE(tree.Selected(), main);
-        QVERIFY(!window.TreeMenuItem(frmReport::kJump)->isEnabled());
-        window.TreeMenu()->close();
+        const QPoint onCall = view->visualRect(TreeModel(window)->IndexOf(back)).center();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onCall);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall);
+        QApplication::sendEvent(view->viewport(), &rightClick);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
+        QCOMPARE(SelectedNode(window), back);
+        QVERIFY(window.Action("actJump")->isEnabled());
+        Menu(window, "mnuTree")->close();
 
-        view->setCurrentIndex(window.TreeModel()->IndexOf(back));
-        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, elsewhere);
-        QTRY_COMPARE(QApplication::activePopupWidget(), window.TreeMenu());
-        QVERIFY(window.TreeMenuItem(frmReport::kJump)->isEnabled());
-        window.TreeMenu()->close();
+        // The keyboard opens it for the selected node.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        view->setFocus();
+        view->setCurrentIndex(TreeModel(window)->IndexOf(main));
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
+        QCOMPARE(SelectedNode(window), main);
+        QVERIFY(!window.Action("actJump")->isEnabled());
+        Menu(window, "mnuTree")->close();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+        QApplication::sendEvent(view->viewport(), &menuKey);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
+        QCOMPARE(SelectedNode(window), main);
+        Menu(window, "mnuTree")->close();
+        view->setCurrentIndex(TreeModel(window)->IndexOf(back));
 
         // Several levels deep, the jump goes to the declaration after the last "@".
-        window.TreeMenuItem(frmReport::kJump)->trigger();
-        QCOMPARE(tree.Selected(), main);
-        view->setCurrentIndex(window.TreeModel()->IndexOf(toCalc));
-        emit window.TreeMenu()->aboutToShow(); // the menu's state is refreshed as it opens
-        window.TreeMenuItem(frmReport::kJump)->trigger();
-        QCOMPARE(tree.Selected(), calc);
-        QCOMPARE(view->currentIndex(), window.TreeModel()->IndexOf(calc));
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), main);
+        view->setCurrentIndex(TreeModel(window)->IndexOf(toCalc));
+        emit Menu(window, "mnuTree")->aboutToShow(); // the menu's state is refreshed as it opens
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), calc);
+        QCOMPARE(view->currentIndex(), TreeModel(window)->IndexOf(calc));
     }
 
     void expandAndCollapseAll()
@@ -282,74 +290,69 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         const ProjectTree &tree = window.Project().tree;
-        const ProjectTreeModel *model = window.TreeModel();
-        QTreeView *view = window.TreeView();
+        const ProjectTreeModel *model = TreeModel(window);
+        QTreeView *view = TreeView(window);
         const NodeIndex deep = tree.Find(u"modMain.Main");
         QVERIFY(deep != kNoNode);
 
         // With nothing selected, expanding everything selects the first node.
         view->setCurrentIndex(QModelIndex());
-        QCOMPARE(tree.Selected(), kNoNode);
-        window.TreeMenuItem(frmReport::kExpandAll)->trigger();
-        QCOMPARE(tree.Selected(), tree.Root());
+        QCOMPARE(SelectedNode(window), kNoNode);
+        window.Action("actExpandAll")->trigger();
+        QCOMPARE(SelectedNode(window), tree.Root());
         QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"Info"))));
         QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"modData"))));
 
         // Collapsing everything keeps only the path to the selected procedure open.
         view->setCurrentIndex(model->IndexOf(deep));
-        window.TreeMenuItem(frmReport::kCollapseAll)->trigger();
-        QCOMPARE(tree.Selected(), deep);
+        window.Action("actCollapseAll")->trigger();
+        QCOMPARE(SelectedNode(window), deep);
         for (const char16_t *open : {u"Demo.vbp", u"File", u"modMain"}) {
             QVERIFY(view->isExpanded(model->IndexOf(tree.Find(open))));
-            QVERIFY(tree.Expanded(tree.Find(open)));
         }
         for (const char16_t *closed : {u"Info", u"modData", u"Reference"}) {
             QVERIFY(!view->isExpanded(model->IndexOf(tree.Find(closed))));
-            QVERIFY(!tree.Expanded(tree.Find(closed)));
         }
     }
 
     void viewToggles_data()
     {
         QTest::addColumn<bool>("byPanel");
-        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QStringList>("clicks");   // switch keys
         QTest::addColumn<QList<bool>>("expected"); // Const, Api, Type, Enum, Dim, Call, Rev
 
         for (bool byPanel : {false, true}) {
             const char *door = byPanel ? "panel" : "menu";
             QTest::addRow("%s: rev unticks call", door)
-                << byPanel << QList<int>{frmReport::kRev} << QList<bool>{true, true, true, true, true, false, true};
+                << byPanel << QStringList{"Rev"} << QList<bool>{true, true, true, true, true, false, true};
             QTest::addRow("%s: rev twice leaves both off", door)
-                << byPanel << QList<int>{frmReport::kRev, frmReport::kRev}
-                << QList<bool>{true, true, true, true, true, false, false};
-            QTest::addRow("%s: call unticks rev", door) << byPanel << QList<int>{frmReport::kRev, frmReport::kCall}
-                                                        << QList<bool>{true, true, true, true, true, true, false};
+                << byPanel << QStringList{"Rev", "Rev"} << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: call unticks rev", door)
+                << byPanel << QStringList{"Rev", "Call"} << QList<bool>{true, true, true, true, true, true, false};
             QTest::addRow("%s: call off", door)
-                << byPanel << QList<int>{frmReport::kCall} << QList<bool>{true, true, true, true, true, false, false};
-            QTest::addRow("%s: declarations", door)
-                << byPanel << QList<int>{frmReport::kConst, frmReport::kDim, frmReport::kApi, frmReport::kApi}
-                << QList<bool>{false, true, true, true, false, true, false};
+                << byPanel << QStringList{"Call"} << QList<bool>{true, true, true, true, true, false, false};
+            QTest::addRow("%s: declarations", door) << byPanel << QStringList{"Const", "Dim", "Api", "Api"}
+                                                    << QList<bool>{false, true, true, true, false, true, false};
         }
     }
 
     void viewToggles()
     {
         QFETCH(bool, byPanel);
-        QFETCH(QList<int>, clicks);
+        QFETCH(QStringList, clicks);
         QFETCH(QList<bool>, expected);
         frmReport &window = NewWindow();
         const QStringList keys = {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"};
-        const QList<int> items = {0, 1, 2, 3, 4, 6, 7};
-        for (int item : clicks) {
+        for (const QString &key : clicks) {
             if (byPanel)
-                QTest::mouseClick(window.Panel(keys.at(items.indexOf(item))), Qt::LeftButton);
+                QTest::mouseClick(Panel(window, key), Qt::LeftButton);
             else
-                window.ViewMenuItem(item)->trigger();
+                window.Action(qPrintable("act" + key))->trigger();
         }
         for (int i = 0; i < keys.size(); ++i) {
-            QCOMPARE(window.ViewMenuItem(items.at(i))->isChecked(), expected.at(i));
+            QCOMPARE(window.Action(qPrintable("act" + keys.at(i)))->isChecked(), expected.at(i));
             // A panel mirrors its switch: pressed when on, raised and greyed when off.
-            const ViewPanel *panel = window.Panel(keys.at(i));
+            const ViewPanel *panel = Panel(window, keys.at(i));
             QCOMPARE(panel->IsOn(), expected.at(i));
             QCOMPARE(panel->frameShadow(), expected.at(i) ? QFrame::Sunken : QFrame::Raised);
             QCOMPARE(panel->palette().color(QPalette::WindowText) ==
@@ -365,8 +368,8 @@ private slots:
     void resizeKeepsThreeToOne()
     {
         frmReport &window = NewWindow();
-        QTreeView *tree = window.TreeView();
-        QTreeView *list = window.ProcedureView();
+        QTreeView *tree = TreeView(window);
+        QTreeView *list = ProcedureView(window);
         window.resize(600, 500);
         QTRY_COMPARE(window.height(), 500);
         QTRY_COMPARE(tree->height(), 3 * list->height());
@@ -406,10 +409,10 @@ private slots:
         const QList<WinColour> texts = {kBlack, kWhite, kWhite, kBlack};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(window.ReportColour(i), colours.at(i));
-            QCOMPARE(window.ReportTextColour(i), texts.at(i));
+            QCOMPARE(ReportTextColour(window, i), texts.at(i));
         }
-        QCOMPARE(window.ColourSwatch(1)->palette().color(QPalette::Window), QColor(0, 0, 255));
-        QCOMPARE(window.ColourSwatch(1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
         QCOMPARE(window.OpenPath(), QDir::currentPath());
         QCOMPARE(window.SavePath(), QDir::currentPath());
     }
@@ -418,8 +421,8 @@ private slots:
     {
         {
             frmReport &window = NewWindow();
-            window.ViewToggle(frmReport::kConst);
-            window.ViewToggle(frmReport::kRev);
+            window.Action("actConst")->trigger();
+            window.Action("actRev")->trigger();
             window.SetReportColour(0, 0x00000000u);
             window.SetReportColour(3, 0x00808080u);
             QVERIFY(LoadAndWait(window, DemoPath()));
@@ -433,16 +436,16 @@ private slots:
         expected.Rev = true;
         QCOMPARE(window.Switches(), expected);
         QCOMPARE(window.ReportColour(0), 0x00000000u);
-        QCOMPARE(window.ReportTextColour(0), kWhite);
+        QCOMPARE(ReportTextColour(window, 0), kWhite);
         QCOMPARE(window.ReportColour(3), 0x00808080u);
-        QCOMPARE(window.ReportTextColour(3), kWhite);
+        QCOMPARE(ReportTextColour(window, 3), kWhite);
         QCOMPARE(window.ReportColour(1), 0x00FF0000u);
         // The page colour paints the tree.
-        QCOMPARE(window.TreeView()->palette().color(QPalette::Base), QColor(0, 0, 0));
-        QCOMPARE(window.TreeView()->palette().color(QPalette::Text), QColor(255, 255, 255));
+        QCOMPARE(TreeView(window)->palette().color(QPalette::Base), QColor(0, 0, 0));
+        QCOMPARE(TreeView(window)->palette().color(QPalette::Text), QColor(255, 255, 255));
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
-        QVERIFY(window.FileMenuItem(frmReport::kRecentFirst)->isVisible());
-        QCOMPARE(window.FileMenuItem(frmReport::kRecentFirst)->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QVERIFY(window.Action("actRecent1")->isVisible());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!window.IsProjectLoaded());
     }
 
@@ -461,7 +464,7 @@ private slots:
         frmReport &window = NewWindow();
         QCOMPARE(window.ReportColour(1), 0x00FF0000u);
         QCOMPARE(window.ReportColour(2), 0x000000FFu);
-        QCOMPARE(window.ReportTextColour(2), kWhite);
+        QCOMPARE(ReportTextColour(window, 2), kWhite);
         const ViewSwitches switches = window.Switches();
         QVERIFY(switches.Const);
         QVERIFY(!switches.Api);
@@ -530,9 +533,9 @@ private slots:
         if (door == "close box")
             window.windowHandle()->close();
         else if (door == "quit item")
-            window.FileMenuItem(frmReport::kQuit)->trigger();
+            window.Action("actQuit")->trigger();
         else
-            QTest::keyClick(window.TreeView(), Qt::Key_Escape);
+            QTest::keyClick(TreeView(window), Qt::Key_Escape);
 
         QCOMPARE(mPrompts->messages.size(), 1);
         QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
@@ -553,10 +556,10 @@ private slots:
         frmReport &window = NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(window.TreeView(), Qt::Key_Escape);
+        QTest::keyClick(TreeView(window), Qt::Key_Escape);
         QVERIFY(mPrompts->messages.isEmpty());
         QVERIFY(window.isVisible());
-        window.FileMenuItem(frmReport::kQuit)->trigger();
+        window.Action("actQuit")->trigger();
         QVERIFY(!window.isVisible());
         QVERIFY(mPrompts->messages.isEmpty());
         QSettings written(SettingsFile(), QSettings::IniFormat);
@@ -577,33 +580,32 @@ private slots:
     {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
-        const QList<QAction *> refused = {
-            window.FileMenuItem(frmReport::kOpen), window.FileMenuItem(frmReport::kRecentFirst),
-            window.FileMenuItem(frmReport::kReload), window.FileMenuItem(frmReport::kSaveText),
-            window.FileMenuItem(frmReport::kSaveHtml)};
+        const QList<QAction *> refused = {window.Action("actOpen"), window.Action("actRecent1"),
+                                          window.Action("actReload"), window.Action("actSaveText"),
+                                          window.Action("actSaveHtml")};
         window.BeginBusy();
         for (QAction *item : refused)
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         for (int i = 0; i < 4; ++i)
-            QVERIFY(!window.ColourSwatch(i)->isEnabled());
+            QVERIFY(!ColourSwatch(window, i)->isEnabled());
         QVERIFY(!window.LoadProject(DemoPath()));
         QVERIFY(mPrompts->dialogs.isEmpty());
         // What does not start a long operation stays usable.
-        QVERIFY(window.FileMenuItem(frmReport::kQuit)->isEnabled());
-        QVERIFY(window.TreeMenuItem(frmReport::kExpandAll)->isEnabled());
-        window.ViewToggle(frmReport::kDim);
+        QVERIFY(window.Action("actQuit")->isEnabled());
+        QVERIFY(window.Action("actExpandAll")->isEnabled());
+        window.Action("actDim")->trigger();
         QVERIFY(!window.Switches().Dim);
 
         window.EndBusy();
         for (QAction *item : refused)
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
-        QVERIFY(window.ColourSwatch(0)->isEnabled());
+        QVERIFY(ColourSwatch(window, 0)->isEnabled());
     }
 
     void aboutBox()
     {
         frmReport &window = NewWindow();
-        window.HelpMenuItem(0)->trigger();
+        window.Action("actAbout")->trigger();
         QCOMPARE(mPrompts->aboutBoxes, 1);
         QCOMPARE(mPrompts->aboutTitle, QString("Kestrune"));
     }

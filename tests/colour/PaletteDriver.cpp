@@ -1,6 +1,6 @@
 #include "PaletteDriver.h"
 
-#include "colour/frmColor.h"
+#include "widgets/frmColor.h"
 
 #include <QTimer>
 

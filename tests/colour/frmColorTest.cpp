@@ -1,8 +1,8 @@
 #include "PaletteDriver.h"
 
 #include "colour/ColourPalette.h"
-#include "colour/SystemColours.h"
-#include "colour/frmColor.h"
+#include "widgets/SystemColours.h"
+#include "widgets/frmColor.h"
 
 #include <QCursor>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "analysis/CallTrees.h"
 #include "analysis/DeclarationScanner.h"
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ScanDeclarations({tree, project.procedures, project.problems, options.switches}, member, "MODULE",
                          TextCodec::SplitLines(TextCodec::Decode(files.at(i), "windows-31j")), name);
     }
-    ExpandCallTrees(project, options);
+    ExpansionTarget target{tree, project.procedures, project.problems, project.path};
+    ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     if (tree.Count() > options.maxNodes && tree.Count() > root + 1 + 8 + project.procedures.Count() * 100)
         __builtin_trap();
     return 0;

@@ -1,7 +1,7 @@
 // The input is one member's source; its first byte picks the member kind and the view switches.
 
 #include "analysis/DeclarationScanner.h"
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

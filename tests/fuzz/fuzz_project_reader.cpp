@@ -2,6 +2,7 @@
 // in the project file alternately with and without the member name.
 
 #include "FuzzSupport.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     WriteFuzzFile("p.vbp", project);
     LoadOptions options;
     options.maxNodes = 20000;
-    const LoadedProject loaded = ProjectReader::LoadProject(QDir(FuzzFolder()).filePath("p.vbp"), options);
+    const LoadedProject loaded = LoadProject(QDir(FuzzFolder()).filePath("p.vbp"), options);
     if (loaded.loaded && loaded.tree.HasTags())
         __builtin_trap(); // every load ends without body texts
     return 0;

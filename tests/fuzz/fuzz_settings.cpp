@@ -2,7 +2,7 @@
 // as a value of its type.
 
 #include "FuzzSupport.h"
-#include "services/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QDir>
 

@@ -1,6 +1,7 @@
 // Real projects from public repositories, when the shared corpus is present beside the checkout.
 
 #include "support/Corpus.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(Corpus, EveryProjectLoadsAndKeepsTheTreeInvariants)
             LoadOptions options;
             options.switches.Call = callTrees;
             options.maxNodes = 200000;
-            const LoadedProject loaded = ProjectReader::LoadProject(path, options);
+            const LoadedProject loaded = LoadProject(path, options);
             ASSERT_TRUE(loaded.loaded) << path.toStdString();
             const ProjectTree &tree = loaded.tree;
             EXPECT_GT(tree.ChildCount(tree.Find(u"File")), 0) << path.toStdString();
@@ -42,7 +43,7 @@ TEST(Corpus, MemberNamedInAnotherLetterCaseIsFound)
     const QString path = QString(KESTRUNE_CORPUS_DIR) + "/sakege-tiny-jp/避けゲー.vbp";
     if (!QFile::exists(path))
         GTEST_SKIP() << "no corpus";
-    const LoadedProject loaded = ProjectReader::LoadProject(path, LoadOptions());
+    const LoadedProject loaded = LoadProject(path, LoadOptions());
     for (const Problem &problem : loaded.problems)
         ADD_FAILURE() << problem.ToString().toStdString();
 }

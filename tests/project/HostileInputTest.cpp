@@ -1,9 +1,9 @@
 // Input that real or hostile projects hold: each case must give a clear problem record or be read
 // as far as it makes sense, and never crash or hang.
 
+#include "base/RegularFile.h"
+#include "base/TextCodec.h"
 #include "project/ProjectReader.h"
-#include "services/RegularFile.h"
-#include "services/TextCodec.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "project/ProjectReader.h"
+#include "load/ProjectLoad.h"
 #include "project/TreeText.h"
 #include "support/TempProject.h"
 
@@ -73,18 +74,12 @@ TEST(ProjectReader, BuildsTheExampleTree)
                                             "3\tmodMain.Init\tPublic Sub Init\tSUB\n");
 }
 
-TEST(ProjectReader, EndsWithRootAndFileExpandedRootSelectedAllTickedNoTags)
+TEST(ProjectReader, EndsAllTickedWithoutTags)
 {
     TempProject project;
     WriteDemo(project);
     const LoadedProject loaded = project.Load("Demo.vbp");
     const ProjectTree &tree = loaded.tree;
-    EXPECT_EQ(tree.Selected(), tree.Root());
-    EXPECT_TRUE(tree.Expanded(tree.Root()));
-    EXPECT_TRUE(tree.Expanded(tree.Find(u"File")));
-    EXPECT_FALSE(tree.Expanded(tree.Find(u"Info")));
-    EXPECT_FALSE(tree.Expanded(tree.Find(u"Object")));
-    EXPECT_FALSE(tree.Expanded(tree.Find(u"Reference")));
     for (NodeIndex i = 0; i < tree.Count(); ++i)
         EXPECT_TRUE(tree.Checked(i)) << tree.Key(i).toStdString();
     EXPECT_FALSE(tree.HasTags());
@@ -105,7 +100,7 @@ TEST(ProjectReader, RefusesPathsThatAreNoProjectFile)
         {project.Folder(), "a folder"},
     };
     for (const Case &c : cases) {
-        const LoadedProject loaded = ProjectReader::LoadProject(c.path, TempProject::NoCallTrees());
+        const LoadedProject loaded = LoadProject(c.path, TempProject::NoCallTrees());
         EXPECT_FALSE(loaded.loaded) << c.why;
         EXPECT_EQ(loaded.tree.Count(), 0) << c.why;
         EXPECT_EQ(loaded.problems.size(), 1) << c.why;
@@ -116,8 +111,7 @@ TEST(ProjectReader, AcceptsQuotedPathsAndCapitalExtension)
 {
     TempProject project;
     project.Write("UPPER.VBP", "Type=Exe\n");
-    const LoadedProject quoted =
-        ProjectReader::LoadProject('"' + project.Path("UPPER.VBP") + '"', TempProject::NoCallTrees());
+    const LoadedProject quoted = LoadProject('"' + project.Path("UPPER.VBP") + '"', TempProject::NoCallTrees());
     ASSERT_TRUE(quoted.loaded);
     EXPECT_EQ(quoted.tree.Key(quoted.tree.Root()), "UPPER.VBP");
 }

@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project/LoadedProject.h"
+#include "load/LoadedProject.h"
 #include "report/ReportSource.h"
 #include "support/TempProject.h"
 

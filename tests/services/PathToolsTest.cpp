@@ -1,5 +1,5 @@
-#include "services/PathTools.h"
-#include "services/TextCodec.h"
+#include "base/PathTools.h"
+#include "base/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Both ways of converting text, Qt's converters and the system's code pages, must read and write
 // project files alike: each case runs through every converter this machine has for its encoding.
 
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The services behind the window: the settings store, the recent projects, the dialog filters and
 // the about text.
 
-#include "services/ApplicationInfo.h"
-#include "services/QtPromptBox.h"
-#include "services/RecentFileList.h"
-#include "services/SettingsStore.h"
+#include "app/RecentFileList.h"
+#include "app/WindowSettings.h"
+#include "base/ApplicationInfo.h"
+#include "base/SettingsStore.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QAction>
 #include <QSettings>
@@ -121,10 +122,10 @@ private slots:
         QVERIFY(items[0]->isEnabled());
 
         SettingsStore store(File());
-        recent.Save(store);
-        RecentFileList restored;
-        restored.Restore(store);
-        QCOMPARE(restored.Files(), recent.Files());
+        WindowSettings settings = WindowSettings::Defaults();
+        settings.recentFiles = recent.Files();
+        settings.Write(store);
+        QCOMPARE(WindowSettings::Read(store).recentFiles, recent.Files());
         qDeleteAll(items);
     }
 
@@ -133,9 +134,8 @@ private slots:
         SettingsStore store(File());
         store.WriteStringList("RecentFiles",
                               {"/a.vbp", "", "/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp", "/f.vbp"});
-        RecentFileList recent;
-        recent.Restore(store);
-        QCOMPARE(recent.Files(), QStringList({"/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp"}));
+        QCOMPARE(WindowSettings::Read(store).recentFiles,
+                 QStringList({"/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp"}));
     }
 
     void dialogFilters_data()

@@ -1,7 +1,8 @@
 #include "support/TempProject.h"
 
+#include "base/TextCodec.h"
+#include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
-#include "services/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,5 +44,5 @@ LoadOptions TempProject::NoCallTrees()
 
 LoadedProject TempProject::Load(const QString &relativePath, LoadOptions options) const
 {
-    return ProjectReader::LoadProject(Path(relativePath), options);
+    return LoadProject(Path(relativePath), options);
 }

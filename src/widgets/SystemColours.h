@@ -4,7 +4,10 @@
 
 class QColor;
 
-// Windows colour references to the system's button face, button shadow and button text colours.
+// Windows colour references to the system's window, window text, button face, button shadow and
+// button text colours.
+inline constexpr WinColour kSystemWindow = 0x80000005u;
+inline constexpr WinColour kSystemWindowText = 0x80000008u;
 inline constexpr WinColour kSystemButtonFace = 0x8000000Fu;
 inline constexpr WinColour kSystemButtonShadow = 0x80000010u;
 inline constexpr WinColour kSystemButtonText = 0x80000012u;

@@ -1,4 +1,4 @@
-#include "services/ApplicationInfo.h"
+#include "base/ApplicationInfo.h"
 
 #include "Version.h"
 

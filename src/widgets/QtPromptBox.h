@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PromptBox.h"
+#include "widgets/PromptBox.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "services/QtPromptBox.h"
+#include "widgets/QtPromptBox.h"
 
-#include "services/ApplicationInfo.h"
-#include "services/FileDialogRequest.h"
+#include "base/ApplicationInfo.h"
+#include "widgets/FileDialogRequest.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

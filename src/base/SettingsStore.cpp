@@ -1,4 +1,4 @@
-#include "services/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,4 @@
-#include "services/RecentFileList.h"
-
-#include "services/SettingsStore.h"
+#include "app/RecentFileList.h"
 
 #include <QAction>
 #include <QDir>
@@ -33,19 +31,20 @@ void RecentFileList::SetItemsEnabled(bool enabled)
     ShowInItems();
 }
 
-void RecentFileList::Restore(const SettingsStore &store)
+void RecentFileList::SetFiles(const QStringList &files)
 {
-    mFiles.clear();
-    for (const QString &path : store.ReadStringList(QString::fromLatin1(kSettingsKey))) {
-        if (!path.isEmpty() && !mFiles.contains(path) && mFiles.size() < kMaxFiles)
-            mFiles.append(path);
-    }
+    mFiles = Tidy(files);
     ShowInItems();
 }
 
-void RecentFileList::Save(SettingsStore &store) const
+QStringList RecentFileList::Tidy(const QStringList &files)
 {
-    store.WriteStringList(QString::fromLatin1(kSettingsKey), mFiles);
+    QStringList tidy;
+    for (const QString &path : files) {
+        if (!path.isEmpty() && !tidy.contains(path) && tidy.size() < kMaxFiles)
+            tidy.append(path);
+    }
+    return tidy;
 }
 
 void RecentFileList::ShowInItems()

@@ -1,6 +1,6 @@
-#include "colour/frmColor.h"
+#include "widgets/frmColor.h"
 
-#include "colour/SystemColours.h"
+#include "widgets/SystemColours.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "services/PathTools.h"
+#include "base/PathTools.h"
 
 #include "base/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "colour/SystemColours.h"
+#include "widgets/SystemColours.h"
 
 #include <QColor>
 #include <QGuiApplication>

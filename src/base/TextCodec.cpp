@@ -1,4 +1,4 @@
-#include "services/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include "base/Platform.h"
 

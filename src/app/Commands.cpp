@@ -1,0 +1,110 @@
+#include "app/Commands.h"
+
+#include "app/IconLibrary.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <array>
+
+namespace {
+
+const std::array<CommandInfo, 21> kCommands = {{
+    {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
+    {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
+    {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
+    {"actRecent1", "", {}, nullptr, nullptr},
+    {"actRecent2", "", {}, nullptr, nullptr},
+    {"actRecent3", "", {}, nullptr, nullptr},
+    {"actRecent4", "", {}, nullptr, nullptr},
+    {"actRecent5", "", {}, nullptr, nullptr},
+    {"actReload", "再読込(&R)", {}, "Refresh", "再読込"},
+    {"actQuit", "終了(&Q)", {}, nullptr, nullptr},
+    {"actExpandAll", "全展開(&E)", {}, "Expand", nullptr},
+    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", nullptr},
+    {"actJump", "ジャンプ", {}, nullptr, nullptr},
+    {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
+    {"actApi", "API(&A)", {}, nullptr, nullptr, true},
+    {"actType", "定義型(&T)", {}, nullptr, nullptr, true},
+    {"actEnum", "列挙型(&E)", {}, nullptr, nullptr, true},
+    {"actDim", "変数(&D)", {}, nullptr, nullptr, true},
+    {"actCall", "呼出ツリー作成", {}, nullptr, nullptr, true},
+    {"actRev", "逆引きツリー作成", {}, nullptr, nullptr, true},
+    {"actAbout", "バージョン情報(&A)", {}, nullptr, nullptr},
+}};
+
+} // namespace
+
+const QStringList &Commands::RecentNames()
+{
+    static const QStringList names = {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"};
+    return names;
+}
+
+const QStringList &Commands::FileMenu()
+{
+    static const QStringList names = QStringList{"actOpen", kSeparator, "actSaveText", "actSaveHtml", kSeparator} +
+                                     RecentNames() + QStringList{kSeparator, "actReload", kSeparator, "actQuit"};
+    return names;
+}
+
+const QStringList &Commands::TreeMenu()
+{
+    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator, "actJump"};
+    return names;
+}
+
+const QStringList &Commands::ViewMenu()
+{
+    static const QStringList names = {"actConst", "actApi",   "actType", "actEnum",
+                                      "actDim",   kSeparator, "actCall", "actRev"};
+    return names;
+}
+
+const QStringList &Commands::HelpMenu()
+{
+    static const QStringList names = {"actAbout"};
+    return names;
+}
+
+const QStringList &Commands::ToolBar()
+{
+    static const QStringList names = {"actOpen",  "actReload",    kSeparator,       "actSaveText", "actSaveHtml",
+                                      kSeparator, "actExpandAll", "actCollapseAll", kSeparator};
+    return names;
+}
+
+Commands::Commands(QObject *owner, const IconLibrary &icons)
+{
+    for (const CommandInfo &info : kCommands) {
+        auto *action = new QAction(QString::fromUtf8(info.caption), owner);
+        action->setObjectName(QString::fromLatin1(info.name));
+        action->setShortcut(info.shortcut);
+        action->setCheckable(info.checkable);
+        if (info.toolbarKey) {
+            action->setIcon(icons.ToolbarIcon(QString::fromLatin1(info.toolbarKey)));
+            action->setProperty("key", QString::fromLatin1(info.toolbarKey));
+        }
+        if (info.toolTip)
+            action->setToolTip(QString::fromUtf8(info.toolTip));
+        action->setProperty(kHasToolTip, info.toolTip != nullptr);
+        mActions.insert(action->objectName(), action);
+    }
+}
+
+QAction *Commands::Get(const QString &name) const
+{
+    QAction *action = mActions.value(name);
+    Q_ASSERT_X(action, "Commands::Get", qPrintable(name));
+    return action;
+}
+
+void Commands::Fill(QMenu &menu, const QStringList &names) const
+{
+    for (const QString &name : names) {
+        if (name == QLatin1String(kSeparator))
+            menu.addSeparator();
+        else
+            menu.addAction(Get(name));
+    }
+}

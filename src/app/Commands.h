@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QString>
+#include <QStringList>
+
+class IconLibrary;
+class QAction;
+class QMenu;
+class QObject;
+
+// Every command of the main window, each one QAction shared by its menu item and its toolbar
+// button, found by its name (the action's objectName), never by its position in a menu.
+struct CommandInfo {
+    const char *name;    // "actOpen", ...
+    const char *caption; // the menu caption
+    QKeySequence shortcut;
+    const char *toolbarKey; // the toolbar image, or nullptr when the command has no button
+    const char *toolTip;    // the button's tooltip, or nullptr
+    bool checkable = false;
+};
+
+// The commands of the window, made once: menus and toolbar are built from their names.
+class Commands final {
+public:
+    // The property that says whether an action has a tooltip of its own (else Qt shows its caption).
+    static constexpr const char *kHasToolTip = "hasToolTip";
+    // The separator in a list of names.
+    static constexpr const char *kSeparator = "-";
+    // The five recent-project items, newest first.
+    static const QStringList &RecentNames();
+    // The menus' items in order.
+    static const QStringList &FileMenu();
+    static const QStringList &TreeMenu();
+    static const QStringList &ViewMenu();
+    static const QStringList &HelpMenu();
+    // The toolbar's buttons in order (the colour strip follows them).
+    static const QStringList &ToolBar();
+
+    Commands(QObject *owner, const IconLibrary &icons);
+
+    QAction *Get(const QString &name) const;
+    QAction *operator[](const char *name) const { return Get(QString::fromLatin1(name)); }
+    // Adds the named items (and separators) to the menu.
+    void Fill(QMenu &menu, const QStringList &names) const;
+
+private:
+    QHash<QString, QAction *> mActions;
+};

@@ -1,0 +1,187 @@
+#include "app/ReportWindowUi.h"
+
+#include "app/ColourStrip.h"
+#include "app/Commands.h"
+#include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
+#include "app/ReportLayout.h"
+#include "app/SwitchTable.h"
+#include "app/ViewPanel.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
+                               ProcedureListModel &listModel)
+    : QObject(&window)
+{
+    CreateMenus(window, commands);
+
+    client = new QWidget(&window);
+    window.setCentralWidget(client);
+    client->installEventFilter(this);
+    backdrop = new QWidget(client);
+    backdrop->setAutoFillBackground(true);
+
+    cmdCancel = new QPushButton(QStringLiteral("Command1"), client);
+    cmdCancel->setFocusPolicy(Qt::NoFocus);
+    cmdCancel->setGeometry(Twips(6450), Twips(2625), Twips(1300), Twips(315));
+
+    lsvFuncs = new QTreeView(client);
+    lsvFuncs->setObjectName(QStringLiteral("lsvFuncs"));
+    lsvFuncs->setRootIsDecorated(false);
+    lsvFuncs->setUniformRowHeights(true);
+    lsvFuncs->setAllColumnsShowFocus(true);
+    lsvFuncs->setIconSize(QSize(16, 16));
+    lsvFuncs->setModel(&listModel);
+    lsvFuncs->header()->setStretchLastSection(false);
+    for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
+        lsvFuncs->header()->resizeSection(column, Twips(1440));
+    // A header click sorts the list once; the list does not keep itself sorted.
+    lsvFuncs->header()->setSectionsClickable(true);
+
+    trvReport = new QTreeView(client);
+    trvReport->setObjectName(QStringLiteral("trvReport"));
+    trvReport->setHeaderHidden(true);
+    trvReport->setUniformRowHeights(true);
+    trvReport->setIconSize(QSize(16, 16));
+    trvReport->setModel(&treeModel);
+
+    stbReport = new QStatusBar(client);
+    pnlInfo = new QLabel(stbReport);
+    pnlInfo->setObjectName(QStringLiteral("Info"));
+    pnlInfo->setMinimumWidth(Twips(500));
+    stbReport->addWidget(pnlInfo, 1);
+    // The problems of a load are counted here, out of the way of the message line's texts.
+    btnProblems = new QToolButton(stbReport);
+    btnProblems->setObjectName(QStringLiteral("Problems"));
+    btnProblems->setAutoRaise(true);
+    btnProblems->setToolTip(QStringLiteral("読込で見つかった問題を表示します"));
+    btnProblems->hide();
+    stbReport->addPermanentWidget(btnProblems);
+
+    CreateToolBar(commands);
+    CreateViewBar();
+    window.setTabOrder(trvReport, lsvFuncs);
+}
+
+void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
+{
+    const auto addMenu = [&](const char *objectName, const char *caption, const QStringList &names) {
+        QMenu *menu = window.menuBar()->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QString::fromLatin1(objectName));
+        commands.Fill(*menu, names);
+        return menu;
+    };
+    mnuFile = addMenu("mnuFile", "ファイル(&F)", Commands::FileMenu());
+    mnuTree = addMenu("mnuTree", "ツリー(&T)", Commands::TreeMenu());
+    mnuView = addMenu("mnuView", "表示(&V)", Commands::ViewMenu());
+    mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
+}
+
+void ReportWindowUi::CreateToolBar(const Commands &commands)
+{
+    tlbReport = new QToolBar(client);
+    tlbReport->setObjectName(QStringLiteral("tlbReport"));
+    tlbReport->setIconSize(QSize(16, 16));
+    tlbReport->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const QString &name : Commands::ToolBar()) {
+        if (name == QLatin1String(Commands::kSeparator)) {
+            tlbReport->addSeparator();
+            continue;
+        }
+        QAction *action = commands.Get(name);
+        tlbReport->addAction(action);
+        // A button without a tooltip of its own shows none, rather than its menu caption.
+        if (!action->property(Commands::kHasToolTip).toBool())
+            tlbReport->widgetForAction(action)->installEventFilter(this);
+    }
+    // The colour strip takes the place of the "Color" button: four swatches side by side, as high
+    // as a button.
+    const int height = tlbReport->widgetForAction(commands["actOpen"])->sizeHint().height();
+    picColor = new ColourStrip(height, Twips(1065), tlbReport);
+    QAction *strip = tlbReport->addWidget(picColor);
+    strip->setProperty("key", QStringLiteral("Color"));
+}
+
+void ReportWindowUi::CreateViewBar()
+{
+    stbView = new QWidget(client);
+    stbView->setObjectName(QStringLiteral("stbView"));
+    auto *row = new QHBoxLayout(stbView);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (std::size_t i = 0; i < kSwitchTable.size(); ++i) {
+        const SwitchInfo &view = kSwitchTable[i];
+        if (view.member == &ViewSwitches::Call)
+            row->addSpacing(Twips(100));
+        auto *panel =
+            new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText), Twips(500), stbView);
+        row->addWidget(panel);
+        pnlViews[i] = panel;
+    }
+    row->addStretch(1);
+    stbView->setFixedHeight(std::max(Twips(390), stbView->sizeHint().height()));
+}
+
+ViewPanel *ReportWindowUi::Panel(const QString &key) const
+{
+    for (ViewPanel *panel : pnlViews) {
+        if (panel->Key() == key)
+            return panel;
+    }
+    return nullptr;
+}
+
+void ReportWindowUi::ApplyLayout()
+{
+    const int width = client->width();
+    const int height = client->height();
+    const int toolHeight = tlbReport->sizeHint().height();
+    const int viewHeight = stbView->height();
+    const int infoHeight = stbReport->sizeHint().height();
+    // The bars are docked: the toolbar and the view bar at the top, the message line at the bottom.
+    backdrop->setGeometry(0, 0, width, height);
+    tlbReport->setGeometry(0, 0, width, toolHeight);
+    stbView->setGeometry(0, toolHeight, width, viewHeight);
+    stbReport->setGeometry(0, height - infoHeight, width, infoHeight);
+
+    const ReportLayout layout =
+        ReportLayout::Compute(width, height, toolHeight + viewHeight, infoHeight, cmdCancel->width());
+    if (layout.tree)
+        trvReport->setGeometry(*layout.tree);
+    if (layout.list)
+        lsvFuncs->setGeometry(*layout.list);
+    cmdCancel->move(layout.cancelLeft, cmdCancel->y());
+}
+
+void ReportWindowUi::FitListColumns()
+{
+    for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
+        lsvFuncs->resizeColumnToContents(column);
+}
+
+int ReportWindowUi::Twips(int twips) const
+{
+    return qRound(twips * client->logicalDpiY() / 1440.0);
+}
+
+bool ReportWindowUi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client && event->type() == QEvent::Resize && trvReport)
+        ApplyLayout();
+    else if (watched != client && event->type() == QEvent::ToolTip)
+        return true; // the toolbar buttons without a tooltip of their own
+    return QObject::eventFilter(watched, event);
+}

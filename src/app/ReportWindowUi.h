@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class ColourStrip;
+class Commands;
+class ProcedureListModel;
+class ProjectTreeModel;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class QWidget;
+class ViewPanel;
+
+// The controls of the main window, built once, and where they go when the window changes size:
+// the menus, the toolbar with the colour strip, the view bar with the seven panels, the project
+// tree over the procedure list, and the status bar. It holds none of the window's state; the
+// window derives what they show from its own fields.
+class ReportWindowUi final : public QObject {
+    Q_OBJECT
+
+public:
+    ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
+                   ProcedureListModel &listModel);
+
+    // Puts the bars, the tree and the list in their places for the client area's size.
+    void ApplyLayout();
+    // Each column of the list as wide as the wider of its heading and its widest item.
+    void FitListColumns();
+    ViewPanel *Panel(const QString &key) const;
+
+    QWidget *client = nullptr;
+    // The window's own background, where no control covers it.
+    QWidget *backdrop = nullptr;
+    // Out of sight; Esc clicks it wherever the focus is.
+    QPushButton *cmdCancel = nullptr;
+    QTreeView *trvReport = nullptr;
+    QTreeView *lsvFuncs = nullptr;
+    QToolBar *tlbReport = nullptr;
+    ColourStrip *picColor = nullptr;
+    QWidget *stbView = nullptr;
+    std::array<ViewPanel *, 7> pnlViews{}; // in the order of the switch table
+    QStatusBar *stbReport = nullptr;
+    QLabel *pnlInfo = nullptr;
+    QToolButton *btnProblems = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuTree = nullptr;
+    QMenu *mnuView = nullptr;
+    QMenu *mnuHelp = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateMenus(QMainWindow &window, const Commands &commands);
+    void CreateToolBar(const Commands &commands);
+    void CreateViewBar();
+    // A size given in twips (1/1440 inch), in pixels of the screen's resolution.
+    int Twips(int twips) const;
+};

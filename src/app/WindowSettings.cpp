@@ -1,0 +1,54 @@
+#include "app/WindowSettings.h"
+
+#include "app/RecentFileList.h"
+#include "base/SettingsStore.h"
+
+#include <QDir>
+
+namespace {
+
+// Reads one setting as its member's type; a value that does not convert keeps the default.
+struct Reader {
+    const SettingsStore &store;
+
+    void operator()(const char *key, QString &value) const { value = store.ReadString(QLatin1String(key), value); }
+    void operator()(const char *key, bool &value) const { value = store.ReadBool(QLatin1String(key), value); }
+    void operator()(const char *key, WinColour &value) const { value = store.ReadColour(QLatin1String(key), value); }
+    void operator()(const char *key, QStringList &value) const
+    {
+        value = RecentFileList::Tidy(store.ReadStringList(QLatin1String(key)));
+    }
+};
+
+struct Writer {
+    SettingsStore &store;
+
+    void operator()(const char *key, const QString &value) const { store.WriteString(QLatin1String(key), value); }
+    void operator()(const char *key, bool value) const { store.WriteBool(QLatin1String(key), value); }
+    void operator()(const char *key, WinColour value) const { store.WriteColour(QLatin1String(key), value); }
+    void operator()(const char *key, const QStringList &value) const
+    {
+        store.WriteStringList(QLatin1String(key), value);
+    }
+};
+
+} // namespace
+
+WindowSettings WindowSettings::Defaults()
+{
+    WindowSettings settings;
+    settings.openPath = settings.savePath = QDir::currentPath();
+    return settings;
+}
+
+WindowSettings WindowSettings::Read(const SettingsStore &store)
+{
+    WindowSettings settings = Defaults();
+    Describe(settings, Reader{store});
+    return settings;
+}
+
+void WindowSettings::Write(SettingsStore &store) const
+{
+    Describe(*this, Writer{store});
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/SwitchTable.h"
+#include "project/ViewSwitches.h"
+#include "report/ReportColours.h"
+
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// Everything the window keeps between sessions, as one value. Its members' initial values are the
+// defaults of a first start. Every setting is described once, in Describe(): its key, its type
+// (the member's) and where it lives; reading and writing both go through that one description.
+struct WindowSettings {
+    QString openPath; // the folder the open dialog starts in
+    QString savePath; // the folder the save dialog starts in
+    ViewSwitches switches;
+    ReportColours colours = kDefaultReportColours;
+    QStringList recentFiles; // newest first
+
+    // The defaults, with both folders set to the current folder.
+    static WindowSettings Defaults();
+    // Each stored value that converts to its setting's type replaces the default.
+    static WindowSettings Read(const SettingsStore &store);
+    void Write(SettingsStore &store) const;
+
+    // Calls describe(key, member) for every setting, in the order they are stored.
+    template <typename Self, typename Visit> static void Describe(Self &settings, Visit &&describe)
+    {
+        describe("OpenPath", settings.openPath);
+        describe("SavePath", settings.savePath);
+        for (const SwitchInfo &view : kSwitchTable)
+            describe(view.key, settings.switches.*view.member);
+        describe("Color0", settings.colours[0]);
+        describe("Color1", settings.colours[1]);
+        describe("Color2", settings.colours[2]);
+        describe("Color3", settings.colours[3]);
+        describe("RecentFiles", settings.recentFiles);
+    }
+};

@@ -1,0 +1,50 @@
+#include "load/ProjectLoad.h"
+
+#include "analysis/DeclarationScanner.h"
+#include "project/ProjectReader.h"
+
+#include <QFileInfo>
+
+LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
+{
+    LoadedProject project;
+    project.switches = options.switches;
+    const QString path = ProjectReader::RemoveQuotes(rawPath);
+    project.path = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+
+    const QString refusal = ProjectReader::CheckProjectPath(path);
+    if (!refusal.isEmpty()) {
+        project.problems.append({path, 0, refusal});
+        return project;
+    }
+    QStringList lines;
+    if (!ProjectReader::ReadProjectFile(project.path, path, options.encoding, lines, project.problems))
+        return project;
+    project.loaded = true;
+    project.sourceFiles.append(project.path);
+    if (options.projectFileRead)
+        options.projectFileRead();
+
+    ProjectReadHooks hooks;
+    hooks.encoding = options.encoding;
+    hooks.stop = options.stop;
+    hooks.progress = options.progress;
+    hooks.onMember = [&](const MemberSource &member) {
+        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
+                         member.kind, member.lines, member.path);
+    };
+    project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
+                                                         {project.tree, project.problems, project.sourceFiles}, hooks);
+    if (!project.cancelled) {
+        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+        const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
+        const bool finished =
+            options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
+        project.cancelled = !finished;
+    }
+
+    // Closing steps, also after a stop: every node ticked, no body text left.
+    project.tree.SetAllChecked(true);
+    project.tree.ClearNodeTags();
+    return project;
+}
