@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+struct RegularFile;
+
 // What differs between the systems Kestrune runs on, in one place: everything else uses Qt and
 // standard C++ only.
 class Platform final {
@@ -19,6 +21,10 @@ public:
     static bool HasDriveLetters();
     // Makes the stream write "\n" as it is: on Windows a stream in text mode writes CR LF.
     static void SetBinaryMode(std::FILE *stream);
+
+    // Reads a regular file of at most mostBytes; anything else is refused without being opened in
+    // a way that could block (see RegularFile, which checks the name first).
+    static RegularFile ReadRegularFile(const QString &path, qint64 mostBytes);
 
     // The system's code-page converters: Windows has one for every ANSI code page; elsewhere there
     // are none and these report failure.
