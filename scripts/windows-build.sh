@@ -36,7 +36,7 @@ say() { printf '== %s\n' "$*"; }
 
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools wine64 xvfb xauth x11-utils imagemagick zip dpkg-dev librsvg2-bin
+                  mingw-w64-tools wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools googletest fonts-noto-cjk)
   local missing=()
   for p in "${packages[@]}"; do
@@ -84,12 +84,14 @@ FetchSource() {
 # Windows platform plugin includes for drawing tablets. Without them the plugin is built without
 # Wintab; pen input through Windows' own pointer messages stays.
 LeaveOutWintab() {
-  local plugin=$1/src/plugins/platforms/windows
-  [ -f "$plugin/.without-wintab" ] && return
-  sed -i 's/^#if QT_CONFIG(tabletevent)$/#if 0 \/\/ no Wintab headers in this source/' "$plugin/qwindowscontext.cpp"
-  sed -i '/^#  include "qwindowstabletsupport.h"$/d' "$plugin/qwindowspointerhandler.cpp"
-  sed -i '/^        qwindowstabletsupport.cpp qwindowstabletsupport.h$/d' "$plugin/CMakeLists.txt"
-  touch "$plugin/.without-wintab"
+  local plugins=$1/src/plugins/platforms
+  [ -f "$plugins/.without-wintab" ] && return
+  sed -i 's/^#if QT_CONFIG(tabletevent)$/#if 0 \/\/ no Wintab headers in this source/' "$plugins/windows/qwindowscontext.cpp"
+  sed -i '/^#  include "qwindowstabletsupport.h"$/d' "$plugins/windows/qwindowspointerhandler.cpp"
+  # The Direct2D plugin builds the same sources.
+  sed -i '/qwindowstabletsupport\.cpp .*qwindowstabletsupport\.h$/d' \
+    "$plugins/windows/CMakeLists.txt" "$plugins/direct2d/CMakeLists.txt"
+  touch "$plugins/.without-wintab"
 }
 
 BuildQt() {
