@@ -187,15 +187,32 @@ BuildKestrune() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
-    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_BUILD_BENCH=OFF > "$build.configure.log" 2>&1 \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_TEST_QPA_PLATFORM=windows \
+    > "$build.configure.log" 2>&1 \
     || { tail -n 40 "$build.configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"
 }
 
+# A virtual display for Wine's windows; stopped when the script ends.
+StartDisplay() {
+  [ -n "${xvfb_pid:-}" ] && return
+  Xvfb :97 -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2> /dev/null || true' EXIT
+  export DISPLAY=:97
+  sleep 2
+}
+
 RunTests() {
   SetWinePath
-  say "running the tests under Wine"
-  ctest --test-dir "$build" --output-on-failure --timeout 900 -j 1
+  say "running the headless tests under Wine"
+  ctest --test-dir "$build" --label-exclude window --output-on-failure --timeout 900 -j "$jobs"
+  # This Qt has no offscreen platform: the window tests open real windows of Wine on the virtual
+  # display. Wine's windows do not behave as Windows' in every detail, so their results are shown
+  # but do not stop the script.
+  StartDisplay
+  say "running the window tests under Wine on Xvfb (shown, not required)"
+  ctest --test-dir "$build" --label-regex window --timeout 300 -j 1 || true
 }
 
 BuildLinux() {
@@ -231,12 +248,9 @@ CompareWithLinux() {
 
 TakeScreenshot() {
   SetWinePath
-  local display=:97 picture=$repo/docs/window-windows.png
-  say "starting the window under Wine on Xvfb $display"
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
-  local xvfb=$!
-  export DISPLAY=$display
-  sleep 2
+  local picture=$repo/docs/window-windows.png
+  StartDisplay
+  say "starting the window under Wine on Xvfb $DISPLAY"
   wine "$build/src/app/kestrune.exe" "$repo/samples/Demo/Demo.vbp" > /dev/null 2>&1 &
   local window=$!
   # The caption names the project once it has loaded.
@@ -248,14 +262,13 @@ TakeScreenshot() {
   done
   if [ -n "$id" ]; then
     sleep 3
-    import -window root "$picture"
+    import -window "$id" "$picture"
     say "$picture"
   else
     echo "the window did not show the demo project within two minutes" >&2
   fi
   kill "$window" 2> /dev/null || true
   wineserver -k 2> /dev/null || true
-  kill "$xvfb" 2> /dev/null || true
   [ -n "$id" ]
 }
 
