@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -105,11 +106,16 @@ QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const Q
 {
     if (converter == Converter::System)
         return Platform::DecodeCodePage(CodePageOf(encoding), bytes, hadErrors);
-    // Stateless: a lead byte cut off by the end of the file counts as an error too.
+    // Stateless: a lead byte cut off by the end of the file counts as an error too. Made in place:
+    // the converters of code pages count their errors in the object they were made in.
     QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (hadErrors)
         *hadErrors = decoder.hasError();
+    // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
+    // comes out as another character. Shown and written as the replacement character, it is seen
+    // for what it is (and a report writes "?" for it).
+    text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
     return text;
 }
 
@@ -169,19 +175,22 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
 QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors)
 {
     QByteArrayView body(bytes);
-    QStringDecoder decoder;
+    // The decoder is made in place and never moved: the converters of other encodings than UTF-8
+    // and UTF-16 count their errors in the object they were made in, so a moved decoder would
+    // never report one.
+    std::optional<QStringDecoder> decoder;
     switch (Sniff(bytes)) {
     case Content::Utf8Bom:
-        decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         body = body.sliced(3);
         break;
     case Content::Utf16LE:
-        decoder = QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFF\xFE"))
             body = body.sliced(2);
         break;
     case Content::Utf16BE:
-        decoder = QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFE\xFF"))
             body = body.sliced(2);
         break;
@@ -199,9 +208,9 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
         return QString();
     }
     }
-    QString text = decoder.decode(body);
+    QString text = decoder->decode(body);
     if (hadErrors)
-        *hadErrors = decoder.hasError();
+        *hadErrors = decoder->hasError();
     return text;
 }
 
