@@ -182,14 +182,15 @@ BuildKestrune() {
   BuildGoogleTest
   SetWinePath
   say "building Kestrune for $triplet in $build"
+  mkdir -p "$build"
   # Qt's toolchain file adds the Qt prefix to the search roots and hands on to ours.
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
     -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_TEST_QPA_PLATFORM=windows \
-    > "$build.configure.log" 2>&1 \
-    || { tail -n 40 "$build.configure.log" >&2; return 1; }
+    > "$build/configure.log" 2>&1 \
+    || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"
 }
 
