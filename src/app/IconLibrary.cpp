@@ -1,12 +1,26 @@
 #include "app/IconLibrary.h"
 
-#include <QPainter>
 #include <QPixmap>
+
+#ifdef KESTRUNE_PNG_ICONS
+#include <QImage>
+#else
+#include <QPainter>
 #include <QSvgRenderer>
+#endif
 
 QPixmap IconLibrary::Render(const QString &resource, int size, qreal scale)
 {
     const int pixels = qRound(size * scale);
+#ifdef KESTRUNE_PNG_ICONS
+    // Built without Qt SVG: the images were drawn into PNG files of the same names at build time.
+    QString image = resource;
+    image.replace(image.size() - 4, 4, QLatin1String(".png"));
+    QPixmap pixmap =
+        QPixmap::fromImage(QImage(image).scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+#else
     QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(resource);
@@ -15,6 +29,7 @@ QPixmap IconLibrary::Render(const QString &resource, int size, qreal scale)
     painter.end();
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
+#endif
 }
 
 void IconLibrary::AddImage(QIcon &icon, const QString &resource, int size, QIcon::Mode mode)

@@ -1,6 +1,7 @@
 #include "app/RecentFileList.h"
 
 #include <QAction>
+#include <QDir>
 
 void RecentFileList::AddMenuItem(QAction *item)
 {
@@ -52,7 +53,7 @@ void RecentFileList::ShowInItems()
         QAction *item = mItems.at(i);
         const QString path = FileAt(i);
         // "&" would otherwise mark a mnemonic; the number gives each entry its own key.
-        QString caption = path;
+        QString caption = QDir::toNativeSeparators(path);
         caption.replace(u'&', QLatin1String("&&"));
         item->setText(path.isEmpty() ? QString() : QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         item->setVisible(!path.isEmpty());

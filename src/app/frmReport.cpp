@@ -259,7 +259,7 @@ QString frmReport::Description() const
 
 void frmReport::ShowCaption()
 {
-    setWindowTitle(IsProjectLoaded() ? mProjectPath : Description());
+    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mProjectPath) : Description());
 }
 
 void frmReport::ShowSwitches()
@@ -533,8 +533,9 @@ void frmReport::closeEvent(QCloseEvent *event)
         return;
     }
     if (!SaveSettings() && !mSessionEnding)
-        mPrompts.ShowMessage(this, QStringLiteral("設定を保存できませんでした: %1").arg(mStore->FileName()),
-                             PromptBox::kOk | PromptBox::kIconExclamation);
+        mPrompts.ShowMessage(
+            this, QStringLiteral("設定を保存できませんでした: %1").arg(QDir::toNativeSeparators(mStore->FileName())),
+            PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
 }
 

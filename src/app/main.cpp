@@ -1,6 +1,8 @@
 // kestrune: the window. Opens the project named on the command line, if any.
 
 #include "app/frmReport.h"
+#include "base/Platform.h"
+#include "base/TextCodec.h"
 #include "widgets/QtPromptBox.h"
 #include "widgets/QtTranslation.h"
 
@@ -10,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +41,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext &, const QString 
     if (type == QtFatalMsg) {
         std::fputs(kNoDisplay, stderr);
         std::fflush(stderr);
-        _exit(1);
+        std::_Exit(1);
     }
     gStartMessages.append({type, message});
 }
@@ -57,11 +58,11 @@ bool HelpAsked(int argc, char *argv[])
 }
 
 // Without any display named, Qt would abort; say so in one line instead. A platform chosen
-// explicitly (offscreen, vnc, ...) is left to Qt.
+// explicitly (offscreen, vnc, ...) is left to Qt, and so are systems whose desktop is always there.
 bool DisplayNamed(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!Platform::UsesDisplayServer() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "-platform")
@@ -95,6 +96,12 @@ int main(int argc, char *argv[])
     QtTranslation::Install(QStringLiteral("ja"));
 
     QtPromptBox prompts;
+    // Without a converter for the project files' encoding every file would read as empty.
+    if (const QString problem = TextCodec::CheckEncoding(QString::fromLatin1(TextCodec::kDefaultEncoding));
+        !problem.isEmpty()) {
+        prompts.ShowMessage(nullptr, problem, PromptBox::kOk | PromptBox::kIconCritical);
+        return 1;
+    }
     frmReport window(prompts);
     window.Start(frmReport::CommandLineText(app.arguments().mid(1)));
     return app.exec();

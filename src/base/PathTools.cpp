@@ -1,5 +1,7 @@
 #include "base/PathTools.h"
 
+#include "base/Platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,6 +10,19 @@ namespace {
 qsizetype LastSeparator(const QString &path)
 {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+// The drive of a path with drive letters ("C:" of "C:/Proj", "//server/share" of
+// "//server/share/Proj"); empty for a path without one.
+QString DriveOf(const QString &path)
+{
+    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
+        return path.left(2);
+    if (!path.startsWith(QLatin1String("//")))
+        return QString();
+    const qsizetype server = path.indexOf(u'/', 2);
+    const qsizetype share = server < 0 ? -1 : path.indexOf(u'/', server + 1);
+    return share < 0 ? path : path.left(share);
 }
 
 } // namespace
@@ -48,10 +63,21 @@ bool PathTools::IsWindowsAbsolute(const QString &writtenPath)
     return writtenPath.startsWith(QLatin1String("\\\\"));
 }
 
+bool PathTools::IsAbsoluteMemberPath(const QString &writtenPath)
+{
+    return IsWindowsAbsolute(writtenPath) || writtenPath.startsWith(u'\\') || writtenPath.startsWith(u'/');
+}
+
 QString PathTools::ResolveMemberPath(const QString &projectFolder, const QString &writtenPath)
 {
     QString relative = writtenPath;
     relative.replace(u'\\', u'/');
+    if (Platform::HasDriveLetters() && IsAbsoluteMemberPath(writtenPath)) {
+        // The file system finds any letter case of a name here, so the path is taken as written.
+        if (IsWindowsAbsolute(writtenPath))
+            return QDir::cleanPath(relative);
+        return QDir::cleanPath(DriveOf(projectFolder) + relative);
+    }
     const bool absolute = relative.startsWith(u'/');
     const QString joined = absolute ? QDir::cleanPath(relative) : QDir::cleanPath(projectFolder + u'/' + relative);
     if (QFileInfo::exists(joined) || IsWindowsAbsolute(writtenPath))

@@ -1,122 +1,14 @@
 #include "base/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-RegularFile Refuse(RegularFile::Status status, const QString &reason = QString(), qint64 size = 0)
-{
-    RegularFile file;
-    file.status = status;
-    file.reason = reason;
-    file.size = size;
-    return file;
-}
-
-#ifdef Q_OS_UNIX
-
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-RegularFile::Status StatusOfMode(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return RegularFile::Status::Folder;
-    return S_ISREG(mode) ? RegularFile::Status::Read : RegularFile::Status::NotRegular;
-}
-
-RegularFile ReadOpened(int fd, qint64 mostBytes)
-{
-    // Checked again on what was opened: the name may have been given to something else meanwhile.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return Refuse(RegularFile::Status::Unreadable, SystemReason(errno));
-    if (const RegularFile::Status status = StatusOfMode(info.st_mode); status != RegularFile::Status::Read)
-        return Refuse(status);
-    if (info.st_size > mostBytes)
-        return Refuse(RegularFile::Status::TooLarge, QString(), info.st_size);
-    // The size is only a hint (a file of the proc file system says 0); read to the end, but never
-    // beyond the limit.
-    RegularFile file;
-    // One byte to spare, so that the read that finds the end needs no more room.
-    file.bytes.resize(static_cast<qsizetype>(std::max<qint64>(info.st_size + 1, 4096)));
-    qint64 filled = 0;
-    while (true) {
-        if (filled == file.bytes.size()) {
-            if (filled > mostBytes)
-                return Refuse(RegularFile::Status::TooLarge, QString(), filled);
-            file.bytes.resize(static_cast<qsizetype>(std::min<qint64>(filled * 2, mostBytes + 1)));
-        }
-        const ssize_t got = ::read(fd, file.bytes.data() + filled, static_cast<size_t>(file.bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Refuse(RegularFile::Status::Unreadable, SystemReason(errno));
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    file.bytes.truncate(static_cast<qsizetype>(filled));
-    file.size = filled;
-    file.status = RegularFile::Status::Read;
-    return file;
-}
-
-#endif
-
-} // namespace
+#include "base/Platform.h"
 
 RegularFile RegularFile::Read(const QString &path, qint64 mostBytes)
 {
-    if (path.isEmpty() || path.contains(QChar(u'\0')))
-        return Refuse(Status::Missing, QStringLiteral("invalid file name"));
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before it is opened, so that a device is never opened at all.
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return Refuse(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, SystemReason(errno));
-    if (const Status status = StatusOfMode(info.st_mode); status != Status::Read)
-        return Refuse(status);
-    if (info.st_size > mostBytes)
-        return Refuse(Status::TooLarge, QString(), info.st_size);
-    // Non-blocking: should a FIFO take the file's place after the look, opening it does not wait.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return Refuse(Status::Unreadable, SystemReason(errno));
-    RegularFile file = ReadOpened(fd, mostBytes);
-    ::close(fd);
-    return file;
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Refuse(Status::Missing, QStringLiteral("No such file or directory"));
-    if (info.isDir())
-        return Refuse(Status::Folder);
-    if (!info.isFile())
-        return Refuse(Status::NotRegular);
-    if (info.size() > mostBytes)
-        return Refuse(Status::TooLarge, QString(), info.size());
-    QFile handle(path);
-    if (!handle.open(QIODevice::ReadOnly))
-        return Refuse(Status::Unreadable, handle.errorString());
-    RegularFile file;
-    file.bytes = handle.read(mostBytes + 1);
-    if (file.bytes.size() > mostBytes)
-        return Refuse(Status::TooLarge, QString(), file.bytes.size());
-    file.size = file.bytes.size();
-    file.status = Status::Read;
-    return file;
-#endif
+    if (path.isEmpty() || path.contains(QChar(u'\0'))) {
+        RegularFile file;
+        file.status = Status::Missing;
+        file.reason = QStringLiteral("invalid file name");
+        return file;
+    }
+    return Platform::ReadRegularFile(path, mostBytes);
 }

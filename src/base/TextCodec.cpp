@@ -1,13 +1,148 @@
 #include "base/TextCodec.h"
 
+#include "base/Platform.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <functional>
 #include <optional>
+
+namespace {
+
+// The Windows code page of each encoding a VB6 project may be written in: the ANSI code pages,
+// under the names Qt knows them by.
+unsigned CodePageOf(const QString &encoding)
+{
+    static const struct {
+        const char *name;
+        unsigned codePage;
+    } kCodePages[] = {
+        {"windows-31j", 932},   {"shift_jis", 932},     {"sjis", 932},          {"cp932", 932},
+        {"ms932", 932},         {"gbk", 936},           {"gb2312", 936},        {"cp936", 936},
+        {"euc-kr", 949},        {"cp949", 949},         {"big5", 950},          {"cp950", 950},
+        {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252},
+        {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256},
+        {"windows-1257", 1257}, {"windows-1258", 1258},
+    };
+    for (const auto &entry : kCodePages) {
+        if (encoding.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.codePage;
+    }
+    return 0;
+}
+
+// Encodes character by character, writing "?" for each character that encodeOne cannot encode
+// (it returns nothing then).
+QByteArray EncodeEachCharacter(const QString &text, const std::function<QByteArray(QStringView)> &encodeOne)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n) ? 2 : 1;
+        const QByteArray piece = encodeOne(QStringView(text).mid(i, len));
+        if (piece.isEmpty())
+            out.append('?');
+        else
+            out.append(piece);
+        i += len;
+    }
+    return out;
+}
+
+// The encoding to use for a name (the default one when nothing here converts the named one) and the
+// converter for it; false when not even the default one can be converted.
+bool ChooseConverter(const QString &name, QString &encoding, TextCodec::Converter &converter)
+{
+    encoding = name;
+    QList<TextCodec::Converter> converters = TextCodec::Converters(encoding);
+    if (converters.isEmpty()) {
+        encoding = QString::fromLatin1(TextCodec::kDefaultEncoding);
+        converters = TextCodec::Converters(encoding);
+    }
+    if (converters.isEmpty())
+        return false;
+    converter = converters.first();
+    return true;
+}
+
+} // namespace
+
+QList<TextCodec::Converter> TextCodec::Converters(const QString &encoding)
+{
+    QList<Converter> converters;
+    if (QStringDecoder(encoding.toLatin1().constData()).isValid())
+        converters.append(Converter::Qt);
+    if (const unsigned codePage = CodePageOf(encoding); codePage != 0 && Platform::HasCodePage(codePage))
+        converters.append(Converter::System);
+    return converters;
+}
 
 bool TextCodec::IsKnownEncoding(const QString &name)
 {
-    return QStringDecoder(name.toLatin1().constData()).isValid();
+    return !Converters(name).isEmpty();
+}
+
+QString TextCodec::CheckEncoding(const QString &encoding)
+{
+    const QList<Converter> converters = Converters(encoding);
+    if (converters.isEmpty())
+        return QStringLiteral("文字コード %1 の変換がこの環境にないため、ファイルを読めません").arg(encoding);
+    // A converter that is there but turns text into something else would read every file wrong:
+    // the default encoding must give back a known word.
+    if (encoding.compare(QLatin1String(kDefaultEncoding), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QByteArray sample("\x93\xFA\x96\x7B\x8C\xEA");
+    const QString word = QStringLiteral("日本語");
+    bool hadErrors = false;
+    if (DecodeWith(converters.first(), sample, encoding, &hadErrors) != word || hadErrors ||
+        EncodeWith(converters.first(), word, encoding) != sample)
+        return QStringLiteral("文字コード %1 の変換が正しく働かないため、ファイルを読めません").arg(encoding);
+    return QString();
+}
+
+QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding, bool *hadErrors)
+{
+    if (converter == Converter::System)
+        return Platform::DecodeCodePage(CodePageOf(encoding), bytes, hadErrors);
+    // Stateless: a lead byte cut off by the end of the file counts as an error too. Made in place:
+    // the converters of code pages count their errors in the object they were made in.
+    QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (hadErrors)
+        *hadErrors = decoder.hasError();
+    // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
+    // comes out as another character. Shown and written as the replacement character, it is seen
+    // for what it is (and a report writes "?" for it).
+    text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+QByteArray TextCodec::EncodeWith(Converter converter, const QString &text, const QString &encoding)
+{
+    if (converter == Converter::System) {
+        const unsigned codePage = CodePageOf(encoding);
+        bool unencodable = false;
+        const QByteArray bytes = Platform::EncodeCodePage(codePage, text, &unencodable);
+        if (!unencodable)
+            return bytes;
+        return EncodeEachCharacter(text, [codePage](QStringView one) {
+            bool missing = false;
+            const QByteArray piece = Platform::EncodeCodePage(codePage, one, &missing);
+            return missing ? QByteArray() : piece;
+        });
+    }
+    QStringEncoder encoder(encoding.toLatin1().constData());
+    const QByteArray bytes = encoder.encode(text);
+    // The encoder writes an unencodable character as FC FC, which is no character of code page 932;
+    // only then encode character by character to put "?" in its place.
+    if (!bytes.contains("\xFC\xFC") && !encoder.hasError())
+        return bytes;
+    return EncodeEachCharacter(text, [&encoder](QStringView one) {
+        const QByteArray piece = encoder.encode(one);
+        return piece == "\xFC\xFC" ? QByteArray() : piece;
+    });
 }
 
 TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
@@ -44,7 +179,6 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
     // and UTF-16 count their errors in the object they were made in, so a moved decoder would
     // never report one.
     std::optional<QStringDecoder> decoder;
-    bool marksSubstitutes = false;
     switch (Sniff(bytes)) {
     case Content::Utf8Bom:
         decoder.emplace(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -64,21 +198,19 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
         if (hadErrors)
             *hadErrors = true;
         return QString();
-    case Content::Text:
-        // Stateless: a lead byte cut off by the end of the file counts as an error too.
-        decoder.emplace(IsKnownEncoding(encoding) ? encoding.toLatin1().constData() : kDefaultEncoding,
-                        QStringConverter::Flag::Stateless);
-        marksSubstitutes = true;
-        break;
+    case Content::Text: {
+        QString known;
+        Converter converter;
+        if (ChooseConverter(encoding, known, converter))
+            return DecodeWith(converter, body, known, hadErrors);
+        if (hadErrors)
+            *hadErrors = true;
+        return QString();
+    }
     }
     QString text = decoder->decode(body);
     if (hadErrors)
         *hadErrors = decoder->hasError();
-    // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
-    // comes out as another character. Shown and written as the replacement character, it is seen
-    // for what it is (and a report writes "?" for it).
-    if (marksSubstitutes)
-        text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
     return text;
 }
 
@@ -104,23 +236,7 @@ QStringList TextCodec::SplitLines(const QString &text)
 
 QByteArray TextCodec::Encode(const QString &text, const QString &encoding)
 {
-    QStringEncoder encoder(IsKnownEncoding(encoding) ? encoding.toLatin1().constData() : kDefaultEncoding);
-    QByteArray bytes = encoder.encode(text);
-    // The encoder writes an unencodable character as FC FC, which is no character of code page 932;
-    // only then encode character by character to put "?" in its place.
-    if (!bytes.contains("\xFC\xFC") && !encoder.hasError())
-        return bytes;
-    QByteArray out;
-    out.reserve(bytes.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n) ? 2 : 1;
-        const QByteArray piece = encoder.encode(QStringView(text).mid(i, len));
-        if (piece == "\xFC\xFC" || piece.isEmpty())
-            out.append('?');
-        else
-            out.append(piece);
-        i += len;
-    }
-    return out;
+    QString known;
+    Converter converter;
+    return ChooseConverter(encoding, known, converter) ? EncodeWith(converter, text, known) : QByteArray();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,16 @@ public:
     enum class Content { Text, Utf8Bom, Utf16LE, Utf16BE, Binary };
     static Content Sniff(const QByteArray &bytes);
 
-    // True when Qt can decode text named so.
+    // Who converts the text of an encoding: Qt's own converters (through ICU where Qt has it), or
+    // the system's code pages (Windows), which serve a Qt built without ICU.
+    enum class Converter { Qt, System };
+    // The converters that can handle the encoding here, the one used first.
+    static QList<Converter> Converters(const QString &encoding);
+    // True when some converter can handle the encoding.
     static bool IsKnownEncoding(const QString &name);
+    // Empty when text of the encoding can be read and written here; otherwise why not, in a
+    // sentence for the user. Checked at start-up, so that files never just read as empty.
+    static QString CheckEncoding(const QString &encoding);
     // Decodes a whole file in one call (the decoder keeps state between calls), as Sniff judges
     // it; Text is decoded in the given encoding. hadErrors is set when a byte sequence was
     // invalid and was replaced. Binary content decodes to an empty string with hadErrors set.
@@ -26,4 +36,10 @@ public:
     static QStringList SplitLines(const QString &text);
     // Encodes text; a character the encoding cannot hold is written as "?".
     static QByteArray Encode(const QString &text, const QString &encoding = QString::fromLatin1(kDefaultEncoding));
+
+    // Decode's and Encode's work on text without a byte-order mark, through the given converter,
+    // which must be one of Converters(encoding).
+    static QString DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding,
+                              bool *hadErrors = nullptr);
+    static QByteArray EncodeWith(Converter converter, const QString &text, const QString &encoding);
 };

@@ -1,6 +1,8 @@
 // kestrune-report: loads a VB6 project without a window and prints or writes what the window shows.
 
 #include "Version.h"
+#include "base/Platform.h"
+#include "base/TextCodec.h"
 #include "cli/CommandLine.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
@@ -131,6 +133,11 @@ int Run(const QCoreApplication &app)
             return 0;
     }
 
+    // Without a converter for the encoding every file would read as empty.
+    if (const QString problem = TextCodec::CheckEncoding(command.load.encoding); !problem.isEmpty()) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
+        return 1;
+    }
     LoadedProject project = LoadProject(command.projectPath, command.load);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
@@ -168,6 +175,9 @@ int Run(const QCoreApplication &app)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The output is UTF-8 with LF line ends on every system.
+    Platform::SetBinaryMode(stdout);
+    Platform::SetBinaryMode(stderr);
     try {
         return Run(app);
     } catch (const std::bad_alloc &) {

@@ -1,8 +1,10 @@
 #include "project/Problem.h"
 
+#include <QDir>
+
 QString Problem::ToString() const
 {
     if (line > 0)
-        return QStringLiteral("%1:%2: %3").arg(file, QString::number(line), message);
-    return QStringLiteral("%1: %2").arg(file, message);
+        return QStringLiteral("%1:%2: %3").arg(QDir::toNativeSeparators(file), QString::number(line), message);
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), message);
 }

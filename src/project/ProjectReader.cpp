@@ -1,11 +1,13 @@
 #include "project/ProjectReader.h"
 
 #include "base/PathTools.h"
+#include "base/Platform.h"
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
 #include "base/VbText.h"
 #include "project/ProjectProperties.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,20 +31,21 @@ struct SourceFile {
 // The problem text for a member file that could not be read.
 QString MemberFileProblem(const RegularFile &file, const QString &path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
     switch (file.status) {
     case RegularFile::Status::Read:
         break;
     case RegularFile::Status::Folder:
-        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(path);
+        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(shown);
     case RegularFile::Status::NotRegular:
         return QStringLiteral("メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
-            .arg(path);
+            .arg(shown);
     case RegularFile::Status::TooLarge:
         return QStringLiteral("メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3")
-            .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), path);
+            .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), shown);
     case RegularFile::Status::Missing:
     case RegularFile::Status::Unreadable:
-        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, path);
+        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, shown);
     }
     return QString();
 }
@@ -57,7 +60,8 @@ SourceFile ReadSourceFile(const QString &path, const QString &encoding)
         return source;
     }
     if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
-        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(path);
+        source.error =
+            QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
         return source;
     }
     source.lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &source.invalidBytes));
@@ -197,8 +201,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     }
     const QString resolved = PathTools::ResolveMemberPath(mFolder, path);
     SourceFile source;
-    if (PathTools::IsWindowsAbsolute(path) || path.startsWith(u'\\') || path.startsWith(u'/'))
-        // A path from another machine's drive names nothing here; it is not looked for.
+    if (PathTools::IsAbsoluteMemberPath(path) && !Platform::HasDriveLetters())
+        // A path on a Windows drive names nothing here; it is not looked for.
         source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
     else
         source = ReadSourceFile(resolved, mHooks.encoding);
@@ -243,9 +247,9 @@ QString ProjectReader::CheckProjectPath(const QString &path)
         return QStringLiteral("プロジェクトファイルが指定されていません");
     const QFileInfo info(path);
     if (!info.isFile())
-        return QStringLiteral("プロジェクトファイルがありません: %1").arg(path);
+        return QStringLiteral("プロジェクトファイルがありません: %1").arg(QDir::toNativeSeparators(path));
     if (PathTools::GetExtension(path).compare(QLatin1String("vbp"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(path);
+        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(QDir::toNativeSeparators(path));
     return QString();
 }
 

@@ -4,6 +4,7 @@
 #include "base/PathTools.h"
 #include "report/ReportSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -32,7 +33,7 @@ ReportFacts ReportFacts::Gather(const ReportSource &source)
     const QString path = project.absoluteFilePath();
     ReportFacts facts;
     facts.fileName = PathTools::GetFileName(path);
-    facts.folder = PathTools::GetFolder(path);
+    facts.folder = QDir::toNativeSeparators(PathTools::GetFolder(path));
     facts.modified = ModifiedTimeText(project.lastModified());
     facts.shown = ShownSwitchesText(source.switches);
     facts.kind = TreeKindText(source.switches);

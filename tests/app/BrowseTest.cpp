@@ -179,7 +179,7 @@ private slots:
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!window.IsBusy());
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!ProblemButton(window)->isVisible());
         // Every column as wide as the wider of its heading and its widest item.
         QTreeView *list = ProcedureView(window);
@@ -231,9 +231,9 @@ private slots:
 
         // Shown, coloured, ticked, with the project in the caption and the recent list.
         QCOMPARE(window.InfoText(), QString("プロジェクト読込は中止されました"));
-        QCOMPARE(window.windowTitle(), files.Path("Shop.vbp"));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(window.IsProjectLoaded());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + files.Path("Shop.vbp"));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -297,14 +297,14 @@ private slots:
         const int nodes = window.Project().tree.Count();
         const int procedures = ProcedureView(window)->model()->rowCount();
         QVERIFY(LoadAndWait(window, broken));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(ProcedureView(window)->model()->rowCount(), procedures);
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + DemoPath());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void treeColoursFollowTheLevels()

@@ -68,7 +68,7 @@ private slots:
             recent.AddFile(path);
         QCOMPARE(recent.Files(), QStringList({"/p/3.vbp", "/p/6&7.vbp", "/p/5.vbp", "/p/4.vbp", "/p/2.vbp"}));
         QCOMPARE(recent.FileAt(1), QString("/p/6&7.vbp"));
-        QCOMPARE(items[1]->text(), QString("&2 /p/6&&7.vbp"));
+        QCOMPARE(items[1]->text(), "&2 " + QDir::toNativeSeparators("/p/6&&7.vbp"));
         QVERIFY(items[4]->isVisible() && items[4]->isEnabled());
 
         recent.SetItemsEnabled(false);

@@ -150,12 +150,12 @@ private slots:
     {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(DemoPath())));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + DemoPath());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
         QVERIFY(window.Action("actRecent1")->isVisible());
         QCOMPARE(ProcedureView(window)->model()->rowCount(), window.Project().procedures.Count());
         QVERIFY(ProcedureView(window)->model()->rowCount() > 0);
@@ -202,14 +202,14 @@ private slots:
 
         mPrompts->chosenFiles = {DemoPath()};
         QVERIFY(WaitForLoad(window, [&] { window.Action("actOpen")->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         const int nodes = window.Project().tree.Count();
 
         // Another file type chosen: nothing changes, nothing is said.
         TempProject other;
         mPrompts->chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
         window.Action("actOpen")->trigger();
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(mPrompts->messages.isEmpty());
@@ -225,7 +225,7 @@ private slots:
         window.Action("actConst")->trigger();
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
         QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
 
@@ -236,10 +236,10 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(LoadAndWait(window, second));
-        QCOMPARE(window.windowTitle(), second);
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(second));
         QVERIFY(WaitForLoad(window, [&] { window.Action("actRecent2")->trigger(); }));
-        QCOMPARE(window.windowTitle(), DemoPath());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + DemoPath());
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
     }
 
     void jumpAndTheTreeMenu()
@@ -495,7 +495,7 @@ private slots:
         QCOMPARE(TreeView(window)->palette().color(QPalette::Text), QColor(255, 255, 255));
         QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
         QVERIFY(window.Action("actRecent1")->isVisible());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + DemoPath());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!window.IsProjectLoaded());
     }
 
@@ -550,7 +550,7 @@ private slots:
         QVERIFY(!window.IsProjectLoaded());
         if (loads) {
             QTRY_VERIFY(window.IsProjectLoaded());
-            QCOMPARE(window.windowTitle(), ProjectReader::RemoveQuotes(arguments.join(u' ')));
+            QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(ProjectReader::RemoveQuotes(arguments.join(u' '))));
             QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         } else {
             QTest::qWait(20);

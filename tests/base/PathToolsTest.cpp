@@ -23,6 +23,26 @@ TEST(PathTools, SplitsWindowsAndUnixPaths)
     }
 }
 
+TEST(PathTools, ResolvesAbsoluteMemberPathsOnWindowsAsWritten)
+{
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "paths have no drives here; the load refuses these forms (see HostileInput)";
+#else
+    struct Case {
+        const char *folder, *written, *resolved;
+    } cases[] = {
+        {"C:/Proj", "D:\\Shared\\Common.bas", "D:/Shared/Common.bas"},
+        {"C:/Proj", "\\Shared\\..\\Common.bas", "C:/Common.bas"},
+        {"C:/Proj", "/Shared/Common.bas", "C:/Shared/Common.bas"},
+        {"C:/Proj", "\\\\server\\share\\Common.bas", "//server/share/Common.bas"},
+        {"//server/share/Proj", "\\Shared\\Common.bas", "//server/share/Shared/Common.bas"},
+        {"//server/share/Proj", "..\\Lib\\Common.bas", "//server/share/Lib/Common.bas"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PathTools::ResolveMemberPath(c.folder, c.written), c.resolved) << c.written;
+#endif
+}
+
 TEST(TextCodec, RoundTripsCodePage932AndReplacesWhatItCannotHold)
 {
     const QString japanese = QStringLiteral("あ①～髙");

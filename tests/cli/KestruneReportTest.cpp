@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 
@@ -73,7 +74,7 @@ TEST(KestruneReport, PrintsTreeProceduresAndProblems)
                                      "3\tmodA.開始\tPublic Sub 開始\tSUB\n"
                                      "2\tmodGone\tgone.bas(modGone)\tMODULE\n"
                                      "modA.開始\t開始\tmodA\tPUBLIC\tSUB\tPublic Sub 開始()\n");
-    EXPECT_TRUE(run.err.startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QDir::toNativeSeparators(project.Path("p.vbp")) + ":2: ")) << run.err.toStdString();
 }
 
 TEST(KestruneReport, ReadsOtherEncodingsWhenTold)
@@ -107,6 +108,8 @@ TEST(KestruneReport, RunningOutOfMemorySaysSoAndExitsWithOne)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than a limit leaves it";
+#elif !defined(Q_OS_UNIX)
+    GTEST_SKIP() << "the address-space limit is set with a Unix shell's ulimit";
 #else
     // A few members of 100 MB each, under a 1 GB address-space limit: reading them cannot fit.
     TempProject project;

@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -54,9 +56,6 @@ TEST(HostileInput, MemberFilesThatCannotBeReadKeepTheirNodeAndSayWhy)
 {
     TempProject project;
     project.Write("p.vbp", "Module=modDir; folder.bas\n"
-                           "Module=modDrive; C:\\Shared\\mod.bas\n"
-                           "Module=modRoot; \\Shared\\mod.bas\n"
-                           "Module=modAbs; /etc/passwd\n"
                            "Module=modLoop; loop.bas\n"
                            "Module=modBin; bin.bas\n"
                            "Module=modOut; ..\\outside.bas\n");
@@ -66,14 +65,64 @@ TEST(HostileInput, MemberFilesThatCannotBeReadKeepTheirNodeAndSayWhy)
     project.Write("../outside.bas", "Public Sub Outside()\nEnd Sub\n");
     const LoadedProject loaded = project.Load("p.vbp");
     ASSERT_TRUE(loaded.loaded);
-    for (const char *member : {"modDir", "modDrive", "modRoot", "modAbs", "modLoop", "modBin"}) {
+    for (const char *member : {"modDir", "modLoop", "modBin"}) {
         const NodeIndex node = loaded.tree.Find(QString(member));
         ASSERT_NE(node, kNoNode) << member;
         EXPECT_EQ(loaded.tree.ChildCount(node), 0) << member;
     }
-    EXPECT_EQ(loaded.problems.size(), 6) << ProblemText(loaded).toStdString();
+    EXPECT_EQ(loaded.problems.size(), 3) << ProblemText(loaded).toStdString();
     // A member beside the project's folder is an ordinary shared module.
     EXPECT_NE(loaded.tree.Find(u"modOut.Outside"), kNoNode);
+}
+
+TEST(HostileInput, AbsoluteMemberPathsAreReadWhereTheyCanNameAFile)
+{
+    TempProject project;
+    const QString shared = project.Write("shared/Common.bas", "Public Sub Shared()\nEnd Sub\n");
+    const QString gone = project.Path("shared/Gone.bas");
+    // The same file written in each absolute form: with its drive, from the root of the project's
+    // drive with "\\" and with "/". Linux has no drives, so there the first form gets a made-up one
+    // and the others name the real file, which must still not be read.
+#ifdef Q_OS_WIN
+    const bool read = true;
+    const auto withDrive = [](const QString &path) { return QDir::toNativeSeparators(path); };
+    const auto fromRoot = [](const QString &path) { return path.mid(2); };
+#else
+    const bool read = false;
+    const auto withDrive = [](const QString &path) { return QString("C:" + path).replace(u'/', u'\\'); };
+    const auto fromRoot = [](const QString &path) { return path; };
+#endif
+    struct Case {
+        const char *member;
+        QString written;
+        bool exists;
+    } cases[] = {
+        {"modDrive", withDrive(shared), true},
+        {"modRoot", fromRoot(shared).replace(u'/', u'\\'), true},
+        {"modSlash", fromRoot(shared), true},
+        {"modGone", withDrive(gone), false},
+        {"modServer", "\\\\kestrune-no-server\\share\\Common.bas", false},
+    };
+    QString vbp;
+    for (const Case &c : cases)
+        vbp += QStringLiteral("Module=%1; %2\n").arg(c.member, c.written);
+    project.Write("p.vbp", vbp);
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    const QString problems = ProblemText(loaded);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        const NodeIndex node = loaded.tree.Find(QString(c.member));
+        ASSERT_NE(node, kNoNode);
+        EXPECT_EQ(loaded.tree.ChildCount(node), read && c.exists ? 1 : 0);
+        if (!read) {
+            EXPECT_TRUE(problems.contains("絶対パスのメンバーファイルは読めません: " + c.written))
+                << problems.toStdString();
+        } else if (!c.exists) {
+            EXPECT_TRUE(problems.contains("メンバーファイルを開けません (")) << problems.toStdString();
+        }
+    }
+    EXPECT_EQ(loaded.problems.size(), read ? 2 : 5) << problems.toStdString();
 }
 
 TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
@@ -96,6 +145,9 @@ TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
 
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "FIFOs and device files are Unix's";
+#else
     // Each would block the load for ever or read without end: a FIFO waits for a writer, a device
     // never ends, a sparse file claims more than any source file.
     TempProject project;
@@ -130,6 +182,7 @@ TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
         EXPECT_TRUE(loaded.problems[qsizetype(i)].message.contains(QString::fromUtf8(expected[i].problem)))
             << loaded.problems[qsizetype(i)].ToString().toStdString();
     }
+#endif
 }
 
 TEST(HostileInput, AnUnreadableMemberSaysWhatTheSystemSaid)

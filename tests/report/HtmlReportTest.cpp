@@ -4,6 +4,7 @@
 #include "report/HtmlReport.h"
 #include "report/TextReport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(HtmlReport, WritesHeaderTreeAndFooterByteForByte)
                                              "<TD><FONT color=#FFFFFF>Demo.vbp",
                                              "<TR>",
                                              "<TD><FONT color=#FFFFFF>パス ",
-                                             "<TD><FONT color=#FFFFFF>" + fixture.Folder(),
+                                             "<TD><FONT color=#FFFFFF>" + QDir::toNativeSeparators(fixture.Folder()),
                                              "<TR>",
                                              "<TD><FONT color=#FFFFFF>更新日時 ",
                                              "<TD><FONT color=#FFFFFF>2024/03/05 9:07:03",
@@ -174,7 +175,13 @@ TEST(HtmlReport, PaintsWithTheFourColoursAndTheirTextColours)
 
 TEST(HtmlReport, EscapesMarkupInTextsWhileTheTextReportKeepsThem)
 {
-    ReportFixture fixture("Type=Exe\nTitle=\"<b>x</b> & y\"\n", "a<b>&c/R&D.vbp");
+#ifdef Q_OS_WIN
+    // "<" and ">" cannot stand in a Windows file name.
+    const QString folder = "a&c", htmlFolder = "a&amp;c";
+#else
+    const QString folder = "a<b>&c", htmlFolder = "a&lt;b&gt;&amp;c";
+#endif
+    ReportFixture fixture("Type=Exe\nTitle=\"<b>x</b> & y\"\n", folder + "/R&D.vbp");
     fixture.Load();
     const QString html = fixture.Path("r.htm");
     const QString text = fixture.Path("r.txt");
@@ -184,12 +191,12 @@ TEST(HtmlReport, EscapesMarkupInTextsWhileTheTextReportKeepsThem)
     const QStringList htmlLines = ReportFixture::ReadText(html).split("\r\n");
     EXPECT_EQ(htmlLines.at(2), "<TITLE>. R&amp;D.vbp</TITLE>");
     EXPECT_EQ(htmlLines.at(8), "<TD><FONT color=#FFFFFF>R&amp;D.vbp");
-    EXPECT_TRUE(htmlLines.at(11).endsWith("/a&lt;b&gt;&amp;c")) << htmlLines.at(11).toStdString();
+    EXPECT_TRUE(htmlLines.at(11).endsWith(QDir::separator() + htmlFolder)) << htmlLines.at(11).toStdString();
     EXPECT_TRUE(htmlLines.contains(" タイトル &lt;b&gt;x&lt;/b&gt; &amp; y"));
 
     const QStringList textLines = ReportFixture::ReadText(text).split("\r\n");
     EXPECT_EQ(textLines.at(0), "ファイル名: R&D.vbp");
-    EXPECT_TRUE(textLines.at(1).endsWith("/a<b>&c"));
+    EXPECT_TRUE(textLines.at(1).endsWith(QDir::separator() + folder));
     EXPECT_TRUE(textLines.contains("... タイトル <b>x</b> & y"));
 }
 

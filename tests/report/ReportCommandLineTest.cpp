@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -54,7 +55,7 @@ TEST_F(ReportCommandLine, WritesBothReportsWithTheAbsoluteProjectPathAndTheFixed
     const CommandRun run = Report({"--text", "r.txt", "--html", "r.htm"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList text = Text("r.txt").split("\r\n");
-    EXPECT_EQ(text.at(1), "パス: " + mFixture.Folder());
+    EXPECT_EQ(text.at(1), "パス: " + QDir::toNativeSeparators(mFixture.Folder()));
     EXPECT_EQ(text.at(4), "種類: ");
     EXPECT_TRUE(text.contains(".... Public Sub Stop"));
     // SOURCE_DATE_EPOCH 1700000000 is 2023-11-14 22:13:20 UTC.
@@ -112,7 +113,7 @@ TEST_F(ReportCommandLine, SaysWhichReportCouldNotBeWrittenAndWritesTheOther)
 {
     const CommandRun run = Report({"--text", "missing/r.txt", "--html", "r.htm"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains("missing/r.txt")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators("missing/r.txt"))) << run.err.toStdString();
     EXPECT_TRUE(Exists("r.htm"));
 }
 

@@ -13,12 +13,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_UNIX
 
 // While it lives, no file of this process may grow beyond limit bytes: a write beyond it fails
 // as on a full disk (the signal that would end the process is ignored meanwhile).
@@ -42,6 +46,17 @@ private:
     rlimit mOld{};
     void (*mOldHandler)(int) = nullptr;
 };
+#endif
+
+// Permissions do not bind the superuser on Unix; Windows honours a read-only file for everyone.
+bool ReadOnlyFilesAreKept()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() != 0;
+#else
+    return true;
+#endif
+}
 
 using Writer = ReportResult (*)(const QString &, const ReportSource &);
 
@@ -66,6 +81,9 @@ void LoadLargeProject(ReportFixture &fixture)
 
 TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "no file-size limit here to stand in for a full disk";
+#else
     ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
     LoadLargeProject(fixture);
     const QByteArray previous = "the report written yesterday\r\n";
@@ -85,7 +103,7 @@ TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
         EXPECT_EQ(result.status, ReportResult::Status::Failed) << report.name;
         EXPECT_EQ(result.file, path);
         EXPECT_FALSE(result.reason.isEmpty());
-        EXPECT_TRUE(result.Message().contains(path)) << result.Message().toStdString();
+        EXPECT_TRUE(result.Message().contains(QDir::toNativeSeparators(path))) << result.Message().toStdString();
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
         // Nothing half-written is left beside it.
         EXPECT_EQ(QDir(fixture.Path("out")).entryList(QDir::Files), QStringList{report.name}) << report.name;
@@ -95,10 +113,14 @@ TEST(ReportFile, AFailedWriteLeavesTheExistingReportUntouchedAndSaysWhy)
         EXPECT_GT(ReportFixture::ReadBytes(path).size(), 64 * 1024);
         QFile::remove(path);
     }
+#endif
 }
 
 TEST(ReportFile, AFailedWriteOfASmallReportIsSeenAndNamesTheSystemsReason)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "no file-size limit here to stand in for a full disk";
+#else
     // A report smaller than the file's own write buffer reaches the disk only when the file is
     // closed: a failure there must not put a cut-off report in place and say it was written.
     ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
@@ -120,10 +142,14 @@ TEST(ReportFile, AFailedWriteOfASmallReportIsSeenAndNamesTheSystemsReason)
         EXPECT_EQ(result.reason, QString::fromLocal8Bit(std::strerror(EFBIG))) << result.reason.toStdString();
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
     }
+#endif
 }
 
 TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "device nodes and FIFOs are Unix's";
+#else
     // A member may have any extension, also that of a report.
     ReportFixture fixture("Type=Exe\nModule=modA; a.bas\nModule=modB; b.txt\n");
     fixture.WriteMember("a.bas", "Public Sub A()\nEnd Sub\n");
@@ -176,10 +202,14 @@ TEST(ReportFile, WritesOnlyOverRegularFilesThatAreNotThoseOfTheProject)
     EXPECT_EQ(ReportFixture::ReadBytes(fixture.Path("b.txt")), member);
     EXPECT_FALSE(QFileInfo(fixture.Path("fifo.htm")).isFile());
     EXPECT_FALSE(QFileInfo(fixture.Path("null")).isFile());
+#endif
 }
 
 TEST(ReportFile, AReadOnlyFolderIsNamedAsTheReason)
 {
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "a read-only folder stops no write to a file in it on Windows";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     ReportFixture fixture("Type=Exe\n");
@@ -197,6 +227,7 @@ TEST(ReportFile, AReadOnlyFolderIsNamedAsTheReason)
     EXPECT_EQ(result.status, ReportResult::Status::Failed);
     EXPECT_TRUE(result.reason.contains(u"フォルダーに書き込めない")) << result.reason.toStdString();
     EXPECT_EQ(ReportFixture::ReadBytes(path), "kept\r\n");
+#endif
 }
 
 TEST(ReportFile, ReportsPathsThatCannotBeWritten)
@@ -207,8 +238,7 @@ TEST(ReportFile, ReportsPathsThatCannotBeWritten)
     QDir().mkpath(fixture.Path("folder.htm"));
     QStringList paths = {fixture.Path("no/such/folder/r.txt"), fixture.Path("no/such/folder/r.htm"),
                          fixture.Path("folder.txt"), fixture.Path("folder.htm")};
-    // Permissions do not bind the superuser, so a read-only report can only be tried without it.
-    if (geteuid() != 0) {
+    if (ReadOnlyFilesAreKept()) {
         for (const char *name : {"read-only.txt", "read-only.htm"}) {
             QFile file(fixture.Path(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -289,7 +319,7 @@ TEST(ReportFile, AFullDiskAndAReadOnlyFileSystemLeaveTheExistingReportUntouched)
         old.close();
         const ReportResult full = report.write(path, fixture.Source());
         EXPECT_EQ(full.status, ReportResult::Status::Failed) << report.name;
-        EXPECT_TRUE(full.Message().contains(path));
+        EXPECT_TRUE(full.Message().contains(QDir::toNativeSeparators(path)));
         EXPECT_EQ(ReportFixture::ReadBytes(path), previous) << report.name;
     }
     // A report smaller than a write buffer on a disk with less room than that.

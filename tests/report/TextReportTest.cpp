@@ -4,6 +4,7 @@
 #include "report/ReportFacts.h"
 #include "report/TextReport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(TextReport, WritesHeaderOutlineAndFooterByteForByte)
     const QString rule(80, u'-');
     const QString expected = "ファイル名: Demo.vbp\r\n"
                              "パス: " +
-                             fixture.Folder() +
+                             QDir::toNativeSeparators(fixture.Folder()) +
                              "\r\n"
                              "更新日時: 2024/03/05 9:07:03\r\n"
                              "表示: 定数 API 定義型 列挙型 変数 \r\n"

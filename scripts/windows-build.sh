@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# Builds and checks the Windows version of Kestrune on this Debian 12 machine:
+#   deps        install the MinGW-w64 toolchain, Wine, Xvfb and zip; add a deb-src entry
+#   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
+#   build       build Kestrune for x86_64-w64-mingw32 against that Qt (build-windows/)
+#   test        run the headless tests under Wine
+#   compare     run kestrune-report --tree and --procs on every corpus project under Wine and
+#               compare the output with the Linux build's, byte for byte
+#   screenshot  start the window under Wine on Xvfb with the demo project: docs/window-windows.png
+#   zip         pack build-windows/kestrune-windows-x64.zip
+# With no arguments every step runs in that order; a step that fails stops the script.
+#
+# The cache lives outside the work tree: KESTRUNE_WINDOWS_CACHE, by default
+# ${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-windows. The first Qt build takes about an hour on two
+# cores; later runs reuse it. KESTRUNE_JOBS sets the compile jobs (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+cache=${KESTRUNE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-windows}
+jobs=${KESTRUNE_JOBS:-2}
+triplet=x86_64-w64-mingw32
+qt_version=6.4.2
+qt_prefix=$cache/qt$qt_version-$triplet
+gtest_prefix=$cache/googletest-$triplet
+build=$repo/build-windows
+linux_build=${KESTRUNE_LINUX_BUILD:-$repo/build}
+corpus=$repo/../shared/corpus
+export WINEPREFIX=$cache/wine
+export WINEDEBUG=-all
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+say() { printf '== %s\n' "$*"; }
+
+InstallDeps() {
+  local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  mingw-w64-tools wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin
+                  cmake ninja-build qt6-base-dev qt6-base-dev-tools googletest fonts-noto-cjk)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  # apt-get source needs a deb-src entry; Debian 12 keeps its sources in deb822 form.
+  local src_list=/etc/apt/sources.list.d/debian-src.sources
+  local added_src=0
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    say "adding $src_list"
+    $sudo tee "$src_list" > /dev/null <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    added_src=1
+  fi
+  if [ ${#missing[@]} -gt 0 ] || [ $added_src = 1 ]; then
+    $sudo apt-get update -qq
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    say "installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Fetches a Debian source package (the version Debian ships, which is the host Qt's version) into
+# the cache and prints the folder it unpacked to.
+FetchSource() {
+  local package=$1
+  mkdir -p "$cache/src"
+  local dir
+  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n 1)
+  if [ -z "$dir" ]; then
+    (cd "$cache/src" && apt-get source -qq "$package" >&2)
+    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n 1)
+  fi
+  [ -n "$dir" ] || { echo "no source of $package $qt_version in $cache/src" >&2; return 1; }
+  echo "$dir"
+}
+
+# Debian's source leaves out Wintab's headers (src/3rdparty/wintab, not free software), which the
+# Windows platform plugin includes for drawing tablets. Without them the plugin is built without
+# Wintab; pen input through Windows' own pointer messages stays.
+LeaveOutWintab() {
+  local plugins=$1/src/plugins/platforms
+  [ -f "$plugins/.without-wintab" ] && return
+  sed -i 's/^#if QT_CONFIG(tabletevent)$/#if 0 \/\/ no Wintab headers in this source/' "$plugins/windows/qwindowscontext.cpp"
+  sed -i '/^#  include "qwindowstabletsupport.h"$/d' "$plugins/windows/qwindowspointerhandler.cpp"
+  # The Direct2D plugin builds the same sources.
+  sed -i '/qwindowstabletsupport\.cpp .*qwindowstabletsupport\.h$/d' \
+    "$plugins/windows/CMakeLists.txt" "$plugins/direct2d/CMakeLists.txt"
+  touch "$plugins/.without-wintab"
+}
+
+BuildQt() {
+  if [ -f "$qt_prefix/.complete" ]; then
+    say "Qt $qt_version for $triplet: $qt_prefix (cached)"
+    return
+  fi
+  local host_version
+  host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+  case $host_version in
+    $qt_version*) ;;
+    *) echo "the host Qt tools are $host_version, not $qt_version" >&2; return 1 ;;
+  esac
+  local src
+  src=$(FetchSource qt6-base)
+  LeaveOutWintab "$src"
+  # A copy of the toolchain file goes with the Qt it built: Qt's installed toolchain refers to it.
+  mkdir -p "$qt_prefix"
+  cp cmake/mingw-w64-x86_64.cmake "$cache/mingw-w64-x86_64.cmake"
+  local qt_build=$cache/qtbase-build
+  say "configuring Qt base in $qt_build"
+  # Only what Kestrune uses: Core, Gui, Widgets, Concurrent and Test, with Qt's own copies of the
+  # third-party libraries (the MinGW sysroot has none). No ICU: Windows gets its code pages from
+  # the system, which is what Kestrune's codec layer falls back to.
+  cmake -S "$src" -B "$qt_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_pkg_config=OFF \
+    -DFEATURE_androiddeployqt=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_system_libpng=OFF -DFEATURE_system_harfbuzz=OFF \
+    > "$cache/qtbase-configure.log" 2>&1 \
+    || { tail -n 40 "$cache/qtbase-configure.log" >&2; return 1; }
+  say "building Qt base with $jobs jobs (log: $cache/qtbase-build.log)"
+  cmake --build "$qt_build" --parallel "$jobs" > "$cache/qtbase-build.log" 2>&1 \
+    || { tail -n 40 "$cache/qtbase-build.log" >&2; return 1; }
+  cmake --install "$qt_build" > "$cache/qtbase-install.log" 2>&1
+  touch "$qt_prefix/.complete"
+  say "Qt $qt_version for $triplet installed in $qt_prefix"
+}
+
+# GoogleTest for the core tests, from Debian's googletest sources, built with the same toolchain.
+BuildGoogleTest() {
+  if [ -f "$gtest_prefix/.complete" ]; then
+    return
+  fi
+  say "building GoogleTest for $triplet"
+  cmake -S /usr/src/googletest -B "$cache/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF \
+    > "$cache/googletest.log" 2>&1
+  cmake --build "$cache/googletest-build" --parallel "$jobs" >> "$cache/googletest.log" 2>&1
+  cmake --install "$cache/googletest-build" >> "$cache/googletest.log" 2>&1
+  touch "$gtest_prefix/.complete"
+}
+
+# The folders whose DLLs the programs need: Qt's and the MinGW runtime's.
+RuntimeFolders() {
+  echo "$qt_prefix/bin"
+  dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)"
+  dirname "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)"
+}
+
+# Wine finds the DLLs through WINEPATH, written as Windows paths (Wine shows / as drive Z:).
+SetWinePath() {
+  local folders=()
+  while read -r folder; do folders+=("Z:${folder//\//\\}"); done < <(RuntimeFolders)
+  WINEPATH=$(IFS=';'; echo "${folders[*]}")
+  export WINEPATH
+  # Wine reads the command line and the file names in the locale's encoding.
+  export LC_ALL=C.UTF-8
+  if [ ! -d "$WINEPREFIX" ]; then
+    say "creating the Wine prefix $WINEPREFIX"
+    wineboot --init > /dev/null 2>&1 || true
+    wineserver --wait || true
+  fi
+}
+
+BuildKestrune() {
+  BuildGoogleTest
+  SetWinePath
+  say "building Kestrune for $triplet in $build"
+  mkdir -p "$build"
+  # Qt's toolchain file adds the Qt prefix to the search roots and hands on to ours.
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_TEST_QPA_PLATFORM=windows \
+    > "$build/configure.log" 2>&1 \
+    || { tail -n 40 "$build/configure.log" >&2; return 1; }
+  cmake --build "$build" --parallel "$jobs"
+}
+
+# A virtual display for Wine's windows; stopped when the script ends.
+StartDisplay() {
+  [ -n "${xvfb_pid:-}" ] && return
+  Xvfb :97 -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2> /dev/null || true' EXIT
+  export DISPLAY=:97
+  sleep 2
+}
+
+RunTests() {
+  SetWinePath
+  say "running the headless tests under Wine"
+  ctest --test-dir "$build" --label-exclude window --output-on-failure --timeout 900 -j "$jobs"
+  # This Qt has no offscreen platform: the window tests open real windows of Wine on the virtual
+  # display. Wine's windows do not behave as Windows' in every detail, so their results are shown
+  # but do not stop the script.
+  StartDisplay
+  say "running the window tests under Wine on Xvfb (shown, not required)"
+  ctest --test-dir "$build" --label-regex window --timeout 300 -j 1 || true
+}
+
+BuildLinux() {
+  if [ ! -x "$linux_build/src/cli/kestrune-report" ]; then
+    bash scripts/build.sh "$linux_build"
+  fi
+}
+
+CompareWithLinux() {
+  BuildLinux
+  SetWinePath
+  [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; return 1; }
+  local out=$build/compare
+  rm -rf "$out"
+  mkdir -p "$out"
+  local count=0 differ=0 project name
+  while IFS= read -r -d '' project; do
+    name=$(printf '%s' "${project#"$corpus"/}" | tr '/' '_')
+    "$linux_build/src/cli/kestrune-report" --tree --procs "$project" > "$out/$name.linux" 2> /dev/null || true
+    wine "$build/src/cli/kestrune-report.exe" --tree --procs "$project" > "$out/$name.windows" 2> /dev/null || true
+    count=$((count + 1))
+    if cmp -s "$out/$name.linux" "$out/$name.windows"; then
+      printf '  same  %8d bytes  %s\n' "$(stat -c %s "$out/$name.linux")" "${project#"$corpus"/}"
+    else
+      differ=$((differ + 1))
+      printf '  DIFFERENT  %s\n' "${project#"$corpus"/}"
+      cmp "$out/$name.linux" "$out/$name.windows" || true
+    fi
+  done < <(find "$corpus" -iname '*.vbp' -print0 | sort -z)
+  say "$((count - differ)) of $count corpus projects give the same --tree --procs output on Windows as on Linux"
+  [ "$differ" = 0 ]
+}
+
+TakeScreenshot() {
+  SetWinePath
+  local picture=$repo/docs/window-windows.png
+  StartDisplay
+  say "starting the window under Wine on Xvfb $DISPLAY"
+  wine "$build/src/app/kestrune.exe" "$repo/samples/Demo/Demo.vbp" > /dev/null 2>&1 &
+  local window=$!
+  # The caption names the project once it has loaded.
+  local id="" tries=0
+  while [ -z "$id" ] && [ $tries -lt 120 ]; do
+    sleep 1
+    tries=$((tries + 1))
+    id=$(xwininfo -root -tree 2> /dev/null | awk '/Demo\.vbp"/ { print $1; exit }')
+  done
+  if [ -n "$id" ]; then
+    sleep 3
+    import -window "$id" "$picture"
+    say "$picture"
+  else
+    echo "the window did not show the demo project within two minutes" >&2
+  fi
+  kill "$window" 2> /dev/null || true
+  wineserver -k 2> /dev/null || true
+  [ -n "$id" ]
+}
+
+PackZip() {
+  local stage=$build/kestrune-windows-x64
+  rm -rf "$stage" "$build/kestrune-windows-x64.zip"
+  mkdir -p "$stage/platforms" "$stage/styles"
+  cp "$build/src/app/kestrune.exe" "$build/src/cli/kestrune-report.exe" README.md "$stage/"
+  for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Concurrent; do
+    cp "$qt_prefix/bin/$dll.dll" "$stage/"
+  done
+  cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$("$triplet-g++-posix" -print-file-name=$dll)" "$stage/"
+  done
+  (cd "$build" && zip -qr kestrune-windows-x64.zip kestrune-windows-x64)
+  say "$build/kestrune-windows-x64.zip: $(unzip -Z1 "$build/kestrune-windows-x64.zip" | grep -vc '/$') files"
+}
+
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip)
+for step in "${steps[@]}"; do
+  case $step in
+    deps) InstallDeps ;;
+    qt) BuildQt ;;
+    build) BuildKestrune ;;
+    test) RunTests ;;
+    compare) CompareWithLinux ;;
+    screenshot) TakeScreenshot ;;
+    zip) PackZip ;;
+    *) echo "unknown step: $step" >&2; exit 2 ;;
+  esac
+done

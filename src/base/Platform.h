@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdio>
+
+struct RegularFile;
+
+// What differs between the systems Kestrune runs on, in one place: everything else uses Qt and
+// standard C++ only.
+class Platform final {
+public:
+    // True where windows are drawn through a display server (X11, Wayland) that must be named in
+    // the environment; false on Windows and macOS, where the desktop is always there.
+    static bool UsesDisplayServer();
+    // True where paths start with a drive letter ("C:/") or a server name ("//server/share"), so
+    // that the absolute member paths of projects written on Windows can name files here.
+    static bool HasDriveLetters();
+    // Makes the stream write "\n" as it is: on Windows a stream in text mode writes CR LF.
+    static void SetBinaryMode(std::FILE *stream);
+
+    // Reads a regular file of at most mostBytes; anything else is refused without being opened in
+    // a way that could block (see RegularFile, which checks the name first).
+    static RegularFile ReadRegularFile(const QString &path, qint64 mostBytes);
+
+    // The system's code-page converters: Windows has one for every ANSI code page; elsewhere there
+    // are none and these report failure.
+    static bool HasCodePage(unsigned codePage);
+    // Decodes in one call; hadErrors is set when a byte sequence was invalid and replaced.
+    static QString DecodeCodePage(unsigned codePage, QByteArrayView bytes, bool *hadErrors);
+    // Encodes without best-fit guesses; unencodable is set when a character has no form in the
+    // code page (it is then written as the code page's default character).
+    static QByteArray EncodeCodePage(unsigned codePage, QStringView text, bool *unencodable);
+};
