@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CallTrees.h"
+#include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
@@ -40,4 +41,7 @@ struct LoadedProject {
     ProjectTree tree;
     ProcedureList procedures;
     ProblemList problems;
+    // Call counts and unused procedures per procedure-list item; empty when the load was stopped
+    // while reading.
+    CrossReference xref;
 };

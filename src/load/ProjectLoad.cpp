@@ -1,9 +1,13 @@
 #include "load/ProjectLoad.h"
 
 #include "analysis/DeclarationScanner.h"
+#include "analysis/MemberFacts.h"
 #include "project/ProjectReader.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <vector>
 
 LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
 {
@@ -29,9 +33,15 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     hooks.encoding = options.encoding;
     hooks.stop = options.stop;
     hooks.progress = options.progress;
+    const QDir projectFolder = QFileInfo(project.path).absoluteDir();
+    std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
     hooks.onMember = [&](const MemberSource &member) {
         ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
                          member.kind, member.lines, member.path);
+        MemberFacts &facts = members.emplace_back(ReadMemberFacts(member.lines));
+        facts.key = project.tree.Key(member.node);
+        facts.kind = member.kind;
+        facts.file = projectFolder.relativeFilePath(member.path);
     };
     project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);
@@ -40,6 +50,9 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
+        // Every procedure has been read, so the cross reference is whole even when the trees are not.
+        project.xref =
+            CrossReference::Build(project.tree, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
         project.cancelled = !finished;
     }
 
