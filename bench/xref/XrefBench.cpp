@@ -13,8 +13,11 @@
 #include "analysis/CrossReference.h"
 #include "analysis/DeclarationScanner.h"
 #include "analysis/MemberFacts.h"
+#include "graph/CallGraph.h"
+#include "graph/GraphRenderer.h"
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
+#include "report/ProcedureCsv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,6 +204,48 @@ int main(int argc, char *argv[])
               qPrintable(Format(Median(without))), qPrintable(Format(Median(added))), qPrintable(Format(Median(facts))),
               qPrintable(Format(Median(build))), Median(whole).wallMs / std::max(Median(without).wallMs, 0.001));
     }
-    Print("unused procedures: %d of %d\n", kept.xref.UnusedCount(), kept.procedures.Count());
+    Print("unused procedures: %d of %d\n\n", kept.xref.UnusedCount(), kept.procedures.Count());
+
+    // The list as CSV, in both encodings.
+    const QString folder = keep.isEmpty() ? temporary.path() : keep;
+    for (const auto &[name, encoding] : {std::pair{"UTF-8 with byte-order mark", ReportFile::Encoding::Utf8WithBom},
+                                         std::pair{"code page 932", ReportFile::Encoding::Cp932}}) {
+        std::vector<Times> times;
+        qint64 bytes = 0;
+        for (int run = 0; run < runs; ++run) {
+            const QString path = folder + "/list.csv";
+            const Stopwatch watch;
+            if (!ProcedureCsv::Write(path, kept.procedures, kept.xref, {{}, nullptr, encoding}).Written())
+                qFatal("cannot write %s", qPrintable(path));
+            times.push_back(Times::Of(watch));
+            bytes = QFileInfo(path).size();
+        }
+        Print("CSV, %-27s %s ms, %lld bytes\n", name, qPrintable(Format(Median(times))), static_cast<long long>(bytes));
+    }
+
+    // The call graph of the procedure with the most callers, as deep as it takes to fill 200 boxes.
+    int busiest = 0;
+    for (int p = 0; p < kept.xref.Count(); ++p) {
+        if (kept.xref.CallerCount(p) > kept.xref.CallerCount(busiest))
+            busiest = p;
+    }
+    int depth = CallGraph::kDefaultDepth;
+    CallGraph graph = CallGraph::Build(kept.procedures, kept.xref.Relation(), busiest, depth);
+    while (graph.LeftOut() == 0 && depth < 20)
+        graph = CallGraph::Build(kept.procedures, kept.xref.Relation(), busiest, ++depth);
+    std::vector<Times> build, layout;
+    for (int run = 0; run < runs; ++run) {
+        Stopwatch watch;
+        const QString dot = CallGraph::Build(kept.procedures, kept.xref.Relation(), busiest, depth).ToDot();
+        build.push_back(Times::Of(watch));
+        watch.Restart();
+        if (!GraphRenderer::RenderSvg(dot).Rendered())
+            qFatal("the graph could not be rendered");
+        layout.push_back(Times::Of(watch));
+    }
+    Print("graph of %s, depth %d: %zu boxes (%d left out), %zu arrows\n", qPrintable(kept.procedures.At(busiest).key),
+          depth, graph.Boxes().size(), graph.LeftOut(), graph.Edges().size());
+    Print("  boxes and DOT text %s ms, layout and SVG %s ms\n", qPrintable(Format(Median(build))),
+          qPrintable(Format(Median(layout))));
     return 0;
 }

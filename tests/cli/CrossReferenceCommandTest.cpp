@@ -79,7 +79,7 @@ TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
     }
     EXPECT_TRUE(ReadAll(project.Path("cli-utf-8.csv")).startsWith("\xEF\xBB\xBF"));
     // Without --csv-encoding: UTF-8 with the byte-order mark.
-    const CommandRun plain = RunReport({"--csv", project.Path("plain.csv"), project.Path("p.vbp")});
+    EXPECT_EQ(RunReport({"--csv", project.Path("plain.csv"), project.Path("p.vbp")}).status, 0);
     EXPECT_EQ(ReadAll(project.Path("plain.csv")), ReadAll(project.Path("cli-utf-8.csv")));
 }
 
