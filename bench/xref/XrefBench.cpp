@@ -9,6 +9,7 @@
 // each, every mode.
 
 #include "../calltree/SyntheticProject.h"
+#include "analysis/CallIndex.h"
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
 #include "analysis/DeclarationScanner.h"
@@ -116,12 +117,21 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
         parts.facts += Times::Of(part);
     };
     ProjectReader::ReadProjectLines(project.path, lines, {project.tree, project.problems, project.sourceFiles}, hooks);
-    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+    // The caller index is made before the pass, as the load makes it; with caller trees the pass
+    // would have made it anyway, so only then it is no part of what the cross reference adds.
+    part.Restart();
+    CallIndex callers(project.tree, project.procedures, CallIndex::Direction::Callers);
+    const Times index = Times::Of(part);
+    const bool shared = options.switches.Mode() == ViewSwitches::TreeMode::Rev;
+    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path,
+                           shared ? &callers : nullptr};
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     part.Restart();
     project.xref =
-        CrossReference::Build(project.tree, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+        CrossReference::Build(callers, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
     parts.build = Times::Of(part);
+    if (!shared)
+        parts.build += index;
     project.tree.SetAllChecked(true);
     project.tree.ClearNodeTags();
     parts.load = Times::Of(whole) - parts.facts - parts.build;

@@ -126,38 +126,7 @@ void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)
         return;
-    const Item &callee = mItems[static_cast<std::size_t>(self)];
-    const auto &byKey = mItemsOfPattern[static_cast<std::size_t>(callee.keyPattern)];
-    const auto &byName = mItemsOfPattern[static_cast<std::size_t>(callee.namePattern)];
-    const bool everyBodyHoldsName = callee.namePattern == mEmptyNamePattern;
-    const auto itemCount = static_cast<std::int32_t>(mItems.size());
-
-    // Walk the two sorted lists together; a body that holds the key is a qualified caller.
-    std::size_t k = 0;
-    std::size_t n = 0;
-    std::int32_t next = 0; // the next item of all, when every body holds the name
-    while (true) {
-        const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
-        const std::int32_t fromName =
-            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
-        const std::int32_t i = std::min(fromKey, fromName);
-        if (i >= itemCount)
-            break;
-        const bool holdsKey = fromKey == i;
-        if (holdsKey)
-            ++k;
-        if (fromName == i) {
-            if (everyBodyHoldsName)
-                ++next;
-            else
-                ++n;
-        }
-        const Item &caller = mItems[static_cast<std::size_t>(i)];
-        if (i == self || caller.node == kNoNode)
-            continue;
-        if (holdsKey)
-            links.push_back({caller.node, false});
-        else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
-            links.push_back({caller.node, true});
-    }
+    ForEachCaller(self, [&](int caller, bool bare) {
+        links.push_back({mItems[static_cast<std::size_t>(caller)].node, bare});
+    });
 }

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-class ProcedureList;
+class CallIndex;
 
 // A body that calls listed procedures but is no listed procedure itself (a property's body, which
 // the search for unused procedures reads as a caller).
@@ -19,15 +19,13 @@ struct OtherCaller {
 // Who calls whom among the listed procedures, by list index. Q calls P when Q is not P and Q's
 // body holds P's key, or holds P's name (what follows the key's first ".") while Q's name
 // differs from P's and either both are in one member or P is not private. This is the caller
-// tree's test without its condition on P's own body; like the trees it is a plain,
-// case-sensitive search of the bodies, which one pass of a name automaton over each body does.
+// tree's test without its condition on P's own body, read from the index that grows caller trees.
 class CallRelation final {
 public:
     CallRelation() = default;
-    // bodies: per listed procedure its body text, null when it has none. The texts are only read
-    // while the relation is made.
-    CallRelation(const ProcedureList &procedures, std::span<const QString *const> bodies,
-                 std::span<const OtherCaller> otherCallers = {});
+    // callers: a caller index of the procedure list (its procedures' bodies already read); the
+    // other callers' bodies are searched with it.
+    CallRelation(CallIndex &callers, int procedureCount, std::span<const OtherCaller> otherCallers = {});
 
     int Count() const { return static_cast<int>(mCalledByOther.size()); }
     // The distinct procedures that call the procedure, and those it calls, in list order.

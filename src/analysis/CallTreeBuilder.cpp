@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-CallTreeBuilder::CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes)
+CallTreeBuilder::CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
+                                 CallIndex *callers)
     : mTree(tree), mProcedures(procedures),
-      mMaxNodes(static_cast<NodeIndex>(std::clamp<std::int64_t>(maxNodes, 0, std::numeric_limits<NodeIndex>::max())))
+      mMaxNodes(static_cast<NodeIndex>(std::clamp<std::int64_t>(maxNodes, 0, std::numeric_limits<NodeIndex>::max()))),
+      mCallers(callers)
 {
 }
 
@@ -20,8 +22,10 @@ void CallTreeBuilder::BuildCallTree(NodeIndex node)
 
 void CallTreeBuilder::BuildCallerTree(NodeIndex node)
 {
-    if (!mCallers)
-        mCallers = std::make_unique<CallIndex>(mTree, mProcedures, CallIndex::Direction::Callers);
+    if (!mCallers) {
+        mOwnCallers = std::make_unique<CallIndex>(mTree, mProcedures, CallIndex::Direction::Callers);
+        mCallers = mOwnCallers.get();
+    }
     AddCallNodes(node, *mCallers);
 }
 

@@ -12,7 +12,9 @@ class ProcedureList;
 // added once the tree holds that many nodes.
 class CallTreeBuilder final {
 public:
-    CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes);
+    // callers: a caller index of the tree to grow caller trees with; null: one is made when needed.
+    CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
+                    CallIndex *callers = nullptr);
     ~CallTreeBuilder();
 
     // Adds to node the procedures that its target calls.
@@ -31,5 +33,6 @@ private:
     NodeIndex mMaxNodes;
     bool mCut = false;
     std::unique_ptr<CallIndex> mCallees;
-    std::unique_ptr<CallIndex> mCallers;
+    std::unique_ptr<CallIndex> mOwnCallers;
+    CallIndex *mCallers = nullptr;
 };

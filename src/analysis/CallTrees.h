@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CallIndex.h"
 #include "analysis/ProcedureList.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
@@ -23,6 +24,9 @@ struct ExpansionTarget {
     const ProcedureList &procedures;
     ProblemList &problems;
     QString problemFile;
+    // A caller index of the tree made before the pass, which caller trees then reuse; null: the
+    // pass makes its own when it needs one.
+    CallIndex *callers = nullptr;
 };
 
 struct ExpansionOptions {

@@ -1,21 +1,15 @@
 #include "analysis/CrossReference.h"
 
+#include "analysis/CallIndex.h"
 #include "analysis/ProcedureList.h"
-#include "project/ProjectTree.h"
 
 #include <QHash>
 
-CrossReference CrossReference::Build(const ProjectTree &tree, const ProcedureList &procedures,
+CrossReference CrossReference::Build(CallIndex &callers, const ProcedureList &procedures,
                                      std::span<const MemberFacts> members, const QString &projectType)
 {
     CrossReference xref;
     const int count = procedures.Count();
-    std::vector<const QString *> bodies(static_cast<std::size_t>(count), nullptr);
-    for (int p = 0; p < count; ++p) {
-        const NodeIndex node = procedures.At(p).node;
-        if (tree.IsValid(node))
-            bodies[static_cast<std::size_t>(p)] = tree.TagPointer(node);
-    }
     std::vector<OtherCaller> properties;
     QHash<QString, std::int32_t> fileOfMember;
     for (const MemberFacts &member : members) {
@@ -24,7 +18,7 @@ CrossReference CrossReference::Build(const ProjectTree &tree, const ProcedureLis
         fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
         xref.mFiles.append(member.file);
     }
-    xref.mRelation = CallRelation(procedures, bodies, properties);
+    xref.mRelation = CallRelation(callers, count, properties);
     xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation);
     xref.mFileIndex.reserve(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {

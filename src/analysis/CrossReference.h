@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
+class CallIndex;
 class ProcedureList;
-class ProjectTree;
 
 // Who calls whom and which procedures are unused, per procedure-list item, worked out once per load
 // from the procedure bodies whatever trees the load grows. An empty cross reference (a load
@@ -19,9 +19,10 @@ class ProjectTree;
 class CrossReference final {
 public:
     CrossReference() = default;
-    // Reads the bodies still in the tree's node tags (and the members' property bodies);
-    // members: the facts of every member read, projectType the project file's Type value.
-    static CrossReference Build(const ProjectTree &tree, const ProcedureList &procedures,
+    // callers: the caller index of the procedure list, which has read the bodies; members: the
+    // facts of every member read (their property bodies are searched too); projectType: the
+    // project file's Type value.
+    static CrossReference Build(CallIndex &callers, const ProcedureList &procedures,
                                 std::span<const MemberFacts> members, const QString &projectType);
 
     bool IsEmpty() const { return mStates.empty(); }

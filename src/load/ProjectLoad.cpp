@@ -46,13 +46,15 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);
     if (!project.cancelled) {
-        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+        // One caller index serves the caller trees and the cross reference.
+        CallIndex callers(project.tree, project.procedures, CallIndex::Direction::Callers);
+        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &callers};
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
         // Every procedure has been read, so the cross reference is whole even when the trees are not.
         project.xref =
-            CrossReference::Build(project.tree, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+            CrossReference::Build(callers, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
         project.cancelled = !finished;
     }
 
