@@ -117,18 +117,17 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
         parts.facts += Times::Of(part);
     };
     ProjectReader::ReadProjectLines(project.path, lines, {project.tree, project.problems, project.sourceFiles}, hooks);
-    // The caller index is made before the pass, as the load makes it; with caller trees the pass
-    // would have made it anyway, so only then it is no part of what the cross reference adds.
+    // The call index is made before the pass, as the load makes it; when the pass grows trees it
+    // would have made it anyway, so only without trees it is part of what the cross reference adds.
     part.Restart();
-    CallIndex callers(project.tree, project.procedures, CallIndex::Direction::Callers);
+    CallIndex callIndex(project.tree, project.procedures);
     const Times index = Times::Of(part);
-    const bool shared = options.switches.Mode() == ViewSwitches::TreeMode::Rev;
-    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path,
-                           shared ? &callers : nullptr};
+    const bool shared = options.switches.Mode() != ViewSwitches::TreeMode::None;
+    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &callIndex};
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     part.Restart();
     project.xref =
-        CrossReference::Build(callers, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+        CrossReference::Build(callIndex, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
     parts.build = Times::Of(part);
     if (!shared)
         parts.build += index;

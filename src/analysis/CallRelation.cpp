@@ -2,13 +2,13 @@
 
 #include "analysis/CallIndex.h"
 
-CallRelation::CallRelation(CallIndex &callers, int procedureCount, std::span<const OtherCaller> otherCallers)
+CallRelation::CallRelation(CallIndex &index, int procedureCount, std::span<const OtherCaller> otherCallers)
 {
     const auto count = static_cast<std::size_t>(procedureCount);
     mCallerStart.reserve(count + 1);
     std::vector<std::int32_t> calleeCount(count, 0);
     for (int p = 0; p < procedureCount; ++p) {
-        callers.ForEachCaller(p, [&](int caller, bool) {
+        index.ForEachCaller(p, [&](int caller, bool) {
             mCallers.push_back(caller);
             ++calleeCount[static_cast<std::size_t>(caller)];
         });
@@ -32,7 +32,7 @@ CallRelation::CallRelation(CallIndex &callers, int procedureCount, std::span<con
     mCalledByOther.assign(count, 0);
     for (const OtherCaller &other : otherCallers) {
         if (other.body && !other.body->isEmpty())
-            callers.ForEachCalleeOf(*other.body, other.name, other.member,
-                                    [&](int p) { mCalledByOther[static_cast<std::size_t>(p)] = 1; });
+            index.ForEachCalleeOf(*other.body, other.name, other.member,
+                                  [&](int p) { mCalledByOther[static_cast<std::size_t>(p)] = 1; });
     }
 }

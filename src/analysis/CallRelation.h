@@ -19,13 +19,13 @@ struct OtherCaller {
 // Who calls whom among the listed procedures, by list index. Q calls P when Q is not P and Q's
 // body holds P's key, or holds P's name (what follows the key's first ".") while Q's name
 // differs from P's and either both are in one member or P is not private. This is the caller
-// tree's test without its condition on P's own body, read from the index that grows caller trees.
+// tree's test without its condition on P's own body, read from the index that grows the trees.
 class CallRelation final {
 public:
     CallRelation() = default;
-    // callers: a caller index of the procedure list (its procedures' bodies already read); the
-    // other callers' bodies are searched with it.
-    CallRelation(CallIndex &callers, int procedureCount, std::span<const OtherCaller> otherCallers = {});
+    // index: the call index of the procedure list, which has read its bodies; the other callers'
+    // bodies are searched with it.
+    CallRelation(CallIndex &index, int procedureCount, std::span<const OtherCaller> otherCallers = {});
 
     int Count() const { return static_cast<int>(mCalledByOther.size()); }
     // The distinct procedures that call the procedure, and those it calls, in list order.

@@ -24,9 +24,9 @@ struct ExpansionTarget {
     const ProcedureList &procedures;
     ProblemList &problems;
     QString problemFile;
-    // A caller index of the tree made before the pass, which caller trees then reuse; null: the
+    // A call index of the tree made before the pass, which the trees are grown with; null: the
     // pass makes its own when it needs one.
-    CallIndex *callers = nullptr;
+    CallIndex *index = nullptr;
 };
 
 struct ExpansionOptions {

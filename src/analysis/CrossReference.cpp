@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-CrossReference CrossReference::Build(CallIndex &callers, const ProcedureList &procedures,
+CrossReference CrossReference::Build(CallIndex &index, const ProcedureList &procedures,
                                      std::span<const MemberFacts> members, const QString &projectType)
 {
     CrossReference xref;
@@ -18,7 +18,7 @@ CrossReference CrossReference::Build(CallIndex &callers, const ProcedureList &pr
         fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
         xref.mFiles.append(member.file);
     }
-    xref.mRelation = CallRelation(callers, count, properties);
+    xref.mRelation = CallRelation(index, count, properties);
     xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation);
     xref.mFileIndex.reserve(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {

@@ -19,11 +19,11 @@ class ProcedureList;
 class CrossReference final {
 public:
     CrossReference() = default;
-    // callers: the caller index of the procedure list, which has read the bodies; members: the
+    // index: the call index of the procedure list, which has read the bodies; members: the
     // facts of every member read (their property bodies are searched too); projectType: the
     // project file's Type value.
-    static CrossReference Build(CallIndex &callers, const ProcedureList &procedures,
-                                std::span<const MemberFacts> members, const QString &projectType);
+    static CrossReference Build(CallIndex &index, const ProcedureList &procedures, std::span<const MemberFacts> members,
+                                const QString &projectType);
 
     bool IsEmpty() const { return mStates.empty(); }
     int Count() const { return static_cast<int>(mStates.size()); }

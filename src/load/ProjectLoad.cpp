@@ -46,15 +46,15 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);
     if (!project.cancelled) {
-        // One caller index serves the caller trees and the cross reference.
-        CallIndex callers(project.tree, project.procedures, CallIndex::Direction::Callers);
-        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &callers};
+        // One index of the bodies serves the trees and the cross reference.
+        CallIndex index(project.tree, project.procedures);
+        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &index};
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
         // Every procedure has been read, so the cross reference is whole even when the trees are not.
         project.xref =
-            CrossReference::Build(callers, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+            CrossReference::Build(index, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
         project.cancelled = !finished;
     }
 
