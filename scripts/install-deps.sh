@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the program and the tests need.
-# Safe to run again: it only calls apt-get when something is missing.
+# Installs the Debian packages that the build, the program and the tests need, and any others named
+# as arguments. Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   libgraphviz-dev
   googletest libgtest-dev
   fonts-noto-cjk xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
+  "$@"
 )
 
 missing=()

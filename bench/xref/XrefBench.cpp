@@ -123,7 +123,8 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     CallIndex callIndex(project.tree, project.procedures);
     const Times index = Times::Of(part);
     const bool shared = options.switches.Mode() != ViewSwitches::TreeMode::None;
-    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &callIndex};
+    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+    target.index = &callIndex;
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     part.Restart();
     project.xref =

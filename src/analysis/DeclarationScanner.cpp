@@ -50,7 +50,8 @@ bool SwitchAllows(const ViewSwitches &switches, const QString &kind)
         return switches.Type;
     if (kind == QLatin1String("ENUM"))
         return switches.Enum;
-    if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM"))
+    if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM") ||
+        kind == QLatin1String("EVENT"))
         return switches.Dim;
     return true; // Property, Sub, Function and Friend are always recorded
 }
@@ -93,12 +94,29 @@ Declaration MakeProcedure(const QString &kind, int words, const QString &listSco
     return d;
 }
 
+// A variable declared with WithEvents: the modifier belongs to the text, the name is the word after it.
+Declaration MakeWithEvents(const QString &kind)
+{
+    return Make(kind, 3);
+}
+
+bool IsWithEvents(const QStringList &words, int at)
+{
+    return words.value(at).compare(QLatin1String("WithEvents"), Qt::CaseInsensitive) == 0;
+}
+
 Declaration Recognise(const QStringList &words, bool procedureSeen, const QString &memberKind)
 {
     Declaration d;
     const QString first = words.value(0).toUpper();
     if (!IsScopeWord(first)) {
-        if (first == QLatin1String("DECLARE")) {
+        if (first == QLatin1String("EVENT")) {
+            // An event: recorded like a module-level variable, with its own image.
+            d = Make(first, 2);
+        } else if (first == QLatin1String("DIM") && IsWithEvents(words, 1)) {
+            if (!procedureSeen)
+                d = MakeWithEvents(first);
+        } else if (first == QLatin1String("DECLARE")) {
             d = Make(first, 3);
         } else if (first == QLatin1String("CONST") || first == QLatin1String("TYPE") ||
                    first == QLatin1String("ENUM") || first == QLatin1String("DIM")) {
@@ -123,6 +141,10 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
         return MakeProperty(4);
     if (second == QLatin1String("SUB") || second == QLatin1String("FUNCTION"))
         return MakeProcedure(second, 3, first);
+    if (second == QLatin1String("EVENT"))
+        return Make(second, 3);
+    if (IsWithEvents(words, 1))
+        return MakeWithEvents(first);
     // A module-level variable, or anything else that starts with a scope word (also a lone one).
     return Make(first, 2);
 }

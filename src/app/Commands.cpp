@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "analysis/CallTrees.h"
 #include "app/IconLibrary.h"
 
 #include <QAction>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 21> kCommands = {{
+const std::array<CommandInfo, 23> kCommands = {{
     {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
     {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
     {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
@@ -20,9 +21,11 @@ const std::array<CommandInfo, 21> kCommands = {{
     {"actRecent5", "", {}, nullptr, nullptr},
     {"actReload", "再読込(&R)", {}, "Refresh", "再読込"},
     {"actQuit", "終了(&Q)", {}, nullptr, nullptr},
-    {"actExpandAll", "全展開(&E)", {}, "Expand", nullptr},
-    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", nullptr},
+    {"actExpandAll", "全展開(&E)", {}, "Expand", "ツリーをすべて開く"},
+    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", "ツリーをすべて閉じる"},
     {"actJump", "ジャンプ", {}, nullptr, nullptr},
+    {"actBack", "戻る", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", "ジャンプや一覧で移る前の場所に戻る"},
+    {"actForward", "進む", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", "戻る前の場所に進む"},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
     {"actType", "定義型(&T)", {}, nullptr, nullptr, true},
@@ -41,6 +44,17 @@ const QStringList &Commands::RecentNames()
     return names;
 }
 
+const QStringList &Commands::DepthNames()
+{
+    static const QStringList names = [] {
+        QStringList depths;
+        for (int depth = 1; depth <= kCallDepthLimit; ++depth)
+            depths.append(QStringLiteral("actDepth%1").arg(depth));
+        return depths;
+    }();
+    return names;
+}
+
 const QStringList &Commands::FileMenu()
 {
     static const QStringList names = QStringList{"actOpen", kSeparator, "actSaveText", "actSaveHtml", kSeparator} +
@@ -50,7 +64,8 @@ const QStringList &Commands::FileMenu()
 
 const QStringList &Commands::TreeMenu()
 {
-    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator, "actJump"};
+    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator,  "actJump",
+                                      kSeparator,     "actBack",        "actForward"};
     return names;
 }
 
@@ -69,8 +84,9 @@ const QStringList &Commands::HelpMenu()
 
 const QStringList &Commands::ToolBar()
 {
-    static const QStringList names = {"actOpen",  "actReload",    kSeparator,       "actSaveText", "actSaveHtml",
-                                      kSeparator, "actExpandAll", "actCollapseAll", kSeparator};
+    static const QStringList names = {"actOpen",     "actReload", kSeparator,     "actSaveText",
+                                      "actSaveHtml", kSeparator,  "actExpandAll", "actCollapseAll",
+                                      kSeparator,    "actBack",   "actForward",   kSeparator};
     return names;
 }
 
@@ -87,7 +103,12 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         }
         if (info.toolTip)
             action->setToolTip(QString::fromUtf8(info.toolTip));
-        action->setProperty(kHasToolTip, info.toolTip != nullptr);
+        mActions.insert(action->objectName(), action);
+    }
+    for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
+        auto *action = new QAction(QString::number(depth), owner);
+        action->setObjectName(DepthNames().at(depth - 1));
+        action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/ProjectTreeModel.h"
 #include "app/ReportLayout.h"
 #include "app/SwitchTable.h"
+#include "app/TreeItemDelegate.h"
 #include "app/ViewPanel.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +52,9 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
         lsvFuncs->header()->resizeSection(column, Twips(1440));
     // A header click sorts the list once; the list does not keep itself sorted.
     lsvFuncs->header()->setSectionsClickable(true);
+    // Columns are fitted to the rows in sight and a bounded sample of the others: measuring every
+    // row of a list of tens of thousands would hold the window up.
+    lsvFuncs->header()->setResizeContentsPrecision(kFitSampleRows);
 
     trvReport = new QTreeView(client);
     trvReport->setObjectName(QStringLiteral("trvReport"));
@@ -57,12 +62,17 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     trvReport->setUniformRowHeights(true);
     trvReport->setIconSize(QSize(16, 16));
     trvReport->setModel(&treeModel);
+    trvReport->setItemDelegate(new TreeItemDelegate(trvReport));
 
     stbReport = new QStatusBar(client);
     pnlInfo = new QLabel(stbReport);
     pnlInfo->setObjectName(QStringLiteral("Info"));
     pnlInfo->setMinimumWidth(Twips(500));
     stbReport->addWidget(pnlInfo, 1);
+    pnlMatches = new QLabel(stbReport);
+    pnlMatches->setObjectName(QStringLiteral("Matches"));
+    pnlMatches->hide();
+    stbReport->addPermanentWidget(pnlMatches);
     // The problems of a load are counted here, out of the way of the message line's texts.
     btnProblems = new QToolButton(stbReport);
     btnProblems->setObjectName(QStringLiteral("Problems"));
@@ -73,6 +83,9 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
 
     CreateToolBar(commands);
     CreateViewBar();
+    // The bars are drawn in the desktop's colours, whatever the page colour behind them.
+    for (QWidget *bar : {static_cast<QWidget *>(tlbReport), stbView, static_cast<QWidget *>(stbReport)})
+        bar->setAutoFillBackground(true);
     window.setTabOrder(trvReport, lsvFuncs);
 }
 
@@ -87,6 +100,9 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuFile = addMenu("mnuFile", "ファイル(&F)", Commands::FileMenu());
     mnuTree = addMenu("mnuTree", "ツリー(&T)", Commands::TreeMenu());
     mnuView = addMenu("mnuView", "表示(&V)", Commands::ViewMenu());
+    mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
+    mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
+    commands.Fill(*mnuDepth, Commands::DepthNames());
     mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
 }
 
@@ -101,11 +117,7 @@ void ReportWindowUi::CreateToolBar(const Commands &commands)
             tlbReport->addSeparator();
             continue;
         }
-        QAction *action = commands.Get(name);
-        tlbReport->addAction(action);
-        // A button without a tooltip of its own shows none, rather than its menu caption.
-        if (!action->property(Commands::kHasToolTip).toBool())
-            tlbReport->widgetForAction(action)->installEventFilter(this);
+        tlbReport->addAction(commands.Get(name));
     }
     // The colour strip takes the place of the "Color" button: four swatches side by side, as high
     // as a button.
@@ -132,7 +144,24 @@ void ReportWindowUi::CreateViewBar()
         pnlViews[i] = panel;
     }
     row->addStretch(1);
+    // The find field at the right end of the bar, where it is always in sight.
+    txtFind = new QLineEdit(stbView);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setPlaceholderText(QStringLiteral("検索 (Ctrl+F)"));
+    txtFind->setToolTip(QStringLiteral("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
+                                       "Shift+F3 で前を探します。Esc で消去します"));
+    txtFind->setClearButtonEnabled(true);
+    txtFind->setMinimumWidth(Twips(1500));
+    txtFind->setMaximumWidth(Twips(3600));
+    row->addWidget(txtFind, 2);
     stbView->setFixedHeight(std::max(Twips(390), stbView->sizeHint().height()));
+}
+
+QRect ReportWindowUi::FirstPlace(const QRect &available)
+{
+    QRect place(0, 0, available.width() * 2 / 3, available.height() * 2 / 3);
+    place.moveCenter(available.center());
+    return place;
 }
 
 ViewPanel *ReportWindowUi::Panel(const QString &key) const
@@ -181,7 +210,5 @@ bool ReportWindowUi::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == client && event->type() == QEvent::Resize && trvReport)
         ApplyLayout();
-    else if (watched != client && event->type() == QEvent::ToolTip)
-        return true; // the toolbar buttons without a tooltip of their own
     return QObject::eventFilter(watched, event);
 }

@@ -31,6 +31,10 @@ QString ParseSwitches(const QString &list, ViewSwitches &switches)
 
 QString CommandLine::Parse(const QStringList &arguments)
 {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        printHelp = true;
+        return QString();
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         // Options that take a value read the next argument.
@@ -69,6 +73,11 @@ QString CommandLine::Parse(const QStringList &arguments)
             bool ok = false;
             if (!value(v) || (load.maxNodes = v.toLongLong(&ok), !ok) || load.maxNodes < 1)
                 return QStringLiteral("--max-nodes needs a positive whole number");
+        } else if (arg == QLatin1String("--depth")) {
+            bool ok = false;
+            if (!value(v) || (load.depthLimit = v.toInt(&ok), !ok) || load.depthLimit < 1 ||
+                load.depthLimit > kCallDepthLimit)
+                return QStringLiteral("--depth needs a whole number from 1 to %1").arg(kCallDepthLimit);
         } else if (arg == QLatin1String("--text")) {
             if (!value(textReport))
                 return QStringLiteral("--text needs a file");
@@ -96,10 +105,10 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--graph")) {
             if (!value(graphKey))
                 return QStringLiteral("--graph needs a procedure key");
-        } else if (arg == QLatin1String("--depth")) {
+        } else if (arg == QLatin1String("--graph-depth")) {
             bool ok = false;
             if (!value(v) || (graphDepth = v.toInt(&ok), !ok) || graphDepth < 0)
-                return QStringLiteral("--depth needs a whole number, 0 or more");
+                return QStringLiteral("--graph-depth needs a whole number, 0 or more");
         } else if (arg == QLatin1String("--svg")) {
             if (!value(svgFile))
                 return QStringLiteral("--svg needs a file");
@@ -114,7 +123,7 @@ QString CommandLine::Parse(const QStringList &arguments)
     if (projectPath.isEmpty() && !printVersion)
         return QStringLiteral("no project file given");
     if (graphKey.isEmpty() && (!svgFile.isEmpty() || graphDepth != CallGraph::kDefaultDepth))
-        return QStringLiteral("--svg and --depth go with --graph");
+        return QStringLiteral("--svg and --graph-depth go with --graph");
     return QString();
 }
 
@@ -131,6 +140,7 @@ QString UsageText()
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
+        "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j)\n"
         "  --version           print the description and the version\n"
         "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
@@ -138,6 +148,20 @@ QString UsageText()
         "  --csv FILE          write the procedure list as CSV\n"
         "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"
         "  --graph KEY         print the call graph of that procedure as DOT text\n"
-        "  --depth N           levels of callers and callees in the graph (default 2)\n"
+        "  --graph-depth N     levels of callers and callees in the graph (default 2)\n"
         "  --svg FILE          with --graph: write the graph as an SVG picture\n");
+}
+
+QString HelpText()
+{
+    return UsageText() +
+           QStringLiteral("  -h, --help          print this help and exit\n"
+                          "\n"
+                          "Exit status:\n"
+                          "  0  the project loaded (with or without problems) and every report asked for was written\n"
+                          "  1  the project could not be loaded, or a report file was refused or could not be written\n"
+                          "  2  a usage error: an unknown option, a missing or bad value, no project file\n"
+                          "\n"
+                          "Example:\n"
+                          "  kestrune-report --uncheck Info --text Demo.txt --html Demo.htm Demo.vbp\n");
 }

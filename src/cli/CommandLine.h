@@ -14,13 +14,14 @@ struct CommandLine {
     bool printTree = false;
     bool printProcedures = false;
     bool printVersion = false;
+    bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;
     QString textReport;      // --text FILE
     QString htmlReport;      // --html FILE
     QStringList uncheckKeys; // --uncheck KEY, in order
     QString colours;         // --colors C0,C1,C2,C3 as given
 
-    // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--depth N] [--svg FILE].
+    // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--graph-depth N] [--svg FILE].
     bool printCrossReference = false;
     bool printUnused = false;
     QString csvFile;
@@ -34,4 +35,7 @@ struct CommandLine {
     QString Parse(const QStringList &arguments);
 };
 
+// The options, printed after a usage error.
 QString UsageText();
+// What --help prints: the options, the exit statuses and an example.
+QString HelpText();

@@ -94,6 +94,10 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(error) + UsageText());
         return 2;
     }
+    if (command.printHelp) {
+        WriteUtf8(stdout, HelpText());
+        return 0;
+    }
     ReportColours colours = kDefaultReportColours;
     if (!command.colours.isEmpty()) {
         if (const QString bad = ParseReportColours(command.colours, colours); !bad.isEmpty()) {
@@ -148,7 +152,14 @@ int Run(const QCoreApplication &app)
         return done ? 0 : 1;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, nullptr, {}};
+    ReportSource source;
+    source.tree = &project.tree;
+    source.projectPath = project.path;
+    source.switches = project.switches;
+    source.stopped = project.cancelled;
+    source.cutAtNodes = project.cutAtNodes;
+    source.colours = colours;
+    source.protectedFiles = project.sourceFiles;
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten && done ? 0 : 1;

@@ -48,14 +48,17 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     if (!project.cancelled) {
         // One index of the bodies serves the trees and the cross reference.
         CallIndex index(project.tree, project.procedures);
-        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path, &index};
-        const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
+        ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+        target.index = &index;
+        const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress,
+                                         options.depthLimit};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
         // Every procedure has been read, so the cross reference is whole even when the trees are not.
         project.xref =
             CrossReference::Build(index, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
         project.cancelled = !finished;
+        project.cutAtNodes = target.cut ? options.maxNodes : 0;
     }
 
     // Closing steps, also after a stop: every node ticked, no body text left.

@@ -1,4 +1,4 @@
-// kestrune-report --xref, --unused, --csv, --graph, --depth and --svg.
+// kestrune-report --xref, --unused, --csv, --graph, --graph-depth and --svg.
 
 #include "graph/CallGraph.h"
 #include "report/ProcedureCsv.h"
@@ -91,7 +91,7 @@ TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
     const int main = loaded.procedures.IndexOf("modA.Main");
     for (const int depth : {0, 2}) {
         const CommandRun run =
-            RunReport({"--graph", "modA.Main", "--depth", QString::number(depth), project.Path("p.vbp")});
+            RunReport({"--graph", "modA.Main", "--graph-depth", QString::number(depth), project.Path("p.vbp")});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(QString::fromUtf8(run.out),
                   CallGraph::Build(loaded.procedures, loaded.xref.Relation(), main, depth).ToDot());
@@ -114,10 +114,10 @@ TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
         int status;
         const char *says;
     } cases[] = {
-        {{"--svg", project.Path("a.svg"), vbp}, 2, "--svg and --depth go with --graph"},
-        {{"--depth", "3", vbp}, 2, "--svg and --depth go with --graph"},
-        {{"--graph", "modA.Main", "--depth", "-1", vbp}, 2, "--depth needs"},
-        {{"--graph", "modA.Main", "--depth", "x", vbp}, 2, "--depth needs"},
+        {{"--svg", project.Path("a.svg"), vbp}, 2, "--svg and --graph-depth go with --graph"},
+        {{"--graph-depth", "3", vbp}, 2, "--svg and --graph-depth go with --graph"},
+        {{"--graph", "modA.Main", "--graph-depth", "-1", vbp}, 2, "--graph-depth needs"},
+        {{"--graph", "modA.Main", "--graph-depth", "x", vbp}, 2, "--graph-depth needs"},
         {{"--csv", project.Path("a.csv"), "--csv-encoding", "latin1", vbp}, 2, "--csv-encoding needs"},
         {{"--csv", project.Path("a.txt"), vbp}, 1, "must end in .csv"},
         {{"--graph", "modA.Main", "--svg", project.Path("a.png"), vbp}, 1, "must end in .svg"},

@@ -1,4 +1,5 @@
 #include "project/ProjectTree.h"
+#include "project/Problem.h"
 #include "project/TreeText.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,18 @@ TEST(ProjectTree, DisplayOrderIsDepthFirstAndSurvivesDeepTrees)
     });
     EXPECT_EQ(visited, tree.Count());
     EXPECT_EQ(last, at);
+}
+
+TEST(Problem, TextsHoldingPercentSignsAreWrittenAsTheyAre)
+{
+    const struct {
+        Problem problem;
+        const char *text;
+    } cases[] = {
+        {{"/p/x%1y/a.bas", 12, "Bad %3 line"}, "/p/x%1y/a.bas:12: Bad %3 line"},
+        {{"/p/%2/a.bas", 0, "%1"}, "/p/%2/a.bas: %1"},
+        {{"/p/a.bas", 7, "plain"}, "/p/a.bas:7: plain"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.problem.ToString(), QString::fromUtf8(c.text)) << c.text;
 }

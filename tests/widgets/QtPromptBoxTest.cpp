@@ -1,0 +1,57 @@
+// The dialogs behind the window's prompt box: file-dialog filters in the Windows form and the about
+// text.
+
+#include "widgets/QtPromptBox.h"
+#include "base/ApplicationInfo.h"
+#include "widgets/QtTranslation.h"
+
+#include <QtTest>
+
+class QtPromptBoxTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogFilters_data()
+    {
+        QTest::addColumn<QString>("vb");
+        QTest::addColumn<QStringList>("qt");
+        QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp" << QStringList{"VBプロジェクト(*.vbp)"};
+        QTest::newRow("two pairs") << "テキスト(*.txt)|*.txt|すべて|*.*"
+                                   << QStringList{"テキスト(*.txt)", "すべて (*.*)"};
+        QTest::newRow("other patterns in the description")
+            << "テキスト(*.txt)|*.log" << QStringList{"テキスト(*.txt) (*.log)"};
+        QTest::newRow("several patterns") << "HTML|*.htm;*.html" << QStringList{"HTML (*.htm *.html)"};
+        QTest::newRow("no description") << "|*.txt" << QStringList{"*.txt"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+
+    void dialogFilters()
+    {
+        QFETCH(QString, vb);
+        QFETCH(QStringList, qt);
+        QCOMPARE(QtPromptBox::QtFiltersFromVbFilter(vb), qt);
+    }
+
+    void qtTextsInJapanese()
+    {
+        const QString english = QStringLiteral("&Yes");
+        QVERIFY(QtTranslation::Install("ja"));
+        const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+        QVERIFY2(yes != english, qPrintable(yes));
+        QVERIFY(QtTranslation::Install("en"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
+        QVERIFY(!QtTranslation::Install("xx"));
+    }
+
+    void aboutText()
+    {
+        const QString text = QtPromptBox::AboutText(ApplicationInfo::Current());
+        const ApplicationInfo info = ApplicationInfo::Current();
+        QVERIFY(text.contains("Kestrune"));
+        QVERIFY(text.contains(info.comments));
+        QVERIFY(text.contains(QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision)));
+    }
+};
+
+QTEST_MAIN(QtPromptBoxTest)
+#include "QtPromptBoxTest.moc"
