@@ -8,6 +8,7 @@
 // two parts are also timed by themselves. Defaults: the 20,000-procedure synthetic project, 5 runs
 // each, every mode.
 
+#include "../calltree/Stopwatch.h"
 #include "../calltree/SyntheticProject.h"
 #include "analysis/CallIndex.h"
 #include "analysis/CallTrees.h"
@@ -22,41 +23,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-// Processor time of this process: the machine is shared, and the wall clock also counts the waits
-// for a core.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-class Stopwatch final {
-public:
-    Stopwatch() { Restart(); }
-    void Restart()
-    {
-        mWall.start();
-        mCpu = CpuMs();
-    }
-    double WallMs() const { return static_cast<double>(mWall.nsecsElapsed()) / 1e6; }
-    double ProcessorMs() const { return CpuMs() - mCpu; }
-
-private:
-    QElapsedTimer mWall;
-    double mCpu = 0;
-};
 
 void Print(const char *format, auto... values)
 {
@@ -76,7 +50,7 @@ struct Times {
     double wallMs = 0;
     double cpuMs = 0;
 
-    static Times Of(const Stopwatch &watch) { return {watch.WallMs(), watch.ProcessorMs()}; }
+    static Times Of(const Stopwatch &watch) { return {watch.WallMs(), watch.ElapsedCpuMs()}; }
     Times &operator+=(const Times &other)
     {
         wallMs += other.wallMs;

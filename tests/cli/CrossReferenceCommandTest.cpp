@@ -1,5 +1,6 @@
 // kestrune-report --xref, --unused, --csv, --graph, --graph-depth and --svg.
 
+#include "ReportRun.h"
 #include "graph/CallGraph.h"
 #include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
@@ -7,29 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-
-struct CommandRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-CommandRun RunReport(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(KESTRUNE_REPORT_EXE, arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 void WriteProject(TempProject &project)
 {
@@ -47,17 +27,16 @@ TEST(CrossReferenceCommand, PrintsCountsAndStatesInListOrder)
 {
     TempProject project;
     WriteProject(project);
-    const CommandRun xref = RunReport({"--xref", project.Path("p.vbp")});
+    const ReportRun xref = RunReport({"--xref", project.Path("p.vbp")});
     EXPECT_EQ(xref.status, 0);
-    EXPECT_EQ(QString::fromUtf8(xref.out), "modA.Main\t0\t1\t\n"
-                                           "modA.処理\t1\t0\t\n"
-                                           "modA.Dead\t0\t1\t未使用\n"
-                                           "modA.Gone\t1\t0\t未使用(間接)\n");
+    EXPECT_EQ(xref.out, "modA.Main\t0\t1\t\n"
+                        "modA.処理\t1\t0\t\n"
+                        "modA.Dead\t0\t1\t未使用\n"
+                        "modA.Gone\t1\t0\t未使用(間接)\n");
     // The mode changes nothing; --procs comes first, as it always has.
-    const CommandRun unused = RunReport({"--mode", "none", "--procs", "--unused", project.Path("p.vbp")});
+    const ReportRun unused = RunReport({"--mode", "none", "--procs", "--unused", project.Path("p.vbp")});
     EXPECT_EQ(unused.status, 0);
-    EXPECT_TRUE(
-        QString::fromUtf8(unused.out).endsWith("Sub Gone()\nmodA.Dead\t0\t1\t未使用\nmodA.Gone\t1\t0\t未使用(間接)\n"))
+    EXPECT_TRUE(unused.out.endsWith("Sub Gone()\nmodA.Dead\t0\t1\t未使用\nmodA.Gone\t1\t0\t未使用(間接)\n"))
         << unused.out.toStdString();
 }
 
@@ -68,19 +47,21 @@ TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
     const LoadedProject loaded = project.Load("p.vbp");
     for (const auto &[option, encoding] :
          {std::pair{"utf-8", ReportFile::Encoding::Utf8WithBom}, std::pair{"cp932", ReportFile::Encoding::Cp932}}) {
-        const QString expectedPath = project.Path(QStringLiteral("core-%1.csv").arg(option));
+        const QString expectedFile = QStringLiteral("core-%1.csv").arg(option);
+        const QString expectedPath = project.Path(expectedFile);
         ASSERT_TRUE(
             ProcedureCsv::Write(expectedPath, loaded.procedures, loaded.xref, {{}, nullptr, encoding}).Written());
-        const QString path = project.Path(QStringLiteral("cli-%1.csv").arg(option));
-        const CommandRun run = RunReport({"--csv", path, "--csv-encoding", option, project.Path("p.vbp")});
+        const QString file = QStringLiteral("cli-%1.csv").arg(option);
+        const QString path = project.Path(file);
+        const ReportRun run = RunReport({"--csv", path, "--csv-encoding", option, project.Path("p.vbp")});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(ReadAll(path), ReadAll(expectedPath)) << option;
+        EXPECT_EQ(project.ReadBytes(file), project.ReadBytes(expectedFile)) << option;
     }
-    EXPECT_TRUE(ReadAll(project.Path("cli-utf-8.csv")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(project.ReadBytes("cli-utf-8.csv").startsWith("\xEF\xBB\xBF"));
     // Without --csv-encoding: UTF-8 with the byte-order mark.
     EXPECT_EQ(RunReport({"--csv", project.Path("plain.csv"), project.Path("p.vbp")}).status, 0);
-    EXPECT_EQ(ReadAll(project.Path("plain.csv")), ReadAll(project.Path("cli-utf-8.csv")));
+    EXPECT_EQ(project.ReadBytes("plain.csv"), project.ReadBytes("cli-utf-8.csv"));
 }
 
 TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
@@ -90,16 +71,15 @@ TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
     const LoadedProject loaded = project.Load("p.vbp");
     const int main = loaded.procedures.IndexOf("modA.Main");
     for (const int depth : {0, 2}) {
-        const CommandRun run =
+        const ReportRun run =
             RunReport({"--graph", "modA.Main", "--graph-depth", QString::number(depth), project.Path("p.vbp")});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(QString::fromUtf8(run.out),
-                  CallGraph::Build(loaded.procedures, loaded.xref.Relation(), main, depth).ToDot());
+        EXPECT_EQ(run.out, CallGraph::Build(loaded.procedures, loaded.xref.Relation(), main, depth).ToDot());
     }
     const QString svg = project.Path("main.svg");
-    const CommandRun picture = RunReport({"--graph", "modA.Main", "--svg", svg, project.Path("p.vbp")});
+    const ReportRun picture = RunReport({"--graph", "modA.Main", "--svg", svg, project.Path("p.vbp")});
     EXPECT_EQ(picture.status, 0) << picture.err.toStdString();
-    const QByteArray bytes = ReadAll(svg);
+    const QByteArray bytes = project.ReadBytes("main.svg");
     EXPECT_TRUE(bytes.startsWith("<?xml")) << bytes.left(40).toStdString();
     EXPECT_TRUE(bytes.contains(">modA.処理</text>"));
 }
@@ -126,7 +106,7 @@ TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
         {{"--csv", project.Path("no/such/folder/a.csv"), vbp}, 1, "a.csv"},
     };
     for (const auto &c : cases) {
-        const CommandRun run = RunReport(c.arguments);
+        const ReportRun run = RunReport(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
     }

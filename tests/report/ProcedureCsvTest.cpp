@@ -10,12 +10,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 // A module in a subfolder, written in UTF-8 so that its declaration line can hold a character
 // that code page 932 has not.
 LoadedProject LoadCsvProject(TempProject &project)
@@ -69,7 +63,7 @@ TEST(ProcedureCsv, WritesUtf8WithByteOrderMarkOrCodePage932)
     ASSERT_TRUE(ProcedureCsv::Write(utf8Path, loaded.procedures, loaded.xref,
                                     {loaded.sourceFiles, nullptr, ProcedureCsv::kDefaultEncoding})
                     .Written());
-    EXPECT_EQ(ReadAll(utf8Path), "\xEF\xBB\xBF" + kExpectedText.toUtf8());
+    EXPECT_EQ(project.ReadBytes("list.csv"), "\xEF\xBB\xBF" + kExpectedText.toUtf8());
 
     const QString cp932Path = project.Path("list932.CSV");
     ASSERT_TRUE(ProcedureCsv::Write(cp932Path, loaded.procedures, loaded.xref,
@@ -78,7 +72,7 @@ TEST(ProcedureCsv, WritesUtf8WithByteOrderMarkOrCodePage932)
     QString withQuestionMark = kExpectedText;
     withQuestionMark.replace("한", "?");
     const QByteArray expected = TextCodec::Encode(withQuestionMark);
-    EXPECT_EQ(ReadAll(cp932Path), expected);
+    EXPECT_EQ(project.ReadBytes("list932.CSV"), expected);
     EXPECT_TRUE(expected.contains("\x8C\x76\x8E\x5A")); // 計算 in code page 932
 }
 
@@ -96,10 +90,10 @@ TEST(ProcedureCsv, RefusesOtherExtensionsAndTheProjectsOwnFiles)
     // A member file named .csv stays as it was.
     project.Write("p.vbp", "Type=Exe\nModule=modA; data.csv\n");
     project.Write("data.csv", "Attribute VB_Name = \"modA\"\nSub A()\nEnd Sub\n");
-    const QByteArray before = ReadAll(project.Path("data.csv"));
+    const QByteArray before = project.ReadBytes("data.csv");
     const LoadedProject own = project.Load("p.vbp");
     const ReportResult failed = ProcedureCsv::Write(project.Path("data.csv"), own.procedures, own.xref,
                                                     {own.sourceFiles, nullptr, ProcedureCsv::kDefaultEncoding});
     EXPECT_EQ(failed.status, ReportResult::Status::Failed);
-    EXPECT_EQ(ReadAll(project.Path("data.csv")), before);
+    EXPECT_EQ(project.ReadBytes("data.csv"), before);
 }
