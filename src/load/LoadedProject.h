@@ -3,6 +3,7 @@
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
+#include "load/SourceMap.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
@@ -45,6 +46,8 @@ struct LoadedProject {
     ProjectTree tree;
     ProcedureList procedures;
     ProblemList problems;
+    // Where the nodes were read from, for showing their source.
+    SourceMap sources;
     // Call counts and unused procedures per procedure-list item; empty when the load was stopped
     // while reading.
     CrossReference xref;

@@ -33,11 +33,13 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     hooks.encoding = options.encoding;
     hooks.stop = options.stop;
     hooks.progress = options.progress;
+    project.sources.encoding = options.encoding;
     const QDir projectFolder = QFileInfo(project.path).absoluteDir();
     std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
     hooks.onMember = [&](const MemberSource &member) {
-        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
-                         member.kind, member.lines, member.path);
+        project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
+        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
+                         member.node, member.kind, member.lines, member.path);
         MemberFacts &facts = members.emplace_back(ReadMemberFacts(member.lines));
         facts.key = project.tree.Key(member.node);
         facts.kind = member.kind;

@@ -19,15 +19,12 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
 QString FormatTreeLines(const ProjectTree &tree)
 {
     QString out;
-    VisitInDisplayOrder(tree, [&](NodeIndex node) {
-        out += QString::number(tree.Level(node));
-        out += u'\t';
-        out += tree.Key(node);
-        out += u'\t';
-        out += tree.Text(node);
-        out += u'\t';
-        out += ImageKeyName(tree.Image(node));
-        out += u'\n';
-    });
+    VisitInDisplayOrder(tree, [&](NodeIndex node) { out += FormatTreeLine(tree, node); });
     return out;
+}
+
+QString FormatTreeLine(const ProjectTree &tree, NodeIndex node)
+{
+    return QString::number(tree.Level(node)) + u'\t' + tree.Key(node) + u'\t' + tree.Text(node) + u'\t' +
+           ImageKeyName(tree.Image(node)) + u'\n';
 }

@@ -12,3 +12,5 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
 
 // The tree as text, one node a line in display order: level TAB key TAB text TAB image, LF.
 QString FormatTreeLines(const ProjectTree &tree);
+// One node's line of that text, its LF included.
+QString FormatTreeLine(const ProjectTree &tree, NodeIndex node);

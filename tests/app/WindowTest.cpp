@@ -257,7 +257,7 @@ private slots:
         window.ExpandAll(true);
         const QPoint onCall = view->visualRect(TreeModel(window)->IndexOf(back)).center();
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onCall);
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall, view->viewport()->mapToGlobal(onCall));
         QApplication::sendEvent(view->viewport(), &rightClick);
         QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
         QCOMPARE(SelectedNode(window), back);
@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(SelectedNode(window), main);
         QVERIFY(!window.Action("actJump")->isEnabled());
         Menu(window, "mnuTree")->close();
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), view->viewport()->mapToGlobal(QPoint()));
         QApplication::sendEvent(view->viewport(), &menuKey);
         QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
         QCOMPARE(SelectedNode(window), main);
