@@ -13,6 +13,7 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.expand = in.nodeCount > 1;
     state.compless = state.expand;
     state.jump = in.selectedIsCallNode;
+    state.editor = idle && in.selectedHasSource;
     state.back = in.canGoBack;
     state.forward = in.canGoForward;
     const ViewSwitches &s = in.switches;

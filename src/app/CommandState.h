@@ -11,6 +11,7 @@ struct CommandInputs {
     bool rootChecked = false;   // the project root is ticked
     int nodeCount = 0;
     bool selectedIsCallNode = false; // the selected node stands for another procedure
+    bool selectedHasSource = false;  // the selected node was read from a member file
     bool canGoBack = false;          // the browse history has a step back
     bool canGoForward = false;       // ... or forward
     ViewSwitches switches;
@@ -27,6 +28,7 @@ struct CommandState {
     bool expand = false;
     bool compless = false;
     bool jump = false;
+    bool editor = false;
     bool back = false;
     bool forward = false;
     bool colours = true; // the four colour labels

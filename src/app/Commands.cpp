@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 23> kCommands = {{
+const std::array<CommandInfo, 26> kCommands = {{
     {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
     {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
     {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
@@ -26,6 +26,9 @@ const std::array<CommandInfo, 23> kCommands = {{
     {"actJump", "ジャンプ", {}, nullptr, nullptr},
     {"actBack", "戻る", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", "ジャンプや一覧で移る前の場所に戻る"},
     {"actForward", "進む", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", "戻る前の場所に進む"},
+    {"actOpenInEditor", "エディタで開く", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, nullptr},
+    {"actChooseEditor", "エディタの指定...", {}, nullptr, nullptr},
+    {"actShowSource", "ソース表示", {}, "Source", "選んだノードのソースを右に表示する", true},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
     {"actType", "定義型(&T)", {}, nullptr, nullptr, true},
@@ -64,8 +67,9 @@ const QStringList &Commands::FileMenu()
 
 const QStringList &Commands::TreeMenu()
 {
-    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator,  "actJump",
-                                      kSeparator,     "actBack",        "actForward"};
+    static const QStringList names = {"actExpandAll",    "actCollapseAll", kSeparator,   "actJump",
+                                      kSeparator,        "actBack",        "actForward", kSeparator,
+                                      "actOpenInEditor", "actChooseEditor"};
     return names;
 }
 
@@ -84,9 +88,9 @@ const QStringList &Commands::HelpMenu()
 
 const QStringList &Commands::ToolBar()
 {
-    static const QStringList names = {"actOpen",     "actReload", kSeparator,     "actSaveText",
-                                      "actSaveHtml", kSeparator,  "actExpandAll", "actCollapseAll",
-                                      kSeparator,    "actBack",   "actForward",   kSeparator};
+    static const QStringList names = {"actOpen",    "actReload",    kSeparator,       "actSaveText", "actSaveHtml",
+                                      kSeparator,   "actExpandAll", "actCollapseAll", kSeparator,    "actBack",
+                                      "actForward", kSeparator,     "actShowSource",  kSeparator};
     return names;
 }
 

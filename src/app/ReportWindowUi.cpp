@@ -8,6 +8,7 @@
 #include "app/SwitchTable.h"
 #include "app/TreeItemDelegate.h"
 #include "app/ViewPanel.h"
+#include "widgets/SourceView.h"
 
 #include <QAction>
 #include <QEvent>
@@ -19,10 +20,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                                ProcedureListModel &listModel)
@@ -56,13 +59,32 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     // row of a list of tens of thousands would hold the window up.
     lsvFuncs->header()->setResizeContentsPrecision(kFitSampleRows);
 
-    trvReport = new QTreeView(client);
+    // The tree and, to its right, the source pane, in a splitter; the pane is hidden unless asked
+    // for, and the tree then fills the place.
+    splTree = new QSplitter(Qt::Horizontal, client);
+    splTree->setObjectName(QStringLiteral("splTree"));
+    splTree->setChildrenCollapsible(false);
+    trvReport = new QTreeView(splTree);
     trvReport->setObjectName(QStringLiteral("trvReport"));
     trvReport->setHeaderHidden(true);
     trvReport->setUniformRowHeights(true);
     trvReport->setIconSize(QSize(16, 16));
     trvReport->setModel(&treeModel);
     trvReport->setItemDelegate(new TreeItemDelegate(trvReport));
+    pnlSource = new QWidget(splTree);
+    pnlSource->setObjectName(QStringLiteral("pnlSource"));
+    auto *source = new QVBoxLayout(pnlSource);
+    source->setContentsMargins(0, 0, 0, 0);
+    source->setSpacing(2);
+    lblSourceFile = new QLabel(pnlSource);
+    lblSourceFile->setObjectName(QStringLiteral("lblSourceFile"));
+    lblSourceFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    source->addWidget(lblSourceFile);
+    txtSource = new SourceView(pnlSource);
+    source->addWidget(txtSource, 1);
+    pnlSource->hide();
+    splTree->setStretchFactor(0, 1);
+    splTree->setStretchFactor(1, 1);
 
     stbReport = new QStatusBar(client);
     pnlInfo = new QLabel(stbReport);
@@ -103,6 +125,8 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
     mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
     commands.Fill(*mnuDepth, Commands::DepthNames());
+    mnuView->addSeparator();
+    mnuView->addAction(commands["actShowSource"]);
     mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
 }
 
@@ -189,7 +213,7 @@ void ReportWindowUi::ApplyLayout()
     const ReportLayout layout =
         ReportLayout::Compute(width, height, toolHeight + viewHeight, infoHeight, cmdCancel->width());
     if (layout.tree)
-        trvReport->setGeometry(*layout.tree);
+        splTree->setGeometry(*layout.tree);
     if (layout.list)
         lsvFuncs->setGeometry(*layout.list);
     cmdCancel->move(layout.cancelLeft, cmdCancel->y());

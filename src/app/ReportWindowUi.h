@@ -15,6 +15,8 @@ class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
+class QSplitter;
+class SourceView;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -49,7 +51,12 @@ public:
     QWidget *backdrop = nullptr;
     // Out of sight; Esc clicks it wherever the focus is.
     QPushButton *cmdCancel = nullptr;
+    QSplitter *splTree = nullptr;
     QTreeView *trvReport = nullptr;
+    // The source pane: the file and a note above the lines of the selected node.
+    QWidget *pnlSource = nullptr;
+    QLabel *lblSourceFile = nullptr;
+    SourceView *txtSource = nullptr;
     QTreeView *lsvFuncs = nullptr;
     QToolBar *tlbReport = nullptr;
     ColourStrip *picColor = nullptr;

@@ -23,6 +23,8 @@ struct WindowSettings {
     ReportColours colours = kDefaultReportColours;
     QStringList recentFiles; // newest first
     QByteArray geometry;     // the window's place and size (QWidget::saveGeometry); empty on a first start
+    bool showSource = false; // the source pane beside the tree
+    QString editorCommand;   // "code -g %f:%l" and the like; empty: the desktop's program for the file
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -44,5 +46,7 @@ struct WindowSettings {
         describe("Color3", settings.colours[3]);
         describe("RecentFiles", settings.recentFiles);
         describe("Geometry", settings.geometry);
+        describe("ShowSource", settings.showSource);
+        describe("EditorCommand", settings.editorCommand);
     }
 };

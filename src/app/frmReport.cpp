@@ -3,6 +3,7 @@
 #include "app/ColourStrip.h"
 #include "app/CommandState.h"
 #include "app/Commands.h"
+#include "app/EditorLauncher.h"
 #include "app/IconLibrary.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectLoader.h"
@@ -15,6 +16,7 @@
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
+#include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
 #include "report/HtmlReport.h"
@@ -22,6 +24,7 @@
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
 #include "widgets/PromptBox.h"
+#include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
 
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -101,6 +105,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mRecent.SetFiles(mSettings.recentFiles);
     ShowSwitches();
     ShowColours();
+    mUi->pnlSource->setVisible(mSettings.showSource);
     WireCommands();
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -131,6 +136,9 @@ void frmReport::WireCommands()
     connect(act["actExpandAll"], &QAction::triggered, this, [this] { ExpandAll(true); });
     connect(act["actCollapseAll"], &QAction::triggered, this, [this] { ExpandAll(false); });
     connect(act["actJump"], &QAction::triggered, this, &frmReport::JumpToTarget);
+    connect(act["actShowSource"], &QAction::triggered, this, &frmReport::ShowSourcePane);
+    connect(act["actOpenInEditor"], &QAction::triggered, this, &frmReport::OpenInEditor);
+    connect(act["actChooseEditor"], &QAction::triggered, this, &frmReport::ChooseEditor);
     connect(act["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
     connect(act["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
     connect(act["actAbout"], &QAction::triggered, this,
@@ -259,6 +267,7 @@ void frmReport::ShowSwitches()
     for (const SwitchInfo &view : kSwitchTable)
         Action(view.command)->setChecked(mSettings.switches.*view.member);
     mCommands->Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
+    Action("actShowSource")->setChecked(mSettings.showSource);
 }
 
 void frmReport::ShowColours()
@@ -329,6 +338,8 @@ void frmReport::UpdateCommandState()
     inputs.nodeCount = tree.Count();
     inputs.rootChecked = tree.Count() > 0 && tree.Checked(tree.Root());
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
+    inputs.selectedHasSource = selected != kNoNode && (mProject->sources.members.contains(tree.Target(selected)) ||
+                                                       mProject->sources.lines.contains(tree.Target(selected)));
     inputs.canGoBack = mHistory.CanGoBack();
     inputs.canGoForward = mHistory.CanGoForward();
     inputs.switches = mSettings.switches;
@@ -343,6 +354,7 @@ void frmReport::UpdateCommandState()
     Action("actExpandAll")->setEnabled(state.expand);
     Action("actCollapseAll")->setEnabled(state.compless);
     Action("actJump")->setEnabled(state.jump);
+    Action("actOpenInEditor")->setEnabled(state.editor);
     Action("actBack")->setEnabled(state.back);
     Action("actForward")->setEnabled(state.forward);
     for (std::size_t i = 0; i < mUi->pnlViews.size(); ++i)
@@ -651,6 +663,8 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mListModel->SetList(&mProject->procedures);
     mHistory.Clear();
     mSearch.reset();
+    if (mSettings.showSource)
+        ShowSourceOf(kNoNode);
     // The find field's filter holds for the new list too.
     FilterList(mUi->txtFind->text());
     // A new list stands in its own order, not in the order of the last header click.
@@ -674,6 +688,8 @@ void frmReport::OnNodeSelected(const QModelIndex &current)
     // While a load or a save runs, the list and the message line are theirs.
     if (mBusy || node == kNoNode)
         return;
+    if (mSettings.showSource)
+        ShowSourceOf(node);
     SetInfoText(tree.Key(node));
     // The procedure that the node stands for: its target (the node itself when it is no call node).
     const int item = mProject->procedures.IndexOf(tree.Key(tree.Target(node)));
@@ -688,6 +704,51 @@ void frmReport::OnNodeSelected(const QModelIndex &current)
     list->setCurrentIndex(listIndex);
     mListFollowsTree = false;
     list->scrollTo(listIndex);
+}
+
+void frmReport::ShowSourcePane(bool show)
+{
+    mSettings.showSource = show;
+    Action("actShowSource")->setChecked(show);
+    mUi->pnlSource->setVisible(show);
+    if (show)
+        ShowSourceOf(SelectedNode());
+}
+
+void frmReport::ShowSourceOf(NodeIndex node)
+{
+    const SourceExcerpt excerpt = SourceExcerpt::Of(*mProject, node);
+    QString caption = excerpt.path.isEmpty() ? QString() : QDir::toNativeSeparators(excerpt.path);
+    if (!excerpt.note.isEmpty())
+        caption += QStringLiteral("  (%1)").arg(excerpt.note);
+    mUi->lblSourceFile->setText(caption);
+    mUi->txtSource->ShowLines(excerpt.lines, excerpt.firstLine, excerpt.markedLine);
+}
+
+void frmReport::OpenInEditor()
+{
+    const NodeIndex node = SelectedNode();
+    if (node == kNoNode || mBusy)
+        return;
+    const NodeIndex target = mProject->tree.Target(node);
+    const SourceMap &sources = mProject->sources;
+    const bool declaration = sources.lines.contains(target);
+    const auto file = sources.members.constFind(declaration ? mProject->tree.Parent(target) : target);
+    if (file == sources.members.constEnd())
+        return;
+    const QString failure = EditorLauncher::Open(mSettings.editorCommand, file->path, sources.lines.value(target, 1));
+    if (!failure.isEmpty())
+        mPrompts.ShowMessage(this, failure, PromptBox::kOk | PromptBox::kIconExclamation);
+}
+
+void frmReport::ChooseEditor()
+{
+    QString command = mSettings.editorCommand;
+    if (mPrompts.AskText(this,
+                         QStringLiteral("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
+                                        "例: code -g %f:%l    gvim +%l %f"),
+                         command))
+        mSettings.editorCommand = command.trimmed();
 }
 
 void frmReport::FilterList(const QString &text)

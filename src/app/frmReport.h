@@ -122,6 +122,12 @@ private:
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
     void OnNodeSelected(const QModelIndex &current);
     void OnProcedureChosen(const QModelIndex &current);
+    // The source pane: shown or not, and the source of the selected node in it.
+    void ShowSourcePane(bool show);
+    void ShowSourceOf(NodeIndex node);
+    // The selected node's member file in the editor, at its declaration's line.
+    void OpenInEditor();
+    void ChooseEditor();
     // The find field: the list filtered as the user types; the next or previous node in the tree.
     void FilterList(const QString &text);
     void FindInTree(bool forward);

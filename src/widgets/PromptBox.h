@@ -35,6 +35,9 @@ public:
     // Closes the message box that is open now, if any, as if it was closed without a button
     // (ShowMessage then answers as for that: the answer that gives up).
     virtual void CloseMessage() = 0;
+    // Asks for one line of text, showing text at first; true with the answer in text when the user
+    // confirms, false (text unchanged) when the user cancels.
+    virtual bool AskText(QWidget *owner, const QString &prompt, QString &text) = 0;
     // Shows the program's name, description and version over owner.
     virtual void ShowAbout(QWidget *owner, const ApplicationInfo &info) = 0;
     // Shows the dialog as set up in request; true when the user chose a file, whose full path is

@@ -4,6 +4,8 @@
 #include "widgets/FileDialogRequest.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,6 +75,16 @@ int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style)
     }
     // Closed without a button: the answer that gives up, as on Windows.
     return buttons.size() == 1 ? buttons.front().code : buttons.back().code;
+}
+
+bool QtPromptBox::AskText(QWidget *owner, const QString &prompt, QString &text)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner, ApplicationInfo::Current().title, prompt, QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = answer;
+    return ok;
 }
 
 void QtPromptBox::CloseMessage()

@@ -11,6 +11,7 @@ class QtPromptBox final : public PromptBox {
 public:
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
     void CloseMessage() override;
+    bool AskText(QWidget *owner, const QString &prompt, QString &text) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 

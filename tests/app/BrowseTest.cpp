@@ -11,6 +11,7 @@
 #include "base/TextCodec.h"
 #include "project/TreeText.h"
 #include "support/TempProject.h"
+#include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
 
@@ -570,6 +571,69 @@ private slots:
         QVERIFY(find->text().isEmpty());
         QCOMPARE(ProcedureView(window)->model()->rowCount(), all);
         QVERIFY(!matches->isVisible());
+    }
+
+    void theSourcePaneShowsTheSelectedNodeAndTheEditorOpensIt()
+    {
+        TempProject out;
+        {
+            frmReport &window = NewWindow();
+            QWidget *pane = window.findChild<QWidget *>("pnlSource");
+            QVERIFY(pane && !pane->isVisible());
+            QVERIFY(ToolBar(window)->actions().contains(window.Action("actShowSource")));
+            window.Action("actShowSource")->trigger();
+            QVERIFY(pane->isVisible());
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        QVERIFY(window.findChild<QWidget *>("pnlSource")->isVisible());
+        QVERIFY(window.Action("actShowSource")->isChecked());
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const ProjectTree &tree = window.Project().tree;
+        const SourceView *source = window.findChild<SourceView *>();
+        const QLabel *file = window.findChild<QLabel *>("lblSourceFile");
+        const auto select = [&](const char16_t *key) {
+            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(key)));
+        };
+
+        select(u"modMain.Main");
+        QCOMPARE(source->FirstLine(), 43);
+        QCOMPARE(source->MarkedLine(), 43);
+        QVERIFY(source->toPlainText().startsWith("Sub Main()"));
+        QVERIFY(source->toPlainText().endsWith("End Sub"));
+        QVERIFY(file->text().endsWith("modMain.bas"));
+        select(u"frmMain.Form_Load@modMain.InitApp");
+        QVERIFY(source->toPlainText().startsWith("Public Sub InitApp"));
+        select(u"modMain");
+        QCOMPARE(source->FirstLine(), 1);
+        QCOMPARE(source->MarkedLine(), 0);
+        QVERIFY(source->toPlainText().startsWith("Attribute VB_Name"));
+        select(u"Info");
+        QVERIFY(source->toPlainText().isEmpty());
+        QVERIFY(file->text().isEmpty());
+        QVERIFY(!window.Action("actOpenInEditor")->isEnabled());
+
+        // The editor: chosen once, then opened at the declaration's line.
+        const QString record = out.Path("args.txt");
+        mPrompts->textAnswers = {QStringLiteral("\"%1\" \"%2\" %f %l").arg(KESTRUNE_ARGUMENT_RECORDER, record)};
+        window.Action("actChooseEditor")->trigger();
+        select(u"modMain.Main");
+        QVERIFY(window.Action("actOpenInEditor")->isEnabled());
+        QCOMPARE(window.Action("actOpenInEditor")->shortcut(), QKeySequence("Ctrl+E"));
+        window.Action("actOpenInEditor")->trigger();
+        const auto written = [&record] {
+            QFile recorded(record);
+            return recorded.open(QIODevice::ReadOnly) ? QString::fromUtf8(recorded.readAll()) : QString();
+        };
+        const QString member = QFileInfo(DemoPath()).absolutePath() + "/modMain.bas";
+        QTRY_COMPARE(written(), member + "\n43\n");
+        // An editor that cannot be started is said.
+        mPrompts->textAnswers = {QStringLiteral("/no/such/editor %f")};
+        window.Action("actChooseEditor")->trigger();
+        window.Action("actOpenInEditor")->trigger();
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QVERIFY(mPrompts->messages.first().text.contains("/no/such/editor"));
     }
 
     void tickGoesDownNeverUp()

@@ -18,6 +18,15 @@ int PromptBoxDouble::ShowMessage(QWidget *, const QString &text, int style)
     return closedMessages > closedBefore ? kIdNo : answer;
 }
 
+bool PromptBoxDouble::AskText(QWidget *, const QString &prompt, QString &text)
+{
+    textQuestions.append(prompt + u'|' + text);
+    if (textAnswers.isEmpty())
+        return false;
+    text = textAnswers.takeFirst();
+    return true;
+}
+
 void PromptBoxDouble::CloseMessage()
 {
     if (mOpen)

@@ -19,6 +19,7 @@ public:
 
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
     void CloseMessage() override;
+    bool AskText(QWidget *owner, const QString &prompt, QString &text) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
@@ -28,6 +29,9 @@ public:
     int fallbackAnswer = kIdNo;
     // Runs while the next message box is open, as the event loop would meanwhile.
     std::function<void()> whileOpen;
+    // The answers to the next text questions; none left: cancelled. What was asked is kept.
+    QStringList textAnswers;
+    QStringList textQuestions;
     // The files chosen in the next file dialogs, in order; an empty entry, or none left, cancels.
     QStringList chosenFiles;
 

@@ -10,7 +10,9 @@
 #include "app/frmReport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -57,17 +59,27 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 3) {
-        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp\n", stderr);
+    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments.at(3) == "--find")) {
+        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT]\n", stderr);
         return 2;
     }
+    // With --find: the source pane beside the tree, the text in the find field, found in the tree.
+    const QString find = arguments.size() == 5 ? arguments.at(4) : QString();
     QTemporaryDir settings;
     PromptBoxDouble prompts;
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
     QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
-        ShowCallTree(window);
+        if (find.isEmpty()) {
+            ShowCallTree(window);
+        } else {
+            window.Action("actShowSource")->trigger();
+            QLineEdit *field = window.findChild<QLineEdit *>("txtFind");
+            field->setText(find);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+        }
         QTimer::singleShot(500, &app, [&] {
             if (window.IsProjectLoaded() && window.grab().save(arguments.at(1)))
                 status = 0;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
@@ -81,10 +82,11 @@ private slots:
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "-", "戻る", "進む"}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "-", "戻る", "進む", "-", "エディタで開く",
+                              "エディタの指定..."}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成", "呼出ツリーの深さ"}));
+                              "逆引きツリー作成", "呼出ツリーの深さ", "-", "ソース表示"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -97,7 +99,7 @@ private slots:
                 QVERIFY(!action->icon().isNull());
         }
         QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Back",
-                                    "Forward", "-", "Color"}));
+                                    "Forward", "-", "Source", "-", "Color"}));
         QCOMPARE(tips.mid(0, 9), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存", "",
                                               "ツリーをすべて開く", "ツリーをすべて閉じる", ""}));
         QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
@@ -399,7 +401,8 @@ private slots:
     void resizeKeepsThreeToOne()
     {
         frmReport &window = NewWindow();
-        QTreeView *tree = TreeView(window);
+        // The tree's place (shared with the source pane when it is shown).
+        QWidget *tree = window.findChild<QSplitter *>("splTree");
         QTreeView *list = ProcedureView(window);
         window.resize(600, 500);
         QTRY_COMPARE(window.height(), 500);
