@@ -2,8 +2,6 @@
 
 #include "analysis/ProcedureList.h"
 
-#include <algorithm>
-
 namespace {
 
 // The name part of a procedure key: what follows its first "." (the whole key without one).
@@ -14,12 +12,14 @@ QString NameInKey(const QString &key)
 
 } // namespace
 
-CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction)
-    : mTree(tree), mDirection(direction)
+CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures) : mTree(tree)
 {
-    mItemOfNode.assign(static_cast<std::size_t>(tree.Count()), -1);
-    mLinks.resize(static_cast<std::size_t>(tree.Count()));
-    mLinksDone.assign(static_cast<std::size_t>(tree.Count()), 0);
+    const auto nodes = static_cast<std::size_t>(tree.Count());
+    mItemOfNode.assign(nodes, -1);
+    for (std::size_t d = 0; d < 2; ++d) {
+        mLinks[d].resize(nodes);
+        mLinksDone[d].assign(nodes, 0);
+    }
     mItems.reserve(static_cast<std::size_t>(procedures.Count()));
     for (const ProcedureItem &listed : procedures.Items()) {
         Item item;
@@ -35,55 +35,52 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
         item.member = &listed.member;
         item.isPrivate = listed.scope == QLatin1String("PRIVATE");
         item.keyPattern = mAutomaton.AddName(listed.key);
-        if (direction == Direction::Callees) {
-            item.namePattern = mAutomaton.AddName(QString(u' ' + listed.name));
-        } else {
-            const QString name = NameInKey(listed.key);
-            item.namePattern = mAutomaton.AddName(name);
-            if (name.isEmpty())
-                mEmptyNamePattern = item.namePattern;
-        }
+        const QString name = NameInKey(listed.key);
+        item.namePattern = mAutomaton.AddName(name);
+        if (name.isEmpty())
+            mEmptyNamePattern = item.namePattern;
+        item.listedNamePattern = name == listed.name ? item.namePattern : mAutomaton.AddName(listed.name);
         mItems.push_back(item);
     }
     mAutomaton.Build();
-    mItemsOfPattern.resize(static_cast<std::size_t>(mAutomaton.NameCount()));
-    if (direction == Direction::Callees) {
-        for (std::size_t i = 0; i < mItems.size(); ++i) {
-            const Item &item = mItems[i];
-            mItemsOfPattern[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
-            if (item.namePattern != item.keyPattern)
-                mItemsOfPattern[static_cast<std::size_t>(item.namePattern)].push_back(static_cast<std::int32_t>(i));
-        }
-    } else {
-        IndexCallerBodies();
-    }
-}
 
-void CallIndex::IndexCallerBodies()
-{
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
+    mBodiesHolding.resize(static_cast<std::size_t>(mAutomaton.NameCount()));
     for (std::size_t i = 0; i < mItems.size(); ++i) {
         if (!mItems[i].body)
             continue;
         mAutomaton.FindNames(*mItems[i].body, [&](int pattern) {
-            mItemsOfPattern[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
+            mBodiesHolding[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
         });
     }
 }
 
-const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target)
+CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName) const
+{
+    PatternLists items(static_cast<std::size_t>(mAutomaton.NameCount()));
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        const Item &item = mItems[i];
+        items[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
+        if (item.*otherName != item.keyPattern)
+            items[static_cast<std::size_t>(item.*otherName)].push_back(static_cast<std::int32_t>(i));
+    }
+    return items;
+}
+
+const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target, Direction direction)
 {
     const auto slot = static_cast<std::size_t>(target);
-    if (slot < mLinksDone.size()) {
-        if (!mLinksDone[slot]) {
-            mLinksDone[slot] = 1;
-            if (mDirection == Direction::Callees)
-                FindCallees(target, mLinks[slot]);
+    const auto d = static_cast<std::size_t>(direction);
+    if (slot < mLinksDone[d].size()) {
+        if (!mLinksDone[d][slot]) {
+            mLinksDone[d][slot] = 1;
+            if (direction == Direction::Callees)
+                FindCallees(target, mLinks[d][slot]);
             else
-                FindCallers(target, mLinks[slot]);
+                FindCallers(target, mLinks[d][slot]);
         }
-        return mLinks[slot];
+        return mLinks[d][slot];
     }
     static const std::vector<CallLink> kNoLinks;
     return kNoLinks; // a node made after the index: no procedure, so no body
@@ -94,26 +91,46 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
     const QString *body = mTree.TagPointer(target);
     if (!body || body->isEmpty())
         return;
+    const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
+    if (self < 0)
+        return;
+    if (mPatternsInBody.empty()) {
+        // The pass over the bodies, turned round: per body, the patterns it holds.
+        mPatternsInBody.resize(mItems.size());
+        for (std::size_t pattern = 0; pattern < mBodiesHolding.size(); ++pattern) {
+            for (const std::int32_t i : mBodiesHolding[pattern])
+                mPatternsInBody[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(pattern));
+        }
+        mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern);
+        mPatternMark.assign(mBodiesHolding.size(), 0);
+    }
     const QString targetName = NameInKey(mTree.Key(target));
     const NodeIndex targetParent = mTree.Parent(target);
     const QString targetMember = targetParent == kNoNode ? QString() : mTree.Key(targetParent);
 
+    // The procedures whose key or name the body holds; a bare name counts only after a space.
+    if (++mSearch == 0) {
+        std::fill(mPatternMark.begin(), mPatternMark.end(), 0u);
+        mSearch = 1;
+    }
     mCandidates.clear();
-    mAutomaton.FindNames(*body, [&](int pattern) {
-        const auto &items = mItemsOfPattern[static_cast<std::size_t>(pattern)];
+    for (const std::int32_t pattern : mPatternsInBody[static_cast<std::size_t>(self)]) {
+        mPatternMark[static_cast<std::size_t>(pattern)] = mSearch;
+        const auto &items = mItemsByListedName[static_cast<std::size_t>(pattern)];
         mCandidates.insert(mCandidates.end(), items.begin(), items.end());
-    });
+    }
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
+    const auto holds = [&](std::int32_t pattern) { return mPatternMark[static_cast<std::size_t>(pattern)] == mSearch; };
 
     for (const std::int32_t i : mCandidates) {
         const Item &item = mItems[static_cast<std::size_t>(i)];
         if (item.node == kNoNode)
             continue;
-        if (mAutomaton.WasFound(item.keyPattern))
+        if (holds(item.keyPattern))
             links.push_back({item.node, false});
         else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&
-                 mAutomaton.WasFound(item.namePattern))
+                 holds(item.listedNamePattern) && body->contains(u' ' + *item.name))
             links.push_back({item.node, true});
     }
 }
@@ -126,38 +143,7 @@ void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)
         return;
-    const Item &callee = mItems[static_cast<std::size_t>(self)];
-    const auto &byKey = mItemsOfPattern[static_cast<std::size_t>(callee.keyPattern)];
-    const auto &byName = mItemsOfPattern[static_cast<std::size_t>(callee.namePattern)];
-    const bool everyBodyHoldsName = callee.namePattern == mEmptyNamePattern;
-    const auto itemCount = static_cast<std::int32_t>(mItems.size());
-
-    // Walk the two sorted lists together; a body that holds the key is a qualified caller.
-    std::size_t k = 0;
-    std::size_t n = 0;
-    std::int32_t next = 0; // the next item of all, when every body holds the name
-    while (true) {
-        const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
-        const std::int32_t fromName =
-            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
-        const std::int32_t i = std::min(fromKey, fromName);
-        if (i >= itemCount)
-            break;
-        const bool holdsKey = fromKey == i;
-        if (holdsKey)
-            ++k;
-        if (fromName == i) {
-            if (everyBodyHoldsName)
-                ++next;
-            else
-                ++n;
-        }
-        const Item &caller = mItems[static_cast<std::size_t>(i)];
-        if (i == self || caller.node == kNoNode)
-            continue;
-        if (holdsKey)
-            links.push_back({caller.node, false});
-        else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
-            links.push_back({caller.node, true});
-    }
+    ForEachCaller(self, [&](int caller, bool bare) {
+        links.push_back({mItems[static_cast<std::size_t>(caller)].node, bare});
+    });
 }

@@ -3,6 +3,8 @@
 #include "analysis/NameAutomaton.h"
 #include "project/ProjectTree.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,8 @@ struct CallLink {
     bool bare = false;
 };
 
-// The callees or the callers of every procedure, worked out from the body texts once per
+// Which keys and names every procedure body holds, found in one pass of a name automaton over
+// each body; from it the callees and the callers of every procedure are worked out once per
 // procedure when first asked for. The children of a call node depend only on the procedure it
 // stands for, so every node standing for the same procedure reuses the same list.
 //
@@ -32,13 +35,22 @@ class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
 
-    // Reads the procedure list and the body texts (the node tags) as they are now; the list and
+    // Reads the procedure list and every body text (the node tags) as they are now; the list and
     // the tree must keep them while the index is used.
-    CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction);
+    CallIndex(const ProjectTree &tree, const ProcedureList &procedures);
 
     // The nodes that a node standing for the procedure node target gets, in order; empty when
     // the target has no body text.
-    const std::vector<CallLink> &LinksOf(NodeIndex target);
+    const std::vector<CallLink> &LinksOf(NodeIndex target, Direction direction);
+
+    // By procedure-list index: calls found(caller, bare) for each other listed procedure whose
+    // body calls the procedure by the callers' test, in list order, whether or not the procedure
+    // has a body itself; bare when the caller's body does not hold its key.
+    template <typename Found> void ForEachCaller(int procedure, Found &&found) const;
+    // Calls found(procedure) for each listed procedure that a body of another kind (a
+    // property's) calls by the callers' test, in list order. name and member are the body's own.
+    template <typename Found>
+    void ForEachCalleeOf(const QString &body, const QString &name, const QString &member, Found &&found);
 
 private:
     struct Item {
@@ -47,24 +59,97 @@ private:
         const QString *name = nullptr;   // as listed
         const QString *member = nullptr; // the member key, as listed
         bool isPrivate = false;
-        std::int32_t keyPattern = 0;  // the key, in the automaton
-        std::int32_t namePattern = 0; // callees: space and name; callers: the name after the key's first "."
+        std::int32_t keyPattern = 0;        // the key, in the automaton
+        std::int32_t namePattern = 0;       // the name after the key's first "."
+        std::int32_t listedNamePattern = 0; // the name as listed (the same unless the member key holds a ".")
     };
+    using PatternLists = std::vector<std::vector<std::int32_t>>;
 
     void FindCallees(NodeIndex target, std::vector<CallLink> &links);
     void FindCallers(NodeIndex target, std::vector<CallLink> &links);
-    void IndexCallerBodies();
+    // Per pattern, the items whose key or other name pattern it is.
+    PatternLists ItemsNamedBy(std::int32_t Item::*otherName) const;
 
     const ProjectTree &mTree;
-    Direction mDirection;
     std::vector<Item> mItems;
     NameAutomaton mAutomaton;
-    // Callees: per pattern, the items that have it as key or name pattern.
-    // Callers: per pattern, the items whose body holds it, in list order.
-    std::vector<std::vector<std::int32_t>> mItemsOfPattern;
+    PatternLists mBodiesHolding;         // per pattern, the items whose body holds it, in list order
     std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
-    std::vector<std::vector<CallLink>> mLinks; // per node, once worked out
-    std::vector<std::uint8_t> mLinksDone;
+    // Per direction and node, the links once worked out.
+    std::array<std::vector<std::vector<CallLink>>, 2> mLinks;
+    std::array<std::vector<std::uint8_t>, 2> mLinksDone;
+    // Made when first needed: per item, the patterns its body holds; per pattern, the items whose
+    // key or listed name it is (callees), and those whose key or name in the key it is (other
+    // bodies).
+    PatternLists mPatternsInBody;
+    PatternLists mItemsByListedName;
+    PatternLists mItemsByName;
+    std::vector<std::uint32_t> mPatternMark; // per pattern: the callee search that found it
+    std::uint32_t mSearch = 0;
     std::vector<std::int32_t> mCandidates;
 };
+
+template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&found) const
+{
+    const auto self = static_cast<std::int32_t>(procedure);
+    const Item &callee = mItems[static_cast<std::size_t>(self)];
+    const auto &byKey = mBodiesHolding[static_cast<std::size_t>(callee.keyPattern)];
+    const auto &byName = mBodiesHolding[static_cast<std::size_t>(callee.namePattern)];
+    const bool everyBodyHoldsName = callee.namePattern == mEmptyNamePattern;
+    const auto itemCount = static_cast<std::int32_t>(mItems.size());
+
+    // Walk the two sorted lists together; a body that holds the key is a qualified caller.
+    std::size_t k = 0;
+    std::size_t n = 0;
+    std::int32_t next = 0; // the next item of all, when every body holds the name
+    while (true) {
+        const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
+        const std::int32_t fromName =
+            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
+        const std::int32_t i = std::min(fromKey, fromName);
+        if (i >= itemCount)
+            break;
+        const bool holdsKey = fromKey == i;
+        if (holdsKey)
+            ++k;
+        if (fromName == i) {
+            if (everyBodyHoldsName)
+                ++next;
+            else
+                ++n;
+        }
+        const Item &caller = mItems[static_cast<std::size_t>(i)];
+        if (i == self || caller.node == kNoNode)
+            continue;
+        if (holdsKey)
+            found(static_cast<int>(i), false);
+        else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
+            found(static_cast<int>(i), true);
+    }
+}
+
+template <typename Found>
+void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const QString &member, Found &&found)
+{
+    if (mItemsByName.empty())
+        mItemsByName = ItemsNamedBy(&Item::namePattern);
+    std::vector<std::int32_t> candidates;
+    mAutomaton.FindNames(body, [&](int pattern) {
+        const auto &items = mItemsByName[static_cast<std::size_t>(pattern)];
+        candidates.insert(candidates.end(), items.begin(), items.end());
+    });
+    if (mEmptyNamePattern >= 0) {
+        const auto &items = mItemsByName[static_cast<std::size_t>(mEmptyNamePattern)];
+        candidates.insert(candidates.end(), items.begin(), items.end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const std::int32_t i : candidates) {
+        const Item &callee = mItems[static_cast<std::size_t>(i)];
+        const bool holdsName = callee.namePattern == mEmptyNamePattern || mAutomaton.WasFound(callee.namePattern);
+        if (mAutomaton.WasFound(callee.keyPattern) ||
+            (holdsName && name != *callee.name && (member == *callee.member || !callee.isPrivate)))
+            found(static_cast<int>(i));
+    }
+}

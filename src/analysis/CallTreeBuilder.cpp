@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-CallTreeBuilder::CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes)
+CallTreeBuilder::CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
+                                 CallIndex *index)
     : mTree(tree), mProcedures(procedures),
-      mMaxNodes(static_cast<NodeIndex>(std::clamp<std::int64_t>(maxNodes, 0, std::numeric_limits<NodeIndex>::max())))
+      mMaxNodes(static_cast<NodeIndex>(std::clamp<std::int64_t>(maxNodes, 0, std::numeric_limits<NodeIndex>::max()))),
+      mIndex(index)
 {
 }
 
@@ -13,21 +15,21 @@ CallTreeBuilder::~CallTreeBuilder() = default;
 
 void CallTreeBuilder::BuildCallTree(NodeIndex node)
 {
-    if (!mCallees)
-        mCallees = std::make_unique<CallIndex>(mTree, mProcedures, CallIndex::Direction::Callees);
-    AddCallNodes(node, *mCallees);
+    AddCallNodes(node, CallIndex::Direction::Callees);
 }
 
 void CallTreeBuilder::BuildCallerTree(NodeIndex node)
 {
-    if (!mCallers)
-        mCallers = std::make_unique<CallIndex>(mTree, mProcedures, CallIndex::Direction::Callers);
-    AddCallNodes(node, *mCallers);
+    AddCallNodes(node, CallIndex::Direction::Callers);
 }
 
-void CallTreeBuilder::AddCallNodes(NodeIndex node, CallIndex &index)
+void CallTreeBuilder::AddCallNodes(NodeIndex node, CallIndex::Direction direction)
 {
-    for (const CallLink &link : index.LinksOf(mTree.Target(node))) {
+    if (!mIndex) {
+        mOwnIndex = std::make_unique<CallIndex>(mTree, mProcedures);
+        mIndex = mOwnIndex.get();
+    }
+    for (const CallLink &link : mIndex->LinksOf(mTree.Target(node), direction)) {
         if (mTree.Count() >= mMaxNodes) {
             mCut = true;
             return;

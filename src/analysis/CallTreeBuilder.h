@@ -12,7 +12,9 @@ class ProcedureList;
 // added once the tree holds that many nodes.
 class CallTreeBuilder final {
 public:
-    CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes);
+    // index: a call index of the tree to grow the trees with; null: one is made when needed.
+    CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
+                    CallIndex *index = nullptr);
     ~CallTreeBuilder();
 
     // Adds to node the procedures that its target calls.
@@ -24,12 +26,12 @@ public:
     bool WasCut() const { return mCut; }
 
 private:
-    void AddCallNodes(NodeIndex node, CallIndex &index);
+    void AddCallNodes(NodeIndex node, CallIndex::Direction direction);
 
     ProjectTree &mTree;
     const ProcedureList &mProcedures;
     NodeIndex mMaxNodes;
     bool mCut = false;
-    std::unique_ptr<CallIndex> mCallees;
-    std::unique_ptr<CallIndex> mCallers;
+    std::unique_ptr<CallIndex> mOwnIndex;
+    CallIndex *mIndex = nullptr;
 };

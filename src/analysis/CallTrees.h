@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CallIndex.h"
 #include "analysis/ProcedureList.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
@@ -25,6 +26,9 @@ struct ExpansionTarget {
     QString problemFile;
     // Set when the node budget kept a node from being added.
     bool cut = false;
+    // A call index of the tree made before the pass, which the trees are grown with; null: the
+    // pass makes its own when it needs one.
+    CallIndex *index = nullptr;
 };
 
 struct ExpansionOptions {

@@ -202,7 +202,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             refusal = QStringLiteral("キーが重複しています: %1").arg(key);
 
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add({key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw});
+            target.procedures.Add(
+                {key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw, lineNumber});
 
         NodeIndex node = kNoNode;
         if (!refusal.isEmpty()) {

@@ -15,6 +15,7 @@ struct ProcedureItem {
     QString scope;            // column "スコープ": "PRIVATE", "PUBLIC" or "FRIEND"
     QString kind;             // column "種類": "SUB", "FUNCTION" or "EVENT"; also the item's icon
     QString line;             // the raw declaration line
+    int lineNumber = 0;       // the declaration's line in its member file, counted from 1
     NodeIndex node = kNoNode; // its declaration node, once added
 };
 

@@ -97,6 +97,27 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--colors")) {
             if (!value(colours))
                 return QStringLiteral("--colors needs four colours");
+        } else if (arg == QLatin1String("--xref")) {
+            printCrossReference = true;
+        } else if (arg == QLatin1String("--unused")) {
+            printUnused = true;
+        } else if (arg == QLatin1String("--csv")) {
+            if (!value(csvFile))
+                return QStringLiteral("--csv needs a file");
+        } else if (arg == QLatin1String("--csv-encoding")) {
+            if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
+                return QStringLiteral("--csv-encoding needs utf-8 or cp932");
+            csvEncoding = v == QLatin1String("cp932") ? ReportFile::Encoding::Cp932 : ReportFile::Encoding::Utf8WithBom;
+        } else if (arg == QLatin1String("--graph")) {
+            if (!value(graphKey))
+                return QStringLiteral("--graph needs a procedure key");
+        } else if (arg == QLatin1String("--graph-depth")) {
+            bool ok = false;
+            if (!value(v) || (graphDepth = v.toInt(&ok), !ok) || graphDepth < 0)
+                return QStringLiteral("--graph-depth needs a whole number, 0 or more");
+        } else if (arg == QLatin1String("--svg")) {
+            if (!value(svgFile))
+                return QStringLiteral("--svg needs a file");
         } else if (arg.startsWith(QLatin1String("--"))) {
             return QStringLiteral("unknown option: %1").arg(arg);
         } else if (projectPath.isEmpty()) {
@@ -107,6 +128,8 @@ QString CommandLine::Parse(const QStringList &arguments)
     }
     if (projectPath.isEmpty() && !printVersion)
         return QStringLiteral("no project file given");
+    if (graphKey.isEmpty() && (!svgFile.isEmpty() || graphDepth != CallGraph::kDefaultDepth))
+        return QStringLiteral("--svg and --graph-depth go with --graph");
     return QString();
 }
 
@@ -127,7 +150,14 @@ QString UsageText()
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
         "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j)\n"
-        "  --version           print the description and the version\n");
+        "  --version           print the description and the version\n"
+        "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
+        "  --unused            print the same for the unused procedures only\n"
+        "  --csv FILE          write the procedure list as CSV\n"
+        "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"
+        "  --graph KEY         print the call graph of that procedure as DOT text\n"
+        "  --graph-depth N     levels of callers and callees in the graph (default 2)\n"
+        "  --svg FILE          with --graph: write the graph as an SVG picture\n");
 }
 
 QString HelpText()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "graph/CallGraph.h"
 #include "load/LoadedProject.h"
+#include "report/ProcedureCsv.h"
+#include "report/ReportFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,15 @@ struct CommandLine {
     QString htmlReport;      // --html FILE
     QStringList uncheckKeys; // --uncheck KEY, in order
     QString colours;         // --colors C0,C1,C2,C3 as given
+
+    // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--graph-depth N] [--svg FILE].
+    bool printCrossReference = false;
+    bool printUnused = false;
+    QString csvFile;
+    ReportFile::Encoding csvEncoding = ProcedureCsv::kDefaultEncoding;
+    QString graphKey;
+    int graphDepth = CallGraph::kDefaultDepth;
+    QString svgFile;
 
     // Fills the command line from the arguments (without the program name). Returns an empty
     // string when they are valid, else what is wrong with them.

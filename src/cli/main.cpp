@@ -4,12 +4,15 @@
 #include "base/Platform.h"
 #include "base/TextCodec.h"
 #include "cli/CommandLine.h"
+#include "graph/CallGraph.h"
+#include "graph/GraphRenderer.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
 #include "project/TreeText.h"
 #include "report/HtmlReport.h"
+#include "report/ProcedureCsv.h"
 #include "report/ReportFacts.h"
 #include "report/ReportFile.h"
 #include "report/ReportSource.h"
@@ -73,6 +76,34 @@ bool PrintSource(const LoadedProject &project, const QString &key)
     return true;
 }
 
+// Prints the call graph of the procedure with that key, and writes it as SVG when asked. Returns
+// false when there is no such procedure or the picture could not be made or written.
+bool ShowGraph(const LoadedProject &project, const CommandLine &command)
+{
+    const int procedure = project.procedures.IndexOf(command.graphKey);
+    if (procedure < 0) {
+        WriteUtf8(stderr,
+                  QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
+        return false;
+    }
+    const QString dot =
+        CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth).ToDot();
+    WriteUtf8(stdout, dot);
+    if (command.svgFile.isEmpty())
+        return true;
+    const GraphRenderer::Result picture = GraphRenderer::RenderSvg(dot);
+    if (!picture.Rendered()) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
+        return false;
+    }
+    const ReportResult result =
+        ReportFile::SaveText(command.svgFile, u"svg", {project.sourceFiles, nullptr, ReportFile::Encoding::Utf8},
+                             [&](ReportFile &file) { file << QString::fromUtf8(picture.svg); });
+    if (!result.Written())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+    return result.Written();
+}
+
 // Unticks each named node with everything below it, as a click on its check box would.
 void UncheckNodes(ProjectTree &tree, const QStringList &keys)
 {
@@ -116,8 +147,10 @@ int Run(const QCoreApplication &app)
             return 2;
         }
     }
-    for (const QString &refusal : {CheckReportPath(command.textReport, TextReport::kExtension),
-                                   CheckReportPath(command.htmlReport, HtmlReport::kExtension)}) {
+    for (const QString &refusal :
+         {CheckReportPath(command.textReport, TextReport::kExtension),
+          CheckReportPath(command.htmlReport, HtmlReport::kExtension),
+          CheckReportPath(command.csvFile, ProcedureCsv::kExtension), CheckReportPath(command.svgFile, u"svg")}) {
         if (!refusal.isEmpty()) {
             WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
             return 1;
@@ -152,10 +185,22 @@ int Run(const QCoreApplication &app)
         PrintFound(project.tree, command.findText);
     if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))
         return 1;
+    if (command.printCrossReference)
+        WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
+    if (command.printUnused)
+        WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
+    bool done = command.graphKey.isEmpty() || ShowGraph(project, command);
+    if (!command.csvFile.isEmpty()) {
+        const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
+                                                        {project.sourceFiles, nullptr, command.csvEncoding});
+        if (!result.Written())
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+        done = result.Written() && done;
+    }
 
     UncheckNodes(project.tree, command.uncheckKeys);
     if (command.textReport.isEmpty() && command.htmlReport.isEmpty())
-        return 0;
+        return done ? 0 : 1;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
     ReportSource source;
@@ -168,7 +213,7 @@ int Run(const QCoreApplication &app)
     source.protectedFiles = project.sourceFiles;
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
-    return textWritten && htmlWritten ? 0 : 1;
+    return textWritten && htmlWritten && done ? 0 : 1;
 }
 } // namespace
 

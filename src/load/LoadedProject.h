@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CallTrees.h"
+#include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
 #include "load/SourceMap.h"
 #include "project/LoadProgress.h"
@@ -47,4 +48,7 @@ struct LoadedProject {
     ProblemList problems;
     // Where the nodes were read from, for showing their source.
     SourceMap sources;
+    // Call counts and unused procedures per procedure-list item; empty when the load was stopped
+    // while reading.
+    CrossReference xref;
 };

@@ -62,9 +62,12 @@ QString OpenFailure(const QString &target, const QString &systemReason)
 
 } // namespace
 
-ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop) : mFile(path), mStop(stop)
+ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding)
+    : mFile(path), mStop(stop), mEncoding(encoding)
 {
     mPending.reserve(kFlushSize + 1024);
+    if (encoding == Encoding::Utf8WithBom)
+        mPending += QChar(0xFEFF); // encoded as the byte-order mark EF BB BF
 }
 
 bool ReportFile::HasExtension(const QString &path, QStringView extension)
@@ -75,6 +78,21 @@ bool ReportFile::HasExtension(const QString &path, QStringView extension)
 ReportResult ReportFile::Save(const QString &path, QStringView extension, const ReportSource &source,
                               const WriteBody &writeBody)
 {
+    if (HasExtension(path, extension) && (!source.tree || source.tree->Count() == 0)) {
+        ReportResult result;
+        result.file = path;
+        result.reason = QStringLiteral("プロジェクトが読み込まれていません");
+        return result;
+    }
+    return SaveText(path, extension, {source.protectedFiles, source.stop, Encoding::Cp932}, [&](ReportFile &file) {
+        const ReportOutline outline(*source.tree);
+        writeBody(file, outline, ReportFacts::Gather(source));
+    });
+}
+
+ReportResult ReportFile::SaveText(const QString &path, QStringView extension, const Destination &destination,
+                                  const WriteText &writeText)
+{
     ReportResult result;
     result.file = path;
     if (!HasExtension(path, extension)) {
@@ -82,25 +100,20 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         result.reason = QStringLiteral("拡張子は %1 にしてください").arg(extension);
         return result;
     }
-    if (!source.tree || source.tree->Count() == 0) {
-        result.reason = QStringLiteral("プロジェクトが読み込まれていません");
-        return result;
-    }
 
     QString target;
-    if (const QString refusal = CheckTarget(path, source.protectedFiles, target); !refusal.isEmpty()) {
+    if (const QString refusal = CheckTarget(path, destination.protectedFiles, target); !refusal.isEmpty()) {
         result.reason = refusal;
         return result;
     }
-    ReportFile file(target, source.stop);
+    ReportFile file(target, destination.stop, destination.encoding);
     // Unbuffered: each piece goes to the disk as it is written, so a failure is seen with the
     // system's reason (a buffered write that fails halfway loses it).
     if (!file.mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.reason = OpenFailure(target, file.mFile.errorString());
         return result;
     }
-    const ReportOutline outline(*source.tree);
-    writeBody(file, outline, ReportFacts::Gather(source));
+    writeText(file);
     file.Flush();
     // Should anything still be buffered, a failure to write it must be seen before the file is
     // put in place: commit() does not report it.
@@ -145,7 +158,7 @@ void ReportFile::Flush()
         mError = QStringLiteral("中止しました");
     }
     if (mError.isEmpty() && !mPending.isEmpty()) {
-        const QByteArray bytes = TextCodec::Encode(mPending);
+        const QByteArray bytes = mEncoding == Encoding::Cp932 ? TextCodec::Encode(mPending) : mPending.toUtf8();
         // A write that stops short (the disk is full) is tried again for the rest, which then fails
         // with the system's reason.
         for (qsizetype done = 0; done < bytes.size();) {

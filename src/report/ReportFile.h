@@ -4,6 +4,7 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <atomic>
@@ -13,18 +14,34 @@ class ReportOutline;
 struct ReportFacts;
 struct ReportSource;
 
-// A report being written: text in code page 932, every line ended by CR LF, no byte-order mark.
+// A report being written: text in code page 932 unless told otherwise, every line ended by CR LF.
 // It goes through a QSaveFile, so the file named appears whole when the report is complete, and
 // an existing file is left untouched when anything fails.
 class ReportFile final {
 public:
     using WriteBody = std::function<void(ReportFile &, const ReportOutline &, const ReportFacts &)>;
+    using WriteText = std::function<void(ReportFile &)>;
+
+    enum class Encoding {
+        Cp932,       // a character code page 932 cannot hold is written as "?"; no byte-order mark
+        Utf8WithBom, // spreadsheet programs read Japanese from such a file correctly
+        Utf8,
+    };
+    // Where a file must not go and how its text is encoded.
+    struct Destination {
+        QStringList protectedFiles;              // never written over: the loaded project file and its members
+        const std::atomic<bool> *stop = nullptr; // polled while writing; when set, nothing is put in place
+        Encoding encoding = Encoding::Cp932;
+    };
 
     // The one way to write a report: refuses a path without the extension (in any letter case),
     // builds the outline and the facts from the source, lets writeBody write the lines, and puts
     // the file in place.
     static ReportResult Save(const QString &path, QStringView extension, const ReportSource &source,
                              const WriteBody &writeBody);
+    // The same for any other text file this program writes (the procedure list, a graph).
+    static ReportResult SaveText(const QString &path, QStringView extension, const Destination &destination,
+                                 const WriteText &writeText);
     // True when the path's extension is extension, without regard to letter case.
     static bool HasExtension(const QString &path, QStringView extension);
 
@@ -44,7 +61,7 @@ public:
     }
 
 private:
-    ReportFile(const QString &path, const std::atomic<bool> *stop);
+    ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding);
     // Encodes and writes what is pending. Remembers the first failure; later writes are dropped.
     void Flush();
 
@@ -52,5 +69,6 @@ private:
     QString mPending;
     QString mError;
     const std::atomic<bool> *mStop;
+    Encoding mEncoding;
     bool mStopped = false;
 };

@@ -1,3 +1,4 @@
+#include "ReportRun.h"
 #include "support/Corpus.h"
 #include "support/TempProject.h"
 
@@ -8,21 +9,6 @@
 #include <QSet>
 
 namespace {
-
-struct ReportRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ReportRun RunReport(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(KESTRUNE_REPORT_EXE, arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 } // namespace
 

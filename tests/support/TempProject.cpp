@@ -26,6 +26,12 @@ QString TempProject::WriteBytes(const QString &relativePath, const QByteArray &b
     return path;
 }
 
+QByteArray TempProject::ReadBytes(const QString &relativePath) const
+{
+    QFile file(Path(relativePath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
 QString TempProject::Write(const QString &relativePath, const QString &text, const QString &encoding,
                            const QString &lineEnd)
 {

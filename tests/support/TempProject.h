@@ -15,6 +15,8 @@ public:
     QString Write(const QString &relativePath, const QString &text, const QString &encoding = "windows-31j",
                   const QString &lineEnd = "\r\n");
     QString WriteBytes(const QString &relativePath, const QByteArray &bytes);
+    // The bytes of a file below the folder, or "(missing)" when it cannot be read.
+    QByteArray ReadBytes(const QString &relativePath) const;
     QString Path(const QString &relativePath) const;
     QString Folder() const { return mDir.path(); }
 

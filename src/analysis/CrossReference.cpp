@@ -1,0 +1,65 @@
+#include "analysis/CrossReference.h"
+
+#include "analysis/CallIndex.h"
+#include "analysis/ProcedureList.h"
+
+#include <QHash>
+
+CrossReference CrossReference::Build(CallIndex &index, const ProcedureList &procedures,
+                                     std::span<const MemberFacts> members, const QString &projectType)
+{
+    CrossReference xref;
+    const int count = procedures.Count();
+    std::vector<OtherCaller> properties;
+    QHash<QString, std::int32_t> fileOfMember;
+    for (const MemberFacts &member : members) {
+        for (const PropertyBody &property : member.properties)
+            properties.push_back({&property.body, member.key, property.name});
+        fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
+        xref.mFiles.append(member.file);
+    }
+    xref.mRelation = CallRelation(index, count, properties);
+    xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation);
+    xref.mFileIndex.reserve(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        xref.mFileIndex.push_back(fileOfMember.value(procedures.At(p).member, -1));
+        if (xref.mStates[static_cast<std::size_t>(p)] != UseState::Used)
+            ++xref.mUnusedCount;
+    }
+    return xref;
+}
+
+QString CrossReference::StateText(UseState state)
+{
+    switch (state) {
+    case UseState::Unused:
+        return QStringLiteral("未使用");
+    case UseState::UnusedIndirectly:
+        return QStringLiteral("未使用(間接)");
+    case UseState::Used:
+        break;
+    }
+    return QString();
+}
+
+QString CrossReference::File(int procedure) const
+{
+    if (!Has(procedure))
+        return QString();
+    const std::int32_t index = mFileIndex[static_cast<std::size_t>(procedure)];
+    return index < 0 ? QString() : mFiles.at(index);
+}
+
+QString FormatCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly)
+{
+    QString out;
+    for (int p = 0; p < procedures.Count(); ++p) {
+        if (unusedOnly && !xref.IsUnused(p))
+            continue;
+        out += QStringList{procedures.At(p).key, QString::number(xref.CallerCount(p)),
+                           QString::number(xref.CalleeCount(p)), CrossReference::StateText(xref.State(p))}
+                   .join(u'\t');
+        out += u'\n';
+    }
+    return out;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "analysis/CallRelation.h"
+#include "analysis/MemberFacts.h"
+#include "analysis/UnusedProcedures.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+#include <vector>
+
+class CallIndex;
+class ProcedureList;
+
+// Who calls whom and which procedures are unused, per procedure-list item, worked out once per load
+// from the procedure bodies whatever trees the load grows. An empty cross reference (a load
+// stopped while reading) has no entries: every count is 0 and every state Used.
+class CrossReference final {
+public:
+    CrossReference() = default;
+    // index: the call index of the procedure list, which has read the bodies; members: the
+    // facts of every member read (their property bodies are searched too); projectType: the
+    // project file's Type value.
+    static CrossReference Build(CallIndex &index, const ProcedureList &procedures, std::span<const MemberFacts> members,
+                                const QString &projectType);
+
+    bool IsEmpty() const { return mStates.empty(); }
+    int Count() const { return static_cast<int>(mStates.size()); }
+    const CallRelation &Relation() const { return mRelation; }
+
+    // Columns "呼出元" and "呼出先": distinct procedures calling it and called by it.
+    int CallerCount(int procedure) const { return Has(procedure) ? Size(mRelation.CallersOf(procedure)) : 0; }
+    int CalleeCount(int procedure) const { return Has(procedure) ? Size(mRelation.CalleesOf(procedure)) : 0; }
+    // Column "状態".
+    UseState State(int procedure) const
+    {
+        return Has(procedure) ? mStates[static_cast<std::size_t>(procedure)] : UseState::Used;
+    }
+    bool IsUnused(int procedure) const { return State(procedure) != UseState::Used; }
+    int UnusedCount() const { return mUnusedCount; }
+    // "未使用", "未使用(間接)" or empty.
+    static QString StateText(UseState state);
+    // The procedure's member file, relative to the project's folder with "/"; empty when unknown.
+    QString File(int procedure) const;
+
+private:
+    bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }
+    static int Size(std::span<const std::int32_t> list) { return static_cast<int>(list.size()); }
+
+    CallRelation mRelation;
+    std::vector<UseState> mStates;
+    int mUnusedCount = 0;
+    QStringList mFiles;                   // each member file once
+    std::vector<std::int32_t> mFileIndex; // per procedure, into mFiles; -1 when unknown
+};
+
+// The cross reference as text, one procedure a line in list order:
+// key TAB callers TAB callees TAB state, LF; only the unused ones when unusedOnly.
+QString FormatCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly);

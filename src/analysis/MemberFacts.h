@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The body of one Property Get, Let or Set: the lines after its declaration up to the line that
+// ends it, comments cut off, each ended by CR LF (as procedure bodies are kept).
+struct PropertyBody {
+    QString name; // the property's name, without the accessor
+    QString body;
+};
+
+// What the search for unused procedures needs to know of one member besides its procedures: the
+// names its event handlers can begin with, and the bodies of its properties.
+struct MemberFacts {
+    QString key;  // the member key, as the procedures' member column shows it
+    QString kind; // the upper-case kind word of its project-file line: "MODULE", "FORM", ...
+    QString file; // the member file as found, relative to the project's folder, with "/"
+    // Names in the letter case written: controls named by "Begin Lib.Type NAME" lines of the
+    // form header (each name once), WithEvents variables, and the names of "Implements" lines.
+    QStringList controls;
+    QStringList withEventsVariables;
+    QStringList implementedNames;
+    std::vector<PropertyBody> properties;
+};
+
+// Reads the facts above from a member's source lines; key, kind and file are left for the caller.
+MemberFacts ReadMemberFacts(const QStringList &lines);

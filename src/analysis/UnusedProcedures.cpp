@@ -1,0 +1,116 @@
+#include "analysis/UnusedProcedures.h"
+
+#include "analysis/ProcedureList.h"
+#include "base/VbText.h"
+
+namespace {
+
+// Objects whose events every member of that kind may handle, lower case.
+bool IsBuiltInEventSource(const QString &lowerName)
+{
+    static const QSet<QString> kSources = {"form", "mdiform", "usercontrol", "userdocument", "propertypage", "class"};
+    return kSources.contains(lowerName);
+}
+
+// Members whose public procedures a client of a component can call.
+bool IsClassLike(const QString &kind)
+{
+    static const QSet<QString> kKinds = {"CLASS", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT", "DESIGNER"};
+    return kKinds.contains(kind);
+}
+
+bool IsComponentType(const QString &type)
+{
+    for (const char *component : {"OleDll", "OleExe", "Control"}) {
+        if (type.compare(QLatin1StringView(component), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the declaration line begins with the word Private; without a scope word a procedure is
+// public to a client.
+bool IsDeclaredPrivate(const QString &line)
+{
+    const QStringView trimmed = TrimSpaces(line);
+    const qsizetype blank = trimmed.indexOf(u' ');
+    return trimmed.first(blank < 0 ? trimmed.size() : blank)
+               .compare(QLatin1StringView("Private"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+UnusedProcedures::UnusedProcedures(std::span<const MemberFacts> members, const QString &projectType)
+    : mComponentProject(IsComponentType(projectType))
+{
+    for (const MemberFacts &facts : members) {
+        Member member;
+        member.kind = facts.kind;
+        for (const QStringList *names : {&facts.controls, &facts.withEventsVariables, &facts.implementedNames}) {
+            for (const QString &name : *names)
+                member.handlerPrefixes.insert(name.toLower());
+        }
+        mMembers.insert(facts.key, member);
+    }
+}
+
+bool UnusedProcedures::IsRoot(const ProcedureItem &procedure) const
+{
+    const auto found = mMembers.constFind(procedure.member);
+    const Member *member = found == mMembers.cend() ? nullptr : &found.value();
+    const QString &name = procedure.name;
+    // An event handler: any "_" may end the object's name (a control may hold "_" itself).
+    for (qsizetype at = name.indexOf(u'_', 1); at > 0 && at + 1 < name.size(); at = name.indexOf(u'_', at + 1)) {
+        const QString object = name.first(at).toLower();
+        if (IsBuiltInEventSource(object) || (member && member->handlerPrefixes.contains(object)))
+            return true;
+    }
+    if (!member)
+        return false;
+    if (member->kind == QLatin1StringView("MODULE") &&
+        name.compare(QLatin1StringView("Main"), Qt::CaseInsensitive) == 0)
+        return true;
+    return mComponentProject && IsClassLike(member->kind) && !IsDeclaredPrivate(procedure.line);
+}
+
+std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, const CallRelation &relation) const
+{
+    const int count = procedures.Count();
+    // Everything a root or a property reaches through the relation is used.
+    std::vector<std::uint8_t> reached(static_cast<std::size_t>(count), 0);
+    std::vector<std::int32_t> queue;
+    for (int p = 0; p < count; ++p) {
+        if (IsRoot(procedures.At(p)) || relation.IsCalledByOther(p)) {
+            reached[static_cast<std::size_t>(p)] = 1;
+            queue.push_back(p);
+        }
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (const std::int32_t callee : relation.CalleesOf(queue[head])) {
+            if (!reached[static_cast<std::size_t>(callee)]) {
+                reached[static_cast<std::size_t>(callee)] = 1;
+                queue.push_back(callee);
+            }
+        }
+    }
+    std::vector<UseState> states(static_cast<std::size_t>(count), UseState::Used);
+    for (int p = 0; p < count; ++p) {
+        if (!reached[static_cast<std::size_t>(p)])
+            states[static_cast<std::size_t>(p)] =
+                relation.CallersOf(p).empty() ? UseState::Unused : UseState::UnusedIndirectly;
+    }
+    return states;
+}
+
+QString UnusedProcedures::ReadProjectType(const QStringList &projectLines)
+{
+    for (const QString &line : projectLines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0 || QStringView(line).first(equals).compare(QLatin1StringView("Type"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(equals + 1);
+        value.remove(u'"');
+        return TrimSpaces(value).toString();
+    }
+    return QString();
+}

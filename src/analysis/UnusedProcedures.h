@@ -1,0 +1,53 @@
+#pragma once
+
+#include "analysis/CallRelation.h"
+#include "analysis/MemberFacts.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class ProcedureList;
+struct ProcedureItem;
+
+// Whether anything can reach a procedure.
+enum class UseState : std::uint8_t {
+    Used,
+    Unused,           // no procedure calls it and it is no root
+    UnusedIndirectly, // it has callers, but no root reaches it through them
+};
+
+// The procedures that the runtime, a client or an interface calls without naming them in a body of
+// this project (roots), and from them which procedures nothing reaches.
+class UnusedProcedures final {
+public:
+    // projectType: the value of the project file's Type line ("Exe", "OleDll", ...).
+    UnusedProcedures(std::span<const MemberFacts> members, const QString &projectType);
+
+    // Roots: event handlers (X_Y with X Form, MDIForm, UserControl, UserDocument, PropertyPage or
+    // Class, a control, a WithEvents variable or an implemented interface of the member, in any
+    // letter case), Main in a standard module, and in a component project (OleDll, OleExe,
+    // Control) every procedure of a class-like member not declared Private. Properties, the
+    // other roots, are no listed procedures: the relation's other callers stand for them.
+    bool IsRoot(const ProcedureItem &procedure) const;
+
+    // The state of every listed procedure, in list order.
+    std::vector<UseState> Find(const ProcedureList &procedures, const CallRelation &relation) const;
+
+    // The value of the first "Type=" line of a project file, quotes removed.
+    static QString ReadProjectType(const QStringList &projectLines);
+
+private:
+    struct Member {
+        QString kind;
+        QSet<QString> handlerPrefixes; // controls, WithEvents variables, interfaces; lower case
+    };
+
+    QHash<QString, Member> mMembers; // by member key
+    bool mComponentProject = false;
+};

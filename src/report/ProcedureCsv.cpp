@@ -1,0 +1,62 @@
+#include "report/ProcedureCsv.h"
+
+#include "analysis/CrossReference.h"
+#include "analysis/ProcedureList.h"
+
+namespace {
+
+void WriteLine(ReportFile &file, const QStringList &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            file << u",";
+        file << ProcedureCsv::QuoteField(fields.at(i));
+    }
+    file.EndLine();
+}
+
+} // namespace
+
+ReportResult ProcedureCsv::Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
+                                 const ReportFile::Destination &destination)
+{
+    return ReportFile::SaveText(path, kExtension, destination, [&](ReportFile &file) {
+        WriteLine(file, Headings());
+        for (int p = 0; p < procedures.Count(); ++p)
+            WriteLine(file, Fields(procedures, xref, p));
+    });
+}
+
+QStringList ProcedureCsv::Headings()
+{
+    return {QStringLiteral("キー"),     QStringLiteral("プロシージャ"), QStringLiteral("モジュール"),
+            QStringLiteral("スコープ"), QStringLiteral("種類"),         QStringLiteral("ファイル"),
+            QStringLiteral("行"),       QStringLiteral("呼出元"),       QStringLiteral("呼出先"),
+            QStringLiteral("状態"),     QStringLiteral("宣言")};
+}
+
+QStringList ProcedureCsv::Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure)
+{
+    const ProcedureItem &item = procedures.At(procedure);
+    return {item.key,
+            item.name,
+            item.member,
+            item.scope,
+            item.kind,
+            xref.File(procedure),
+            QString::number(item.lineNumber),
+            QString::number(xref.CallerCount(procedure)),
+            QString::number(xref.CalleeCount(procedure)),
+            CrossReference::StateText(xref.State(procedure)),
+            item.line};
+}
+
+QString ProcedureCsv::QuoteField(const QString &field)
+{
+    const bool quote = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
+    if (!quote)
+        return field;
+    QString quoted = field;
+    quoted.replace(u'"', QLatin1StringView("\"\""));
+    return u'"' + quoted + u'"';
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/ReportFile.h"
+#include "report/ReportResult.h"
+
+#include <QString>
+#include <QStringList>
+
+class CrossReference;
+class ProcedureList;
+
+// The procedure list as CSV (*.csv) for spreadsheet programs: one heading line, then one line per
+// procedure in list order with its key, name, member, scope, kind, member file, line number, the
+// counts of callers and callees, its state and its declaration line. Fields are quoted as RFC 4180
+// says; lines end in CR LF.
+class ProcedureCsv final {
+public:
+    static constexpr const char16_t *kExtension = u"csv";
+    static constexpr ReportFile::Encoding kDefaultEncoding = ReportFile::Encoding::Utf8WithBom;
+
+    // Writes the file atomically, as the reports are written; path must end in ".csv" (any letter
+    // case). destination.encoding chooses UTF-8 with a byte-order mark or code page 932.
+    static ReportResult Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
+                              const ReportFile::Destination &destination);
+
+    static QStringList Headings();
+    // The fields of one procedure's line, unquoted.
+    static QStringList Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure);
+    // A field with a comma, a double quote or a line break, in double quotes with each double
+    // quote doubled; any other field as it is.
+    static QString QuoteField(const QString &field);
+};

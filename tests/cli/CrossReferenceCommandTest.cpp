@@ -1,0 +1,114 @@
+// kestrune-report --xref, --unused, --csv, --graph, --graph-depth and --svg.
+
+#include "ReportRun.h"
+#include "graph/CallGraph.h"
+#include "report/ProcedureCsv.h"
+#include "support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+void WriteProject(TempProject &project)
+{
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                              "Sub Main()\n    処理 \"a,b\"\nEnd Sub\n"
+                              "Sub 処理(s)\nEnd Sub\n"
+                              "Sub Dead()\n    Gone\nEnd Sub\n"
+                              "Sub Gone()\nEnd Sub\n");
+}
+
+} // namespace
+
+TEST(CrossReferenceCommand, PrintsCountsAndStatesInListOrder)
+{
+    TempProject project;
+    WriteProject(project);
+    const ReportRun xref = RunReport({"--xref", project.Path("p.vbp")});
+    EXPECT_EQ(xref.status, 0);
+    EXPECT_EQ(xref.out, "modA.Main\t0\t1\t\n"
+                        "modA.処理\t1\t0\t\n"
+                        "modA.Dead\t0\t1\t未使用\n"
+                        "modA.Gone\t1\t0\t未使用(間接)\n");
+    // The mode changes nothing; --procs comes first, as it always has.
+    const ReportRun unused = RunReport({"--mode", "none", "--procs", "--unused", project.Path("p.vbp")});
+    EXPECT_EQ(unused.status, 0);
+    EXPECT_TRUE(unused.out.endsWith("Sub Gone()\nmodA.Dead\t0\t1\t未使用\nmodA.Gone\t1\t0\t未使用(間接)\n"))
+        << unused.out.toStdString();
+}
+
+TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
+{
+    TempProject project;
+    WriteProject(project);
+    const LoadedProject loaded = project.Load("p.vbp");
+    for (const auto &[option, encoding] :
+         {std::pair{"utf-8", ReportFile::Encoding::Utf8WithBom}, std::pair{"cp932", ReportFile::Encoding::Cp932}}) {
+        const QString expectedFile = QStringLiteral("core-%1.csv").arg(option);
+        const QString expectedPath = project.Path(expectedFile);
+        ASSERT_TRUE(
+            ProcedureCsv::Write(expectedPath, loaded.procedures, loaded.xref, {{}, nullptr, encoding}).Written());
+        const QString file = QStringLiteral("cli-%1.csv").arg(option);
+        const QString path = project.Path(file);
+        const ReportRun run = RunReport({"--csv", path, "--csv-encoding", option, project.Path("p.vbp")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(project.ReadBytes(file), project.ReadBytes(expectedFile)) << option;
+    }
+    EXPECT_TRUE(project.ReadBytes("cli-utf-8.csv").startsWith("\xEF\xBB\xBF"));
+    // Without --csv-encoding: UTF-8 with the byte-order mark.
+    EXPECT_EQ(RunReport({"--csv", project.Path("plain.csv"), project.Path("p.vbp")}).status, 0);
+    EXPECT_EQ(project.ReadBytes("plain.csv"), project.ReadBytes("cli-utf-8.csv"));
+}
+
+TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
+{
+    TempProject project;
+    WriteProject(project);
+    const LoadedProject loaded = project.Load("p.vbp");
+    const int main = loaded.procedures.IndexOf("modA.Main");
+    for (const int depth : {0, 2}) {
+        const ReportRun run =
+            RunReport({"--graph", "modA.Main", "--graph-depth", QString::number(depth), project.Path("p.vbp")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, CallGraph::Build(loaded.procedures, loaded.xref.Relation(), main, depth).ToDot());
+    }
+    const QString svg = project.Path("main.svg");
+    const ReportRun picture = RunReport({"--graph", "modA.Main", "--svg", svg, project.Path("p.vbp")});
+    EXPECT_EQ(picture.status, 0) << picture.err.toStdString();
+    const QByteArray bytes = project.ReadBytes("main.svg");
+    EXPECT_TRUE(bytes.startsWith("<?xml")) << bytes.left(40).toStdString();
+    EXPECT_TRUE(bytes.contains(">modA.処理</text>"));
+}
+
+TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
+{
+    TempProject project;
+    WriteProject(project);
+    const QString vbp = project.Path("p.vbp");
+    const struct {
+        QStringList arguments;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"--svg", project.Path("a.svg"), vbp}, 2, "--svg and --graph-depth go with --graph"},
+        {{"--graph-depth", "3", vbp}, 2, "--svg and --graph-depth go with --graph"},
+        {{"--graph", "modA.Main", "--graph-depth", "-1", vbp}, 2, "--graph-depth needs"},
+        {{"--graph", "modA.Main", "--graph-depth", "x", vbp}, 2, "--graph-depth needs"},
+        {{"--csv", project.Path("a.csv"), "--csv-encoding", "latin1", vbp}, 2, "--csv-encoding needs"},
+        {{"--csv", project.Path("a.txt"), vbp}, 1, "must end in .csv"},
+        {{"--graph", "modA.Main", "--svg", project.Path("a.png"), vbp}, 1, "must end in .svg"},
+        {{"--graph", "modA.Nobody", vbp}, 1, "no procedure has the key modA.Nobody"},
+        {{"--csv", project.Path("modA.bas"), vbp}, 1, "must end in .csv"},
+        {{"--csv", project.Path("no/such/folder/a.csv"), vbp}, 1, "a.csv"},
+    };
+    for (const auto &c : cases) {
+        const ReportRun run = RunReport(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(project.Path("a.csv")));
+}
