@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev
+  universal-ctags
 )
 
 missing=()

@@ -27,8 +27,7 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, D
         // an item whose node could not be added stands for nothing.
         if (tree.IsValid(listed.node) && !tree.IsCallNode(listed.node)) {
             item.node = listed.node;
-            const QString *body = tree.TagPointer(listed.node);
-            item.body = body && !body->isEmpty() ? body : nullptr;
+            item.body = tree.Body(listed.node);
             mItemOfNode[static_cast<std::size_t>(listed.node)] = static_cast<std::int32_t>(mItems.size());
         }
         item.name = &listed.name;
@@ -64,9 +63,9 @@ void CallIndex::IndexCallerBodies()
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
     for (std::size_t i = 0; i < mItems.size(); ++i) {
-        if (!mItems[i].body)
+        if (mItems[i].body.IsEmpty())
             continue;
-        mAutomaton.FindNames(*mItems[i].body, [&](int pattern) {
+        FindNamesInBody(mItems[i].body, [&](int pattern) {
             mItemsOfPattern[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
         });
     }
@@ -91,15 +90,15 @@ const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target)
 
 void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
 {
-    const QString *body = mTree.TagPointer(target);
-    if (!body || body->isEmpty())
+    const ProcedureBody body = mTree.Body(target);
+    if (body.IsEmpty())
         return;
     const QString targetName = NameInKey(mTree.Key(target));
     const NodeIndex targetParent = mTree.Parent(target);
     const QString targetMember = targetParent == kNoNode ? QString() : mTree.Key(targetParent);
 
     mCandidates.clear();
-    mAutomaton.FindNames(*body, [&](int pattern) {
+    FindNamesInBody(body, [&](int pattern) {
         const auto &items = mItemsOfPattern[static_cast<std::size_t>(pattern)];
         mCandidates.insert(mCandidates.end(), items.begin(), items.end());
     });
@@ -120,8 +119,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
 
 void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
 {
-    const QString *body = mTree.TagPointer(target);
-    if (!body || body->isEmpty())
+    if (mTree.Body(target).IsEmpty())
         return;
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)

@@ -32,7 +32,7 @@ class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
 
-    // Reads the procedure list and the body texts (the node tags) as they are now; the list and
+    // Reads the procedure list and the bodies (ProjectTree::Body) as they are now; the list and
     // the tree must keep them while the index is used.
     CallIndex(const ProjectTree &tree, const ProcedureList &procedures, Direction direction);
 
@@ -43,7 +43,7 @@ public:
 private:
     struct Item {
         NodeIndex node = kNoNode;
-        const QString *body = nullptr;   // null when the procedure has no body text
+        ProcedureBody body;              // empty when the procedure has no body
         const QString *name = nullptr;   // as listed
         const QString *member = nullptr; // the member key, as listed
         bool isPrivate = false;
@@ -54,6 +54,12 @@ private:
     void FindCallees(NodeIndex target, std::vector<CallLink> &links);
     void FindCallers(NodeIndex target, std::vector<CallLink> &links);
     void IndexCallerBodies();
+    // One search of the automaton over every line of body.
+    template <typename Found> void FindNamesInBody(const ProcedureBody &body, Found &&found)
+    {
+        mAutomaton.BeginSearch();
+        body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found); });
+    }
 
     const ProjectTree &mTree;
     Direction mDirection;

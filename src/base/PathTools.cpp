@@ -1,7 +1,7 @@
 #include "base/PathTools.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "base/MemberPathResolver.h"
+
 
 namespace {
 
@@ -60,41 +60,5 @@ bool PathTools::IsWindowsAbsolute(const QString &writtenPath)
 
 QString PathTools::ResolveMemberPath(const QString &projectFolder, const QString &writtenPath)
 {
-    QString relative = writtenPath;
-    relative.replace(u'\\', u'/');
-    const bool absolute = relative.startsWith(u'/');
-    const QString joined = absolute ? QDir::cleanPath(relative) : QDir::cleanPath(projectFolder + u'/' + relative);
-    if (QFileInfo::exists(joined) || IsWindowsAbsolute(writtenPath))
-        return joined;
-
-    // Walk the written components one by one, matching each without regard to case.
-    QString current = absolute ? QStringLiteral("/") : projectFolder;
-    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String(".")) {
-            continue;
-        }
-        if (part == QLatin1String("..")) {
-            current = current + QLatin1String("/..");
-            continue;
-        }
-        const QString exact = current + u'/' + part;
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList entries =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QString match;
-        for (const QString &entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                match = entry;
-                break;
-            }
-        }
-        if (match.isEmpty())
-            return joined;
-        current = current + u'/' + match;
-    }
-    return QDir::cleanPath(current);
+    return MemberPathResolver(projectFolder).Resolve(writtenPath);
 }

@@ -21,7 +21,8 @@ public:
     // Turns a member path as written in a project file (backslashes, relative to the project
     // folder) into a path on this machine. Files come from Windows, so when a component does not
     // exist in the written letter case, a case-insensitive match in that folder is taken.
-    // Returns the best path found; it may not exist.
+    // Returns the best path found; it may not exist. A load resolves all its members with one
+    // MemberPathResolver, which lists each folder once.
     static QString ResolveMemberPath(const QString &projectFolder, const QString &writtenPath);
     // True for "C:\..." and "\\server\..." paths, which cannot name a file here.
     static bool IsWindowsAbsolute(const QString &writtenPath);

@@ -70,12 +70,30 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
     file.bytes.truncate(static_cast<qsizetype>(filled));
     file.size = filled;
     file.status = RegularFile::Status::Read;
+    file.identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    file.identified = true;
     return file;
 }
 
 #endif
 
 } // namespace
+
+bool RegularFile::Identify(const QString &path, Identity &identity)
+{
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
+        return false;
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    return true;
+#else
+    Q_UNUSED(identity);
+    return false;
+#endif
+}
 
 RegularFile RegularFile::Read(const QString &path, qint64 mostBytes)
 {

@@ -35,11 +35,45 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     return Content::Binary;
 }
 
-QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors)
+namespace {
+
+// Decodes body into one string, piece by piece; a piece ends after the first LF at or beyond
+// pieceBytes from its start, so that no character is cut (LF is a character of its own in every
+// code page that a project file can be written in).
+QString DecodeInPieces(QStringDecoder &decoder, QByteArrayView body, qsizetype pieceBytes)
+{
+    QString text(decoder.requiredSpace(body.size()), Qt::Uninitialized);
+    QChar *const begin = text.data();
+    QChar *end = begin;
+    for (qsizetype start = 0; start < body.size();) {
+        qsizetype stop = body.size();
+        if (body.size() - start > pieceBytes) {
+            const qsizetype lineEnd = body.indexOf('\n', start + std::max<qsizetype>(pieceBytes, 1) - 1);
+            if (lineEnd >= 0)
+                stop = lineEnd + 1;
+        }
+        end = decoder.appendToBuffer(end, body.sliced(start, stop - start));
+        start = stop;
+    }
+    text.truncate(end - begin);
+    // The converter asks for room for two characters a byte; give back what a code page did not use.
+    text.squeeze();
+    return text;
+}
+
+} // namespace
+
+QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors, qsizetype pieceBytes)
+{
+    return Decode(bytes, Sniff(bytes), encoding, hadErrors, pieceBytes);
+}
+
+QString TextCodec::Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors,
+                          qsizetype pieceBytes)
 {
     QByteArrayView body(bytes);
     QStringDecoder decoder;
-    switch (Sniff(bytes)) {
+    switch (content) {
     case Content::Utf8Bom:
         decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         body = body.sliced(3);
@@ -65,7 +99,9 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
             decoder = QStringDecoder(kDefaultEncoding, QStringConverter::Flag::Stateless);
         break;
     }
-    QString text = decoder.decode(body);
+    // Only a code page is decoded in pieces: Qt's own UTF-8 and UTF-16 converters take any size,
+    // and a byte 0A is no line end in UTF-16.
+    QString text = DecodeInPieces(decoder, body, content == Content::Text ? pieceBytes : body.size());
     if (hadErrors)
         *hadErrors = decoder.hasError();
     return text;
@@ -96,6 +132,12 @@ QByteArray TextCodec::Encode(const QString &text, const QString &encoding)
     QStringEncoder encoder(encoding.toLatin1().constData());
     if (!encoder.isValid())
         encoder = QStringEncoder(kDefaultEncoding);
+    return Encode(encoder, text);
+}
+
+QByteArray TextCodec::Encode(QStringEncoder &encoder, QStringView text)
+{
+    encoder.resetState();
     QByteArray bytes = encoder.encode(text);
     // The encoder writes an unencodable character as FC FC, which is no character of code page 932;
     // only then encode character by character to put "?" in its place.
@@ -106,7 +148,8 @@ QByteArray TextCodec::Encode(const QString &text, const QString &encoding)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n) ? 2 : 1;
-        const QByteArray piece = encoder.encode(QStringView(text).mid(i, len));
+        encoder.resetState();
+        const QByteArray piece = encoder.encode(text.mid(i, len));
         if (piece == "\xFC\xFC" || piece.isEmpty())
             out.append('?');
         else

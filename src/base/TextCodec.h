@@ -2,13 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
+#include <QStringView>
 
 // Text of project files, member files and reports. VB6 writes them in the system's ANSI code page
 // (code page 932 on Japanese Windows); a byte-order mark switches a file to UTF-8 or UTF-16.
 class TextCodec final {
 public:
     static constexpr const char *kDefaultEncoding = "windows-31j";
+    // Text in a code page is handed to the converter in pieces of about this many bytes, each
+    // ending after a line end, so that no converter is ever given more than it can take (a
+    // converter that fails on a huge input gives back nothing, as if every byte were invalid).
+    static constexpr qsizetype kDecodePieceBytes = 16 * 1024 * 1024;
 
     // What the bytes of a file hold, judged from a byte-order mark or, without one, from where its
     // NUL bytes stand: text never holds NUL, UTF-16 holds it beside every ASCII character.
@@ -17,13 +23,19 @@ public:
 
     // True when Qt can decode text named so.
     static bool IsKnownEncoding(const QString &name);
-    // Decodes a whole file in one call (the decoder keeps state between calls), as Sniff judges
-    // it; Text is decoded in the given encoding. hadErrors is set when a byte sequence was
+    // Decodes a whole file (the decoder keeps no state between pieces, which end after a line end),
+    // as Sniff judges it; Text is decoded in the given encoding. hadErrors is set when a byte sequence was
     // invalid and was replaced. Binary content decodes to an empty string with hadErrors set.
-    static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr);
+    static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr,
+                          qsizetype pieceBytes = kDecodePieceBytes);
+    // The same for bytes whose content has already been judged.
+    static QString Decode(const QByteArray &bytes, Content content, const QString &encoding,
+                          bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.
     static QStringList SplitLines(const QString &text);
     // Encodes text; a character the encoding cannot hold is written as "?".
     static QByteArray Encode(const QString &text, const QString &encoding = QString::fromLatin1(kDefaultEncoding));
+    // The same with an encoder made once, for a writer that encodes piece after piece.
+    static QByteArray Encode(QStringEncoder &encoder, QStringView text);
 };

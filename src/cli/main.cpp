@@ -17,7 +17,7 @@
 
 namespace {
 
-void WriteUtf8(FILE *stream, const QString &text)
+void WriteUtf8(FILE *stream, QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
@@ -31,16 +31,24 @@ QString CheckReportPath(const QString &path, const char16_t *extension)
     return QStringLiteral("the report file must end in .%1: %2").arg(QStringView(extension), path);
 }
 
-// Unticks each named node with everything below it, as a click on its check box would.
+// Unticks each named node with everything below it, as a click on its check box would. All keys
+// are looked up first, then the tree is unticked in one pass. A key that names more than one node
+// (a procedure whose name holds "@" and ".", against a node of a call tree) unticks all of them
+// and says so.
 void UncheckNodes(ProjectTree &tree, const QStringList &keys)
 {
+    std::vector<NodeIndex> nodes;
     for (const QString &key : keys) {
-        const NodeIndex node = tree.Find(key);
-        if (node == kNoNode)
+        const std::vector<NodeIndex> found = tree.FindAll(key);
+        if (found.empty())
             WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
-        else
-            tree.SetSubtreeChecked(node, false);
+        else if (found.size() > 1)
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
+                                  .arg(found.size())
+                                  .arg(key));
+        nodes.insert(nodes.end(), found.begin(), found.end());
     }
+    tree.SetSubtreesChecked(nodes, false);
 }
 
 // Writes one report; says on stderr why when it cannot. Returns false then.
@@ -93,10 +101,11 @@ int Run(const QCoreApplication &app)
     if (!project.loaded)
         return 1;
 
+    const auto toStdout = [](QStringView piece) { WriteUtf8(stdout, piece); };
     if (command.printTree)
-        WriteUtf8(stdout, FormatTreeLines(project.tree));
+        WriteTreeLines(project.tree, toStdout);
     if (command.printProcedures)
-        WriteUtf8(stdout, FormatProcedureLines(project.procedures));
+        WriteProcedureLines(project.procedures, toStdout);
 
     UncheckNodes(project.tree, command.uncheckKeys);
     if (command.textReport.isEmpty() && command.htmlReport.isEmpty())

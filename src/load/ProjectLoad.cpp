@@ -31,7 +31,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     hooks.progress = options.progress;
     hooks.onMember = [&](const MemberSource &member) {
         ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
-                         member.kind, member.lines, member.path);
+                         member.kind, member.source, member.path);
     };
     project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);

@@ -62,7 +62,8 @@ QString OpenFailure(const QString &target, const QString &systemReason)
 
 } // namespace
 
-ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop) : mFile(path), mStop(stop)
+ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop)
+    : mFile(path), mEncoder(TextCodec::kDefaultEncoding), mStop(stop)
 {
     mPending.reserve(kFlushSize + 1024);
 }
@@ -131,6 +132,21 @@ void ReportFile::WriteRepeated(QChar c, qsizetype count)
     mPending.resize(mPending.size() + count, c);
 }
 
+void ReportFile::WriteEscaped(QStringView text)
+{
+    // Runs without a character to escape are appended whole.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        mPending += text.sliced(start, i - start);
+        mPending += c == u'&' ? QStringView(u"&amp;") : c == u'<' ? QStringView(u"&lt;") : QStringView(u"&gt;");
+        start = i + 1;
+    }
+    mPending += text.sliced(start);
+}
+
 void ReportFile::EndLine()
 {
     mPending += u"\r\n";
@@ -145,7 +161,7 @@ void ReportFile::Flush()
         mError = QStringLiteral("中止しました");
     }
     if (mError.isEmpty() && !mPending.isEmpty()) {
-        const QByteArray bytes = TextCodec::Encode(mPending);
+        const QByteArray bytes = TextCodec::Encode(mEncoder, mPending);
         // A write that stops short (the disk is full) is tried again for the rest, which then fails
         // with the system's reason.
         for (qsizetype done = 0; done < bytes.size();) {

@@ -3,6 +3,7 @@
 #include "report/ReportResult.h"
 
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +35,8 @@ public:
     ReportFile &operator<<(const char16_t *text) { return *this << QStringView(text); }
     // Appends count copies of c.
     void WriteRepeated(QChar c, qsizetype count);
+    // Appends text with "&", "<" and ">" written as HTML entities.
+    void WriteEscaped(QStringView text);
     // Ends the line being written.
     void EndLine();
     // Writes text as one whole line.
@@ -49,6 +52,7 @@ private:
     void Flush();
 
     QSaveFile mFile;
+    QStringEncoder mEncoder;
     QString mPending;
     QString mError;
     const std::atomic<bool> *mStop;

@@ -30,8 +30,13 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
             file << u"種類: " << facts.kind;
             file.EndLine();
             WriteRule(file);
-            for (int entry = 0; entry < outline.Count(); ++entry)
-                file.WriteLine(outline.Line(entry));
+            for (int entry = 0; entry < outline.Count(); ++entry) {
+                // The line "... text", appended in pieces.
+                file.WriteRepeated(u'.', outline.Level(entry));
+                file << u" ";
+                outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
+                file.EndLine();
+            }
             WriteRule(file);
             file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
             file.EndLine();
