@@ -22,6 +22,13 @@ for target in "${targets[@]}"; do
        2> "$findings/log.txt"; then
     status=1
     tail -n 40 "$findings/log.txt"
+    # The input that made it fail, kept beside the log and printed, so that a CI log alone is
+    # enough to reproduce it (base64 -d > input; build-fuzz/tests/fuzz/TARGET input).
+    for input in "$findings"/crash-* "$findings"/timeout-* "$findings"/oom-* "$findings"/leak-*; do
+      [ -f "$input" ] || continue
+      echo "== finding $input (base64):"
+      base64 "$input" | head -c 200000
+    done
   fi
   grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done' "$findings/log.txt" || true
 done

@@ -4,6 +4,7 @@
 // time the event loop went without turning during each load (the window's longest stall).
 //   QT_QPA_PLATFORM=offscreen kestrune_window_load_bench [PROCEDURES]
 
+#include "StallMeter.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 #include "support/SyntheticProject.h"
@@ -35,36 +36,6 @@ QString WriteProject(const QString &folder, int procedures)
     size.seed = 7;
     return SyntheticProject::Large(size).WriteTo(folder);
 }
-
-// The longest time between two turns of the event loop, measured by a timer that asks to run every
-// few milliseconds: whatever it waits beyond that, the window could not answer either.
-class StallMeter final : public QObject {
-public:
-    static constexpr int kTickMs = 2;
-
-    StallMeter()
-    {
-        mTimer.setTimerType(Qt::PreciseTimer);
-        mTimer.setInterval(kTickMs);
-        connect(&mTimer, &QTimer::timeout, this, [this] { mLongest = std::max(mLongest, mClock.restart()); });
-    }
-    void Start()
-    {
-        mLongest = 0;
-        mClock.start();
-        mTimer.start();
-    }
-    qint64 Stop()
-    {
-        mTimer.stop();
-        return std::max(mLongest, mClock.elapsed());
-    }
-
-private:
-    QTimer mTimer;
-    QElapsedTimer mClock;
-    qint64 mLongest = 0;
-};
 
 struct LoadFigures {
     qint64 usableMs = 0;

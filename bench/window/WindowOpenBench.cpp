@@ -1,14 +1,19 @@
 // How long the window takes to show a very large project tree: a generated tree of about a
 // million nodes (members, one procedure each, call nodes below) is handed to the window as a
 // finished load; the time until the tree is shown and painted is printed, then the time to expand
-// every node and to collapse them again.
+// every node and to collapse them again, then an HTML report of the whole tree is saved through the
+// window, with the longest time the event loop went without turning while it was written.
 //   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
 
+#include "StallMeter.h"
 #include "app/frmReport.h"
-#include "widgets/QtPromptBox.h"
+#include "widgets/FileDialogRequest.h"
+#include "widgets/PromptBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -39,15 +44,35 @@ LoadedProject GenerateProject(int wantedNodes)
     return project;
 }
 
+// Answers the save dialog with one file and every question with No.
+class SavePrompts final : public PromptBox {
+public:
+    explicit SavePrompts(const QString &file) : mFile(file) {}
+    int ShowMessage(QWidget *, const QString &text, int) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return kIdNo;
+    }
+    void ShowAbout(QWidget *, const ApplicationInfo &) override {}
+    bool ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode) override
+    {
+        request.fileName = mFile;
+        return true;
+    }
+
+private:
+    QString mFile;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int wanted = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    QTemporaryDir settings;
-    QtPromptBox prompts;
-    frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
+    QTemporaryDir folder;
+    SavePrompts prompts(folder.filePath(QStringLiteral("Big.htm")));
+    frmReport window(prompts, folder.filePath(QStringLiteral("Kestrune.ini")));
     window.Start(QString());
 
     QElapsedTimer clock;
@@ -66,9 +91,27 @@ int main(int argc, char *argv[])
     window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 collapsed = clock.elapsed() - painted - expanded;
 
+    QEventLoop saving;
+    bool written = false;
+    QObject::connect(&window, &frmReport::SaveFinished, &saving, [&](bool ok) {
+        written = ok;
+        saving.quit();
+    });
+    StallMeter stalls;
+    clock.restart();
+    stalls.Start();
+    if (window.SaveHtmlReport())
+        saving.exec();
+    const qint64 longestStall = stalls.Stop();
+    const qint64 saved = clock.elapsed();
+    const qint64 bytes = QFileInfo(folder.filePath(QStringLiteral("Big.htm"))).size();
+
     std::printf("nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
-                "expand all %lld ms\ncollapse all %lld ms\n",
+                "expand all %lld ms\ncollapse all %lld ms\n"
+                "HTML report %s, %lld bytes, in %lld ms; longest event-loop stall meanwhile %lld ms\n",
                 nodes, static_cast<long long>(generated), static_cast<long long>(installed),
-                static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed));
-    return 0;
+                static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed),
+                written ? "written" : "NOT written", static_cast<long long>(bytes), static_cast<long long>(saved),
+                static_cast<long long>(longestStall));
+    return written ? 0 : 1;
 }

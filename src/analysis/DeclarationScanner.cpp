@@ -46,7 +46,8 @@ bool SwitchAllows(const ViewSwitches &switches, const QString &kind)
         return switches.Type;
     if (kind == QLatin1String("ENUM"))
         return switches.Enum;
-    if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM"))
+    if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM") ||
+        kind == QLatin1String("EVENT"))
         return switches.Dim;
     return true; // Property, Sub, Function and Friend are always recorded
 }
@@ -89,12 +90,29 @@ Declaration MakeProcedure(const QString &kind, int words, const QString &listSco
     return d;
 }
 
+// A variable declared with WithEvents: the modifier belongs to the text, the name is the word after it.
+Declaration MakeWithEvents(const QString &kind)
+{
+    return Make(kind, 3);
+}
+
+bool IsWithEvents(const QStringList &words, int at)
+{
+    return words.value(at).compare(QLatin1String("WithEvents"), Qt::CaseInsensitive) == 0;
+}
+
 Declaration Recognise(const QStringList &words, bool procedureSeen, const QString &memberKind)
 {
     Declaration d;
     const QString first = words.value(0).toUpper();
     if (!IsScopeWord(first)) {
-        if (first == QLatin1String("DECLARE")) {
+        if (first == QLatin1String("EVENT")) {
+            // An event: recorded like a module-level variable, with its own image.
+            d = Make(first, 2);
+        } else if (first == QLatin1String("DIM") && IsWithEvents(words, 1)) {
+            if (!procedureSeen)
+                d = MakeWithEvents(first);
+        } else if (first == QLatin1String("DECLARE")) {
             d = Make(first, 3);
         } else if (first == QLatin1String("CONST") || first == QLatin1String("TYPE") ||
                    first == QLatin1String("ENUM") || first == QLatin1String("DIM")) {
@@ -119,6 +137,10 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
         return MakeProperty(4);
     if (second == QLatin1String("SUB") || second == QLatin1String("FUNCTION"))
         return MakeProcedure(second, 3, first);
+    if (second == QLatin1String("EVENT"))
+        return Make(second, 3);
+    if (IsWithEvents(words, 1))
+        return MakeWithEvents(first);
     // A module-level variable, or anything else that starts with a scope word (also a lone one).
     return Make(first, 2);
 }
@@ -127,16 +149,17 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
 constexpr qsizetype kLongestName = 255;
 
 // Whether the first word of a trimmed line (up to a blank or "(") is one that Recognise can take as
-// the start of a declaration. Most lines start otherwise, and are passed over without making a
+// the start of a declaration (a new first word there belongs in this list too). Most lines start otherwise, and are passed over without making a
 // single string. A word that is not ASCII is upper-cased as Recognise does it, since a few other
 // letters upper-case into ASCII ones ("ſub" is "SUB").
 bool MayStartDeclaration(QStringView trimmed)
 {
-    static constexpr std::array<QLatin1StringView, 11> kFirstWords = {
+    // Every first word that Recognise takes.
+    static constexpr std::array<QLatin1StringView, 12> kFirstWords = {
         QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"), QLatin1StringView("FRIEND"),
         QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),  QLatin1StringView("TYPE"),
         QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),    QLatin1StringView("PROPERTY"),
-        QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"),
+        QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"), QLatin1StringView("EVENT"),
     };
     qsizetype end = 0;
     bool ascii = true;

@@ -41,16 +41,6 @@ QString PathTools::GetBaseName(const QString &path)
     return dot < 0 ? name : name.left(dot);
 }
 
-int PathTools::CountOccurrences(QStringView text, QStringView pattern)
-{
-    if (pattern.isEmpty())
-        return 0;
-    int count = 0;
-    for (qsizetype pos = text.indexOf(pattern); pos >= 0; pos = text.indexOf(pattern, pos + pattern.size()))
-        ++count;
-    return count;
-}
-
 bool PathTools::IsWindowsAbsolute(const QString &writtenPath)
 {
     if (writtenPath.size() >= 2 && writtenPath.at(1) == u':' && writtenPath.at(0).isLetter())

@@ -15,8 +15,6 @@ public:
     static QString GetFileName(const QString &path);
     // The file name without folder and extension.
     static QString GetBaseName(const QString &path);
-    // How often pattern occurs in text (non-overlapping).
-    static int CountOccurrences(QStringView text, QStringView pattern);
 
     // Turns a member path as written in a project file (backslashes, relative to the project
     // folder) into a path on this machine. Files come from Windows, so when a component does not

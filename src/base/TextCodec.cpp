@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 bool TextCodec::IsKnownEncoding(const QString &name)
 {
     return QStringDecoder(name.toLatin1().constData()).isValid();
@@ -72,19 +74,23 @@ QString TextCodec::Decode(const QByteArray &bytes, Content content, const QStrin
                           qsizetype pieceBytes)
 {
     QByteArrayView body(bytes);
-    QStringDecoder decoder;
+    // The decoder is made in place and never moved: the converters of other encodings than UTF-8
+    // and UTF-16 count their errors in the object they were made in, so a moved decoder would
+    // never report one.
+    std::optional<QStringDecoder> decoder;
+    bool marksSubstitutes = false;
     switch (content) {
     case Content::Utf8Bom:
-        decoder = QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         body = body.sliced(3);
         break;
     case Content::Utf16LE:
-        decoder = QStringDecoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFF\xFE"))
             body = body.sliced(2);
         break;
     case Content::Utf16BE:
-        decoder = QStringDecoder(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
+        decoder.emplace(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFE\xFF"))
             body = body.sliced(2);
         break;
@@ -94,16 +100,21 @@ QString TextCodec::Decode(const QByteArray &bytes, Content content, const QStrin
         return QString();
     case Content::Text:
         // Stateless: a lead byte cut off by the end of the file counts as an error too.
-        decoder = QStringDecoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
-        if (!decoder.isValid())
-            decoder = QStringDecoder(kDefaultEncoding, QStringConverter::Flag::Stateless);
+        decoder.emplace(IsKnownEncoding(encoding) ? encoding.toLatin1().constData() : kDefaultEncoding,
+                        QStringConverter::Flag::Stateless);
+        marksSubstitutes = true;
         break;
     }
     // Only a code page is decoded in pieces: Qt's own UTF-8 and UTF-16 converters take any size,
     // and a byte 0A is no line end in UTF-16.
-    QString text = DecodeInPieces(decoder, body, content == Content::Text ? pieceBytes : body.size());
+    QString text = DecodeInPieces(*decoder, body, content == Content::Text ? pieceBytes : body.size());
     if (hadErrors)
-        *hadErrors = decoder.hasError();
+        *hadErrors = decoder->hasError();
+    // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
+    // comes out as another character. Shown and written as the replacement character, it is seen
+    // for what it is (and a report writes "?" for it).
+    if (marksSubstitutes)
+        text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
     return text;
 }
 
@@ -129,15 +140,7 @@ QStringList TextCodec::SplitLines(const QString &text)
 
 QByteArray TextCodec::Encode(const QString &text, const QString &encoding)
 {
-    QStringEncoder encoder(encoding.toLatin1().constData());
-    if (!encoder.isValid())
-        encoder = QStringEncoder(kDefaultEncoding);
-    return Encode(encoder, text);
-}
-
-QByteArray TextCodec::Encode(QStringEncoder &encoder, QStringView text)
-{
-    encoder.resetState();
+    QStringEncoder encoder(IsKnownEncoding(encoding) ? encoding.toLatin1().constData() : kDefaultEncoding);
     QByteArray bytes = encoder.encode(text);
     // The encoder writes an unencodable character as FC FC, which is no character of code page 932;
     // only then encode character by character to put "?" in its place.
@@ -148,8 +151,7 @@ QByteArray TextCodec::Encode(QStringEncoder &encoder, QStringView text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n) ? 2 : 1;
-        encoder.resetState();
-        const QByteArray piece = encoder.encode(text.mid(i, len));
+        const QByteArray piece = encoder.encode(QStringView(text).mid(i, len));
         if (piece == "\xFC\xFC" || piece.isEmpty())
             out.append('?');
         else

@@ -2,9 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
-#include <QStringView>
 
 // Text of project files, member files and reports. VB6 writes them in the system's ANSI code page
 // (code page 932 on Japanese Windows); a byte-order mark switches a file to UTF-8 or UTF-16.
@@ -36,6 +34,4 @@ public:
     static QStringList SplitLines(const QString &text);
     // Encodes text; a character the encoding cannot hold is written as "?".
     static QByteArray Encode(const QString &text, const QString &encoding = QString::fromLatin1(kDefaultEncoding));
-    // The same with an encoder made once, for a writer that encodes piece after piece.
-    static QByteArray Encode(QStringEncoder &encoder, QStringView text);
 };

@@ -62,8 +62,7 @@ QString OpenFailure(const QString &target, const QString &systemReason)
 
 } // namespace
 
-ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop)
-    : mFile(path), mEncoder(TextCodec::kDefaultEncoding), mStop(stop)
+ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop) : mFile(path), mStop(stop)
 {
     mPending.reserve(kFlushSize + 1024);
 }
@@ -161,7 +160,7 @@ void ReportFile::Flush()
         mError = QStringLiteral("中止しました");
     }
     if (mError.isEmpty() && !mPending.isEmpty()) {
-        const QByteArray bytes = TextCodec::Encode(mEncoder, mPending);
+        const QByteArray bytes = TextCodec::Encode(mPending);
         // A write that stops short (the disk is full) is tried again for the rest, which then fails
         // with the system's reason.
         for (qsizetype done = 0; done < bytes.size();) {

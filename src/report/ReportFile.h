@@ -3,7 +3,6 @@
 #include "report/ReportResult.h"
 
 #include <QSaveFile>
-#include <QStringEncoder>
 #include <QString>
 #include <QStringView>
 
@@ -52,7 +51,6 @@ private:
     void Flush();
 
     QSaveFile mFile;
-    QStringEncoder mEncoder;
     QString mPending;
     QString mError;
     const std::atomic<bool> *mStop;

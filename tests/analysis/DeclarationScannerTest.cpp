@@ -85,8 +85,11 @@ TEST(DeclarationScanner, RecognisesDeclarationLines)
          "Global G As Long\nStatic Sub S()\nOption Explicit\nAttribute VB_Name = \"m\"\nBegin VB.Form f\nEnd",
          {},
          {}},
-        {"CLASS", "Public Event Changed(ByVal n As Long)", {"m.Event|Public Event|PUBLIC"}, {}},
-        {"FORM", "Private WithEvents mDoc As Document", {"m.WithEvents|Private WithEvents|PRIVATE"}, {}},
+        {"CLASS", "Public Event Changed(ByVal n As Long)", {"m.Changed|Public Event Changed|EVENT"}, {}},
+        {"CLASS", "Event Closed()", {"m.Closed|Event Closed|EVENT"}, {}},
+        {"FORM", "Private WithEvents mDoc As Document", {"m.mDoc|Private WithEvents mDoc|PRIVATE"}, {}},
+        {"CLASS", "Public WithEvents Conn As Connection", {"m.Conn|Public WithEvents Conn|PUBLIC"}, {}},
+        {"FORM", "Dim WithEvents x As Y", {"m.x|Dim WithEvents x|DIM"}, {}},
     };
     for (const Case &c : cases) {
         const Scan scan(c.kind, QString::fromUtf8(c.source));
@@ -170,7 +173,7 @@ TEST(StripComment, CutsAtTheFirstApostropheAndTrimsSpacesOnly)
 TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
 {
     const Scan scan("FORM", "Public Event A()\n"
-                            "Public Event B()\n"     // same name "Event": skipped
+                            "Public Event A(n)\n"    // the same event again: skipped
                             "Private Declare _\n"    // too few words
                             "Private Sub\n"          // too few words, flag unchanged
                             "Const AfterShort = 1\n" // still recorded: no procedure seen yet
@@ -187,7 +190,7 @@ TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
                             "  Dim inBody\n"
                             "End Sub\n"
                             "Private  mGap As Long\n");
-    EXPECT_EQ(scan.Nodes(), QStringList({"m.Event|Public Event|PUBLIC", "m.AfterShort|Const AfterShort|CONST",
+    EXPECT_EQ(scan.Nodes(), QStringList({"m.A|Public Event A|EVENT", "m.AfterShort|Const AfterShort|CONST",
                                          "m.Twice|Private Sub Twice|SUB"}));
     EXPECT_EQ(scan.Items(), QStringList({"Twice|PRIVATE|SUB"}));
     EXPECT_EQ(scan.Body("m.Twice"), "a = 1\r\n");

@@ -510,7 +510,8 @@ private slots:
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
         QCOMPARE(asked.filter, html ? QString("テキスト(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
-        QCOMPARE(asked.flags, 0x806);
+        QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
+                                  FileDialogRequest::kPathMustExist);
         QCOMPARE(asked.initDir, savedFrom);
         QCOMPARE(asked.fileName, "Demo." + extension);
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);

@@ -186,7 +186,8 @@ private slots:
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp)|*.vbp"));
-        QCOMPARE(asked.flags, 6148);
+        QCOMPARE(asked.flags, FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
+                                  FileDialogRequest::kFileMustExist);
         QCOMPARE(asked.initDir, window.OpenPath());
         QVERIFY(asked.fileName.isEmpty());
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Open);
@@ -539,7 +540,7 @@ private slots:
 
         QCOMPARE(mPrompts->messages.size(), 1);
         QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
-        QCOMPARE(mPrompts->messages.first().style, 36);
+        QCOMPARE(mPrompts->messages.first().style, PromptBox::kYesNo | PromptBox::kIconQuestion);
         QVERIFY(window.isVisible());
         QCOMPARE(window.StopRequested(), answer == PromptBox::kIdYes);
         QVERIFY(window.IsBusy());

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -76,6 +77,24 @@ TEST(HostileInput, MemberFilesThatCannotBeReadKeepTheirNodeAndSayWhy)
     EXPECT_EQ(loaded.problems.size(), 6) << ProblemText(loaded).toStdString();
     // A member beside the project's folder is an ordinary shared module.
     EXPECT_NE(loaded.tree.Find(u"modOut.Outside"), kNoNode);
+}
+
+TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
+{
+    TempProject project;
+    project.WriteBytes("p.vbp", "Type=Exe\r\nTitle=\"abc\x82\"\r\nModule=m1; m1.bas\r\nModule=m2; m2.bas\r\n"
+                                "Module=m3; m3.bas\r\n");
+    project.WriteBytes("m1.bas", "Public Sub A()\r\n x = \"\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7\"\r\nEnd Sub\r\n");
+    project.WriteBytes("m2.bas", "Public Sub B()\r\nEnd Sub\r\n");
+    project.WriteBytes("m3.bas", "Public Sub C()\r\nEnd Sub\r\n\x82");
+    const LoadedProject loaded = project.Load("p.vbp");
+    QStringList files;
+    for (const Problem &p : loaded.problems) {
+        EXPECT_EQ(p.message, QStringLiteral("文字コードとして正しくないバイトがあります"));
+        files << QFileInfo(p.file).fileName();
+    }
+    EXPECT_EQ(files, QStringList({"p.vbp", "m1.bas", "m3.bas"}));
+    EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
 }
 
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)

@@ -1,4 +1,5 @@
 #include "project/ProjectTree.h"
+#include "project/Problem.h"
 #include "project/TreeText.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,18 @@ TEST(ProjectTree, CallNodesAddedOutOfTurnKeepTheirOrderAndRows)
     EXPECT_EQ(t.tree.Row(lateChild), 1);
     EXPECT_EQ(t.tree.ChildCount(first), 2);
     EXPECT_EQ(t.tree.Find(u"modA.Main@modA.Calc@modA.Calc"), lateChild);
+}
+
+TEST(Problem, TextsHoldingPercentSignsAreWrittenAsTheyAre)
+{
+    const struct {
+        Problem problem;
+        const char *text;
+    } cases[] = {
+        {{"/p/x%1y/a.bas", 12, "Bad %3 line"}, "/p/x%1y/a.bas:12: Bad %3 line"},
+        {{"/p/%2/a.bas", 0, "%1"}, "/p/%2/a.bas: %1"},
+        {{"/p/a.bas", 7, "plain"}, "/p/a.bas:7: plain"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.problem.ToString(), QString::fromUtf8(c.text)) << c.text;
 }

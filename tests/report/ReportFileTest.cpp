@@ -274,6 +274,9 @@ TEST(ReportFile, AFullDiskAndAReadOnlyFileSystemLeaveTheExistingReportUntouched)
 {
     ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
     LoadLargeProject(fixture);
+    // Mounting a file system changes the machine the tests run on: only when asked for.
+    if (qEnvironmentVariable("KESTRUNE_TEST_MOUNT") != "1")
+        GTEST_SKIP() << "set KESTRUNE_TEST_MOUNT=1 to mount a small tmpfs for this test (needs root)";
     const SmallFileSystem disk(fixture.Path("disk"), "size=64k");
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";

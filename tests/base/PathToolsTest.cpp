@@ -23,13 +23,6 @@ TEST(PathTools, SplitsWindowsAndUnixPaths)
     }
 }
 
-TEST(PathTools, CountsOccurrences)
-{
-    EXPECT_EQ(PathTools::CountOccurrences(u"a@b@c", u"@"), 2);
-    EXPECT_EQ(PathTools::CountOccurrences(u"aaaa", u"aa"), 2);
-    EXPECT_EQ(PathTools::CountOccurrences(u"abc", u""), 0);
-}
-
 TEST(TextCodec, RoundTripsCodePage932AndReplacesWhatItCannotHold)
 {
     const QString japanese = QStringLiteral("あ①～髙");
@@ -81,5 +74,33 @@ TEST(TextCodec, DecodesInPiecesExactlyAsInOneCall)
             EXPECT_EQ(TextCodec::Decode(c.bytes, "windows-31j", &bad, piece), whole) << c.why << " " << piece;
             EXPECT_EQ(bad, wholeBad) << c.why << " " << piece;
         }
+    }
+}
+
+TEST(TextCodec, InvalidCodePage932BytesAreReportedWhereverTheyStand)
+{
+    const struct {
+        const char *why;
+        QByteArray bytes;
+        bool invalid;
+        QString text;
+    } cases[] = {
+        {"a lead byte before a quote", "abc\x82\"", true, u"abc\uFFFD\""_qs},
+        {"a lead byte at the end", "ab\x82", true, "ab"},
+        {"an unassigned pair", "a\x85\x40z", true, u"a\uFFFDz"_qs},
+        {"a byte that is no character", "a\xA0z", true, u"a\uFFFDz"_qs},
+        {"Chinese text in GBK", "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7", true, QString()},
+        {"valid Japanese", "\x93\xFA\x96\x7B", false, u"日本"_qs},
+        {"a control character 0x1A", "a\x1Az", false, QString()},
+    };
+    for (const auto &c : cases) {
+        bool invalid = false;
+        const QString text = TextCodec::Decode(c.bytes, "windows-31j", &invalid);
+        EXPECT_EQ(invalid, c.invalid) << c.why;
+        if (!c.text.isNull())
+            EXPECT_EQ(text, c.text) << c.why;
+        // What invalid bytes became is never a control character that a report would write as
+        // some other byte.
+        EXPECT_FALSE(text.contains(QChar(0x1A))) << c.why;
     }
 }

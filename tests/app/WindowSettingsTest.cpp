@@ -1,0 +1,102 @@
+// What the window keeps between sessions, and the recent projects in the File menu.
+
+#include "app/WindowSettings.h"
+#include "app/RecentFileList.h"
+#include "base/SettingsStore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class WindowSettingsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { mDir = std::make_unique<QTemporaryDir>(); }
+
+    void everySettingComesBack()
+    {
+        WindowSettings written = WindowSettings::Defaults();
+        written.openPath = "/projects/在庫";
+        written.savePath = "/reports";
+        written.switches.Const = false;
+        written.switches.Call = false;
+        written.switches.Rev = true;
+        written.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
+        written.recentFiles = {"/a/x.vbp", "/b/y,z.vbp"};
+        {
+            SettingsStore store(File());
+            written.Write(store);
+            QVERIFY(store.Sync());
+        }
+        const WindowSettings read = WindowSettings::Read(SettingsStore(File()));
+        QCOMPARE(read.openPath, written.openPath);
+        QCOMPARE(read.savePath, written.savePath);
+        QCOMPARE(read.switches, written.switches);
+        QCOMPARE(read.colours, written.colours);
+        QCOMPARE(read.recentFiles, written.recentFiles);
+        // The keys a settings file of the earlier versions holds.
+        QSettings raw(File(), QSettings::IniFormat);
+        for (const char *key : {"OpenPath", "SavePath", "Const", "Api", "Type", "Enum", "Dim", "Call", "Rev", "Color0",
+                                "Color1", "Color2", "Color3", "RecentFiles"})
+            QVERIFY2(raw.contains(key), key);
+    }
+
+    void firstStartDefaults()
+    {
+        const WindowSettings read = WindowSettings::Read(SettingsStore(File()));
+        QCOMPARE(read.openPath, QDir::currentPath());
+        QCOMPARE(read.savePath, QDir::currentPath());
+        QCOMPARE(read.switches, ViewSwitches());
+        QCOMPARE(read.colours, kDefaultReportColours);
+        QVERIFY(read.recentFiles.isEmpty());
+    }
+
+    void recentListOrderAndItems()
+    {
+        QList<QAction *> items;
+        RecentFileList recent;
+        for (int i = 0; i < 5; ++i) {
+            items.append(new QAction(this));
+            recent.AddMenuItem(items.last());
+        }
+        QVERIFY(!items[0]->isVisible());
+
+        for (const char *path : {"/p/1.vbp", "/p/2.vbp", "/p/3.vbp", "/p/4.vbp", "/p/5.vbp", "/p/6&7.vbp", "/p/3.vbp"})
+            recent.AddFile(path);
+        QCOMPARE(recent.Files(), QStringList({"/p/3.vbp", "/p/6&7.vbp", "/p/5.vbp", "/p/4.vbp", "/p/2.vbp"}));
+        QCOMPARE(recent.FileAt(1), QString("/p/6&7.vbp"));
+        QCOMPARE(items[1]->text(), QString("&2 /p/6&&7.vbp"));
+        QVERIFY(items[4]->isVisible() && items[4]->isEnabled());
+
+        recent.SetItemsEnabled(false);
+        QVERIFY(items[0]->isVisible() && !items[0]->isEnabled());
+        recent.SetItemsEnabled(true);
+        QVERIFY(items[0]->isEnabled());
+
+        SettingsStore store(File());
+        WindowSettings settings = WindowSettings::Defaults();
+        settings.recentFiles = recent.Files();
+        settings.Write(store);
+        QCOMPARE(WindowSettings::Read(store).recentFiles, recent.Files());
+        qDeleteAll(items);
+    }
+
+    void recentListRestoreDropsBadEntries()
+    {
+        SettingsStore store(File());
+        store.WriteStringList("RecentFiles",
+                              {"/a.vbp", "", "/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp", "/f.vbp"});
+        QCOMPARE(WindowSettings::Read(store).recentFiles,
+                 QStringList({"/a.vbp", "/b.vbp", "/c.vbp", "/d.vbp", "/e.vbp"}));
+    }
+
+private:
+    QString File() const { return mDir->filePath("Kestrune.ini"); }
+    std::unique_ptr<QTemporaryDir> mDir;
+};
+
+QTEST_MAIN(WindowSettingsTest)
+#include "WindowSettingsTest.moc"
