@@ -208,21 +208,21 @@ TEST(DeclarationScanner, NamesLongerThanAnyVbNameAreReportedAndLeftOut)
         QString source;
         int nodes;
         int items;
+        bool refused;
     } cases[] = {
-        {"Public Sub " + longest + "()\nEnd Sub", 1, 1},
-        {"Public Sub " + tooLong + "()\n  Call X\nEnd Sub\nSub B()\nEnd Sub", 1, 1},
-        {"Const " + tooLong + " = 1", 0, 0},
-        {"Public Property Get " + QString(16 << 20, u'p') + "()\nEnd Property", 0, 0},
-        {"Private " + tooLong + " As Long", 0, 0},
-        {"Dim " + longest + " As Long", 1, 0},
+        {"Public Sub " + longest + "()\nEnd Sub", 1, 1, false},
+        {"Public Sub " + tooLong + "()\n  Call X\nEnd Sub\nSub B()\nEnd Sub", 1, 1, true},
+        {"Const " + tooLong + " = 1", 0, 0, true},
+        {"Public Property Get " + QString(16 << 20, u'p') + "()\nEnd Property", 0, 0, true},
+        {"Private " + tooLong + " As Long", 0, 0, true},
+        {"Dim " + longest + " As Long", 1, 0, false},
     };
     for (const auto &c : cases) {
         const Scan scan("MODULE", c.source);
         EXPECT_EQ(scan.Nodes().size(), c.nodes) << c.source.left(40).toStdString();
         EXPECT_EQ(scan.Items().size(), c.items) << c.source.left(40).toStdString();
-        const qsizetype expectedProblems = c.source.contains(tooLong) ? 1 : 0;
-        ASSERT_EQ(scan.problems.size(), expectedProblems) << c.source.left(40).toStdString();
-        if (expectedProblems > 0) {
+        ASSERT_EQ(scan.problems.size(), c.refused ? 1 : 0) << c.source.left(40).toStdString();
+        if (c.refused) {
             EXPECT_TRUE(scan.problems.first().message.contains(QStringLiteral("長すぎます")));
             EXPECT_LT(scan.problems.first().message.size(), 200);
         }

@@ -158,7 +158,7 @@ TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)
         {"UTF-16 with a byte-order mark", Utf16LE("Public Sub ユー()\r\nEnd Sub\r\n", true), 1, 0},
         {"UTF-16 without one", Utf16LE("Public Sub A()\r\nEnd Sub\r\nPublic Sub B()\r\nEnd Sub\r\n", false), 2, 0},
         {"no line end at all", QByteArray("Public Sub A()"), 1, 0},
-        {"a declaration of 2 MB", "Public Sub " + QByteArray(2 << 20, 'x') + "()\r\nEnd Sub\r\n", 1, 0},
+        {"a declaration line of 2 MB", "Public Sub A(" + QByteArray(2 << 20, 'x') + ")\r\nEnd Sub\r\n", 1, 0},
     };
     for (const Case &c : cases) {
         TempProject project;
@@ -233,14 +233,18 @@ TEST(HostileInput, ARingOfAThousandProceduresStopsAtTheDepthLimit)
 TEST(HostileInput, AProcedureNameOfThousandsOfAtSignsKeepsItsCallTreeFindable)
 {
     // Each "@" could end the procedure key of a call node's key; finding one must not look the key
-    // up once per "@".
+    // up once per "@". A name of twenty thousand is longer than any VB name and refused; one of
+    // 250 is taken, and keys far longer than any in the tree are looked up quickly.
     TempProject project;
-    const QString ats(20000, u'@');
+    const QString ats(250, u'@');
     project.Write("p.vbp", "Module=m; m.bas\n");
-    project.Write("m.bas", "Public Sub A" + ats + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+    project.Write("m.bas", "Public Sub A" + ats + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n" + "Public Sub C" +
+                               QString(20000, u'@') + "()\n  Call m.B\nEnd Sub\n");
     LoadOptions options;
     const LoadedProject loaded = project.Load("p.vbp", options);
-    ASSERT_TRUE(loaded.problems.isEmpty()) << ProblemText(loaded).toStdString();
+    ASSERT_EQ(loaded.problems.size(), 1) << ProblemText(loaded).toStdString();
+    EXPECT_EQ(loaded.tree.Find(QString("m.B@" + QString(20000, u'@'))), kNoNode);
+    EXPECT_EQ(loaded.tree.Find(QString("m.A" + QString(20000, u'@'))), kNoNode);
     const NodeIndex procedure = loaded.tree.Find(QString("m.A" + ats));
     ASSERT_NE(procedure, kNoNode);
     const NodeIndex call = loaded.tree.Find(QString("m.A" + ats + "@m.B"));
