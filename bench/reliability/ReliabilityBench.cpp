@@ -95,7 +95,8 @@ int main(int argc, char *argv[])
     Series("a declaration named by N \"@\", loaded with call trees", "ms", Doubling(125000, 4, scale), [](int n) {
         TempProject project;
         project.Write("p.vbp", "Module=m; m.bas\n");
-        project.Write("m.bas", "Public Sub A" + QString(n, u'@') + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+        project.Write("m.bas",
+                      "Public Sub A" + QString(n, u'@') + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
         return TimeMs([&] { project.Load("p.vbp", Options(true)); });
     });
     Series("a member path of N \"..\\\" pieces, resolved", "ms", Doubling(100000, 4, scale), [](int n) {
@@ -117,23 +118,25 @@ int main(int argc, char *argv[])
     Series("one procedure name of N bytes with call trees: peak memory", "MB", Doubling(4 << 20, 4, scale), [](int n) {
         TempProject project;
         project.Write("p.vbp", "Module=m; m.bas\n");
-        project.WriteBytes("m.bas", "Public Sub " + QByteArray(n, 'x') + "()\r\n  Call Y\r\nEnd Sub\r\nSub Y()\r\n  Call " +
-                                        QByteArray(n, 'x') + "\r\nEnd Sub\r\n");
+        project.WriteBytes("m.bas", "Public Sub " + QByteArray(n, 'x') +
+                                        "()\r\n  Call Y\r\nEnd Sub\r\nSub Y()\r\n  Call " + QByteArray(n, 'x') +
+                                        "\r\nEnd Sub\r\n");
         return RunProcess({KESTRUNE_REPORT_EXE, "--tree", project.Path("p.vbp")}).peakMb;
     });
-    Series("one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(500, 4, scale),
-           [](int n) {
-               TempProject project;
-               QString source;
-               for (int p = 0; p < 2000; ++p)
-                   source += QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
-               project.Write("m.bas", source);
-               QString lines;
-               for (int i = 0; i < n; ++i)
-                   lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
-               project.Write("p.vbp", lines);
-               return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
-           });
+    Series(
+        "one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(500, 4, scale), [](int n) {
+            TempProject project;
+            QString source;
+            for (int p = 0; p < 2000; ++p)
+                source +=
+                    QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
+            project.Write("m.bas", source);
+            QString lines;
+            for (int i = 0; i < n; ++i)
+                lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+            project.Write("p.vbp", lines);
+            return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
+        });
 
     // Every hostile case once, through the command line with call trees: peak memory against
     // 10 times the input plus 100 MB.
@@ -163,10 +166,13 @@ int main(int argc, char *argv[])
         {"1M \"@\" procedure name",
          [](TempProject &p) {
              p.Write("p.vbp", "Module=m; m.bas\n");
-             p.WriteBytes("m.bas", "Sub A" + QByteArray(1 << 20, '@') + "()\r\n Call B\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
+             p.WriteBytes("m.bas",
+                          "Sub A" + QByteArray(1 << 20, '@') + "()\r\n Call B\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
          }},
         {"2.4 MB member path of \"..\\\"",
-         [](TempProject &p) { p.WriteBytes("p.vbp", "Module=m; " + QByteArray("..\\").repeated(800000) + "x.bas\r\n"); }},
+         [](TempProject &p) {
+             p.WriteBytes("p.vbp", "Module=m; " + QByteArray("..\\").repeated(800000) + "x.bas\r\n");
+         }},
         {"4,000 members in the wrong case, 4,000 missing",
          [](TempProject &p) {
              QString lines;
@@ -208,7 +214,9 @@ int main(int argc, char *argv[])
          [](TempProject &p) {
              QString source;
              for (int i = 0; i < 1000; ++i)
-                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\nEnd Sub\n").arg(i, 4, 10, QChar(u'0')).arg((i + 1) % 1000, 4, 10, QChar(u'0'));
+                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\nEnd Sub\n")
+                               .arg(i, 4, 10, QChar(u'0'))
+                               .arg((i + 1) % 1000, 4, 10, QChar(u'0'));
              p.Write("p.vbp", "Module=m; m.bas\n");
              p.Write("m.bas", source);
          }},
@@ -218,13 +226,15 @@ int main(int argc, char *argv[])
         TempProject project;
         c.write(project);
         // A sparse file counts as what it holds on disk; devices and FIFOs as nothing.
-        const double inputMb = static_cast<double>(FolderBytes(project.Folder()) -
-                                                   (QFileInfo(project.Path("sparse.bas")).exists() ? (256LL << 20) + 1 : 0)) /
-                               (1 << 20);
+        const double inputMb =
+            static_cast<double>(FolderBytes(project.Folder()) -
+                                (QFileInfo(project.Path("sparse.bas")).exists() ? (256LL << 20) + 1 : 0)) /
+            (1 << 20);
         const ProcessFigures run = RunProcess({KESTRUNE_REPORT_EXE, "--tree", "--procs", project.Path("p.vbp")});
         const double limit = 10 * inputMb + 100;
         allWithin = allWithin && run.peakMb <= limit;
-        Print("  %-46s %10.1f %10.1f %10.1f%s\n", c.name, inputMb, run.peakMb, limit, run.peakMb <= limit ? "" : "  OVER");
+        Print("  %-46s %10.1f %10.1f %10.1f%s\n", c.name, inputMb, run.peakMb, limit,
+              run.peakMb <= limit ? "" : "  OVER");
     }
     Print("all within 10 x input + 100 MB: %s\n", allWithin ? "yes" : "no");
     return allWithin ? 0 : 1;

@@ -59,8 +59,8 @@ ProcessFigures RunProcess(const QStringList &argv, const QString &stdoutFile)
     // Processor time of the child and of everything it waited for (a shell's pipeline).
     rusage after{};
     getrusage(RUSAGE_CHILDREN, &after);
-    figures.cpuSeconds = Seconds(after.ru_utime) - Seconds(before.ru_utime) + Seconds(after.ru_stime) -
-                         Seconds(before.ru_stime);
+    figures.cpuSeconds =
+        Seconds(after.ru_utime) - Seconds(before.ru_utime) + Seconds(after.ru_stime) - Seconds(before.ru_stime);
     figures.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return figures;
 }

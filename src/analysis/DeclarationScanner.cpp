@@ -149,16 +149,16 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
 constexpr qsizetype kLongestName = 255;
 
 // Whether the first word of a trimmed line (up to a blank or "(") is one that Recognise can take as
-// the start of a declaration (a new first word there belongs in this list too). Most lines start otherwise, and are passed over without making a
-// single string. A word that is not ASCII is upper-cased as Recognise does it, since a few other
-// letters upper-case into ASCII ones ("ſub" is "SUB").
+// the start of a declaration (a new first word there belongs in this list too). Most lines start otherwise, and are
+// passed over without making a single string. A word that is not ASCII is upper-cased as Recognise does it, since a few
+// other letters upper-case into ASCII ones ("ſub" is "SUB").
 bool MayStartDeclaration(QStringView trimmed)
 {
     // Every first word that Recognise takes.
     static constexpr std::array<QLatin1StringView, 12> kFirstWords = {
-        QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"), QLatin1StringView("FRIEND"),
-        QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),  QLatin1StringView("TYPE"),
-        QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),    QLatin1StringView("PROPERTY"),
+        QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"),   QLatin1StringView("FRIEND"),
+        QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),    QLatin1StringView("TYPE"),
+        QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),      QLatin1StringView("PROPERTY"),
         QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"), QLatin1StringView("EVENT"),
     };
     qsizetype end = 0;
@@ -170,14 +170,12 @@ bool MayStartDeclaration(QStringView trimmed)
     const QStringView word = trimmed.first(end);
     if (!ascii) {
         const QString upper = word.toString().toUpper();
-        return std::any_of(kFirstWords.begin(), kFirstWords.end(),
-                           [&](QLatin1StringView w) { return upper == w; });
+        return std::any_of(kFirstWords.begin(), kFirstWords.end(), [&](QLatin1StringView w) { return upper == w; });
     }
     if (end < 3 || end > 8)
         return false;
-    return std::any_of(kFirstWords.begin(), kFirstWords.end(), [&](QLatin1StringView w) {
-        return word.compare(w, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(kFirstWords.begin(), kFirstWords.end(),
+                       [&](QLatin1StringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
 }
 
 // A character as a case-insensitive search compares it, for the letters of the words that end a
@@ -274,8 +272,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             refusal = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
 
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add({key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind,
-                                   raw.toString()});
+            target.procedures.Add(
+                {key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw.toString()});
 
         NodeIndex node = kNoNode;
         if (!refusal.isEmpty()) {

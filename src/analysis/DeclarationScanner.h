@@ -22,8 +22,8 @@ struct ScanTarget {
 
 // Records the declarations of one member's source lines: a node under the member node for each,
 // a procedure-list item for each Sub and Function, and each Sub's and Function's body (the range
-// of its lines, ProjectTree::Body). The tree keeps the source while it has bodies in it. memberKind is the upper-case kind word of the member ("MODULE", "FORM", ...);
-// fileName names the file in problem records.
+// of its lines, ProjectTree::Body). The tree keeps the source while it has bodies in it. memberKind is the upper-case
+// kind word of the member ("MODULE", "FORM", ...); fileName names the file in problem records.
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const std::shared_ptr<const SourceText> &source, const QString &fileName);
 // The same for lines already split.

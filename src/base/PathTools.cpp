@@ -2,7 +2,6 @@
 
 #include "base/MemberPathResolver.h"
 
-
 namespace {
 
 qsizetype LastSeparator(const QString &path)

@@ -27,8 +27,8 @@ public:
     static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr,
                           qsizetype pieceBytes = kDecodePieceBytes);
     // The same for bytes whose content has already been judged.
-    static QString Decode(const QByteArray &bytes, Content content, const QString &encoding,
-                          bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
+    static QString Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors = nullptr,
+                          qsizetype pieceBytes = kDecodePieceBytes);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.
     static QStringList SplitLines(const QString &text);

@@ -14,8 +14,8 @@
 
 // A member file that was found and read, handed on so that its declarations can be scanned.
 struct MemberSource {
-    NodeIndex node; // the member's node
-    QString kind;   // the upper-case kind word of its line: "MODULE", "FORM", ...
+    NodeIndex node;                                  // the member's node
+    QString kind;                                    // the upper-case kind word of its line: "MODULE", "FORM", ...
     const std::shared_ptr<const SourceText> &source; // shared by every member that lists the same file
     QString path;                                    // the file as found
 };

@@ -55,10 +55,7 @@ public:
     bool empty() const { return mCount == 0; }
     NodeIndex front() const { return (*this)[0]; }
     NodeIndex back() const { return (*this)[size() - 1]; }
-    NodeIndex operator[](std::size_t row) const
-    {
-        return mList ? mList[row] : mFirst + static_cast<NodeIndex>(row);
-    }
+    NodeIndex operator[](std::size_t row) const { return mList ? mList[row] : mFirst + static_cast<NodeIndex>(row); }
     Iterator begin() const { return mList ? Iterator(mList, 0) : Iterator(nullptr, mFirst); }
     Iterator end() const { return mList ? Iterator(mList, mCount) : Iterator(nullptr, mFirst + mCount); }
 
@@ -183,11 +180,11 @@ private:
     // 24 bytes: what a call node costs.
     struct Node {
         NodeIndex parent = kNoNode;
-        std::int32_t ref = -1;         // the target of a call node, else the index into mPlain
-        NodeIndex firstChild = 0;      // the first of a run of children, or the index into mChildLists
+        std::int32_t ref = -1;    // the target of a call node, else the index into mPlain
+        NodeIndex firstChild = 0; // the first of a run of children, or the index into mChildLists
         std::int32_t childCount = 0;
         std::int32_t level = 0;
-        std::uint8_t depth = 0;        // call depth, up to kDeepest
+        std::uint8_t depth = 0; // call depth, up to kDeepest
         std::uint8_t image = 0;
         std::uint8_t flags = 0;
     };

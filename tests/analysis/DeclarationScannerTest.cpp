@@ -237,14 +237,16 @@ TEST(DeclarationScanner, EndingLinesAreFoundInAnyLetterCaseAsACaseInsensitiveSea
         const char *ending;
         bool ends;
     } cases[] = {
-        {"End Sub", true},        {"END SUB", true},         {"end sub ' done", true}, {"x = 1: End Sub", true},
-        {"  eNd sUb  ", true},    {"End ſub", true},          {"' End Sub", false},     {"EndSub", false},
-        {"End  Sub", false},      {"End Function", false},    {"End Su", false},        {"Ｅnd Sub", false},
+        {"End Sub", true},     {"END SUB", true},       {"end sub ' done", true}, {"x = 1: End Sub", true},
+        {"  eNd sUb  ", true}, {"End ſub", true},       {"' End Sub", false},     {"EndSub", false},
+        {"End  Sub", false},   {"End Function", false}, {"End Su", false},        {"Ｅnd Sub", false},
     };
     for (const auto &c : cases) {
-        const Scan scan("MODULE",
-                        QStringLiteral("Sub A()\n  x = 1\n%1\n  y = 2\nEnd Sub\nSub B()\nEnd Sub").arg(QString::fromUtf8(c.ending)));
-        EXPECT_EQ(scan.Body("m.A"), c.ends ? QString("x = 1\r\n") : QString("x = 1\r\n") + StripComment(QString::fromUtf8(c.ending)) + "\r\ny = 2\r\n")
+        const Scan scan("MODULE", QStringLiteral("Sub A()\n  x = 1\n%1\n  y = 2\nEnd Sub\nSub B()\nEnd Sub")
+                                      .arg(QString::fromUtf8(c.ending)));
+        EXPECT_EQ(scan.Body("m.A"),
+                  c.ends ? QString("x = 1\r\n")
+                         : QString("x = 1\r\n") + StripComment(QString::fromUtf8(c.ending)) + "\r\ny = 2\r\n")
             << c.ending;
     }
 }

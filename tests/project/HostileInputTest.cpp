@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -238,8 +238,8 @@ TEST(HostileInput, AProcedureNameOfThousandsOfAtSignsKeepsItsCallTreeFindable)
     TempProject project;
     const QString ats(250, u'@');
     project.Write("p.vbp", "Module=m; m.bas\n");
-    project.Write("m.bas", "Public Sub A" + ats + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n" + "Public Sub C" +
-                               QString(20000, u'@') + "()\n  Call m.B\nEnd Sub\n");
+    project.Write("m.bas", "Public Sub A" + ats + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n" +
+                               "Public Sub C" + QString(20000, u'@') + "()\n  Call m.B\nEnd Sub\n");
     LoadOptions options;
     const LoadedProject loaded = project.Load("p.vbp", options);
     ASSERT_EQ(loaded.problems.size(), 1) << ProblemText(loaded).toStdString();
@@ -348,8 +348,8 @@ TEST(HostileInput, OneFileListedUnderManyNamesIsReadOnceAndScannedForEach)
         ++members;
         sources.insert(member.source.get());
     };
-    ASSERT_TRUE(ProjectReader::ReadProjectLines(project.Path("p.vbp"), TextCodec::SplitLines(lines), {tree, problems, files},
-                                                hooks));
+    ASSERT_TRUE(ProjectReader::ReadProjectLines(project.Path("p.vbp"), TextCodec::SplitLines(lines),
+                                                {tree, problems, files}, hooks));
     EXPECT_EQ(members, 200);
     EXPECT_EQ(sources.size(), 1);
     EXPECT_TRUE(problems.isEmpty());

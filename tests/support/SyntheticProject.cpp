@@ -12,7 +12,6 @@
 
 namespace {
 
-
 class Dice final {
 public:
     explicit Dice(std::uint32_t seed) : mEngine(seed) {}
@@ -89,7 +88,6 @@ QString TrickyDeclaration(Dice &dice, const TrickyMember &member, const QString 
     return dice.Pick(scopes) + (function ? "Function" : "Sub") + gap + name + "()";
 }
 
-
 struct Procedure {
     QString name;
     bool isPublic = true;
@@ -106,7 +104,6 @@ const QStringList kVerbs = {"Load", "Save", "Calc", "Update", "Check", "Get", "S
 const QStringList kNouns = {"Data", "Total", "Customer", "Order", "Item", "Price", "Stock", "Report", "Date", "Tax"};
 const QStringList kComments = {"' 合計金額を計算する", "' 顧客データを読み込む", "' 在庫を確認する", "' エラー処理",
                                "' 画面を更新する"};
-
 
 SyntheticProject MixedProject(const SyntheticProjectSize &size)
 {
@@ -223,7 +220,9 @@ SyntheticProject FewCallsProject(const SyntheticProjectSize &size)
         const QString member = QStringLiteral("mod%1").arg(first / size.proceduresPerMember);
         QString source = QStringLiteral("Attribute VB_Name = \"%1\"\nOption Explicit\n").arg(member);
         for (int p = first; p < std::min(size.procedures, first + size.proceduresPerMember); ++p) {
-            source += QStringLiteral("Public Sub %1()\n    ' 伝票 %2 を集計する\n    Dim total As Long\n").arg(name(p)).arg(p);
+            source += QStringLiteral("Public Sub %1()\n    ' 伝票 %2 を集計する\n    Dim total As Long\n")
+                          .arg(name(p))
+                          .arg(p);
             const int roll = below(10);
             const int calls = roll < 3 ? 0 : roll < 8 ? 1 : 2;
             for (int c = 0; c < calls; ++c)
