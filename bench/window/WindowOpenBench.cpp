@@ -53,6 +53,7 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return kIdNo;
     }
+    void CloseMessage() override {}
     void ShowAbout(QWidget *, const ApplicationInfo &) override {}
     bool ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode) override
     {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 
-// Call nodes are expanded only while their own call depth is below this, so the deepest call
-// nodes are this many levels below their procedure.
+// Call nodes are expanded only while their own call depth is below the depth limit, so the deepest
+// call nodes are that many levels below their procedure. This is the limit unless one is chosen.
 inline constexpr int kCallDepthLimit = 10;
 
 // What the expansion pass grows trees in: the tree with its procedures' body texts (node tags), the
@@ -23,6 +23,8 @@ struct ExpansionTarget {
     const ProcedureList &procedures;
     ProblemList &problems;
     QString problemFile;
+    // Set when the node budget kept a node from being added.
+    bool cut = false;
 };
 
 struct ExpansionOptions {
@@ -31,6 +33,8 @@ struct ExpansionOptions {
     std::int64_t maxNodes = 1000000;
     const std::atomic<bool> *stop = nullptr;            // polled at every node
     std::function<void(const LoadProgress &)> progress; // told of every node
+    // Call levels below a procedure, 1 to kCallDepthLimit.
+    int depthLimit = kCallDepthLimit;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
@@ -64,13 +68,14 @@ bool RunExpansionPass(ExpansionTarget &target, const ExpansionOptions &options, 
             break;
         }
         // Once the budget has cut, no node can be added any more; the rest is only visited.
-        if (builder.WasCut() || tree.Depth(i) >= kCallDepthLimit)
+        if (builder.WasCut() || tree.Depth(i) >= options.depthLimit)
             continue;
         if (mode == ViewSwitches::TreeMode::Call)
             builder.BuildCallTree(i);
         else if (mode == ViewSwitches::TreeMode::Rev)
             builder.BuildCallerTree(i);
     }
+    target.cut = builder.WasCut();
     if (builder.WasCut())
         target.problems.append({target.problemFile, 0, CallTreeCutMessage(mode, options.maxNodes)});
     return !stopped;

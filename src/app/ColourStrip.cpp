@@ -11,6 +11,12 @@ namespace {
 
 const std::array<const char *, ColourStrip::kLabelCount> kCaptions = {"ページ", "プロジェクト", "フォルダ",
                                                                       "モジュール"};
+const std::array<const char *, ColourStrip::kLabelCount> kToolTips = {
+    "ページの色: ツリーとHTMLレポートの地の色 (クリックで変更)",
+    "プロジェクトの色: ツリーのプロジェクトとHTMLレポートの見出し (クリックで変更)",
+    "フォルダの色: ツリーのフォルダとHTMLレポートのフォルダ行 (クリックで変更)",
+    "モジュールの色: フォルダのすぐ下の項目とHTMLレポートの項目行 (クリックで変更)",
+};
 
 } // namespace
 
@@ -22,6 +28,7 @@ ColourStrip::ColourStrip(int height, int minimumWidth, QWidget *parent) : QWidge
     for (int i = 0; i < kLabelCount; ++i) {
         auto *label = new QLabel(QString::fromUtf8(kCaptions[static_cast<std::size_t>(i)]), this);
         label->setObjectName(QStringLiteral("lblColor%1").arg(i));
+        label->setToolTip(QString::fromUtf8(kToolTips[static_cast<std::size_t>(i)]));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(i * width, 0, width, height);
         // Inside the toolbar a widget would take the toolbar's button roles; the label paints its own.
@@ -41,7 +48,7 @@ void ColourStrip::ShowColours(const ReportColours &colours)
         QLabel &label = *Label(i);
         QPalette palette = label.palette();
         palette.setColor(QPalette::Window, ToQColor(back));
-        palette.setColor(QPalette::WindowText, ToQColor(ContrastTextColor(back)));
+        palette.setColor(QPalette::WindowText, ToQColor(ReadableTextColour(back)));
         label.setPalette(palette);
         label.setAutoFillBackground(true);
     }

@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "analysis/CallTrees.h"
 #include "app/IconLibrary.h"
 
 #include <QAction>
@@ -20,8 +21,8 @@ const std::array<CommandInfo, 21> kCommands = {{
     {"actRecent5", "", {}, nullptr, nullptr},
     {"actReload", "再読込(&R)", {}, "Refresh", "再読込"},
     {"actQuit", "終了(&Q)", {}, nullptr, nullptr},
-    {"actExpandAll", "全展開(&E)", {}, "Expand", nullptr},
-    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", nullptr},
+    {"actExpandAll", "全展開(&E)", {}, "Expand", "ツリーをすべて開く"},
+    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", "ツリーをすべて閉じる"},
     {"actJump", "ジャンプ", {}, nullptr, nullptr},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
@@ -38,6 +39,17 @@ const std::array<CommandInfo, 21> kCommands = {{
 const QStringList &Commands::RecentNames()
 {
     static const QStringList names = {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"};
+    return names;
+}
+
+const QStringList &Commands::DepthNames()
+{
+    static const QStringList names = [] {
+        QStringList depths;
+        for (int depth = 1; depth <= kCallDepthLimit; ++depth)
+            depths.append(QStringLiteral("actDepth%1").arg(depth));
+        return depths;
+    }();
     return names;
 }
 
@@ -87,7 +99,12 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         }
         if (info.toolTip)
             action->setToolTip(QString::fromUtf8(info.toolTip));
-        action->setProperty(kHasToolTip, info.toolTip != nullptr);
+        mActions.insert(action->objectName(), action);
+    }
+    for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
+        auto *action = new QAction(QString::number(depth), owner);
+        action->setObjectName(DepthNames().at(depth - 1));
+        action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     }
 }

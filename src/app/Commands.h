@@ -24,12 +24,12 @@ struct CommandInfo {
 // The commands of the window, made once: menus and toolbar are built from their names.
 class Commands final {
 public:
-    // The property that says whether an action has a tooltip of its own (else Qt shows its caption).
-    static constexpr const char *kHasToolTip = "hasToolTip";
     // The separator in a list of names.
     static constexpr const char *kSeparator = "-";
     // The five recent-project items, newest first.
     static const QStringList &RecentNames();
+    // The call-tree depths 1 to 10 of the View menu's "呼出ツリーの深さ", in order.
+    static const QStringList &DepthNames();
     // The menus' items in order.
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();

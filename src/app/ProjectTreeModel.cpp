@@ -52,10 +52,10 @@ void ProjectTreeModel::SetTree(ProjectTree *tree)
 void ProjectTreeModel::SetColours(const ReportColours &colours)
 {
     mColours.SetBack(colours[0]);
-    mColours.SetFore(ContrastTextColor(colours[0]));
+    mColours.SetFore(ReadableTextColour(colours[0]));
     for (int level = 0; level < 3; ++level) {
         const WinColour back = colours[static_cast<std::size_t>(level) + 1];
-        mColours.SetLevel(level, ContrastTextColor(back), back);
+        mColours.SetLevel(level, ReadableTextColour(back), back);
     }
     emit ManyNodesChanged();
 }

@@ -6,6 +6,7 @@
 #include "app/ProjectTreeModel.h"
 #include "app/ReportLayout.h"
 #include "app/SwitchTable.h"
+#include "app/TreeItemDelegate.h"
 #include "app/ViewPanel.h"
 
 #include <QAction>
@@ -57,6 +58,7 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     trvReport->setUniformRowHeights(true);
     trvReport->setIconSize(QSize(16, 16));
     trvReport->setModel(&treeModel);
+    trvReport->setItemDelegate(new TreeItemDelegate(trvReport));
 
     stbReport = new QStatusBar(client);
     pnlInfo = new QLabel(stbReport);
@@ -73,6 +75,9 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
 
     CreateToolBar(commands);
     CreateViewBar();
+    // The bars are drawn in the desktop's colours, whatever the page colour behind them.
+    for (QWidget *bar : {static_cast<QWidget *>(tlbReport), stbView, static_cast<QWidget *>(stbReport)})
+        bar->setAutoFillBackground(true);
     window.setTabOrder(trvReport, lsvFuncs);
 }
 
@@ -87,6 +92,9 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuFile = addMenu("mnuFile", "ファイル(&F)", Commands::FileMenu());
     mnuTree = addMenu("mnuTree", "ツリー(&T)", Commands::TreeMenu());
     mnuView = addMenu("mnuView", "表示(&V)", Commands::ViewMenu());
+    mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
+    mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
+    commands.Fill(*mnuDepth, Commands::DepthNames());
     mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
 }
 
@@ -101,11 +109,7 @@ void ReportWindowUi::CreateToolBar(const Commands &commands)
             tlbReport->addSeparator();
             continue;
         }
-        QAction *action = commands.Get(name);
-        tlbReport->addAction(action);
-        // A button without a tooltip of its own shows none, rather than its menu caption.
-        if (!action->property(Commands::kHasToolTip).toBool())
-            tlbReport->widgetForAction(action)->installEventFilter(this);
+        tlbReport->addAction(commands.Get(name));
     }
     // The colour strip takes the place of the "Color" button: four swatches side by side, as high
     // as a button.
@@ -181,7 +185,5 @@ bool ReportWindowUi::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == client && event->type() == QEvent::Resize && trvReport)
         ApplyLayout();
-    else if (watched != client && event->type() == QEvent::ToolTip)
-        return true; // the toolbar buttons without a tooltip of their own
     return QObject::eventFilter(watched, event);
 }

@@ -54,6 +54,7 @@ public:
     QMenu *mnuFile = nullptr;
     QMenu *mnuTree = nullptr;
     QMenu *mnuView = nullptr;
+    QMenu *mnuDepth = nullptr;
     QMenu *mnuHelp = nullptr;
 
 protected:

@@ -14,6 +14,10 @@ struct Reader {
     void operator()(const char *key, QString &value) const { value = store.ReadString(QLatin1String(key), value); }
     void operator()(const char *key, bool &value) const { value = store.ReadBool(QLatin1String(key), value); }
     void operator()(const char *key, WinColour &value) const { value = store.ReadColour(QLatin1String(key), value); }
+    void operator()(const char *key, int &value, int lowest, int highest) const
+    {
+        value = store.ReadNumber(QLatin1String(key), value, lowest, highest);
+    }
     void operator()(const char *key, QStringList &value) const
     {
         value = RecentFileList::Tidy(store.ReadStringList(QLatin1String(key)));
@@ -26,6 +30,7 @@ struct Writer {
     void operator()(const char *key, const QString &value) const { store.WriteString(QLatin1String(key), value); }
     void operator()(const char *key, bool value) const { store.WriteBool(QLatin1String(key), value); }
     void operator()(const char *key, WinColour value) const { store.WriteColour(QLatin1String(key), value); }
+    void operator()(const char *key, int value, int, int) const { store.WriteNumber(QLatin1String(key), value); }
     void operator()(const char *key, const QStringList &value) const
     {
         store.WriteStringList(QLatin1String(key), value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CallTrees.h"
 #include "app/SwitchTable.h"
 #include "project/ViewSwitches.h"
 #include "report/ReportColours.h"
@@ -11,11 +12,13 @@ class SettingsStore;
 
 // Everything the window keeps between sessions, as one value. Its members' initial values are the
 // defaults of a first start. Every setting is described once, in Describe(): its key, its type
-// (the member's) and where it lives; reading and writing both go through that one description.
+// (the member's; a number also its range) and where it lives; reading and writing both go through
+// that one description.
 struct WindowSettings {
     QString openPath; // the folder the open dialog starts in
     QString savePath; // the folder the save dialog starts in
     ViewSwitches switches;
+    int callDepth = kCallDepthLimit; // call levels of the call and caller trees
     ReportColours colours = kDefaultReportColours;
     QStringList recentFiles; // newest first
 
@@ -32,6 +35,7 @@ struct WindowSettings {
         describe("SavePath", settings.savePath);
         for (const SwitchInfo &view : kSwitchTable)
             describe(view.key, settings.switches.*view.member);
+        describe("CallDepth", settings.callDepth, 1, kCallDepthLimit);
         describe("Color0", settings.colours[0]);
         describe("Color1", settings.colours[1]);
         describe("Color2", settings.colours[2]);

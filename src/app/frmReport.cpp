@@ -17,6 +17,7 @@
 #include "base/SettingsStore.h"
 #include "project/ProjectReader.h"
 #include "report/HtmlReport.h"
+#include "report/ReportOutline.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
 #include "widgets/PromptBox.h"
@@ -24,6 +25,7 @@
 #include "widgets/frmColor.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -47,6 +49,8 @@ const QString kLoadingText = QStringLiteral("プロジェクト読込中...");
 const QString kLoadedText = QStringLiteral("プロジェクト読込完了");
 const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は中止されました");
 const QString kProblemCountText = QStringLiteral("問題 %1件");
+// Beyond this many lines a report is asked about before it is written.
+constexpr int kLargeReportLines = 200000;
 
 } // namespace
 
@@ -114,6 +118,15 @@ void frmReport::WireCommands()
         // The menu has already turned the check mark over.
         connect(act[view.command], &QAction::triggered, this,
                 [this, member = view.member](bool checked) { SetSwitch(member, checked); });
+    }
+    auto *depths = new QActionGroup(this);
+    for (int depth = 1; depth <= Commands::DepthNames().size(); ++depth) {
+        QAction *action = act.Get(Commands::DepthNames().at(depth - 1));
+        depths->addAction(action);
+        connect(action, &QAction::triggered, this, [this, depth] {
+            mSettings.callDepth = depth;
+            ShowSwitches();
+        });
     }
     for (ViewPanel *panel : mUi->pnlViews) {
         connect(panel, &ViewPanel::Clicked, this, [this](const QString &key) {
@@ -209,6 +222,7 @@ void frmReport::ShowSwitches()
 {
     for (const SwitchInfo &view : kSwitchTable)
         Action(view.command)->setChecked(mSettings.switches.*view.member);
+    mCommands->Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
 }
 
 void frmReport::ShowColours()
@@ -219,7 +233,9 @@ void frmReport::ShowColours()
     // The tree's own background and text, where no node is; a system colour is resolved for them.
     QPalette tree = mUi->trvReport->palette();
     tree.setColor(QPalette::Base, ToQColor(colours[0]));
-    tree.setColor(QPalette::Text, ToQColor(ContrastTextColor(colours[0])));
+    // The text colour also draws the branches' arrows.
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        tree.setColor(role, ToQColor(ReadableTextColour(colours[0])));
     mUi->trvReport->setPalette(tree);
     // The backdrop shows where no control covers the window; a palette of the window itself would
     // spread the colour into the bars.
@@ -370,6 +386,9 @@ void frmReport::BeginBusy()
 
 void frmReport::EndBusy()
 {
+    // The operation ended while the user was asked whether to stop it: the question has no point.
+    if (mAskingToStop)
+        mPrompts.CloseMessage();
     mBusy = false;
     mTreeModel->SetChecksLocked(false);
     UpdateCommandState();
@@ -377,7 +396,9 @@ void frmReport::EndBusy()
 
 void frmReport::AskToStop()
 {
+    mAskingToStop = true;
     const int answer = mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
+    mAskingToStop = false;
     if (answer != PromptBox::kIdYes || !mBusy)
         return;
     mStopRequested = true;
@@ -450,6 +471,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
     LoadOptions options;
     // The switches in force now apply to the whole load.
     options.switches = mSettings.switches;
+    options.depthLimit = mSettings.callDepth;
     mLoader->Start(path, std::move(options));
     return true;
 }
@@ -582,17 +604,34 @@ bool frmReport::SaveReport(const ReportCommand &command)
 {
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
+    // A report of hundreds of thousands of lines is more than a browser or an editor opens well.
+    if (const int lines = ReportOutline(mProject->tree).Count(); lines > kLargeReportLines) {
+        const QString question =
+            QStringLiteral("レポートは %1 行になります。続けますか？\n"
+                           "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
+                .arg(lines);
+        if (mPrompts.ShowMessage(this, question, PromptBox::kYesNo | PromptBox::kIconQuestion) != PromptBox::kIdYes)
+            return false;
+    }
     dlgReport.filter = command.filter;
     dlgReport.flags =
         FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
     dlgReport.initDir = mSettings.savePath;
     dlgReport.fileName = PathTools::GetBaseName(mProjectPath) + u'.' + command.extension;
-    if (!mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Save) || dlgReport.fileName.isEmpty())
+    dlgReport.defaultSuffix = command.extension;
+    const bool chosen = mPrompts.ShowFileDialog(this, dlgReport, PromptBox::FileDialogMode::Save);
+    dlgReport.defaultSuffix.clear();
+    if (!chosen || dlgReport.fileName.isEmpty())
         return false;
     const QString path = dlgReport.fileName;
-    // Another extension is refused before anything changes, silently.
-    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0)
+    // Another extension is refused before anything changes.
+    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0) {
+        mPrompts.ShowMessage(this,
+                             QStringLiteral("レポートの拡張子は .%1 にしてください (大文字でもかまいません): %2")
+                                 .arg(command.extension, path),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
         return false;
+    }
 
     mSaving = command;
     mSavingPath = path;
@@ -605,11 +644,12 @@ bool frmReport::SaveReport(const ReportCommand &command)
     source.tree = &mProject->tree;
     source.projectPath = mProject->path;
     source.switches = mProject->switches;
+    source.stopped = mProject->cancelled;
+    source.cutAtNodes = mProject->cutAtNodes;
     source.protectedFiles = mProject->sourceFiles;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i) {
-        const WinColour colour = mSettings.colours[i];
-        source.colours[i] = IsSystemColour(colour) ? GetSysColor(static_cast<int>(colour & 0xFFu)) : colour;
+        source.colours[i] = ResolvedColour(mSettings.colours[i]);
     }
     mSaver->Start(command.write, path, std::move(source));
     return true;

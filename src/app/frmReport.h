@@ -160,6 +160,7 @@ private:
     FileDialogRequest dlgReport;
     bool mBusy = false;
     bool mStopRequested = false;
+    bool mAskingToStop = false;
     bool mSessionEnding = false;
     // The running save: what it shows when it ends.
     ReportCommand mSaving;

@@ -2,6 +2,7 @@
 
 #include "app/frmReport.h"
 #include "widgets/QtPromptBox.h"
+#include "widgets/QtTranslation.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
     }
     gStartMessages.clear();
     QCoreApplication::setApplicationName(QStringLiteral("Kestrune"));
+    // Qt's own dialogs and buttons in Japanese, like the window's texts.
+    QtTranslation::Install(QStringLiteral("ja"));
 
     QtPromptBox prompts;
     frmReport window(prompts);

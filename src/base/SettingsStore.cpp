@@ -68,6 +68,16 @@ std::uint32_t SettingsStore::ReadColour(const QString &key, std::uint32_t fallba
     return static_cast<std::uint32_t>(number);
 }
 
+int SettingsStore::ReadNumber(const QString &key, int fallback, int lowest, int highest) const
+{
+    QString text;
+    if (!StoredText(*mSettings, key, &text))
+        return fallback;
+    bool isNumber = false;
+    const qlonglong number = text.trimmed().toLongLong(&isNumber);
+    return isNumber && number >= lowest && number <= highest ? static_cast<int>(number) : fallback;
+}
+
 QStringList SettingsStore::ReadStringList(const QString &key) const
 {
     const QVariant value = mSettings->value(key);
@@ -93,6 +103,11 @@ void SettingsStore::WriteColour(const QString &key, std::uint32_t value)
     mSettings->setValue(key, static_cast<qulonglong>(value));
 }
 
+void SettingsStore::WriteNumber(const QString &key, int value)
+{
+    mSettings->setValue(key, value);
+}
+
 void SettingsStore::WriteStringList(const QString &key, const QStringList &value)
 {
     mSettings->setValue(key, value);
@@ -101,7 +116,9 @@ void SettingsStore::WriteStringList(const QString &key, const QStringList &value
 bool SettingsStore::Sync()
 {
     mSettings->sync();
-    return mSettings->status() == QSettings::NoError;
+    // A file that was damaged when it was read leaves FormatError standing, also once it has been
+    // written anew; only AccessError says that the write failed.
+    return mSettings->status() != QSettings::AccessError;
 }
 
 QString SettingsStore::FileName() const

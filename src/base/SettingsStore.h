@@ -29,11 +29,14 @@ public:
     // A 32-bit Windows colour value, written as a whole number; negative numbers are the same 32
     // bits read as signed, as older files may hold them.
     std::uint32_t ReadColour(const QString &key, std::uint32_t fallback) const;
+    // A whole number from lowest to highest; anything else reads as the fallback.
+    int ReadNumber(const QString &key, int fallback, int lowest, int highest) const;
     QStringList ReadStringList(const QString &key) const;
 
     void WriteString(const QString &key, const QString &value);
     void WriteBool(const QString &key, bool value);
     void WriteColour(const QString &key, std::uint32_t value);
+    void WriteNumber(const QString &key, int value);
     void WriteStringList(const QString &key, const QStringList &value);
 
     // Writes what was changed to the file; false when it could not be written.

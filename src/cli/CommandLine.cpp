@@ -69,6 +69,11 @@ QString CommandLine::Parse(const QStringList &arguments)
             bool ok = false;
             if (!value(v) || (load.maxNodes = v.toLongLong(&ok), !ok) || load.maxNodes < 1)
                 return QStringLiteral("--max-nodes needs a positive whole number");
+        } else if (arg == QLatin1String("--depth")) {
+            bool ok = false;
+            if (!value(v) || (load.depthLimit = v.toInt(&ok), !ok) || load.depthLimit < 1 ||
+                load.depthLimit > kCallDepthLimit)
+                return QStringLiteral("--depth needs a whole number from 1 to %1").arg(kCallDepthLimit);
         } else if (arg == QLatin1String("--text")) {
             if (!value(textReport))
                 return QStringLiteral("--text needs a file");
@@ -108,6 +113,7 @@ QString UsageText()
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
+        "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j)\n"
         "  --version           print the description and the version\n");
 }

@@ -112,7 +112,14 @@ int Run(const QCoreApplication &app)
         return 0;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    const ReportSource source{&project.tree, project.path, project.switches, colours, project.sourceFiles, nullptr, {}};
+    ReportSource source;
+    source.tree = &project.tree;
+    source.projectPath = project.path;
+    source.switches = project.switches;
+    source.stopped = project.cancelled;
+    source.cutAtNodes = project.cutAtNodes;
+    source.colours = colours;
+    source.protectedFiles = project.sourceFiles;
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten ? 0 : 1;

@@ -19,6 +19,8 @@ struct LoadOptions {
     QString encoding = QStringLiteral("windows-31j");
     // The expansion pass adds no node once the tree holds this many.
     std::int64_t maxNodes = 1000000;
+    // How many call levels the call and caller trees go below each procedure, 1 to kCallDepthLimit.
+    int depthLimit = kCallDepthLimit;
     // Polled before every project-file line and every node of the expansion pass.
     const std::atomic<bool> *stop = nullptr;
     std::function<void(const LoadProgress &)> progress;
@@ -32,8 +34,10 @@ struct LoadOptions {
 
 // The result of one load, handed back to the caller as one value.
 struct LoadedProject {
-    bool loaded = false;     // false: the file was not a project that could be read at all
-    bool cancelled = false;  // the user stopped the load; the nodes made so far are kept
+    bool loaded = false;    // false: the file was not a project that could be read at all
+    bool cancelled = false; // the user stopped the load; the nodes made so far are kept
+    // The node budget when it cut the call or caller trees; 0 when they are whole.
+    std::int64_t cutAtNodes = 0;
     QString path;            // the project file as loaded (quotes removed, absolute)
     QStringList sourceFiles; // the project file and every member file read, in order
     ViewSwitches switches;   // the switches the load ran with

@@ -37,10 +37,12 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);
     if (!project.cancelled) {
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
-        const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress};
+        const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress,
+                                         options.depthLimit};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
         project.cancelled = !finished;
+        project.cutAtNodes = target.cut ? options.maxNodes : 0;
     }
 
     // Closing steps, also after a stop: every node ticked, no body text left.

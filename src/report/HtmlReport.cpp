@@ -54,6 +54,10 @@ void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFac
     file << u"<TD><FONT color=white>" << facts.kind;
     file.EndLine();
     file.WriteLine(u"</TABLE>");
+    for (const QString &note : facts.notes) {
+        file << note << u"<BR>";
+        file.EndLine();
+    }
     file.WriteLine(u"<HR>");
 }
 

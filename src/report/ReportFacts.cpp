@@ -37,6 +37,14 @@ ReportFacts ReportFacts::Gather(const ReportSource &source)
     facts.shown = ShownSwitchesText(source.switches);
     facts.kind = TreeKindText(source.switches);
     facts.writtenAt = WrittenAtText(source.clock ? source.clock() : CurrentTime());
+    if (source.stopped)
+        facts.notes.append(QStringLiteral("※ 読込は中止されました。この報告は一部です。"));
+    if (source.cutAtNodes > 0)
+        facts.notes.append(QStringLiteral("※ %1はノード数の上限 %2 で打ち切られています。")
+                               .arg(source.switches.Mode() == ViewSwitches::TreeMode::Rev
+                                        ? QStringLiteral("逆引きツリー")
+                                        : QStringLiteral("呼出ツリー"),
+                                    QString::number(source.cutAtNodes)));
     facts.version = QStringLiteral("%1.%2.%3")
                         .arg(kestrune::kVersionMajor)
                         .arg(kestrune::kVersionMinor)

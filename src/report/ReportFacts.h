@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 struct ReportSource;
 
@@ -16,6 +17,9 @@ struct ReportFacts {
     QString kind;      // the kind of the grown trees (TreeKindText)
     QString writtenAt; // the time of writing (WrittenAtText)
     QString version;   // major.minor.revision of this program
+    // What the reader must know about the tree: a stopped load, call trees cut by the budget. One
+    // line each, written right after the header; none for a whole load.
+    QStringList notes;
 
     static ReportFacts Gather(const ReportSource &source);
 

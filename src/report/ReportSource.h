@@ -20,6 +20,10 @@ struct ReportSource {
     QString projectPath;
     // The switches the load ran with ("表示: " and "種類: " name them).
     ViewSwitches switches;
+    // The load was stopped, or its call trees cut by the node budget (the budget; 0 when whole):
+    // the report then says that it is not the whole project.
+    bool stopped = false;
+    std::int64_t cutAtNodes = 0;
     // The four back colours; the HTML report paints with them.
     ReportColours colours = kDefaultReportColours;
     // Files a report is never written over: the loaded project file and its members.

@@ -29,6 +29,8 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
             file.EndLine();
             file << u"種類: " << facts.kind;
             file.EndLine();
+            for (const QString &note : facts.notes)
+                file.WriteLine(note);
             WriteRule(file);
             for (int entry = 0; entry < outline.Count(); ++entry) {
                 // The line "... text", appended in pieces.

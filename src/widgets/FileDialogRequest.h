@@ -15,6 +15,9 @@ struct FileDialogRequest {
 
     QString filter;
     int flags = 0;
+    // Added to a file name typed without an extension (the save dialog's "report" becomes
+    // "report.htm"); empty: nothing is added.
+    QString defaultSuffix;
     QString initDir;
     QString fileName;
 };

@@ -32,6 +32,9 @@ public:
 
     // Shows text with the buttons and icon of style; returns the button code of the answer.
     virtual int ShowMessage(QWidget *owner, const QString &text, int style) = 0;
+    // Closes the message box that is open now, if any, as if it was closed without a button
+    // (ShowMessage then answers as for that: the answer that gives up).
+    virtual void CloseMessage() = 0;
     // Shows the program's name, description and version over owner.
     virtual void ShowAbout(QWidget *owner, const ApplicationInfo &info) = 0;
     // Shows the dialog as set up in request; true when the user chose a file, whose full path is

@@ -63,7 +63,9 @@ int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style)
     const std::size_t defaultIndex = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons[defaultIndex].button);
+    mOpenMessage = &box;
     box.exec();
+    mOpenMessage = nullptr;
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonCode &b : buttons) {
         if (b.button == clicked)
@@ -71,6 +73,12 @@ int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style)
     }
     // Closed without a button: the answer that gives up, as on Windows.
     return buttons.size() == 1 ? buttons.front().code : buttons.back().code;
+}
+
+void QtPromptBox::CloseMessage()
+{
+    if (mOpenMessage)
+        mOpenMessage->reject();
 }
 
 QString QtPromptBox::AboutText(const ApplicationInfo &info)
@@ -93,8 +101,14 @@ QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter)
         for (QString &pattern : patterns)
             pattern = pattern.trimmed();
         const QString joined = patterns.join(u' ');
-        // Qt reads the patterns from the last parentheses, so they always go there.
-        filters.append(description.isEmpty() ? joined : QStringLiteral("%1 (%2)").arg(description, joined));
+        // Qt reads the patterns from the last parentheses, so they go there, unless the description
+        // ends with them already ("VBプロジェクト(*.vbp)").
+        if (description.isEmpty())
+            filters.append(joined);
+        else if (description.endsWith(u'(' + joined + u')'))
+            filters.append(description);
+        else
+            filters.append(QStringLiteral("%1 (%2)").arg(description, joined));
     }
     return filters;
 }
@@ -115,6 +129,7 @@ bool QtPromptBox::ShowFileDialog(QWidget *owner, FileDialogRequest &request, Fil
         dialog.setDirectory(request.initDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = dialog.selectedFiles().constFirst();

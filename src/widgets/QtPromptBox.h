@@ -2,12 +2,15 @@
 
 #include "widgets/PromptBox.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 // The prompts shown with Qt's own message box and file dialog.
 class QtPromptBox final : public PromptBox {
 public:
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
+    void CloseMessage() override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
@@ -16,4 +19,7 @@ public:
     static QStringList QtFiltersFromVbFilter(const QString &filter);
     // The text of the about box: name, description and version.
     static QString AboutText(const ApplicationInfo &info);
+
+private:
+    QPointer<QMessageBox> mOpenMessage;
 };

@@ -55,10 +55,19 @@ WinColour GetSysColor(int index)
     return FromQColor(QGuiApplication::palette().color(QPalette::Active, RoleOfSystemColour(index)));
 }
 
+WinColour ResolvedColour(WinColour colour)
+{
+    return IsSystemColour(colour) ? GetSysColor(static_cast<int>(colour & 0xFF)) : colour;
+}
+
+WinColour ReadableTextColour(WinColour back)
+{
+    return ContrastTextColor(ResolvedColour(back));
+}
+
 QColor ToQColor(WinColour colour)
 {
-    if (IsSystemColour(colour))
-        colour = GetSysColor(static_cast<int>(colour & 0xFF));
+    colour = ResolvedColour(colour);
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 

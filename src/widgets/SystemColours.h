@@ -18,5 +18,9 @@ WinColour GetSysColor(int index);
 
 // The colour to paint for a Windows colour value; a system colour reference is resolved first.
 QColor ToQColor(WinColour colour);
+// The RGB value of a Windows colour value, a system colour reference resolved.
+WinColour ResolvedColour(WinColour colour);
+// White or black, whichever reads better on the colour as it is painted (a system colour resolved).
+WinColour ReadableTextColour(WinColour back);
 // The Windows colour value of an RGB colour (the alpha channel is dropped).
 WinColour FromQColor(const QColor &colour);

@@ -436,3 +436,26 @@ TEST(CallTrees, CommandLineModeChoosesTheTrees)
     EXPECT_TRUE(
         QString::fromUtf8(process.readAllStandardError()).contains("呼出ツリーはノード数の上限 12 で打ち切られました"));
 }
+
+TEST(CallTrees, AChosenDepthEndsEveryTreeThatManyLevelsDown)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("modA.bas", "Public Sub A()\n Call B\nEnd Sub\nPublic Sub B()\n Call A\nEnd Sub\n");
+    for (const Mode mode : {Mode::Call, Mode::Rev}) {
+        for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
+            LoadOptions options = OptionsFor(mode);
+            options.depthLimit = depth;
+            const LoadedProject loaded = project.Load("p.vbp", options);
+            const ProjectTree &tree = loaded.tree;
+            // A and B call each other: each has one chain of exactly depth call nodes.
+            NodeIndex at = tree.Find(u"modA.A");
+            for (int level = 1; level <= depth; ++level) {
+                ASSERT_EQ(tree.ChildCount(at), 1) << depth << " at " << level;
+                at = tree.Children(at).front();
+            }
+            EXPECT_EQ(tree.ChildCount(at), 0) << depth;
+            EXPECT_EQ(tree.Count(), 5 + 1 + 1 + 2 * (1 + depth)); // root, folders, TYPE, member, chains
+        }
+    }
+}

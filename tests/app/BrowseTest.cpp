@@ -517,16 +517,26 @@ private slots:
         QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);
         QCOMPARE(window.InfoText(), loaded);
 
-        // Another extension ("html" too, for the HTML report): refused without a word.
+        // Another extension ("html" too, for the HTML report): refused, and the message names the
+        // one accepted.
         TempProject out;
-        for (const QString &name : {QString("Demo.log"), QString("Demo.html"), QString("Demo")}) {
+        for (const QString &name : {QString("Demo.log"), QString("Demo.html")}) {
             mPrompts->chosenFiles = {out.Path(name)};
             QVERIFY(!save(window));
             QVERIFY(!QFileInfo::exists(out.Path(name)));
+            QVERIFY(mPrompts->messages.last().text.contains("." + extension));
+            QVERIFY(mPrompts->messages.last().text.contains(out.Path(name)));
         }
-        QVERIFY(mPrompts->messages.isEmpty());
+        QCOMPARE(mPrompts->messages.size(), 2);
         QCOMPARE(window.SavePath(), savedFrom);
         QCOMPARE(window.InfoText(), loaded);
+        mPrompts->messages.clear();
+
+        // A name without an extension gets the report's.
+        QCOMPARE(mPrompts->dialogs.last().defaultSuffix, extension);
+        mPrompts->chosenFiles = {out.Path("Plain")};
+        QVERIFY(save(window));
+        QVERIFY(QFileInfo::exists(out.Path("Plain." + extension)));
 
         // Written, in capitals too; the next dialog starts in its folder.
         QStringList texts;
@@ -564,6 +574,31 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window.SavePath(), out.Path("sub"));
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
+    }
+
+    void aVeryLargeReportIsAskedAboutFirst()
+    {
+        frmReport &window = NewWindow();
+        LoadedProject project = CallProject();
+        ProjectTree &tree = project.tree;
+        const NodeIndex main = tree.Find(u"modA.Main");
+        while (tree.Count() <= 200001)
+            tree.AddCallNode(main, tree.Find(u"modB.Calc"), false);
+        tree.SetAllChecked(true);
+        window.FinishLoad(std::move(project));
+
+        mPrompts->answers = {PromptBox::kIdNo};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QVERIFY(mPrompts->messages.first().text.contains(QString::number(200002)));
+        QVERIFY(mPrompts->messages.first().text.contains("呼出ツリーの深さ"));
+        QVERIFY(mPrompts->dialogs.isEmpty());
+
+        // Going on leads to the save dialog.
+        mPrompts->answers = {PromptBox::kIdYes};
+        mPrompts->chosenFiles = {QString()};
+        QVERIFY(!window.SaveTextReport());
+        QCOMPARE(mPrompts->dialogs.size(), 1);
     }
 
     void cancelledColourChangesNothing()

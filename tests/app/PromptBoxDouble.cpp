@@ -2,10 +2,26 @@
 
 #include "base/ApplicationInfo.h"
 
+#include <QFileInfo>
+
+#include <utility>
+
 int PromptBoxDouble::ShowMessage(QWidget *, const QString &text, int style)
 {
     messages.append({text, style});
-    return answers.isEmpty() ? fallbackAnswer : answers.takeFirst();
+    const int closedBefore = closedMessages;
+    mOpen = true;
+    if (const auto run = std::exchange(whileOpen, nullptr))
+        run();
+    mOpen = false;
+    const int answer = answers.isEmpty() ? fallbackAnswer : answers.takeFirst();
+    return closedMessages > closedBefore ? kIdNo : answer;
+}
+
+void PromptBoxDouble::CloseMessage()
+{
+    if (mOpen)
+        ++closedMessages;
 }
 
 void PromptBoxDouble::ShowAbout(QWidget *, const ApplicationInfo &info)
@@ -18,9 +34,12 @@ bool PromptBoxDouble::ShowFileDialog(QWidget *, FileDialogRequest &request, File
 {
     dialogs.append(request);
     dialogModes.append(mode);
-    const QString chosen = chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+    QString chosen = chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     if (chosen.isEmpty())
         return false;
+    // As a file dialog does: a name typed without an extension gets the default one.
+    if (!request.defaultSuffix.isEmpty() && !QFileInfo(chosen).fileName().contains(u'.'))
+        chosen += u'.' + request.defaultSuffix;
     request.fileName = chosen;
     return true;
 }

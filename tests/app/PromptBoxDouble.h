@@ -4,8 +4,10 @@
 #include "widgets/PromptBox.h"
 
 #include <QList>
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Answers the window's questions and dialogs as a test tells it to, and keeps what was asked.
 class PromptBoxDouble final : public PromptBox {
@@ -16,6 +18,7 @@ public:
     };
 
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
+    void CloseMessage() override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
@@ -23,6 +26,8 @@ public:
     // fallbackAnswer.
     QList<int> answers;
     int fallbackAnswer = kIdNo;
+    // Runs while the next message box is open, as the event loop would meanwhile.
+    std::function<void()> whileOpen;
     // The files chosen in the next file dialogs, in order; an empty entry, or none left, cancels.
     QStringList chosenFiles;
 
@@ -30,5 +35,10 @@ public:
     QList<FileDialogRequest> dialogs;
     QList<FileDialogMode> dialogModes;
     int aboutBoxes = 0;
+    // Message boxes closed from outside while open; they answer No.
+    int closedMessages = 0;
     QString aboutTitle;
+
+private:
+    bool mOpen = false;
 };

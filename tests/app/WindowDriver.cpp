@@ -6,6 +6,7 @@
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
 #include "support/TempProject.h"
+#include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
 
 #include <QLabel>
@@ -111,7 +112,7 @@ NodeIndex SelectedNode(const frmReport &window)
 
 WinColour ReportTextColour(const frmReport &window, int index)
 {
-    return ContrastTextColor(window.ReportColour(index));
+    return ReadableTextColour(window.ReportColour(index));
 }
 
 LoadedProject CallProject()

@@ -83,7 +83,7 @@ private slots:
                  QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成"}));
+                              "逆引きツリー作成", "呼出ツリーの深さ"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -96,13 +96,16 @@ private slots:
                 QVERIFY(!action->icon().isNull());
         }
         QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
-        QCOMPARE(tips.mid(0, 5), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存"}));
+        QCOMPARE(tips.mid(0, 9), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存", "",
+                                              "ツリーをすべて開く", "ツリーをすべて閉じる", ""}));
         QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
         QCOMPARE(ToolBar(window)->actions().at(6), window.Action("actExpandAll"));
 
         const QStringList swatches = {"ページ", "プロジェクト", "フォルダ", "モジュール"};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(ColourSwatch(window, i)->text(), swatches.at(i));
+            QVERIFY(ColourSwatch(window, i)->toolTip().startsWith(swatches.at(i) + "の色"));
+        }
 
         QStringList panelTexts;
         for (const char *key : {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"}) {
@@ -366,6 +369,31 @@ private slots:
                  expected);
     }
 
+    void callTreeDepthIsChosenKeptAndUsed()
+    {
+        {
+            frmReport &window = NewWindow();
+            const QMenu *depths = Menu(window, "mnuDepth");
+            QVERIFY(depths);
+            QCOMPARE(depths->title(), QString("呼出ツリーの深さ"));
+            QCOMPARE(Captions(depths->actions()), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+            QVERIFY(window.Action("actDepth10")->isChecked());
+            window.Action("actDepth2")->trigger();
+            QVERIFY(window.Action("actDepth2")->isChecked());
+            QVERIFY(!window.Action("actDepth10")->isChecked());
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        QVERIFY(window.Action("actDepth2")->isChecked());
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        const ProjectTree &tree = window.Project().tree;
+        int deepest = 0;
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            deepest = std::max(deepest, tree.Depth(node));
+        QCOMPARE(deepest, 2);
+    }
+
     void resizeKeepsThreeToOne()
     {
         frmReport &window = NewWindow();
@@ -550,6 +578,30 @@ private slots:
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QCOMPARE(mPrompts->messages.size(), 1);
+    }
+
+    void theStopQuestionClosesWhenTheOperationEnds()
+    {
+        frmReport &window = NewWindow();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.BeginBusy();
+        // The operation ends while the question is open; Yes would come too late.
+        mPrompts->whileOpen = [&] { window.EndBusy(); };
+        mPrompts->answers = {PromptBox::kIdYes};
+        QTest::keyClick(TreeView(window), Qt::Key_Escape);
+        QCOMPARE(mPrompts->messages.size(), 1);
+        QCOMPARE(mPrompts->closedMessages, 1);
+        QVERIFY(!window.StopRequested());
+        QVERIFY(!window.IsBusy());
+
+        // A question answered while the operation runs is not closed.
+        window.BeginBusy();
+        mPrompts->answers = {PromptBox::kIdYes};
+        QTest::keyClick(TreeView(window), Qt::Key_Escape);
+        QCOMPARE(mPrompts->closedMessages, 1);
+        QVERIFY(window.StopRequested());
+        window.EndBusy();
     }
 
     void idleEscapeDoesNothingAndCloseSaves()

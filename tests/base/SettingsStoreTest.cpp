@@ -102,6 +102,21 @@ TEST(SettingsStore, CorruptOrUnreadableFilesGiveDefaults)
     }
 }
 
+TEST(SettingsStore, ADamagedFileIsWrittenAnewAndThatIsNoFailure)
+{
+    QTemporaryDir dir;
+    const QString path = WriteSettingsFile(dir, QByteArray("\x00\xFF[\x01=\n\x02\x03", 9).repeated(50));
+    {
+        SettingsStore store(path);
+        store.WriteBool("Dim", false);
+        store.WriteColour("Color0", 0x00112233u);
+        EXPECT_TRUE(store.Sync());
+    }
+    const SettingsStore again(path);
+    EXPECT_FALSE(again.ReadBool("Dim", true));
+    EXPECT_EQ(again.ReadColour("Color0", 0), 0x00112233u);
+}
+
 TEST(SettingsStore, AFailedWriteIsReported)
 {
     QTemporaryDir dir;

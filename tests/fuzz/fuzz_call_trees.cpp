@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          TextCodec::SplitLines(TextCodec::Decode(files.at(i), "windows-31j")), name);
     }
     ExpansionTarget target{tree, project.procedures, project.problems, project.path};
-    ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
+    ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}, kCallDepthLimit});
     if (tree.Count() > options.maxNodes && tree.Count() > root + 1 + 8 + project.procedures.Count() * 100)
         __builtin_trap();
     return 0;

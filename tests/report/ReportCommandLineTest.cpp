@@ -125,3 +125,15 @@ TEST_F(ReportCommandLine, FallsBackToTheClockWhenSourceDateEpochIsNotANumber)
     const QDateTime written = QDateTime::fromString(text.at(text.size() - 2), "yyyy/MM/dd HH:mm");
     EXPECT_LE(std::abs(written.secsTo(QDateTime::currentDateTime())), 120);
 }
+
+TEST_F(ReportCommandLine, ACutLoadSaysSoInTheReportAndTheDepthIsChecked)
+{
+    mFixture.WriteMember("a.bas", "Public Sub Go()\n Call Stop\nEnd Sub\n");
+    mFixture.WriteMember("b.bas", "Public Sub Stop()\n Call Go\nEnd Sub\n");
+    const CommandRun cut =
+        RunReport({"--max-nodes", "12", "--depth", "3", "--text", "r.txt", "Demo.vbp"}, mFixture.Folder());
+    EXPECT_EQ(cut.status, 0) << cut.err.toStdString();
+    EXPECT_EQ(Text("r.txt").split("\r\n").at(5), "※ 呼出ツリーはノード数の上限 12 で打ち切られています。");
+    for (const char *depth : {"0", "11", "x"})
+        EXPECT_EQ(RunReport({"--depth", depth, "Demo.vbp"}, mFixture.Folder()).status, 2) << depth;
+}

@@ -3,6 +3,7 @@
 
 #include "widgets/QtPromptBox.h"
 #include "base/ApplicationInfo.h"
+#include "widgets/QtTranslation.h"
 
 #include <QtTest>
 
@@ -14,9 +15,11 @@ private slots:
     {
         QTest::addColumn<QString>("vb");
         QTest::addColumn<QStringList>("qt");
-        QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp" << QStringList{"VBプロジェクト(*.vbp) (*.vbp)"};
+        QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp" << QStringList{"VBプロジェクト(*.vbp)"};
         QTest::newRow("two pairs") << "テキスト(*.txt)|*.txt|すべて|*.*"
-                                   << QStringList{"テキスト(*.txt) (*.txt)", "すべて (*.*)"};
+                                   << QStringList{"テキスト(*.txt)", "すべて (*.*)"};
+        QTest::newRow("other patterns in the description")
+            << "テキスト(*.txt)|*.log" << QStringList{"テキスト(*.txt) (*.log)"};
         QTest::newRow("several patterns") << "HTML|*.htm;*.html" << QStringList{"HTML (*.htm *.html)"};
         QTest::newRow("no description") << "|*.txt" << QStringList{"*.txt"};
         QTest::newRow("empty") << "" << QStringList{};
@@ -27,6 +30,17 @@ private slots:
         QFETCH(QString, vb);
         QFETCH(QStringList, qt);
         QCOMPARE(QtPromptBox::QtFiltersFromVbFilter(vb), qt);
+    }
+
+    void qtTextsInJapanese()
+    {
+        const QString english = QStringLiteral("&Yes");
+        QVERIFY(QtTranslation::Install("ja"));
+        const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+        QVERIFY2(yes != english, qPrintable(yes));
+        QVERIFY(QtTranslation::Install("en"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
+        QVERIFY(!QtTranslation::Install("xx"));
     }
 
     void aboutText()
