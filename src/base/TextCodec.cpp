@@ -20,6 +20,9 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     if (view.startsWith("\xFE\xFF"))
         return Content::Utf16BE;
     const QByteArrayView sample = view.first(std::min<qsizetype>(view.size(), 65536));
+    // Most files hold no NUL at all, which one fast search tells.
+    if (sample.indexOf('\0') < 0)
+        return Content::Text;
     qsizetype evenNuls = 0;
     qsizetype oddNuls = 0;
     for (qsizetype i = 0; i < sample.size(); ++i) {

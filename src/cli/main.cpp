@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +64,8 @@ bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), c
     return result.Written();
 }
 
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project);
+
 int Run(const QCoreApplication &app)
 {
     CommandLine command;
@@ -100,7 +103,17 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
         return 1;
+    const int status = PrintAndWrite(command, colours, project);
+    // The loaded project is not freed: the system takes its memory back at once, where freeing a
+    // tree of millions of nodes piece by piece would cost a tenth of a declarations-only run.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
 
+// Prints what was asked for, unticks, and writes the reports; the exit status.
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
+{
     const auto toStdout = [](QStringView piece) { WriteUtf8(stdout, piece); };
     if (command.printTree)
         WriteTreeLines(project.tree, toStdout);

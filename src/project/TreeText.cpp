@@ -18,6 +18,27 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
     }
 }
 
+namespace {
+
+// Appends a number in decimal without making a string of it.
+void AppendNumber(int number, QString &out)
+{
+    if (number < 0) {
+        out += u'-';
+        number = -number;
+    }
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
+} // namespace
+
 void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringView)> &write)
 {
     if (tree.Count() == 0)
@@ -57,7 +78,7 @@ void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringVie
             key.resize(0);
             tree.AppendKey(node, key);
         }
-        out += QString::number(tree.Level(node));
+        AppendNumber(tree.Level(node), out);
         out += u'\t';
         out += key;
         out += u'\t';
