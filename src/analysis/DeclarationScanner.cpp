@@ -145,6 +145,20 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
     return Make(first, 2);
 }
 
+// The one shared copy of a kind or scope word, so that a project of a million procedures does not
+// hold a million copies of "PUBLIC" and "SUB" in its list.
+QString Interned(const QString &word)
+{
+    static const std::array<QString, 6> kWords = {QStringLiteral("PUBLIC"),   QStringLiteral("PRIVATE"),
+                                                  QStringLiteral("FRIEND"),   QStringLiteral("SUB"),
+                                                  QStringLiteral("FUNCTION"), QStringLiteral("EVENT")};
+    for (const QString &interned : kWords) {
+        if (interned == word)
+            return interned;
+    }
+    return word;
+}
+
 // VB identifiers are at most this long; a longer name is no declaration anyone wrote.
 constexpr qsizetype kLongestName = 255;
 
@@ -272,8 +286,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             refusal = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
 
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add(
-                {key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw.toString()});
+            target.procedures.Add({key, name, memberKey, Interned(d.listScope),
+                                   Interned(isEvent ? QStringLiteral("EVENT") : d.kind), raw.toString()});
 
         NodeIndex node = kNoNode;
         if (!refusal.isEmpty()) {
