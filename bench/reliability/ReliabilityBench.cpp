@@ -182,7 +182,19 @@ int main(int argc, char *argv[])
              }
              p.Write("p.vbp", lines);
          }},
-        {"one 64 KB file listed under 10,000 names",
+        {"one 1 MB file of 20 procedures under 10,000 names",
+         [](TempProject &p) {
+             QString source;
+             for (int i = 0; i < 20; ++i)
+                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\n").arg(i).arg((i + 7) % 20) +
+                           QStringLiteral("  x = \"%1\"\n").arg(QString(1000, u'x')).repeated(50) + "End Sub\n";
+             p.Write("m.bas", source);
+             QString lines;
+             for (int i = 0; i < 10000; ++i)
+                 lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+             p.Write("p.vbp", lines);
+         }},
+        {"one 64 KB file of 500 procedures under 10,000 names",
          [](TempProject &p) {
              QString source;
              for (int i = 0; i < 500; ++i)
