@@ -27,16 +27,22 @@ bool IsMemberKind(const QString &name)
 // names is read once and shared.
 struct SourceFile {
     std::shared_ptr<const SourceText> source; // empty when it could not be read
-    QString error;                            // empty when it was read
+    RegularFile::Status status = RegularFile::Status::Read;
+    QString reason; // the system's reason when it could not be opened
+    qint64 size = 0;
+    bool binary = false;
     bool invalidBytes = false;
 };
 
-// The problem text for a member file that could not be read.
-QString MemberFileProblem(const RegularFile &file, const QString &path)
+// The problem text for a member file that could not be read, or an empty string; path is the file
+// as this member names it.
+QString MemberFileProblem(const SourceFile &file, const QString &path)
 {
     const QString quoted = Excerpt(path);
     switch (file.status) {
     case RegularFile::Status::Read:
+        if (file.binary)
+            return QStringLiteral("メンバーファイルがテキストではありません: %1").arg(quoted);
         break;
     case RegularFile::Status::Folder:
         return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(quoted);
@@ -53,19 +59,19 @@ QString MemberFileProblem(const RegularFile &file, const QString &path)
     return QString();
 }
 
-SourceFile ReadSourceFile(const RegularFile &file, const QString &path, const QString &encoding)
+SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding)
 {
     SourceFile source;
-    if (!file.IsRead()) {
-        source.error = MemberFileProblem(file, path);
+    source.status = file.status;
+    source.reason = file.reason;
+    source.size = file.size;
+    if (!file.IsRead())
         return source;
-    }
     // Judged once: the decoder is told what the sniff found.
     const TextCodec::Content content = TextCodec::Sniff(file.bytes);
-    if (content == TextCodec::Content::Binary) {
-        source.error = QStringLiteral("メンバーファイルがテキストではありません: %1").arg(Excerpt(path));
+    source.binary = content == TextCodec::Content::Binary;
+    if (source.binary)
         return source;
-    }
     source.source =
         std::make_shared<const SourceText>(TextCodec::Decode(file.bytes, content, encoding, &source.invalidBytes));
     return source;
@@ -73,7 +79,7 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &path, const QS
 
 SourceFile ReadSourceFile(const QString &path, const QString &encoding)
 {
-    return ReadSourceFile(RegularFile::Read(path), path, encoding);
+    return ReadSourceFile(RegularFile::Read(path), encoding);
 }
 
 // The member's name from the first "Begin" line or the "Attribute VB_Name" line of its source.
@@ -214,7 +220,7 @@ std::shared_ptr<const SourceFile> Reader::ReadShared(const QString &resolved)
             return it.value();
     }
     const RegularFile file = RegularFile::Read(resolved);
-    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, resolved, mHooks.encoding));
+    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
     if (file.identified)
         mRead.insert(file.identity, source);
     else if (RegularFile::Identify(resolved, identity))
@@ -242,30 +248,30 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         return;
     }
 
-    // A NUL cannot be part of a file name; such a path names nothing and is not looked for.
-    const bool nul = path.contains(QChar(u'\0'));
-    const bool absolute = PathTools::IsWindowsAbsolute(path) || path.startsWith(u'\\') || path.startsWith(u'/');
+    // A NUL cannot be part of a file name; such a path names nothing and is not looked for. Nor is
+    // a path from another machine's drive.
     QString resolved;
+    QString refusal;
     std::shared_ptr<const SourceFile> source;
-    if (nul) {
-        source = std::make_shared<const SourceFile>(
-            SourceFile{nullptr, QStringLiteral("メンバーファイルのパスに NUL 文字があります: %1").arg(Excerpt(path))});
-    } else if (absolute) {
-        // A path from another machine's drive names nothing here; it is not looked for.
-        source = std::make_shared<const SourceFile>(
-            SourceFile{nullptr, QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(Excerpt(path))});
-    } else {
+    if (path.contains(QChar(u'\0')))
+        refusal = QStringLiteral("メンバーファイルのパスに NUL 文字があります: %1").arg(Excerpt(path));
+    else if (PathTools::IsWindowsAbsolute(path) || path.startsWith(u'\\') || path.startsWith(u'/'))
+        refusal = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(Excerpt(path));
+    if (refusal.isEmpty()) {
         resolved = mResolver.Resolve(path);
         source = ReadShared(resolved);
+        refusal = MemberFileProblem(*source, resolved);
+    } else {
+        source = std::make_shared<const SourceFile>();
     }
-    if (source->error.isEmpty())
+    if (refusal.isEmpty())
         mTarget.sourceFiles.append(resolved);
     if (semicolon < 0)
         name = MemberNameOfSource(*source, true);
     if (name.isEmpty())
         name = MemberNameOfSource(*source, false);
     if (name.isEmpty())
-        name = PathTools::GetBaseName(nul ? path.left(path.indexOf(QChar(u'\0'))) : path);
+        name = PathTools::GetBaseName(path.left(path.indexOf(QChar(u'\0'))));
 
     QString error;
     const NodeIndex member =
@@ -274,8 +280,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         AddProblem(lineNumber, error);
         return;
     }
-    if (!source->error.isEmpty()) {
-        AddProblem(lineNumber, source->error);
+    if (!refusal.isEmpty()) {
+        AddProblem(lineNumber, refusal);
         return;
     }
     if (source->invalidBytes)
