@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the program and the tests need.
-# Safe to run again: it only calls apt-get when something is missing.
+# Installs the Debian packages that the build, the program and the tests need, and any others named
+# as arguments. Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev clang-format
   universal-ctags
+  "$@"
 )
 
 missing=()

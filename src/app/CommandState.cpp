@@ -13,6 +13,8 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.expand = in.nodeCount > 1;
     state.compless = state.expand;
     state.jump = in.selectedIsCallNode;
+    state.back = in.canGoBack;
+    state.forward = in.canGoForward;
     const ViewSwitches &s = in.switches;
     state.panels = {s.Const, s.Api, s.Type, s.Enum, s.Dim, s.Call, s.Rev};
     return state;

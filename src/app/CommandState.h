@@ -11,6 +11,8 @@ struct CommandInputs {
     bool rootChecked = false;   // the project root is ticked
     int nodeCount = 0;
     bool selectedIsCallNode = false; // the selected node stands for another procedure
+    bool canGoBack = false;          // the browse history has a step back
+    bool canGoForward = false;       // ... or forward
     ViewSwitches switches;
     bool busy = false; // a load or a save is running
 };
@@ -25,6 +27,8 @@ struct CommandState {
     bool expand = false;
     bool compless = false;
     bool jump = false;
+    bool back = false;
+    bool forward = false;
     bool colours = true; // the four colour labels
     // Const, Api, Type, Enum, Dim, Call, Rev: on (pressed) or off (raised and greyed).
     std::array<bool, 7> panels{};

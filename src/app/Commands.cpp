@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 21> kCommands = {{
+const std::array<CommandInfo, 23> kCommands = {{
     {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
     {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
     {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
@@ -24,6 +24,8 @@ const std::array<CommandInfo, 21> kCommands = {{
     {"actExpandAll", "全展開(&E)", {}, "Expand", "ツリーをすべて開く"},
     {"actCollapseAll", "全圧縮(&C)", {}, "Compless", "ツリーをすべて閉じる"},
     {"actJump", "ジャンプ", {}, nullptr, nullptr},
+    {"actBack", "戻る", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", "ジャンプや一覧で移る前の場所に戻る"},
+    {"actForward", "進む", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", "戻る前の場所に進む"},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
     {"actType", "定義型(&T)", {}, nullptr, nullptr, true},
@@ -62,7 +64,8 @@ const QStringList &Commands::FileMenu()
 
 const QStringList &Commands::TreeMenu()
 {
-    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator, "actJump"};
+    static const QStringList names = {"actExpandAll", "actCollapseAll", kSeparator,  "actJump",
+                                      kSeparator,     "actBack",        "actForward"};
     return names;
 }
 
@@ -81,8 +84,9 @@ const QStringList &Commands::HelpMenu()
 
 const QStringList &Commands::ToolBar()
 {
-    static const QStringList names = {"actOpen",  "actReload",    kSeparator,       "actSaveText", "actSaveHtml",
-                                      kSeparator, "actExpandAll", "actCollapseAll", kSeparator};
+    static const QStringList names = {"actOpen",     "actReload", kSeparator,     "actSaveText",
+                                      "actSaveHtml", kSeparator,  "actExpandAll", "actCollapseAll",
+                                      kSeparator,    "actBack",   "actForward",   kSeparator};
     return names;
 }
 

@@ -2,8 +2,10 @@
 
 #include "analysis/ProcedureList.h"
 #include "app/IconLibrary.h"
+#include "base/TextMatch.h"
 
 #include <algorithm>
+#include <numeric>
 
 ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent)
     : QAbstractTableModel(parent), mIcons(icons)
@@ -14,8 +16,56 @@ void ProcedureListModel::SetList(const ProcedureList *list)
 {
     beginResetModel();
     mList = list;
+    mOrder.clear();
+    mFolded.clear();
+    mFilter.clear();
+    if (mList) {
+        mOrder.resize(static_cast<std::size_t>(mList->Count()));
+        std::iota(mOrder.begin(), mOrder.end(), 0);
+    }
+    ShowRows();
+    endResetModel();
+}
+
+int ProcedureListModel::ItemCount() const
+{
+    return mList ? mList->Count() : 0;
+}
+
+bool ProcedureListModel::Shown(int item, const TextMatch &match)
+{
+    if (match.IsEmpty())
+        return true;
+    if (mFolded.empty()) {
+        mFolded.reserve(static_cast<std::size_t>(mList->Count()));
+        // Fields apart, so that a text never matches across two of them.
+        for (const ProcedureItem &listed : mList->Items())
+            mFolded.push_back(TextMatch::Fold(listed.name) + u'\x01' + TextMatch::Fold(listed.member) + u'\x01' +
+                              TextMatch::Fold(listed.line));
+    }
+    return match.MatchesFolded(mFolded[static_cast<std::size_t>(item)]);
+}
+
+void ProcedureListModel::ShowRows()
+{
     mItemOfRow.clear();
-    mRowOfItem.clear();
+    mRowOfItem.assign(mOrder.size(), -1);
+    const TextMatch match(mFilter);
+    for (const int item : mOrder) {
+        if (!Shown(item, match))
+            continue;
+        mRowOfItem[static_cast<std::size_t>(item)] = static_cast<int>(mItemOfRow.size());
+        mItemOfRow.push_back(item);
+    }
+}
+
+void ProcedureListModel::SetFilter(const QString &text)
+{
+    if (!mList || text == mFilter)
+        return;
+    beginResetModel();
+    mFilter = text;
+    ShowRows();
     endResetModel();
 }
 
@@ -23,12 +73,12 @@ int ProcedureListModel::RowOf(int item) const
 {
     if (!mList || item < 0 || item >= mList->Count())
         return -1;
-    return mRowOfItem.empty() ? item : mRowOfItem[static_cast<std::size_t>(item)];
+    return mRowOfItem[static_cast<std::size_t>(item)];
 }
 
 int ProcedureListModel::ItemAt(int row) const
 {
-    return mItemOfRow.empty() ? row : mItemOfRow[static_cast<std::size_t>(row)];
+    return row >= 0 && row < ShownCount() ? mItemOfRow[static_cast<std::size_t>(row)] : -1;
 }
 
 void ProcedureListModel::Sort(int column, Qt::SortOrder order)
@@ -43,11 +93,8 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
     for (const QModelIndex &index : before)
         beforeItems.push_back(index.isValid() ? ItemAt(index.row()) : -1);
 
-    std::vector<int> items(static_cast<std::size_t>(mList->Count()));
-    for (int row = 0; row < mList->Count(); ++row)
-        items[static_cast<std::size_t>(row)] = ItemAt(row);
     // The texts once, not once per comparison.
-    std::vector<QString> keys(items.size());
+    std::vector<QString> keys(mOrder.size());
     for (int item = 0; item < mList->Count(); ++item)
         keys[static_cast<std::size_t>(item)] = ColumnText(mList->At(item), column);
     const auto less = [&keys](int a, int b) {
@@ -57,20 +104,17 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
         return byCase != 0 ? byCase < 0 : ka < kb;
     };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(items.begin(), items.end(), less);
+        std::stable_sort(mOrder.begin(), mOrder.end(), less);
     else
-        std::stable_sort(items.begin(), items.end(), [&less](int a, int b) { return less(b, a); });
-
-    mItemOfRow = std::move(items);
-    mRowOfItem.assign(mItemOfRow.size(), 0);
-    for (std::size_t row = 0; row < mItemOfRow.size(); ++row)
-        mRowOfItem[static_cast<std::size_t>(mItemOfRow[row])] = static_cast<int>(row);
+        std::stable_sort(mOrder.begin(), mOrder.end(), [&less](int a, int b) { return less(b, a); });
+    ShowRows();
 
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
         const int item = beforeItems[static_cast<std::size_t>(i)];
-        after.append(item < 0 ? QModelIndex() : index(RowOf(item), before.at(i).column()));
+        const int row = item < 0 ? -1 : RowOf(item);
+        after.append(row < 0 ? QModelIndex() : index(row, before.at(i).column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -78,7 +122,7 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
 
 int ProcedureListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !mList ? 0 : mList->Count();
+    return parent.isValid() || !mList ? 0 : ShownCount();
 }
 
 int ProcedureListModel::columnCount(const QModelIndex &parent) const
@@ -110,7 +154,8 @@ QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column)
     case kKind:
         return item.kind;
     case kLine:
-        return item.line;
+        // A declaration line can be megabytes long in a damaged file; the list shows its start.
+        return item.line.size() <= kMostLineShown ? item.line : item.line.left(kMostLineShown) + u'…';
     default:
         return QString();
     }

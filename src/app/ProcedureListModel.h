@@ -6,17 +6,21 @@
 #include <vector>
 
 class IconLibrary;
+class TextMatch;
 class ProcedureList;
 struct ProcedureItem;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function,
 // five columns (procedure, member, scope, kind, declaration line). The rows stand in the order of
-// the list until Sort puts them in another order, once.
+// the list until Sort puts them in another order, once. A filter shows only the items whose name,
+// member or declaration line holds a text (compared as the find field compares).
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { kName, kMember, kScope, kKind, kLine, kColumnCount };
+    // The characters of a declaration line the list shows at most.
+    static constexpr qsizetype kMostLineShown = 1000;
 
     explicit ProcedureListModel(const IconLibrary &icons, QObject *parent = nullptr);
 
@@ -28,7 +32,14 @@ public:
     // Puts the rows in order of one column's text, without regard to letter case (ties keep their
     // present order). Rows are not kept in order afterwards; selections follow their items.
     void Sort(int column, Qt::SortOrder order);
-    // The row that shows the list's item number item, or -1.
+    // Shows only the items that match the text; an empty text shows all.
+    void SetFilter(const QString &text);
+    QString Filter() const { return mFilter; }
+    // The rows shown, and the items of the list.
+    int ShownCount() const { return static_cast<int>(mItemOfRow.size()); }
+    int ItemCount() const;
+
+    // The row that shows the list's item number item, or -1 (also when the filter hides it).
     int RowOf(int item) const;
     // The list's item number shown in row.
     int ItemAt(int row) const;
@@ -40,10 +51,18 @@ public:
 
 private:
     static QString ColumnText(const ProcedureItem &item, int column);
+    // The rows anew from the order and the filter.
+    void ShowRows();
+    bool Shown(int item, const TextMatch &match);
 
     const IconLibrary &mIcons;
     const ProcedureList *mList = nullptr;
-    // Item number of each row, and row of each item; both empty while the list's own order holds.
+    // Every item in the order of the last sort (the list's own order before one).
+    std::vector<int> mOrder;
+    // The item shown in each row, and the row of each item (-1: hidden).
     std::vector<int> mItemOfRow;
     std::vector<int> mRowOfItem;
+    QString mFilter;
+    // Each item's name, member and declaration line, folded for the filter once they are needed.
+    std::vector<QString> mFolded;
 };

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +52,9 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
         lsvFuncs->header()->resizeSection(column, Twips(1440));
     // A header click sorts the list once; the list does not keep itself sorted.
     lsvFuncs->header()->setSectionsClickable(true);
+    // Columns are fitted to the rows in sight and a bounded sample of the others: measuring every
+    // row of a list of tens of thousands would hold the window up.
+    lsvFuncs->header()->setResizeContentsPrecision(kFitSampleRows);
 
     trvReport = new QTreeView(client);
     trvReport->setObjectName(QStringLiteral("trvReport"));
@@ -65,6 +69,10 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     pnlInfo->setObjectName(QStringLiteral("Info"));
     pnlInfo->setMinimumWidth(Twips(500));
     stbReport->addWidget(pnlInfo, 1);
+    pnlMatches = new QLabel(stbReport);
+    pnlMatches->setObjectName(QStringLiteral("Matches"));
+    pnlMatches->hide();
+    stbReport->addPermanentWidget(pnlMatches);
     // The problems of a load are counted here, out of the way of the message line's texts.
     btnProblems = new QToolButton(stbReport);
     btnProblems->setObjectName(QStringLiteral("Problems"));
@@ -136,7 +144,24 @@ void ReportWindowUi::CreateViewBar()
         pnlViews[i] = panel;
     }
     row->addStretch(1);
+    // The find field at the right end of the bar, where it is always in sight.
+    txtFind = new QLineEdit(stbView);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setPlaceholderText(QStringLiteral("検索 (Ctrl+F)"));
+    txtFind->setToolTip(QStringLiteral("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
+                                       "Shift+F3 で前を探します。Esc で消去します"));
+    txtFind->setClearButtonEnabled(true);
+    txtFind->setMinimumWidth(Twips(1500));
+    txtFind->setMaximumWidth(Twips(3600));
+    row->addWidget(txtFind, 2);
     stbView->setFixedHeight(std::max(Twips(390), stbView->sizeHint().height()));
+}
+
+QRect ReportWindowUi::FirstPlace(const QRect &available)
+{
+    QRect place(0, 0, available.width() * 2 / 3, available.height() * 2 / 3);
+    place.moveCenter(available.center());
+    return place;
 }
 
 ViewPanel *ReportWindowUi::Panel(const QString &key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -10,6 +11,7 @@ class Commands;
 class ProcedureListModel;
 class ProjectTreeModel;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -28,9 +30,14 @@ class ReportWindowUi final : public QObject {
     Q_OBJECT
 
 public:
+    // How many rows of the list beyond those in sight its columns are fitted to.
+    static constexpr int kFitSampleRows = 200;
+
     ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                    ProcedureListModel &listModel);
 
+    // Where the window goes on a first start: two thirds of the screen's room, in the middle.
+    static QRect FirstPlace(const QRect &available);
     // Puts the bars, the tree and the list in their places for the client area's size.
     void ApplyLayout();
     // Each column of the list as wide as the wider of its heading and its widest item.
@@ -50,6 +57,10 @@ public:
     std::array<ViewPanel *, 7> pnlViews{}; // in the order of the switch table
     QStatusBar *stbReport = nullptr;
     QLabel *pnlInfo = nullptr;
+    // "一致 12/20000件" while the list is filtered.
+    QLabel *pnlMatches = nullptr;
+    // The find field: filters the list as the user types, finds in the tree on Enter and F3.
+    QLineEdit *txtFind = nullptr;
     QToolButton *btnProblems = nullptr;
     QMenu *mnuFile = nullptr;
     QMenu *mnuTree = nullptr;

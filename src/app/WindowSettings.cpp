@@ -22,6 +22,10 @@ struct Reader {
     {
         value = RecentFileList::Tidy(store.ReadStringList(QLatin1String(key)));
     }
+    void operator()(const char *key, QByteArray &value) const
+    {
+        value = QByteArray::fromBase64(store.ReadString(QLatin1String(key), QString()).toLatin1());
+    }
 };
 
 struct Writer {
@@ -34,6 +38,10 @@ struct Writer {
     void operator()(const char *key, const QStringList &value) const
     {
         store.WriteStringList(QLatin1String(key), value);
+    }
+    void operator()(const char *key, const QByteArray &value) const
+    {
+        store.WriteString(QLatin1String(key), QString::fromLatin1(value.toBase64()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "project/ViewSwitches.h"
 #include "report/ReportColours.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,7 @@ struct WindowSettings {
     int callDepth = kCallDepthLimit; // call levels of the call and caller trees
     ReportColours colours = kDefaultReportColours;
     QStringList recentFiles; // newest first
+    QByteArray geometry;     // the window's place and size (QWidget::saveGeometry); empty on a first start
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -41,5 +43,6 @@ struct WindowSettings {
         describe("Color2", settings.colours[2]);
         describe("Color3", settings.colours[3]);
         describe("RecentFiles", settings.recentFiles);
+        describe("Geometry", settings.geometry);
     }
 };

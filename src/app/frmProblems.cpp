@@ -1,9 +1,23 @@
 #include "app/frmProblems.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFontDatabase>
-#include <QPlainTextEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The file as the user knows it from the project: relative to its folder when it is inside it.
+QString ShownFile(const QString &file, const QString &projectFolder)
+{
+    if (projectFolder.isEmpty() || file.isEmpty())
+        return QDir::toNativeSeparators(file);
+    const QString relative = QDir(projectFolder).relativeFilePath(file);
+    return QDir::toNativeSeparators(relative.startsWith(QLatin1String("../")) ? file : relative);
+}
+
+} // namespace
 
 frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
 {
@@ -11,28 +25,39 @@ frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("読込で見つかった問題"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
-    txtProblems = new QPlainTextEdit(this);
-    txtProblems->setReadOnly(true);
-    txtProblems->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtProblems->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    layout->addWidget(txtProblems);
+    lstProblems = new QListWidget(this);
+    lstProblems->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstProblems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(lstProblems);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
     resize(640, 300);
 }
 
-void frmProblems::SetProblems(const ProblemList &problems)
+void frmProblems::SetProblems(const ProblemList &problems, const QString &projectFolder)
 {
-    QStringList lines;
-    lines.reserve(problems.size());
-    for (const Problem &problem : problems)
-        lines.append(problem.ToString());
-    txtProblems->setPlainText(lines.join(u'\n'));
+    lstProblems->clear();
+    for (const Problem &problem : problems) {
+        Problem shown = problem;
+        shown.file = ShownFile(problem.file, projectFolder);
+        auto *item = new QListWidgetItem(shown.ToString(), lstProblems);
+        item->setToolTip(problem.ToString());
+    }
 }
 
 QStringList frmProblems::Lines() const
 {
-    const QString text = txtProblems->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
+    QStringList lines;
+    for (int row = 0; row < lstProblems->count(); ++row)
+        lines.append(lstProblems->item(row)->text());
+    return lines;
+}
+
+QStringList frmProblems::ToolTips() const
+{
+    QStringList tips;
+    for (int row = 0; row < lstProblems->count(); ++row)
+        tips.append(lstProblems->item(row)->toolTip());
+    return tips;
 }

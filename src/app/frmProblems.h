@@ -4,21 +4,25 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
+class QListWidget;
 
 // The problems that the last load met (a missing member file, a malformed line, a duplicate name,
-// a call tree cut by the node budget), one "file:line: message" a line, in a window of its own
-// that stays open beside the main window without blocking it.
+// a call tree cut by the node budget), one "file:line: message" a line with the file named
+// relative to the project's folder (its full path in the line's tooltip), in a window of its own
+// that stays open beside the main window without blocking it, and across loads.
 class frmProblems final : public QDialog {
     Q_OBJECT
 
 public:
     explicit frmProblems(QWidget *parent = nullptr);
 
-    void SetProblems(const ProblemList &problems);
+    // Shows the problems of the project whose folder is given.
+    void SetProblems(const ProblemList &problems, const QString &projectFolder);
     // The lines shown, in order.
     QStringList Lines() const;
+    // The full form of each line, as its tooltip shows it.
+    QStringList ToolTips() const;
 
 private:
-    QPlainTextEdit *txtProblems = nullptr;
+    QListWidget *lstProblems = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
 #include "project/ProjectReader.h"
+#include "project/TreeSearch.h"
 #include "report/HtmlReport.h"
 #include "report/ReportOutline.h"
 #include "report/ReportSource.h"
@@ -29,11 +30,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -52,6 +57,18 @@ const QString kProblemCountText = QStringLiteral("問題 %1件");
 // Beyond this many lines a report is asked about before it is written.
 constexpr int kLargeReportLines = 200000;
 
+// The first dropped local file that is a project or a project group, by its extension.
+QString DroppedProject(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.endsWith(QLatin1String(".vbp"), Qt::CaseInsensitive) ||
+            path.endsWith(QLatin1String(".vbg"), Qt::CaseInsensitive))
+            return path;
+    }
+    return QString();
+}
+
 } // namespace
 
 frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *parent)
@@ -62,14 +79,13 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     setWindowIcon(mIcons->WindowIcon());
     // The toolbar and the bars are the window's own, not movable: no toolbar menu on a right click.
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
     mTreeModel->SetTree(&mProject->tree);
     mListModel->SetList(&mProject->procedures);
     mCommands = std::make_unique<Commands>(this, *mIcons);
     mUi = new ReportWindowUi(*this, *mCommands, *mTreeModel, *mListModel);
-    resize(qRound(8415 * logicalDpiY() / 1440.0),
-           qRound(6435 * logicalDpiY() / 1440.0) + menuBar()->sizeHint().height());
     mColorPicker = new frmColor(this);
     mColorPicker->setObjectName(QStringLiteral("frmColor"));
     mProblems = new frmProblems(this);
@@ -77,6 +93,9 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mSaver = new ReportSaver(this);
 
     mSettings = WindowSettings::Read(*mStore);
+    // Where it was last time, or two thirds of the screen.
+    if (mSettings.geometry.isEmpty() || !restoreGeometry(mSettings.geometry))
+        setGeometry(ReportWindowUi::FirstPlace(screen()->availableGeometry()));
     for (const QString &name : Commands::RecentNames())
         mRecent.AddMenuItem(Action(name.toLatin1().constData()));
     mRecent.SetFiles(mSettings.recentFiles);
@@ -112,6 +131,8 @@ void frmReport::WireCommands()
     connect(act["actExpandAll"], &QAction::triggered, this, [this] { ExpandAll(true); });
     connect(act["actCollapseAll"], &QAction::triggered, this, [this] { ExpandAll(false); });
     connect(act["actJump"], &QAction::triggered, this, &frmReport::JumpToTarget);
+    connect(act["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
+    connect(act["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
     connect(act["actAbout"], &QAction::triggered, this,
             [this] { mPrompts.ShowAbout(this, ApplicationInfo::Current()); });
     for (const SwitchInfo &view : kSwitchTable) {
@@ -146,7 +167,20 @@ void frmReport::WireCommands()
     connect(mUi->cmdCancel, &QPushButton::clicked, this, [this] {
         if (mBusy)
             AskToStop();
+        else if (mUi->txtFind->hasFocus())
+            mUi->txtFind->clear();
     });
+
+    QLineEdit *find = mUi->txtFind;
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [find] {
+        find->setFocus(Qt::ShortcutFocusReason);
+        find->selectAll();
+    });
+    connect(find, &QLineEdit::textChanged, this, &frmReport::FilterList);
+    connect(find, &QLineEdit::returnPressed, this, [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+            [this] { FindInTree(false); });
 
     QTreeView *tree = mUi->trvReport;
     // The Tree menu on a right click (for the node under the mouse, which the click selects), on
@@ -159,6 +193,7 @@ void frmReport::WireCommands()
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
     connect(mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
     connect(mUi->lsvFuncs->header(), &QHeaderView::sectionClicked, this, &frmReport::OnColumnClick);
+    connect(mUi->lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmReport::OnProcedureChosen);
 
     connect(mUi->picColor, &ColourStrip::Clicked, this, &frmReport::ChooseColor);
     connect(mUi->btnProblems, &QToolButton::clicked, this, [this] {
@@ -186,6 +221,7 @@ QAction *frmReport::Action(const char *name) const
 bool frmReport::SaveSettings()
 {
     mSettings.recentFiles = mRecent.Files();
+    mSettings.geometry = saveGeometry();
     mSettings.Write(*mStore);
     return mStore->Sync();
 }
@@ -293,6 +329,8 @@ void frmReport::UpdateCommandState()
     inputs.nodeCount = tree.Count();
     inputs.rootChecked = tree.Count() > 0 && tree.Checked(tree.Root());
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
+    inputs.canGoBack = mHistory.CanGoBack();
+    inputs.canGoForward = mHistory.CanGoForward();
     inputs.switches = mSettings.switches;
     inputs.busy = mBusy;
     const CommandState state = ComputeCommandState(inputs);
@@ -305,6 +343,8 @@ void frmReport::UpdateCommandState()
     Action("actExpandAll")->setEnabled(state.expand);
     Action("actCollapseAll")->setEnabled(state.compless);
     Action("actJump")->setEnabled(state.jump);
+    Action("actBack")->setEnabled(state.back);
+    Action("actForward")->setEnabled(state.forward);
     for (std::size_t i = 0; i < mUi->pnlViews.size(); ++i)
         mUi->pnlViews[i]->SetOn(state.panels[i]);
     for (int i = 0; i < ColourStrip::kLabelCount; ++i)
@@ -345,8 +385,58 @@ void frmReport::JumpToTarget()
     const NodeIndex selected = SelectedNode();
     if (selected == kNoNode || !tree.IsCallNode(selected))
         return;
-    SelectNode(tree.Target(selected));
+    GoToNode(tree.Target(selected));
+}
+
+void frmReport::GoToNode(NodeIndex node)
+{
+    mHistory.Go(SelectedNode(), node);
+    SelectNode(node);
     UpdateCommandState();
+}
+
+void frmReport::GoBack(bool back)
+{
+    const NodeIndex node = back ? mHistory.Back() : mHistory.Forward();
+    if (node != kNoNode)
+        SelectNode(node);
+    UpdateCommandState();
+}
+
+frmReport::ViewState frmReport::CaptureViewState() const
+{
+    // Breadth first, so that the upper branches are kept when a huge expansion is cut short.
+    constexpr qsizetype kMostRemembered = 20000;
+    ViewState state;
+    const ProjectTree &tree = mProject->tree;
+    if (tree.Count() == 0)
+        return state;
+    const QTreeView *view = mUi->trvReport;
+    std::vector<NodeIndex> open{tree.Root()};
+    for (std::size_t i = 0; i < open.size() && state.expanded.size() < kMostRemembered; ++i) {
+        const NodeIndex node = open[i];
+        if (!view->isExpanded(mTreeModel->IndexOf(node)))
+            continue;
+        state.expanded.append(tree.Key(node));
+        open.insert(open.end(), tree.Children(node).begin(), tree.Children(node).end());
+    }
+    const NodeIndex selected = SelectedNode();
+    if (selected != kNoNode)
+        state.selected = tree.Key(selected);
+    return state;
+}
+
+void frmReport::RestoreViewState(const ViewState &state)
+{
+    const ProjectTree &tree = mProject->tree;
+    for (const QString &key : state.expanded) {
+        const NodeIndex node = tree.Find(key);
+        if (node != kNoNode)
+            mUi->trvReport->setExpanded(mTreeModel->IndexOf(node), true);
+    }
+    const NodeIndex selected = state.selected.isEmpty() ? kNoNode : tree.Find(state.selected);
+    if (selected != kNoNode)
+        SelectNode(selected);
 }
 
 void frmReport::SelectNode(NodeIndex node)
@@ -436,6 +526,20 @@ void frmReport::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void frmReport::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!mBusy && !DroppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmReport::dropEvent(QDropEvent *event)
+{
+    // LoadProject takes what it can load today and ignores the rest, as for a path it is given.
+    const QString path = DroppedProject(event->mimeData());
+    if (!path.isEmpty() && LoadProject(path))
+        event->acceptProposedAction();
+}
+
 bool frmReport::LoadProject(const QString &requestedPath)
 {
     // A second load while one runs would tear the running one apart.
@@ -460,10 +564,13 @@ bool frmReport::LoadProject(const QString &requestedPath)
     // The tree is out of sight until the load's closing steps, and the list is empty. The shown
     // project is kept aside rather than dropped, so that a file that cannot be read after all
     // leaves it as it was.
+    // A reload shows again what was open and selected.
+    mReloadView = QFileInfo(path).absoluteFilePath() == mProjectPath ? CaptureViewState() : ViewState();
     mUi->trvReport->hide();
     mPrevious = std::move(mProject);
     InstallProject(std::make_unique<LoadedProject>());
-    ShowProblems({});
+    // The count belongs to the project out of sight; the list keeps showing until the load ends.
+    mUi->btnProblems->hide();
     // Busy, but the window answers (Esc, the close box): the pointer says both.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     SetInfoText(kLoadingText);
@@ -495,7 +602,7 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
         mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
     }
     SetInfoText(problems.isEmpty() ? QString() : problems.constFirst().message);
-    ShowProblems(problems);
+    ShowProblems(problems, mProjectPath);
     EndBusy();
     emit LoadFinished();
 }
@@ -522,13 +629,14 @@ void frmReport::FinishLoad(LoadedProject loaded)
         mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
         SelectNode(tree.Root());
     }
+    RestoreViewState(std::exchange(mReloadView, {}));
     mUi->FitListColumns();
     mSettings.openPath = PathTools::GetFolder(path);
     mRecent.AddFile(path);
     mProjectPath = path;
     ShowCaption();
     SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
-    ShowProblems(mProject->problems);
+    ShowProblems(mProject->problems, path);
     EndBusy();
     mUi->lsvFuncs->clearSelection();
     emit LoadFinished();
@@ -541,17 +649,20 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mProject = std::move(project);
     mTreeModel->SetTree(&mProject->tree);
     mListModel->SetList(&mProject->procedures);
+    mHistory.Clear();
+    mSearch.reset();
+    // The find field's filter holds for the new list too.
+    FilterList(mUi->txtFind->text());
     // A new list stands in its own order, not in the order of the last header click.
     mUi->lsvFuncs->header()->setSortIndicatorShown(false);
 }
 
-void frmReport::ShowProblems(const ProblemList &problems)
+void frmReport::ShowProblems(const ProblemList &problems, const QString &projectPath)
 {
-    mProblems->SetProblems(problems);
+    // The list stays open across loads and shows the newest problems.
+    mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
     mUi->btnProblems->setText(kProblemCountText.arg(problems.size()));
     mUi->btnProblems->setVisible(!problems.isEmpty());
-    if (problems.isEmpty())
-        mProblems->hide();
 }
 
 void frmReport::OnNodeSelected(const QModelIndex &current)
@@ -573,8 +684,49 @@ void frmReport::OnNodeSelected(const QModelIndex &current)
         return;
     }
     const QModelIndex listIndex = mListModel->index(row, 0);
+    mListFollowsTree = true;
     list->setCurrentIndex(listIndex);
+    mListFollowsTree = false;
     list->scrollTo(listIndex);
+}
+
+void frmReport::FilterList(const QString &text)
+{
+    mListModel->SetFilter(text);
+    mUi->pnlMatches->setText(QStringLiteral("一致 %1/%2件").arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
+    mUi->pnlMatches->setVisible(!text.isEmpty());
+}
+
+void frmReport::FindInTree(bool forward)
+{
+    const QString text = mUi->txtFind->text();
+    if (text.isEmpty() || mBusy)
+        return;
+    if (!mSearch || text != mSearchText) {
+        mSearch = std::make_unique<TreeSearch>(mProject->tree, text);
+        mSearchText = text;
+    }
+    bool wrapped = false;
+    const NodeIndex found = mSearch->Next(SelectedNode(), forward, &wrapped);
+    if (found == kNoNode) {
+        SetInfoText(QStringLiteral("見つかりません: %1").arg(text));
+        return;
+    }
+    // Its branches are opened, and nothing else.
+    SelectNode(found);
+    if (wrapped)
+        SetInfoText(QStringLiteral("先頭から検索しました"));
+}
+
+void frmReport::OnProcedureChosen(const QModelIndex &current)
+{
+    // A procedure chosen in the list: its declaration in the tree, opened to it.
+    if (mListFollowsTree || mBusy || !current.isValid())
+        return;
+    const int item = mListModel->ItemAt(current.row());
+    const NodeIndex node = item >= 0 ? mProject->procedures.At(item).node : kNoNode;
+    if (node != kNoNode && node != SelectedNode())
+        GoToNode(node);
 }
 
 void frmReport::OnColumnClick(int column)

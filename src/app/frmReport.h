@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BrowseHistory.h"
 #include "app/RecentFileList.h"
 #include "app/WindowSettings.h"
 #include "load/LoadedProject.h"
@@ -20,6 +21,7 @@ class QAction;
 class ReportSaver;
 class ReportWindowUi;
 class SettingsStore;
+class TreeSearch;
 class frmColor;
 class frmProblems;
 struct ReportSource;
@@ -101,6 +103,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A project file dropped from a file manager loads as if opened.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -116,15 +121,31 @@ private:
     void AskToStop();
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
     void OnNodeSelected(const QModelIndex &current);
+    void OnProcedureChosen(const QModelIndex &current);
+    // The find field: the list filtered as the user types; the next or previous node in the tree.
+    void FilterList(const QString &text);
+    void FindInTree(bool forward);
     void OnColumnClick(int column);
     void SelectNode(NodeIndex node);
+    // Selects the node as a step of the browse history (a jump, a click in the list).
+    void GoToNode(NodeIndex node);
+    void GoBack(bool back);
     NodeIndex SelectedNode() const;
+
+    // What the user had opened and selected, by key, so that a reload of the same project shows it
+    // again where the keys still exist.
+    struct ViewState {
+        QStringList expanded; // parents before their children
+        QString selected;
+    };
+    ViewState CaptureViewState() const;
+    void RestoreViewState(const ViewState &state);
 
     void OnProjectFileRead();
     void OnLoadFinished(LoadedProject &loaded);
     void OnLoadFailed(const ProblemList &problems);
     void InstallProject(std::unique_ptr<LoadedProject> project);
-    void ShowProblems(const ProblemList &problems);
+    void ShowProblems(const ProblemList &problems, const QString &projectPath);
 
     // The two report commands share their steps; they differ in these.
     struct ReportCommand {
@@ -166,6 +187,13 @@ private:
     ReportCommand mSaving;
     QString mInfoBeforeSave;
     QString mSavingPath;
+    ViewState mReloadView;
+    // The search of the find field's text in the tree shown, kept for the next F3.
+    std::unique_ptr<TreeSearch> mSearch;
+    QString mSearchText;
+    BrowseHistory mHistory;
+    // The list's selection is being set to follow the tree's, not by the user.
+    bool mListFollowsTree = false;
     // The procedure list's sort direction, flipped by every header click whichever the column.
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
 };

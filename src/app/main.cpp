@@ -14,6 +14,20 @@
 
 namespace {
 
+constexpr const char *kHelp =
+    "usage: kestrune [PROJECT.vbp]\n"
+    "Opens the Kestrune window; a project file named here is loaded once the window is up.\n"
+    "Each run is a window of its own: a second kestrune PROJECT.vbp opens a new window.\n"
+    "  -h, --help          print this help and exit\n"
+    "  -platform NAME      the Qt platform to show the window on (xcb, wayland, offscreen, ...)\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed, or this help was printed\n"
+    "  1  no display could be opened\n"
+    "\n"
+    "Example:\n"
+    "  kestrune Demo.vbp\n";
+
 constexpr const char *kNoDisplay =
     "kestrune: 画面に接続できないため、ウィンドウを開けません (DISPLAY を確かめてください)\n";
 
@@ -29,6 +43,17 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext &, const QString 
         _exit(1);
     }
     gStartMessages.append({type, message});
+}
+
+// Help is printed before Qt starts, so that it needs no display.
+bool HelpAsked(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
 }
 
 // Without any display named, Qt would abort; say so in one line instead. A platform chosen
@@ -49,6 +74,10 @@ bool DisplayNamed(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (HelpAsked(argc, argv)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (!DisplayNamed(argc, argv)) {
         std::fputs(kNoDisplay, stderr);
         return 1;

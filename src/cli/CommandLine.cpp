@@ -31,6 +31,10 @@ QString ParseSwitches(const QString &list, ViewSwitches &switches)
 
 QString CommandLine::Parse(const QStringList &arguments)
 {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        printHelp = true;
+        return QString();
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         // Options that take a value read the next argument.
@@ -116,4 +120,18 @@ QString UsageText()
         "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j)\n"
         "  --version           print the description and the version\n");
+}
+
+QString HelpText()
+{
+    return UsageText() +
+           QStringLiteral("  -h, --help          print this help and exit\n"
+                          "\n"
+                          "Exit status:\n"
+                          "  0  the project loaded (with or without problems) and every report asked for was written\n"
+                          "  1  the project could not be loaded, or a report file was refused or could not be written\n"
+                          "  2  a usage error: an unknown option, a missing or bad value, no project file\n"
+                          "\n"
+                          "Example:\n"
+                          "  kestrune-report --uncheck Info --text Demo.txt --html Demo.htm Demo.vbp\n");
 }

@@ -11,6 +11,7 @@ struct CommandLine {
     bool printTree = false;
     bool printProcedures = false;
     bool printVersion = false;
+    bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;
     QString textReport;      // --text FILE
     QString htmlReport;      // --html FILE
@@ -22,4 +23,7 @@ struct CommandLine {
     QString Parse(const QStringList &arguments);
 };
 
+// The options, printed after a usage error.
 QString UsageText();
+// What --help prints: the options, the exit statuses and an example.
+QString HelpText();

@@ -74,6 +74,10 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(error) + UsageText());
         return 2;
     }
+    if (command.printHelp) {
+        WriteUtf8(stdout, HelpText());
+        return 0;
+    }
     ReportColours colours = kDefaultReportColours;
     if (!command.colours.isEmpty()) {
         if (const QString bad = ParseReportColours(command.colours, colours); !bad.isEmpty()) {

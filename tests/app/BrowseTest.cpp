@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -259,10 +261,12 @@ private slots:
         const QStringList lines = ProblemWindow(window)->Lines();
         QCOMPARE(button->text(), QStringLiteral("問題 %1件").arg(lines.size()));
         QCOMPARE(lines.size(), 2);
-        const QString project = files.Path("Shop.vbp");
-        QVERIFY2(lines.at(0).startsWith(project + ":8: ") && lines.at(0).contains("modGone.bas"),
+        // Files relative to the project's folder; the full path in each line's tooltip.
+        QVERIFY2(lines.at(0).startsWith("Shop.vbp:8: ") && lines.at(0).contains("modGone.bas"),
                  qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).startsWith(project + ":9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(1).startsWith("Shop.vbp:9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
+        const QStringList tips = ProblemWindow(window)->ToolTips();
+        QVERIFY2(tips.at(0).startsWith(files.Path("Shop.vbp") + ":8: "), qPrintable(tips.at(0)));
 
         // The list opens beside the window without blocking it.
         QVERIFY(!ProblemWindow(window)->isVisible());
@@ -271,10 +275,15 @@ private slots:
         QVERIFY(!ProblemWindow(window)->isModal());
         QVERIFY(!QApplication::activeModalWidget());
 
-        // A load without problems hides the count and the list.
+        // The list stays open across loads and shows the problems of the newest one.
+        files.Write("modGone.bas", "Attribute VB_Name = \"modGone\"\n");
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QVERIFY(ProblemWindow(window)->isVisible());
+        QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
+        // A load without problems hides the count; the open list is empty.
         QVERIFY(LoadAndWait(window, DemoPath()));
         QVERIFY(!button->isVisible());
-        QVERIFY(!ProblemWindow(window)->isVisible());
+        QVERIFY(ProblemWindow(window)->isVisible());
         QVERIFY(ProblemWindow(window)->Lines().isEmpty());
     }
 
@@ -403,6 +412,164 @@ private slots:
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(last));
         QCOMPARE(SelectedListKey(window), QString("modMany.Proc399"));
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+    }
+
+    void aReloadShowsWhatWasOpenAndSelected()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QTreeView *view = TreeView(window);
+        const auto indexOf = [&](const char16_t *key) {
+            return TreeModel(window)->IndexOf(window.Project().tree.Find(key));
+        };
+        view->expand(indexOf(u"Info"));
+        view->expand(indexOf(u"modA"));
+        view->expand(indexOf(u"modA.Main"));
+        view->collapse(indexOf(u"Reference"));
+        view->setCurrentIndex(indexOf(u"modB.aardvark"));
+        // modB.aardvark goes away; the rest comes back as it was.
+        files.Write("modB.bas",
+                    "Attribute VB_Name = \"modB\"\nPublic Function Calc() As Long\n    Main\nEnd Function\n");
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QVERIFY(view->isExpanded(indexOf(u"Info")));
+        QVERIFY(view->isExpanded(indexOf(u"modA.Main")));
+        QVERIFY(view->isExpanded(indexOf(u"File")));                  // a parent of an open node is shown open
+        QCOMPARE(SelectedNode(window), window.Project().tree.Root()); // the selected node is gone
+        view->setCurrentIndex(indexOf(u"modA.TAX"));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString("modA.TAX"));
+
+        // Another project starts as a load does.
+        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(!view->isExpanded(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info"))));
+        QCOMPARE(SelectedNode(window), window.Project().tree.Root());
+    }
+
+    void aProcedureChosenInTheListIsShownInTheTreeAndJumpsCanBeRetraced()
+    {
+        frmReport &window = NewWindow();
+        window.FinishLoad(CallProject());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const ProjectTree &tree = window.Project().tree;
+        QTreeView *view = TreeView(window);
+        QTreeView *list = ProcedureView(window);
+        const NodeIndex main = tree.Find(u"modA.Main");
+        const NodeIndex calc = tree.Find(u"modB.Calc");
+        const NodeIndex call = tree.Find(u"modA.Main@modB.Calc");
+        QVERIFY(!window.Action("actBack")->isEnabled());
+
+        // A click on a row selects its procedure in the tree, its branches opened.
+        const int calcRow = ListModel(window)->RowOf(window.Project().procedures.IndexOf("modB.Calc"));
+        const QModelIndex calcIndex = list->model()->index(calcRow, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(calcIndex).center());
+        QCOMPARE(SelectedNode(window), calc);
+        QVERIFY(view->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
+        QCOMPARE(window.InfoText(), QString("modB.Calc"));
+
+        // A jump from a call node.
+        view->setCurrentIndex(TreeModel(window)->IndexOf(call));
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), calc);
+
+        // Back: to the call node the jump left, then to where the list click came from (the
+        // project, selected after the load); forward again.
+        QVERIFY(window.Action("actBack")->isEnabled());
+        QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(SelectedNode(window), call);
+        window.Action("actBack")->trigger();
+        QCOMPARE(SelectedNode(window), calc);
+        window.Action("actBack")->trigger();
+        QCOMPARE(SelectedNode(window), tree.Root());
+        QVERIFY(!window.Action("actBack")->isEnabled());
+        QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(SelectedNode(window), calc);
+        QVERIFY(window.Action("actForward")->isEnabled());
+
+        // Going somewhere new drops the steps ahead.
+        view->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.Main@modB.Calc@modA.Main")));
+        window.Action("actJump")->trigger();
+        QCOMPARE(SelectedNode(window), main);
+        QVERIFY(!window.Action("actForward")->isEnabled());
+        QVERIFY(ToolBar(window)->actions().contains(window.Action("actBack")));
+        QVERIFY(ToolBar(window)->actions().contains(window.Action("actForward")));
+    }
+
+    void theFindFieldFiltersTheListAndFindsInTheTree()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit *find = window.findChild<QLineEdit *>("txtFind");
+        QLabel *matches = window.findChild<QLabel *>("Matches");
+        QVERIFY(find && matches);
+        const int all = ProcedureView(window)->model()->rowCount();
+
+        // Ctrl+F goes to the field; typing filters the list, letter case and width aside.
+        QTest::keyClick(TreeView(window), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(find->hasFocus());
+        QTest::keyClicks(find, "ca");
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "clsCart.Add", "clsCart.Count"}));
+        find->setText("ＣＡＬ"); // full-width letters find the same
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc"}));
+        QVERIFY(matches->isVisible());
+        QCOMPARE(matches->text(), QStringLiteral("一致 1/%1件").arg(all));
+        find->setText("modb");
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "modB.aardvark", "modBang.Bang"}));
+        // Sorting works on what is shown (the first click sorts descending).
+        ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "modBang.Bang", "modB.aardvark"}));
+
+        // Enter finds the next node whose text holds it, opening only its branches; F3 goes on,
+        // Shift+F3 goes back; past the end the search goes round.
+        find->setText("calc");
+        TreeView(window)->collapseAll();
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(window.Project().tree.Root()));
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Return);
+        const ProjectTree &tree = window.Project().tree;
+        // The form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
+        QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"frmShop.Form_Load@modA.Main"))));
+        QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
+        QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"Info"))));
+        // F3 goes through every node whose text holds it until it comes round to the first.
+        const NodeIndex first = SelectedNode(window);
+        QStringList found;
+        for (int i = 0; i < 1000 && (found.isEmpty() || SelectedNode(window) != first); ++i) {
+            QTest::keyClick(find, Qt::Key_F3);
+            QVERIFY(tree.Text(SelectedNode(window)).contains("Calc"));
+            found << tree.Key(SelectedNode(window));
+        }
+        QCOMPARE(found.last(), tree.Key(first));
+        QCOMPARE(window.InfoText(), QString("先頭から検索しました"));
+        QCOMPARE(found.removeDuplicates(), 0); // each node once in a round
+        QVERIFY(found.contains("modA.Main@modB.Calc") && found.contains("modB.Calc"));
+        // Shift+F3 goes back.
+        QTest::keyClick(find, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(tree.Key(SelectedNode(window)), found.at(found.size() - 2));
+
+        // Wrapping round and finding nothing are said in the message line.
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modB.Calc")));
+        find->setText("TAX");
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modA.TAX"));
+        QCOMPARE(window.InfoText(), QString("先頭から検索しました"));
+        find->setText("どこにもない");
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(window.InfoText(), QString("見つかりません: どこにもない"));
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modA.TAX"));
+
+        // Esc empties the field, and the list shows everything again.
+        QTest::keyClick(find, Qt::Key_Escape);
+        QVERIFY(find->text().isEmpty());
+        QCOMPARE(ProcedureView(window)->model()->rowCount(), all);
+        QVERIFY(!matches->isVisible());
     }
 
     void tickGoesDownNeverUp()

@@ -313,6 +313,18 @@ private slots:
             QCOMPARE(model.index(0, column).data().toString(), expected.at(column));
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         QVERIFY(!model.index(0, 1).data(Qt::DecorationRole).isValid());
+
+        // The filter and a sort keep the tester content; a megabyte declaration line shows its start.
+        model.SetFilter("main");
+        model.Sort(ProcedureListModel::kName, Qt::DescendingOrder);
+        model.SetFilter(QString());
+        ProcedureList huge;
+        huge.Add({"m.A", "A", "m", "PUBLIC", "SUB", "Public Sub A(" + QString(1 << 20, u'x') + ")"});
+        model.SetList(&huge);
+        QCOMPARE(model.index(0, ProcedureListModel::kLine).data().toString().size(),
+                 ProcedureListModel::kMostLineShown + 1);
+        QVERIFY(!QTest::currentTestFailed());
+        model.SetList(nullptr);
     }
 
     void everyImageIsDrawn()

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ"}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "-", "戻る", "進む"}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ"}));
@@ -95,7 +96,8 @@ private slots:
             if (!action->isSeparator() && action->property("key") != "Color")
                 QVERIFY(!action->icon().isNull());
         }
-        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Color"}));
+        QCOMPARE(keys, QStringList({"Open", "Refresh", "-", "Text", "Html", "-", "Expand", "Compless", "-", "Back",
+                                    "Forward", "-", "Color"}));
         QCOMPARE(tips.mid(0, 9), QStringList({"プロジェクトを開く", "再読込", "", "テキストで保存", "HTMLで保存", "",
                                               "ツリーをすべて開く", "ツリーをすべて閉じる", ""}));
         QCOMPARE(ToolBar(window)->actions().at(0), window.Action("actOpen"));
@@ -255,7 +257,7 @@ private slots:
         window.ExpandAll(true);
         const QPoint onCall = view->visualRect(TreeModel(window)->IndexOf(back)).center();
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onCall);
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall, view->viewport()->mapToGlobal(onCall));
         QApplication::sendEvent(view->viewport(), &rightClick);
         QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
         QCOMPARE(SelectedNode(window), back);
@@ -272,7 +274,7 @@ private slots:
         QCOMPARE(SelectedNode(window), main);
         QVERIFY(!window.Action("actJump")->isEnabled());
         Menu(window, "mnuTree")->close();
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), view->viewport()->mapToGlobal(QPoint()));
         QApplication::sendEvent(view->viewport(), &menuKey);
         QTRY_COMPARE(QApplication::activePopupWidget(), Menu(window, "mnuTree"));
         QCOMPARE(SelectedNode(window), main);
@@ -427,6 +429,22 @@ private slots:
         const QPushButton *cancel = window.findChild<QPushButton *>();
         QVERIFY(cancel);
         QCOMPARE(cancel->x(), -cancel->width());
+    }
+
+    void firstStartTakesTwoThirdsOfTheScreenAndLaterStartsTheLastPlace()
+    {
+        {
+            frmReport &window = NewWindow();
+            const QRect available = window.screen()->availableGeometry();
+            QCOMPARE(window.geometry().size(), QSize(available.width() * 2 / 3, available.height() * 2 / 3));
+            QCOMPARE(window.geometry().center(), available.center());
+            window.setGeometry(40, 50, 500, 400);
+            QTRY_COMPARE(window.geometry().size(), QSize(500, 400));
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        frmReport &window = NewWindow();
+        QCOMPARE(window.geometry().size(), QSize(500, 400));
     }
 
     void settingsDefaultsOnFirstStart()

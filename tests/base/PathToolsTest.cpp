@@ -97,8 +97,9 @@ TEST(TextCodec, InvalidCodePage932BytesAreReportedWhereverTheyStand)
         bool invalid = false;
         const QString text = TextCodec::Decode(c.bytes, "windows-31j", &invalid);
         EXPECT_EQ(invalid, c.invalid) << c.why;
-        if (!c.text.isNull())
+        if (!c.text.isNull()) {
             EXPECT_EQ(text, c.text) << c.why;
+        }
         // What invalid bytes became is never a control character that a report would write as
         // some other byte.
         EXPECT_FALSE(text.contains(QChar(0x1A))) << c.why;

@@ -1,0 +1,132 @@
+// Project files dragged from a file manager onto the window, offscreen, with the drag and drop
+// events a desktop sends.
+
+#include "PromptBoxDouble.h"
+#include "WindowDriver.h"
+#include "app/frmReport.h"
+#include "support/TempProject.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<QMimeData> DraggedUrls(const QList<QUrl> &urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+// Drags the data over the tree, where a user lets go of a file: true when the window takes it.
+// Qt sends the drop to the widget that took the drag, so drop then says whether to let go there or
+// to move away again.
+bool DragOverTree(frmReport &window, const QMimeData &data, bool drop)
+{
+    QWidget *target = TreeView(window)->viewport();
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (drop && enter.isAccepted()) {
+        QDropEvent event(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    } else {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+    }
+    return enter.isAccepted();
+}
+
+} // namespace
+
+class DropTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        mDir = std::make_unique<QTemporaryDir>();
+        mPrompts = std::make_unique<PromptBoxDouble>();
+        mWindow = std::make_unique<frmReport>(*mPrompts, mDir->filePath("Kestrune.ini"));
+        mWindow->Start(QString());
+    }
+
+    void cleanup()
+    {
+        mWindow.reset();
+        mPrompts.reset();
+        mDir.reset();
+    }
+
+    void projectFilesAreTakenOthersRefused_data()
+    {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<bool>("taken");
+        const auto file = [](const char *path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
+        QTest::newRow("project") << QList<QUrl>{file("/tmp/a/Demo.vbp")} << true;
+        QTest::newRow("project, upper case") << QList<QUrl>{file("/tmp/a/DEMO.VBP")} << true;
+        QTest::newRow("project group") << QList<QUrl>{file("/tmp/a/Demo.vbg")} << true;
+        QTest::newRow("a project among other files")
+            << QList<QUrl>{file("/tmp/a/notes.txt"), file("/tmp/a/Demo.vbp")} << true;
+        QTest::newRow("a member file") << QList<QUrl>{file("/tmp/a/modMain.bas")} << false;
+        QTest::newRow("no extension") << QList<QUrl>{file("/tmp/a/vbp")} << false;
+        QTest::newRow("a web address") << QList<QUrl>{QUrl("https://example.org/Demo.vbp")} << false;
+        QTest::newRow("no files") << QList<QUrl>{} << false;
+    }
+
+    void projectFilesAreTakenOthersRefused()
+    {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(bool, taken);
+        QCOMPARE(DragOverTree(*mWindow, *DraggedUrls(urls), false), taken);
+    }
+
+    void droppedProjectLoadsAndReplacesTheShownOne()
+    {
+        TempProject first;
+        first.Write("First.vbp", "Module=modA; a.bas\n");
+        first.Write("a.bas", "Public Sub Main()\nEnd Sub\n");
+        TempProject second;
+        second.Write("Second.VBP", "Module=modB; b.bas\n");
+        second.Write("b.bas", "Public Sub Other()\nEnd Sub\n");
+
+        const std::pair<QString, QString> drops[] = {{first.Path("First.vbp"), "modA.Main"},
+                                                     {second.Path("Second.VBP"), "modB.Other"}};
+        for (const auto &[path, procedure] : drops) {
+            const auto data = DraggedUrls({QUrl::fromLocalFile(path)});
+            bool taken = false;
+            QVERIFY(WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+            QVERIFY(taken);
+            QCOMPARE(mWindow->windowTitle(), path);
+            QCOMPARE(mWindow->InfoText(), QString("プロジェクト読込完了"));
+            QCOMPARE(mWindow->Project().procedures.Count(), 1);
+            QVERIFY(mWindow->Project().procedures.Contains(procedure));
+        }
+    }
+
+    void droppedGroupOrMissingFileLoadsNothing()
+    {
+        TempProject files;
+        files.Write("Group.vbg", "VBGROUP 5.0\nStartupProject=a.vbp\n");
+        for (const QString &path : {files.Path("Group.vbg"), files.Path("Missing.vbp")}) {
+            const auto data = DraggedUrls({QUrl::fromLocalFile(path)});
+            bool taken = false;
+            QVERIFY(!WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+            QVERIFY(taken);
+            QVERIFY(!mWindow->IsProjectLoaded());
+            QCOMPARE(mWindow->windowTitle(), mWindow->Description());
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<PromptBoxDouble> mPrompts;
+    std::unique_ptr<frmReport> mWindow;
+};
+
+QTEST_MAIN(DropTest)
+#include "DropTest.moc"
