@@ -5,6 +5,7 @@
 #include "analysis/CallTrees.h"
 #include "analysis/DeclarationScanner.h"
 #include "base/TextCodec.h"
+#include "load/LoadedProject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
