@@ -301,6 +301,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             if (node == kNoNode)
                 target.problems.append({fileName, lineNumber, error});
         }
+        if (node != kNoNode && target.declarationLines)
+            target.declarationLines->insert(node, lineNumber);
         if (d.isProcedure && node != kNoNode)
             target.procedures.At(target.procedures.IndexOf(key)).node = node;
 

@@ -6,6 +6,7 @@
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -18,6 +19,8 @@ struct ScanTarget {
     ProcedureList &procedures;
     ProblemList &problems;
     const ViewSwitches &switches;
+    // Where each declaration node's line is recorded (1-based), when given.
+    QHash<NodeIndex, int> *declarationLines = nullptr;
 };
 
 // Records the declarations of one member's source lines: a node under the member node for each,

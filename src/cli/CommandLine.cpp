@@ -78,6 +78,12 @@ QString CommandLine::Parse(const QStringList &arguments)
             if (!value(v) || (load.depthLimit = v.toInt(&ok), !ok) || load.depthLimit < 1 ||
                 load.depthLimit > kCallDepthLimit)
                 return QStringLiteral("--depth needs a whole number from 1 to %1").arg(kCallDepthLimit);
+        } else if (arg == QLatin1String("--find")) {
+            if (!value(findText) || findText.isEmpty())
+                return QStringLiteral("--find needs a text");
+        } else if (arg == QLatin1String("--source")) {
+            if (!value(sourceKey) || sourceKey.isEmpty())
+                return QStringLiteral("--source needs a key");
         } else if (arg == QLatin1String("--text")) {
             if (!value(textReport))
                 return QStringLiteral("--text needs a file");
@@ -110,6 +116,8 @@ QString UsageText()
         "usage: kestrune-report [options] PROJECT.vbp\n"
         "  --tree              print the tree: level TAB key TAB text TAB image\n"
         "  --procs             print the procedure list: key TAB name TAB member TAB scope TAB kind TAB line\n"
+        "  --find TEXT         print the nodes whose text holds TEXT, as --tree prints them\n"
+        "  --source KEY        print the source lines of that node: PATH:LINE:TEXT\n"
         "  --text FILE         write the text report\n"
         "  --html FILE         write the HTML report\n"
         "  --switches LIST     declarations to record, from Const,Api,Type,Enum,Dim (default all)\n"

@@ -10,6 +10,8 @@ struct CommandLine {
     QString projectPath;
     bool printTree = false;
     bool printProcedures = false;
+    QString findText;  // --find TEXT
+    QString sourceKey; // --source KEY
     bool printVersion = false;
     bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;

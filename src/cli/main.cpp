@@ -3,7 +3,9 @@
 #include "Version.h"
 #include "cli/CommandLine.h"
 #include "load/ProjectLoad.h"
+#include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
+#include "project/TreeSearch.h"
 #include "project/TreeText.h"
 #include "report/HtmlReport.h"
 #include "report/ReportFacts.h"
@@ -12,6 +14,8 @@
 #include "report/TextReport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,47 @@ QString CheckReportPath(const QString &path, const char16_t *extension)
     if (path.isEmpty() || ReportFile::HasExtension(path, extension))
         return QString();
     return QStringLiteral("the report file must end in .%1: %2").arg(QStringView(extension), path);
+}
+
+// Prints every node whose text holds the text, as --tree prints it, in display order.
+void PrintFound(const ProjectTree &tree, const QString &text)
+{
+    TreeSearch search(tree, text);
+    QString out;
+    VisitInDisplayOrder(tree, [&](NodeIndex node) {
+        if (!search.Matches(node))
+            return;
+        out += FormatTreeLine(tree, node);
+        if (out.size() >= kOutputPieceSize) {
+            WriteUtf8(stdout, out);
+            out.resize(0);
+        }
+    });
+    WriteUtf8(stdout, out);
+}
+
+// Prints the source lines of the node with the key as PATH:LINE:TEXT, PATH relative to the
+// project's folder with "/". False, with a message, when there is no such node or it has no source.
+bool PrintSource(const LoadedProject &project, const QString &key)
+{
+    const NodeIndex node = project.tree.Find(key);
+    if (node == kNoNode) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(key));
+        return false;
+    }
+    const SourceExcerpt excerpt = SourceExcerpt::Of(project, node);
+    if (excerpt.path.isEmpty()) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
+        return false;
+    }
+    if (!excerpt.note.isEmpty())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
+    const QString shown = QDir(QFileInfo(project.path).absolutePath()).relativeFilePath(excerpt.path);
+    QString out;
+    for (qsizetype i = 0; i < excerpt.lines.size(); ++i)
+        out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(excerpt.firstLine + i), excerpt.lines.at(i));
+    WriteUtf8(stdout, out);
+    return true;
 }
 
 // Unticks each named node with everything below it, as a click on its check box would. All keys
@@ -123,6 +168,10 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         WriteTreeLines(project.tree, toStdout);
     if (command.printProcedures)
         WriteProcedureLines(project.procedures, toStdout);
+    if (!command.findText.isEmpty())
+        PrintFound(project.tree, command.findText);
+    if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))
+        return 1;
 
     UncheckNodes(project.tree, command.uncheckKeys);
     if (command.textReport.isEmpty() && command.htmlReport.isEmpty())

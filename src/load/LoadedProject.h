@@ -2,6 +2,7 @@
 
 #include "analysis/CallTrees.h"
 #include "analysis/ProcedureList.h"
+#include "load/SourceMap.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
@@ -44,4 +45,6 @@ struct LoadedProject {
     ProjectTree tree;
     ProcedureList procedures;
     ProblemList problems;
+    // Where the nodes were read from, for showing their source.
+    SourceMap sources;
 };

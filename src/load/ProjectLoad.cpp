@@ -29,9 +29,11 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     hooks.encoding = options.encoding;
     hooks.stop = options.stop;
     hooks.progress = options.progress;
+    project.sources.encoding = options.encoding;
     hooks.onMember = [&](const MemberSource &member) {
-        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
-                         member.kind, member.source, member.path);
+        project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
+        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
+                         member.node, member.kind, member.source, member.path);
     };
     project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
                                                          {project.tree, project.problems, project.sourceFiles}, hooks);

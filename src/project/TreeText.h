@@ -20,3 +20,6 @@ QString FormatTreeLines(const ProjectTree &tree);
 
 // What a writer of lines collects before it hands them on.
 inline constexpr qsizetype kOutputPieceSize = 64 * 1024;
+
+// One node's line of that text, its LF included.
+QString FormatTreeLine(const ProjectTree &tree, NodeIndex node);

@@ -162,3 +162,42 @@ TEST(KestruneReport, ANulInAMemberPathIsReportedInTheProblemForm)
     EXPECT_TRUE(lines[1].startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Broken filename")) << run.err.toStdString();
 }
+
+TEST(KestruneReport, FindsNodesAndPrintsSourceLines)
+{
+    const QString demo = QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp");
+    const ReportRun found = RunReport({"--find", "ＩＮＩＴＡＰＰ", demo});
+    EXPECT_EQ(found.status, 0) << found.err.toStdString();
+    const QStringList lines = found.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    for (const QString &line : lines) {
+        const QStringList fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 4) << line.toStdString();
+        EXPECT_TRUE(fields.at(2).contains("InitApp", Qt::CaseInsensitive)) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.contains("3\tmodMain.InitApp\tPublic Sub InitApp\tSUB"));
+    // In display order: the same lines as --tree prints, in the same order.
+    const QStringList tree = RunReport({"--tree", demo}).out.split('\n', Qt::SkipEmptyParts);
+    qsizetype at = -1;
+    for (const QString &line : lines) {
+        const qsizetype next = tree.indexOf(line, at + 1);
+        EXPECT_GT(next, at) << line.toStdString();
+        at = next;
+    }
+
+    const ReportRun source = RunReport({"--source", "modMain.Main", demo});
+    EXPECT_EQ(source.status, 0) << source.err.toStdString();
+    EXPECT_EQ(source.out, "modMain.bas:43:Sub Main()\n"
+                          "modMain.bas:44:    InitApp\n"
+                          "modMain.bas:45:    frmMain.Show\n"
+                          "modMain.bas:46:End Sub\n");
+    // A member in a folder of its own is named with "/".
+    EXPECT_TRUE(RunReport({"--source", "modUtil", demo}).out.startsWith("Common/modUtil.bas:1:"));
+
+    for (const char *key : {"noSuchKey", "Info"}) {
+        const ReportRun refused = RunReport({"--source", key, demo});
+        EXPECT_EQ(refused.status, 1) << key;
+        EXPECT_TRUE(refused.out.isEmpty()) << key;
+        EXPECT_TRUE(refused.err.contains(key)) << key;
+    }
+}

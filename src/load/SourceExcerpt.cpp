@@ -1,0 +1,88 @@
+#include "load/SourceExcerpt.h"
+
+#include "analysis/DeclarationScanner.h"
+#include "base/RegularFile.h"
+#include "base/TextCodec.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kChanged = QStringLiteral("読込後に変更されています");
+const QString kMissing = QStringLiteral("ファイルがありません");
+
+// The word that ends the procedure a declaration text starts ("SUB" for "Private Sub Main"), or
+// empty for a declaration that is no procedure.
+QString ProcedureWord(const QString &declaration)
+{
+    for (const QString &word : declaration.split(u' ')) {
+        const QString upper = word.toUpper();
+        if (upper == QLatin1String("SUB") || upper == QLatin1String("FUNCTION") || upper == QLatin1String("PROPERTY"))
+            return upper;
+    }
+    return QString();
+}
+
+} // namespace
+
+MemberFile MemberFile::AsItIsNow(const QString &path)
+{
+    const QFileInfo info(path);
+    return {path, info.lastModified(), info.exists() ? info.size() : -1};
+}
+
+bool MemberFile::ChangedSince() const
+{
+    const MemberFile now = AsItIsNow(path);
+    return now.size != size || now.modified != modified;
+}
+
+SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
+{
+    SourceExcerpt excerpt;
+    const ProjectTree &tree = project.tree;
+    if (!tree.IsValid(node))
+        return excerpt;
+    node = tree.Target(node);
+    const SourceMap &sources = project.sources;
+    const auto line = sources.lines.constFind(node);
+    const NodeIndex member = line == sources.lines.constEnd() ? node : tree.Parent(node);
+    const auto file = sources.members.constFind(member);
+    if (file == sources.members.constEnd())
+        return excerpt;
+    excerpt.path = file->path;
+
+    const RegularFile read = RegularFile::Read(file->path);
+    if (!read.IsRead()) {
+        excerpt.note = kMissing;
+        return excerpt;
+    }
+    if (file->ChangedSince())
+        excerpt.note = kChanged;
+    const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
+    if (line == sources.lines.constEnd()) {
+        excerpt.lines = all;
+        return excerpt;
+    }
+
+    const int declaration = *line;
+    excerpt.markedLine = declaration;
+    const auto count = static_cast<int>(all.size());
+    int first = declaration;
+    int last = declaration;
+    if (const QString word = ProcedureWord(tree.Text(node)); !word.isEmpty()) {
+        // The body ends at the line that ends the procedure, as the load reads it.
+        const QString ending = QStringLiteral("END ") + word;
+        while (last < count && !StripComment(all.at(last)).contains(ending, Qt::CaseInsensitive))
+            ++last;
+        last = std::min(last + 1, count);
+    } else {
+        first = declaration - kContextLines;
+        last = declaration + kContextLines;
+    }
+    first = std::clamp(first, 1, std::max(1, count));
+    last = std::clamp(last, first, count);
+    excerpt.firstLine = first;
+    excerpt.lines = all.mid(first - 1, last - first + 1);
+    return excerpt;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "project/ProjectTree.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+// A member file as the load found it.
+struct MemberFile {
+    QString path; // as found on disk
+    QDateTime modified;
+    qint64 size = -1;
+
+    static MemberFile AsItIsNow(const QString &path);
+    // Whether the file on disk is no longer the one the load read.
+    bool ChangedSince() const;
+};
+
+// Where the nodes of a loaded project were read from: each member node's file, each declaration
+// node's line. The source pane and the command line's --source read the lines from there.
+struct SourceMap {
+    QString encoding;
+    QHash<NodeIndex, MemberFile> members;
+    QHash<NodeIndex, int> lines; // 1-based
+};
