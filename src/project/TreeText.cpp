@@ -111,9 +111,3 @@ QString FormatTreeLine(const ProjectTree &tree, NodeIndex node)
     return QString::number(tree.Level(node)) + u'\t' + tree.Key(node) + u'\t' + tree.Text(node) + u'\t' +
            ImageKeyName(tree.Image(node)) + u'\n';
 }
-
-QString FormatTreeLine(const ProjectTree &tree, NodeIndex node)
-{
-    return QString::number(tree.Level(node)) + u'\t' + tree.Key(node) + u'\t' + tree.Text(node) + u'\t' +
-           ImageKeyName(tree.Image(node)) + u'\n';
-}
