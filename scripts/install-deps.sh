@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev clang-format
+  universal-ctags
   "$@"
 )
 

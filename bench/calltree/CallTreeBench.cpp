@@ -12,10 +12,10 @@
 
 #include "../../tests/analysis/LiteralCallTrees.h"
 #include "Stopwatch.h"
-#include "SyntheticProject.h"
 #include "analysis/CallTrees.h"
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
+#include "support/SyntheticProject.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -135,10 +135,15 @@ int main(int argc, char *argv[])
 
     // Each size: 25 procedures a member, 25 lines a procedure, one body line in ten a call; the
     // budget grows with the size (50 nodes a procedure).
+    struct Written {
+        QString path;
+        std::int64_t lines;
+    };
     const auto write = [&](int procedures) {
         SyntheticProjectSize size;
         size.procedures = procedures;
-        return WriteSyntheticProject(QStringLiteral("%1/p%2").arg(root).arg(procedures), size);
+        const SyntheticProject project = SyntheticProject::Large(size);
+        return Written{project.WriteTo(QStringLiteral("%1/p%2").arg(root).arg(procedures)), project.memberLines};
     };
 
     if (literalSize > 0) {
@@ -163,7 +168,7 @@ int main(int argc, char *argv[])
     Print("%-10s %-7s %-17s %-17s %-17s %10s %8s %7s\n", "procedures", "lines", "read+scan ms", "expansion ms",
           "whole load ms", "nodes made", "budget", "peak MB");
     for (const int procedures : sizes) {
-        const SyntheticProject project = write(procedures);
+        const Written project = write(procedures);
         const std::int64_t budget = fixedBudget > 0 ? fixedBudget : 50LL * procedures;
         // The best of a few runs: other work on the machine only ever adds time.
         Measure fast;

@@ -7,62 +7,34 @@
 #include "StallMeter.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
-#include "base/TextCodec.h"
+#include "support/SyntheticProject.h"
 #include "widgets/QtPromptBox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 
 namespace {
 
 constexpr int kProceduresPerMember = 25;
-
-void WriteCp932(const QString &path, const QString &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(TextCodec::Encode(text, QStringLiteral("windows-31j")));
-}
 
 // Modules of 25 procedures each. Every procedure has a few lines of body with a Japanese comment
 // and calls, by bare name, none, one or two procedures elsewhere in the project (1.1 on average),
 // so that call trees grow without hitting the node budget.
 QString WriteProject(const QString &folder, int procedures)
 {
-    std::mt19937 engine(7);
-    const auto below = [&engine](int n) { return static_cast<int>(engine() % static_cast<std::uint32_t>(n)); };
-    const auto name = [](int p) { return QStringLiteral("Proc%1").arg(p); };
-    QString project = QStringLiteral("Type=Exe\r\nTitle=\"大きな業務システム\"\r\n");
-    for (int first = 0; first < procedures; first += kProceduresPerMember) {
-        const QString member = QStringLiteral("mod%1").arg(first / kProceduresPerMember);
-        QString source = QStringLiteral("Attribute VB_Name = \"%1\"\r\nOption Explicit\r\n").arg(member);
-        for (int p = first; p < std::min(procedures, first + kProceduresPerMember); ++p) {
-            source += QStringLiteral("Public Sub %1()\r\n    ' 伝票 %2 を集計する\r\n    Dim total As Long\r\n")
-                          .arg(name(p))
-                          .arg(p);
-            const int roll = below(10);
-            const int calls = roll < 3 ? 0 : roll < 8 ? 1 : 2;
-            for (int c = 0; c < calls; ++c)
-                source += QStringLiteral("    Call %1\r\n").arg(name(below(procedures)));
-            source += QStringLiteral("    total = total + 1\r\nEnd Sub\r\n");
-        }
-        WriteCp932(QDir(folder).filePath(member + ".bas"), source);
-        project += QStringLiteral("Module=%1; %1.bas\r\n").arg(member);
-    }
-    const QString path = QDir(folder).filePath("Big.vbp");
-    WriteCp932(path, project);
-    return path;
+    SyntheticProjectSize size;
+    size.style = SyntheticProjectSize::Style::FewCalls;
+    size.procedures = procedures;
+    size.proceduresPerMember = kProceduresPerMember;
+    size.seed = 7;
+    return SyntheticProject::Large(size).WriteTo(folder);
 }
 
 struct LoadFigures {

@@ -8,8 +8,7 @@
 // two parts are also timed by themselves. Defaults: the 20,000-procedure synthetic project, 5 runs
 // each, every mode.
 
-#include "../calltree/Stopwatch.h"
-#include "../calltree/SyntheticProject.h"
+#include "Stopwatch.h"
 #include "analysis/CallIndex.h"
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
@@ -20,6 +19,7 @@
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "report/ProcedureCsv.h"
+#include "support/SyntheticProject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,9 +82,9 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     ProjectReadHooks hooks;
     hooks.onMember = [&](const MemberSource &member) {
         ScanDeclarations({project.tree, project.procedures, project.problems, options.switches}, member.node,
-                         member.kind, member.lines, member.path);
+                         member.kind, member.source, member.path);
         part.Restart();
-        MemberFacts &facts = members.emplace_back(ReadMemberFacts(member.lines));
+        MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
         facts.key = project.tree.Key(member.node);
         facts.kind = member.kind;
         facts.file = folder.relativeFilePath(member.path);
@@ -157,11 +157,12 @@ int main(int argc, char *argv[])
     QTemporaryDir temporary;
     SyntheticProjectSize size;
     size.procedures = procedures;
-    const SyntheticProject written = WriteSyntheticProject(
-        QStringLiteral("%1/p%2").arg(keep.isEmpty() ? temporary.path() : keep).arg(procedures), size);
+    const SyntheticProject generated = SyntheticProject::Large(size);
+    const QString written =
+        generated.WriteTo(QStringLiteral("%1/p%2").arg(keep.isEmpty() ? temporary.path() : keep).arg(procedures));
     Print("synthetic project: %d procedures, %lld lines; medians of %d paired runs (wall clock, processor time in "
           "brackets, ms)\n",
-          procedures, static_cast<long long>(written.lines), runs);
+          procedures, static_cast<long long>(generated.memberLines), runs);
     Print("%-6s %-17s %-17s %-15s %-15s %-15s %s\n", "mode", "load", "without xref", "added", "facts", "relation",
           "ratio");
 
@@ -171,9 +172,9 @@ int main(int argc, char *argv[])
         std::vector<Times> whole, without, added, facts, build;
         for (int run = 0; run < runs; ++run) {
             const Stopwatch watch;
-            LoadedProject project = LoadProject(written.path, options);
+            LoadedProject project = LoadProject(written, options);
             whole.push_back(Times::Of(watch));
-            const Parts parts = LoadInParts(written.path, options);
+            const Parts parts = LoadInParts(written, options);
             without.push_back(parts.load);
             added.push_back(whole.back() - parts.load);
             facts.push_back(parts.facts);

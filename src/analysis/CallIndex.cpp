@@ -27,8 +27,7 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures) :
         // an item whose node could not be added stands for nothing.
         if (tree.IsValid(listed.node) && !tree.IsCallNode(listed.node)) {
             item.node = listed.node;
-            const QString *body = tree.TagPointer(listed.node);
-            item.body = body && !body->isEmpty() ? body : nullptr;
+            item.body = tree.Body(listed.node);
             mItemOfNode[static_cast<std::size_t>(listed.node)] = static_cast<std::int32_t>(mItems.size());
         }
         item.name = &listed.name;
@@ -48,9 +47,9 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures) :
     // order, so each pattern's items come out in list order.
     mBodiesHolding.resize(static_cast<std::size_t>(mAutomaton.NameCount()));
     for (std::size_t i = 0; i < mItems.size(); ++i) {
-        if (!mItems[i].body)
+        if (mItems[i].body.IsEmpty())
             continue;
-        mAutomaton.FindNames(*mItems[i].body, [&](int pattern) {
+        FindNamesInBody(mItems[i].body, [&](int pattern) {
             mBodiesHolding[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
         });
     }
@@ -88,8 +87,8 @@ const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target, Direction dire
 
 void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
 {
-    const QString *body = mTree.TagPointer(target);
-    if (!body || body->isEmpty())
+    const ProcedureBody body = mTree.Body(target);
+    if (body.IsEmpty())
         return;
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)
@@ -130,15 +129,14 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
         if (holds(item.keyPattern))
             links.push_back({item.node, false});
         else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&
-                 holds(item.listedNamePattern) && body->contains(u' ' + *item.name))
+                 holds(item.listedNamePattern) && body.Holds(QString(u' ' + *item.name)))
             links.push_back({item.node, true});
     }
 }
 
 void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
 {
-    const QString *body = mTree.TagPointer(target);
-    if (!body || body->isEmpty())
+    if (mTree.Body(target).IsEmpty())
         return;
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)

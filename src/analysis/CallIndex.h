@@ -35,7 +35,7 @@ class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
 
-    // Reads the procedure list and every body text (the node tags) as they are now; the list and
+    // Reads the procedure list and every body (ProjectTree::Body) as they are now; the list and
     // the tree must keep them while the index is used.
     CallIndex(const ProjectTree &tree, const ProcedureList &procedures);
 
@@ -55,7 +55,7 @@ public:
 private:
     struct Item {
         NodeIndex node = kNoNode;
-        const QString *body = nullptr;   // null when the procedure has no body text
+        ProcedureBody body;              // empty when the procedure has no body
         const QString *name = nullptr;   // as listed
         const QString *member = nullptr; // the member key, as listed
         bool isPrivate = false;
@@ -69,6 +69,12 @@ private:
     void FindCallers(NodeIndex target, std::vector<CallLink> &links);
     // Per pattern, the items whose key or other name pattern it is.
     PatternLists ItemsNamedBy(std::int32_t Item::*otherName) const;
+    // One search of the automaton over every line of body.
+    template <typename Found> void FindNamesInBody(const ProcedureBody &body, Found &&found)
+    {
+        mAutomaton.BeginSearch();
+        body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found); });
+    }
 
     const ProjectTree &mTree;
     std::vector<Item> mItems;

@@ -1,8 +1,12 @@
 #include "analysis/DeclarationScanner.h"
 
 #include "base/VbText.h"
+#include "project/Excerpt.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -24,14 +28,6 @@ QStringList FirstWords(const QString &prepared)
         start = space + 1;
     }
     return words;
-}
-
-// The start of a line, for a problem record: enough to find it, short even for a huge line.
-QString Excerpt(QStringView raw)
-{
-    const QStringView trimmed = TrimSpaces(raw);
-    constexpr qsizetype kMost = 80;
-    return trimmed.size() <= kMost ? trimmed.toString() : trimmed.left(kMost).toString() + QStringLiteral("…");
 }
 
 bool IsScopeWord(const QString &word)
@@ -149,28 +145,109 @@ Declaration Recognise(const QStringList &words, bool procedureSeen, const QStrin
     return Make(first, 2);
 }
 
+// The one shared copy of a kind or scope word, so that a project of a million procedures does not
+// hold a million copies of "PUBLIC" and "SUB" in its list.
+QString Interned(const QString &word)
+{
+    static const std::array<QString, 6> kWords = {QStringLiteral("PUBLIC"),   QStringLiteral("PRIVATE"),
+                                                  QStringLiteral("FRIEND"),   QStringLiteral("SUB"),
+                                                  QStringLiteral("FUNCTION"), QStringLiteral("EVENT")};
+    for (const QString &interned : kWords) {
+        if (interned == word)
+            return interned;
+    }
+    return word;
+}
+
+// VB identifiers are at most this long; a longer name is no declaration anyone wrote.
+constexpr qsizetype kLongestName = 255;
+
+// Whether the first word of a trimmed line (up to a blank or "(") is one that Recognise can take as
+// the start of a declaration (a new first word there belongs in this list too). Most lines start otherwise, and are
+// passed over without making a single string. A word that is not ASCII is upper-cased as Recognise does it, since a few
+// other letters upper-case into ASCII ones ("ſub" is "SUB").
+bool MayStartDeclaration(QStringView trimmed)
+{
+    // Every first word that Recognise takes.
+    static constexpr std::array<QLatin1StringView, 12> kFirstWords = {
+        QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"),   QLatin1StringView("FRIEND"),
+        QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),    QLatin1StringView("TYPE"),
+        QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),      QLatin1StringView("PROPERTY"),
+        QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"), QLatin1StringView("EVENT"),
+    };
+    qsizetype end = 0;
+    bool ascii = true;
+    while (end < trimmed.size() && trimmed[end] != u' ' && trimmed[end] != u'(') {
+        ascii = ascii && trimmed[end].unicode() < 0x80;
+        ++end;
+    }
+    const QStringView word = trimmed.first(end);
+    if (!ascii) {
+        const QString upper = word.toString().toUpper();
+        return std::any_of(kFirstWords.begin(), kFirstWords.end(), [&](QLatin1StringView w) { return upper == w; });
+    }
+    if (end < 3 || end > 8)
+        return false;
+    return std::any_of(kFirstWords.begin(), kFirstWords.end(),
+                       [&](QLatin1StringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+// A character as a case-insensitive search compares it, for the letters of the words that end a
+// procedure: ASCII letters in lower case, and the two other characters whose case folds into
+// ASCII ("ſ" into "s", the Kelvin sign into "k").
+char16_t FoldForEnding(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<char16_t>(c + (u'a' - u'A'));
+    if (c == u'\u017F')
+        return u's';
+    if (c == u'\u212A')
+        return u'k';
+    return c;
+}
+
+// Whether code holds the lower-case ending ("end sub") in any letter case, as a case-insensitive
+// search finds it, without folding the whole line.
+bool HoldsEnding(QStringView code, QLatin1StringView ending)
+{
+    const qsizetype n = code.size();
+    const qsizetype m = ending.size();
+    const char16_t *text = code.utf16();
+    const char *pattern = ending.data();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (FoldForEnding(text[i]) != u'e')
+            continue;
+        qsizetype k = 1;
+        while (k < m && FoldForEnding(text[i + k]) == static_cast<char16_t>(pattern[k]))
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString StripComment(QStringView line)
 {
-    const QStringView trimmed = TrimSpaces(line);
-    const qsizetype apostrophe = trimmed.indexOf(u'\'');
-    return (apostrophe < 0 ? trimmed : trimmed.left(apostrophe)).toString();
+    return CodeOfLine(line).toString();
 }
 
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
-                      const QStringList &lines, const QString &fileName)
+                      const std::shared_ptr<const SourceText> &source, const QString &fileName)
 {
     ProjectTree &tree = target.tree;
     const QString memberKey = tree.Key(memberNode);
     bool procedureSeen = false;
-    const qsizetype lineCount = lines.size();
+    const qsizetype lineCount = source->LineCount();
+    int sourceNumber = -1; // the source's number in the tree, once a body points into it
 
     for (qsizetype i = 0; i < lineCount; ++i) {
-        const QString &raw = lines.at(i);
-        QString prepared = TrimSpaces(raw).toString();
-        if (prepared.isEmpty())
+        const QStringView raw = source->Line(i);
+        const QStringView trimmed = TrimSpaces(raw);
+        if (trimmed.isEmpty() || !MayStartDeclaration(trimmed))
             continue;
+        QString prepared = trimmed.toString();
         prepared.replace(u'(', u' ');
         const QStringList words = FirstWords(prepared);
         const Declaration d = Recognise(words, procedureSeen, memberKind);
@@ -185,7 +262,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         if (d.setsProcedureSeen)
             procedureSeen = true;
 
-        QString name = words.at(d.nameWord);
+        const QString &nameWord = words.at(d.nameWord);
+        QString name = nameWord;
         if (d.accessorWord >= 0)
             name += u'/' + words.at(d.accessorWord);
         const QString key = memberKey + u'.' + name;
@@ -193,17 +271,23 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
         // A name that comes out empty (two blanks before it) would make a key that every body
-        // "calls"; like a duplicate it is reported and left out, and a procedure's body is still
+        // "calls", and one longer than any VB name would only cost memory wherever names are
+        // kept; like a duplicate it is reported and left out, and a procedure's body is still
         // consumed below.
         QString refusal;
-        if (words.at(d.nameWord).isEmpty())
+        if (nameWord.isEmpty())
             refusal = QStringLiteral("宣言の名前がありません: %1").arg(Excerpt(raw));
-        else if (d.isProcedure && (tree.Find(key) != kNoNode || target.procedures.Contains(key)))
-            refusal = QStringLiteral("キーが重複しています: %1").arg(key);
+        else if (nameWord.size() > kLongestName)
+            refusal = QStringLiteral("宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3")
+                          .arg(nameWord.size())
+                          .arg(kLongestName)
+                          .arg(Excerpt(raw));
+        else if (d.isProcedure && (tree.ContainsKey(key) || target.procedures.Contains(key)))
+            refusal = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
 
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add(
-                {key, name, memberKey, d.listScope, isEvent ? QStringLiteral("EVENT") : d.kind, raw, lineNumber});
+            target.procedures.Add({key, name, memberKey, Interned(d.listScope),
+                                   Interned(isEvent ? QStringLiteral("EVENT") : d.kind), raw.toString(), lineNumber});
 
         NodeIndex node = kNoNode;
         if (!refusal.isEmpty()) {
@@ -224,17 +308,26 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 
         if (!d.isProcedure)
             continue;
-        // The body runs up to the line that ends the procedure; that line is consumed too.
-        const QString ending = QStringLiteral("END ") + d.kind;
-        QString body;
+        // The body runs up to the line that ends the procedure; that line is consumed too. The
+        // body is kept as the range of its lines in the source.
+        const QLatin1StringView ending =
+            d.kind == QLatin1String("SUB") ? QLatin1StringView("end sub") : QLatin1StringView("end function");
+        const qsizetype firstBodyLine = i + 1;
         for (++i; i < lineCount; ++i) {
-            const QString stripped = StripComment(lines.at(i));
-            if (stripped.contains(ending, Qt::CaseInsensitive))
+            if (HoldsEnding(CodeOfLine(source->Line(i)), ending))
                 break;
-            body += stripped;
-            body += QLatin1String("\r\n");
         }
-        if (node != kNoNode)
-            tree.SetTag(node, body);
+        if (node != kNoNode && i > firstBodyLine) {
+            if (sourceNumber < 0)
+                sourceNumber = tree.AddSource(source);
+            tree.SetBody(node, sourceNumber, firstBodyLine, std::min(i, lineCount));
+        }
     }
+}
+
+void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
+                      const QStringList &lines, const QString &fileName)
+{
+    ScanDeclarations(target, memberNode, memberKind, std::make_shared<const SourceText>(SourceText::FromLines(lines)),
+                     fileName);
 }

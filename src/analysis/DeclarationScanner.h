@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ProcedureList.h"
+#include "base/SourceText.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <memory>
 
 // Where one scan puts what it finds.
 struct ScanTarget {
@@ -21,9 +24,12 @@ struct ScanTarget {
 };
 
 // Records the declarations of one member's source lines: a node under the member node for each,
-// a procedure-list item for each Sub and Function, and each Sub's and Function's body text in its
-// node's Tag. memberKind is the upper-case kind word of the member ("MODULE", "FORM", ...);
-// fileName names the file in problem records.
+// a procedure-list item for each Sub and Function, and each Sub's and Function's body (the range
+// of its lines, ProjectTree::Body). The tree keeps the source while it has bodies in it. memberKind is the upper-case
+// kind word of the member ("MODULE", "FORM", ...); fileName names the file in problem records.
+void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
+                      const std::shared_ptr<const SourceText> &source, const QString &fileName);
+// The same for lines already split.
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const QStringList &lines, const QString &fileName);
 

@@ -1,5 +1,7 @@
 #include "analysis/MemberFacts.h"
 
+#include "base/SourceText.h"
+
 #include "analysis/DeclarationScanner.h"
 #include "base/VbText.h"
 
@@ -100,15 +102,15 @@ void AddWithEventsVariables(QStringView line, QStringList &names)
 
 } // namespace
 
-MemberFacts ReadMemberFacts(const QStringList &lines)
+MemberFacts ReadMemberFacts(const SourceText &source)
 {
     MemberFacts facts;
     // Controls, WithEvents variables and Implements lines all stand before the first procedure.
     bool procedureSeen = false;
     bool memberBeginSeen = false; // the first "Begin Lib.Type NAME" names the member itself
-    const qsizetype lineCount = lines.size();
+    const qsizetype lineCount = source.LineCount();
     for (qsizetype i = 0; i < lineCount; ++i) {
-        const QStringView trimmed = TrimSpaces(lines.at(i));
+        const QStringView trimmed = TrimSpaces(source.Line(i));
         if (trimmed.isEmpty() || !MayMatter(trimmed.front()))
             continue;
         const Words words = FirstWords(trimmed);
@@ -124,7 +126,7 @@ MemberFacts ReadMemberFacts(const QStringList &lines)
             PropertyBody property{words.at[accessor + 1].toString(), QString()};
             // The body runs up to the line that ends the property; that line is not part of it.
             for (++i; i < lineCount; ++i) {
-                const QString stripped = StripComment(lines.at(i));
+                const QString stripped = StripComment(source.Line(i));
                 if (stripped.contains(QLatin1StringView("END PROPERTY"), Qt::CaseInsensitive))
                     break;
                 property.body += stripped;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class SourceText;
+
 #include <vector>
 
 // The body of one Property Get, Let or Set: the lines after its declaration up to the line that
@@ -27,4 +29,4 @@ struct MemberFacts {
 };
 
 // Reads the facts above from a member's source lines; key, kind and file are left for the caller.
-MemberFacts ReadMemberFacts(const QStringList &lines);
+MemberFacts ReadMemberFacts(const SourceText &source);

@@ -23,7 +23,16 @@ public:
 
     // Calls found(name number) once for each distinct name that occurs in text, in the order of
     // first occurrence (by where the occurrence ends).
-    template <typename Found> void FindNames(QStringView text, Found &&found);
+    template <typename Found> void FindNames(QStringView text, Found &&found)
+    {
+        BeginSearch();
+        FindNamesIn(text, found);
+    }
+    // A search over a text that comes in pieces (the lines of a body): after BeginSearch, each
+    // FindNamesIn reports the names of its piece that no earlier piece of the search had. No name
+    // is found across two pieces, as none would be across a line end.
+    void BeginSearch();
+    template <typename Found> void FindNamesIn(QStringView piece, Found &&found);
     // Whether the last FindNames reported the name.
     bool WasFound(int name) const { return mSeen[static_cast<std::size_t>(name)] == mSearch; }
 
@@ -104,15 +113,19 @@ inline std::int32_t NameAutomaton::Child(std::int32_t state, Symbol symbol) cons
     return kNone;
 }
 
-template <typename Found> void NameAutomaton::FindNames(QStringView text, Found &&found)
+inline void NameAutomaton::BeginSearch()
 {
     Q_ASSERT(mBuilt);
     if (++mSearch == 0) {
         std::fill(mSeen.begin(), mSeen.end(), 0u);
         mSearch = 1;
     }
+}
+
+template <typename Found> void NameAutomaton::FindNamesIn(QStringView piece, Found &&found)
+{
     std::int32_t state = kRoot;
-    for (const QChar ch : text) {
+    for (const QChar ch : piece) {
         const Symbol symbol = mSymbolOf[ch.unicode()];
         if (symbol == 0) {
             state = kRoot; // no name holds this code unit

@@ -15,12 +15,30 @@ bool ProcedureList::Add(const ProcedureItem &item)
     return true;
 }
 
+void WriteProcedureLines(const ProcedureList &procedures, const std::function<void(QStringView)> &write)
+{
+    constexpr qsizetype kPieceSize = 64 * 1024;
+    QString out;
+    out.reserve(kPieceSize + 1024);
+    for (const ProcedureItem &item : procedures.Items()) {
+        for (const QString *field : {&item.key, &item.name, &item.member, &item.scope, &item.kind}) {
+            out += *field;
+            out += u'\t';
+        }
+        out += item.line;
+        out += u'\n';
+        if (out.size() >= kPieceSize) {
+            write(out);
+            out.resize(0);
+        }
+    }
+    if (!out.isEmpty())
+        write(out);
+}
+
 QString FormatProcedureLines(const ProcedureList &procedures)
 {
-    QString out;
-    for (const ProcedureItem &item : procedures.Items()) {
-        out += QStringList{item.key, item.name, item.member, item.scope, item.kind, item.line}.join(u'\t');
-        out += u'\n';
-    }
-    return out;
+    QString text;
+    WriteProcedureLines(procedures, [&text](QStringView piece) { text += piece; });
+    return text;
 }

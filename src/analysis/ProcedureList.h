@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 #include <vector>
 
@@ -39,5 +42,8 @@ private:
 };
 
 // The procedure list as text, one item a line in list order:
-// key TAB name TAB member TAB scope TAB kind TAB declaration line, LF.
+// key TAB name TAB member TAB scope TAB kind TAB declaration line, LF. Handed to write in pieces of
+// about 64K characters, each ending at a line end.
+void WriteProcedureLines(const ProcedureList &procedures, const std::function<void(QStringView)> &write);
+// The same as one string, for small lists.
 QString FormatProcedureLines(const ProcedureList &procedures);

@@ -1,9 +1,6 @@
 #include "base/PathTools.h"
 
-#include "base/Platform.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "base/MemberPathResolver.h"
 
 namespace {
 
@@ -12,9 +9,9 @@ qsizetype LastSeparator(const QString &path)
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 }
 
-// The drive of a path with drive letters ("C:" of "C:/Proj", "//server/share" of
-// "//server/share/Proj"); empty for a path without one.
-QString DriveOf(const QString &path)
+} // namespace
+
+QString PathTools::DriveOf(const QString &path)
 {
     if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
         return path.left(2);
@@ -24,8 +21,6 @@ QString DriveOf(const QString &path)
     const qsizetype share = server < 0 ? -1 : path.indexOf(u'/', server + 1);
     return share < 0 ? path : path.left(share);
 }
-
-} // namespace
 
 QString PathTools::GetFolder(const QString &path)
 {
@@ -70,47 +65,5 @@ bool PathTools::IsAbsoluteMemberPath(const QString &writtenPath)
 
 QString PathTools::ResolveMemberPath(const QString &projectFolder, const QString &writtenPath)
 {
-    QString relative = writtenPath;
-    relative.replace(u'\\', u'/');
-    if (Platform::HasDriveLetters() && IsAbsoluteMemberPath(writtenPath)) {
-        // The file system finds any letter case of a name here, so the path is taken as written.
-        if (IsWindowsAbsolute(writtenPath))
-            return QDir::cleanPath(relative);
-        return QDir::cleanPath(DriveOf(projectFolder) + relative);
-    }
-    const bool absolute = relative.startsWith(u'/');
-    const QString joined = absolute ? QDir::cleanPath(relative) : QDir::cleanPath(projectFolder + u'/' + relative);
-    if (QFileInfo::exists(joined) || IsWindowsAbsolute(writtenPath))
-        return joined;
-
-    // Walk the written components one by one, matching each without regard to case.
-    QString current = absolute ? QStringLiteral("/") : projectFolder;
-    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String(".")) {
-            continue;
-        }
-        if (part == QLatin1String("..")) {
-            current = current + QLatin1String("/..");
-            continue;
-        }
-        const QString exact = current + u'/' + part;
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList entries =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        QString match;
-        for (const QString &entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                match = entry;
-                break;
-            }
-        }
-        if (match.isEmpty())
-            return joined;
-        current = current + u'/' + match;
-    }
-    return QDir::cleanPath(current);
+    return MemberPathResolver(projectFolder).Resolve(writtenPath);
 }

@@ -84,6 +84,8 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
     file.bytes.truncate(static_cast<qsizetype>(filled));
     file.size = filled;
     file.status = RegularFile::Status::Read;
+    file.identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    file.identified = true;
     return file;
 }
 
@@ -236,5 +238,21 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes)
     file.size = file.bytes.size();
     file.status = Status::Read;
     return file;
+#endif
+}
+
+bool Platform::IdentifyFile(const QString &path, RegularFile::Identity &identity)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    return true;
+#else
+    // Told apart by name alone: two links to one file are read twice, as before.
+    (void)path;
+    (void)identity;
+    return false;
 #endif
 }

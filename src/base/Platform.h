@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/RegularFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <cstdio>
-
-struct RegularFile;
 
 // What differs between the systems Kestrune runs on, in one place: everything else uses Qt and
 // standard C++ only.
@@ -25,6 +25,9 @@ public:
     // Reads a regular file of at most mostBytes; anything else is refused without being opened in
     // a way that could block (see RegularFile, which checks the name first).
     static RegularFile ReadRegularFile(const QString &path, qint64 mostBytes);
+    // Which file the path names, following links, as the file system tells files apart; false
+    // where it cannot be looked at (or the system gives no such identity).
+    static bool IdentifyFile(const QString &path, RegularFile::Identity &identity);
 
     // The system's code-page converters: Windows has one for every ANSI code page; elsewhere there
     // are none and these report failure.

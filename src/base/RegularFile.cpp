@@ -12,3 +12,10 @@ RegularFile RegularFile::Read(const QString &path, qint64 mostBytes)
     }
     return Platform::ReadRegularFile(path, mostBytes);
 }
+
+bool RegularFile::Identify(const QString &path, Identity &identity)
+{
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
+        return false;
+    return Platform::IdentifyFile(path, identity);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 
 // Reads the source files a project names. Such a path comes from someone else's project file, so it
@@ -20,12 +21,30 @@ struct RegularFile {
         Unreadable, // it exists but could not be read; reason says why
     };
 
+    // Which file it is, as the file system tells it apart (device and inode): two paths, or two
+    // links, that name the same file have the same identity.
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const Identity &) const = default;
+    };
+
     Status status = Status::Unreadable;
     QByteArray bytes;
     QString reason; // the system's reason, for Missing and Unreadable
     qint64 size = 0;
+    Identity identity; // of the file read; also known for a file refused after a look at it
+    bool identified = false;
 
     bool IsRead() const { return status == Status::Read; }
 
     static RegularFile Read(const QString &path, qint64 mostBytes = kMostBytes);
+    // The identity of what path names, following links, without opening it; false when it
+    // cannot be looked at.
+    static bool Identify(const QString &path, Identity &identity);
 };
+
+inline size_t qHash(const RegularFile::Identity &identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.device, identity.inode);
+}

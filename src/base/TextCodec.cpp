@@ -67,6 +67,36 @@ bool ChooseConverter(const QString &name, QString &encoding, TextCodec::Converte
     return true;
 }
 
+// Calls decode for each piece of body in turn; a piece ends after the first LF at or beyond
+// pieceBytes from its start, so that no character is cut (LF is a character of its own in every
+// code page that a project file can be written in).
+void ForEachPiece(QByteArrayView body, qsizetype pieceBytes, const std::function<void(QByteArrayView)> &decode)
+{
+    for (qsizetype start = 0; start < body.size();) {
+        qsizetype stop = body.size();
+        if (body.size() - start > pieceBytes) {
+            const qsizetype lineEnd = body.indexOf('\n', start + std::max<qsizetype>(pieceBytes, 1) - 1);
+            if (lineEnd >= 0)
+                stop = lineEnd + 1;
+        }
+        decode(body.sliced(start, stop - start));
+        start = stop;
+    }
+}
+
+// Decodes body into one string, piece by piece, with a Qt decoder.
+QString DecodeInPieces(QStringDecoder &decoder, QByteArrayView body, qsizetype pieceBytes)
+{
+    QString text(decoder.requiredSpace(body.size()), Qt::Uninitialized);
+    QChar *const begin = text.data();
+    QChar *end = begin;
+    ForEachPiece(body, pieceBytes, [&](QByteArrayView piece) { end = decoder.appendToBuffer(end, piece); });
+    text.truncate(end - begin);
+    // The converter asks for room for two characters a byte; give back what a code page did not use.
+    text.squeeze();
+    return text;
+}
+
 } // namespace
 
 QList<TextCodec::Converter> TextCodec::Converters(const QString &encoding)
@@ -102,14 +132,25 @@ QString TextCodec::CheckEncoding(const QString &encoding)
     return QString();
 }
 
-QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding, bool *hadErrors)
+QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding, bool *hadErrors,
+                              qsizetype pieceBytes)
 {
-    if (converter == Converter::System)
-        return Platform::DecodeCodePage(CodePageOf(encoding), bytes, hadErrors);
+    if (converter == Converter::System) {
+        QString text;
+        bool anyErrors = false;
+        ForEachPiece(bytes, pieceBytes, [&](QByteArrayView piece) {
+            bool errors = false;
+            text += Platform::DecodeCodePage(CodePageOf(encoding), piece, &errors);
+            anyErrors = anyErrors || errors;
+        });
+        if (hadErrors)
+            *hadErrors = anyErrors;
+        return text;
+    }
     // Stateless: a lead byte cut off by the end of the file counts as an error too. Made in place:
     // the converters of code pages count their errors in the object they were made in.
     QStringDecoder decoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = DecodeInPieces(decoder, bytes, pieceBytes);
     if (hadErrors)
         *hadErrors = decoder.hasError();
     // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
@@ -155,6 +196,9 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     if (view.startsWith("\xFE\xFF"))
         return Content::Utf16BE;
     const QByteArrayView sample = view.first(std::min<qsizetype>(view.size(), 65536));
+    // Most files hold no NUL at all, which one fast search tells.
+    if (sample.indexOf('\0') < 0)
+        return Content::Text;
     qsizetype evenNuls = 0;
     qsizetype oddNuls = 0;
     for (qsizetype i = 0; i < sample.size(); ++i) {
@@ -172,14 +216,20 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     return Content::Binary;
 }
 
-QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors)
+QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors, qsizetype pieceBytes)
+{
+    return Decode(bytes, Sniff(bytes), encoding, hadErrors, pieceBytes);
+}
+
+QString TextCodec::Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors,
+                          qsizetype pieceBytes)
 {
     QByteArrayView body(bytes);
     // The decoder is made in place and never moved: the converters of other encodings than UTF-8
     // and UTF-16 count their errors in the object they were made in, so a moved decoder would
     // never report one.
     std::optional<QStringDecoder> decoder;
-    switch (Sniff(bytes)) {
+    switch (content) {
     case Content::Utf8Bom:
         decoder.emplace(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         body = body.sliced(3);
@@ -202,13 +252,15 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
         QString known;
         Converter converter;
         if (ChooseConverter(encoding, known, converter))
-            return DecodeWith(converter, body, known, hadErrors);
+            return DecodeWith(converter, body, known, hadErrors, pieceBytes);
         if (hadErrors)
             *hadErrors = true;
         return QString();
     }
     }
-    QString text = decoder->decode(body);
+    // Qt's own UTF-8 and UTF-16 converters take any size, and a byte 0A is no line end in UTF-16:
+    // decoded in one piece.
+    QString text = DecodeInPieces(*decoder, body, body.size());
     if (hadErrors)
         *hadErrors = decoder->hasError();
     return text;

@@ -11,6 +11,10 @@
 class TextCodec final {
 public:
     static constexpr const char *kDefaultEncoding = "windows-31j";
+    // Text in a code page is handed to the converter in pieces of about this many bytes, each
+    // ending after a line end, so that no converter is ever given more than it can take (a
+    // converter that fails on a huge input gives back nothing, as if every byte were invalid).
+    static constexpr qsizetype kDecodePieceBytes = 16 * 1024 * 1024;
 
     // What the bytes of a file hold, judged from a byte-order mark or, without one, from where its
     // NUL bytes stand: text never holds NUL, UTF-16 holds it beside every ASCII character.
@@ -27,10 +31,15 @@ public:
     // Empty when text of the encoding can be read and written here; otherwise why not, in a
     // sentence for the user. Checked at start-up, so that files never just read as empty.
     static QString CheckEncoding(const QString &encoding);
-    // Decodes a whole file in one call (the decoder keeps state between calls), as Sniff judges
-    // it; Text is decoded in the given encoding. hadErrors is set when a byte sequence was
-    // invalid and was replaced. Binary content decodes to an empty string with hadErrors set.
-    static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr);
+    // Decodes a whole file (the decoder keeps no state between pieces, which end after a line
+    // end), as Sniff judges it; Text is decoded in the given encoding. hadErrors is set when a byte
+    // sequence was invalid and was replaced. Binary content decodes to an empty string with
+    // hadErrors set.
+    static QString Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors = nullptr,
+                          qsizetype pieceBytes = kDecodePieceBytes);
+    // The same for bytes whose content has already been judged.
+    static QString Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors = nullptr,
+                          qsizetype pieceBytes = kDecodePieceBytes);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.
     static QStringList SplitLines(const QString &text);
@@ -40,6 +49,6 @@ public:
     // Decode's and Encode's work on text without a byte-order mark, through the given converter,
     // which must be one of Converters(encoding).
     static QString DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding,
-                              bool *hadErrors = nullptr);
+                              bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
     static QByteArray EncodeWith(Converter converter, const QString &text, const QString &encoding);
 };

@@ -14,3 +14,12 @@ inline QStringView TrimSpaces(QStringView text)
         --end;
     return text.sliced(begin, end - begin);
 }
+
+// The code of a source line: without leading and trailing spaces and without everything from its
+// first apostrophe (also one inside a string, which is rare enough not to matter for what reads it).
+inline QStringView CodeOfLine(QStringView line)
+{
+    const QStringView trimmed = TrimSpaces(line);
+    const qsizetype apostrophe = trimmed.indexOf(u'\'');
+    return apostrophe < 0 ? trimmed : trimmed.first(apostrophe);
+}

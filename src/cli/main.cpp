@@ -23,10 +23,11 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-void WriteUtf8(FILE *stream, const QString &text)
+void WriteUtf8(FILE *stream, QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
@@ -46,8 +47,13 @@ void PrintFound(const ProjectTree &tree, const QString &text)
     TreeSearch search(tree, text);
     QString out;
     VisitInDisplayOrder(tree, [&](NodeIndex node) {
-        if (search.Matches(node))
-            out += FormatTreeLine(tree, node);
+        if (!search.Matches(node))
+            return;
+        out += FormatTreeLine(tree, node);
+        if (out.size() >= kOutputPieceSize) {
+            WriteUtf8(stdout, out);
+            out.resize(0);
+        }
     });
     WriteUtf8(stdout, out);
 }
@@ -104,16 +110,24 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
     return result.Written();
 }
 
-// Unticks each named node with everything below it, as a click on its check box would.
+// Unticks each named node with everything below it, as a click on its check box would. All keys
+// are looked up first, then the tree is unticked in one pass. A key that names more than one node
+// (a procedure whose name holds "@" and ".", against a node of a call tree) unticks all of them
+// and says so.
 void UncheckNodes(ProjectTree &tree, const QStringList &keys)
 {
+    std::vector<NodeIndex> nodes;
     for (const QString &key : keys) {
-        const NodeIndex node = tree.Find(key);
-        if (node == kNoNode)
+        const std::vector<NodeIndex> found = tree.FindAll(key);
+        if (found.empty())
             WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
-        else
-            tree.SetSubtreeChecked(node, false);
+        else if (found.size() > 1)
+            WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
+                                  .arg(found.size())
+                                  .arg(key));
+        nodes.insert(nodes.end(), found.begin(), found.end());
     }
+    tree.SetSubtreesChecked(nodes, false);
 }
 
 // Writes one report; says on stderr why when it cannot. Returns false then.
@@ -127,6 +141,8 @@ bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), c
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
     return result.Written();
 }
+
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project);
 
 int Run(const QCoreApplication &app)
 {
@@ -176,11 +192,22 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
         return 1;
+    const int status = PrintAndWrite(command, colours, project);
+    // The loaded project is not freed: the system takes its memory back at once, where freeing a
+    // tree of millions of nodes piece by piece would cost a tenth of a declarations-only run.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
 
+// Prints what was asked for, unticks, and writes the reports; the exit status.
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
+{
+    const auto toStdout = [](QStringView piece) { WriteUtf8(stdout, piece); };
     if (command.printTree)
-        WriteUtf8(stdout, FormatTreeLines(project.tree));
+        WriteTreeLines(project.tree, toStdout);
     if (command.printProcedures)
-        WriteUtf8(stdout, FormatProcedureLines(project.procedures));
+        WriteProcedureLines(project.procedures, toStdout);
     if (!command.findText.isEmpty())
         PrintFound(project.tree, command.findText);
     if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))

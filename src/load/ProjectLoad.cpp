@@ -39,8 +39,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     hooks.onMember = [&](const MemberSource &member) {
         project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
         ScanDeclarations({project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
-                         member.node, member.kind, member.lines, member.path);
-        MemberFacts &facts = members.emplace_back(ReadMemberFacts(member.lines));
+                         member.node, member.kind, member.source, member.path);
+        MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
         facts.key = project.tree.Key(member.node);
         facts.kind = member.kind;
         facts.file = projectFolder.relativeFilePath(member.path);

@@ -1,15 +1,20 @@
 #include "project/ProjectReader.h"
 
+#include "base/MemberPathResolver.h"
 #include "base/PathTools.h"
 #include "base/Platform.h"
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
 #include "base/VbText.h"
+#include "project/Excerpt.h"
 #include "project/ProjectProperties.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <memory>
 
 namespace {
 
@@ -20,59 +25,78 @@ bool IsMemberKind(const QString &name)
     return kinds.contains(name);
 }
 
-// A member file read and decoded, or the reason it could not be.
+// A member file read and decoded, or the reason it could not be. One file listed under several
+// names is read once and shared.
 struct SourceFile {
-    QString path; // where it was looked for
-    QStringList lines;
-    QString error; // empty when it was read
+    std::shared_ptr<const SourceText> source; // empty when it could not be read
+    RegularFile::Status status = RegularFile::Status::Read;
+    QString reason; // the system's reason when it could not be opened
+    qint64 size = 0;
+    bool binary = false;
     bool invalidBytes = false;
 };
 
-// The problem text for a member file that could not be read.
-QString MemberFileProblem(const RegularFile &file, const QString &path)
+// The problem text for a member file that could not be read, or an empty string; path is the file
+// as this member names it.
+QString MemberFileProblem(const SourceFile &file, const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
     switch (file.status) {
     case RegularFile::Status::Read:
+        if (file.binary)
+            return QStringLiteral("メンバーファイルがテキストではありません: %1").arg(quoted);
         break;
     case RegularFile::Status::Folder:
-        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(shown);
+        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(quoted);
     case RegularFile::Status::NotRegular:
         return QStringLiteral("メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
-            .arg(shown);
+            .arg(quoted);
     case RegularFile::Status::TooLarge:
         return QStringLiteral("メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3")
-            .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), shown);
+            .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), quoted);
     case RegularFile::Status::Missing:
     case RegularFile::Status::Unreadable:
-        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, shown);
+        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, quoted);
     }
     return QString();
 }
 
-SourceFile ReadSourceFile(const QString &path, const QString &encoding)
+SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding)
 {
     SourceFile source;
-    source.path = path;
-    const RegularFile file = RegularFile::Read(path);
-    if (!file.IsRead()) {
-        source.error = MemberFileProblem(file, path);
+    source.status = file.status;
+    source.reason = file.reason;
+    source.size = file.size;
+    if (!file.IsRead())
         return source;
-    }
-    if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
-        source.error =
-            QStringLiteral("メンバーファイルがテキストではありません: %1").arg(QDir::toNativeSeparators(path));
+    // Judged once: the decoder is told what the sniff found.
+    const TextCodec::Content content = TextCodec::Sniff(file.bytes);
+    source.binary = content == TextCodec::Content::Binary;
+    if (source.binary)
         return source;
-    }
-    source.lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &source.invalidBytes));
+    source.source =
+        std::make_shared<const SourceText>(TextCodec::Decode(file.bytes, content, encoding, &source.invalidBytes));
     return source;
+}
+
+SourceFile ReadSourceFile(const QString &path, const QString &encoding)
+{
+    return ReadSourceFile(RegularFile::Read(path), encoding);
+}
+
+// The member's name from the first "Begin" line or the "Attribute VB_Name" line of its source.
+QString MemberNameOfSource(const SourceFile &file, bool beginLine)
+{
+    static const SourceText kNoText;
+    const SourceText &text = file.source ? *file.source : kNoText;
+    return beginLine ? ProjectReader::ReadMemberName(text) : ProjectReader::ReadVbName(text);
 }
 
 class Reader final {
 public:
     Reader(const QString &projectPath, const ProjectReadTarget &target, const ProjectReadHooks &hooks)
         : mTarget(target), mHooks(hooks), mTree(target.tree), mFileName(projectPath),
-          mFolder(PathTools::GetFolder(projectPath))
+          mFolder(PathTools::GetFolder(projectPath)), mResolver(mFolder)
     {
     }
 
@@ -86,6 +110,8 @@ private:
     void AddControl(const QString &value, int lineNumber);
     void AddMember(const QString &kind, const QString &value, int lineNumber);
     void AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber);
+    // The member file at resolved, read once per load however often it is listed.
+    std::shared_ptr<const SourceFile> ReadShared(const QString &resolved);
 
     const ProjectReadTarget &mTarget;
     const ProjectReadHooks &mHooks;
@@ -96,6 +122,8 @@ private:
     NodeIndex mObject = kNoNode;
     NodeIndex mReference = kNoNode;
     NodeIndex mFile = kNoNode;
+    MemberPathResolver mResolver;
+    QHash<RegularFile::Identity, std::shared_ptr<const SourceFile>> mRead;
 };
 
 bool Reader::Run(const QStringList &lines)
@@ -186,6 +214,22 @@ void Reader::AddControl(const QString &value, int lineNumber)
     AddNode(mObject, key, key, ImageKey::Object, lineNumber);
 }
 
+std::shared_ptr<const SourceFile> Reader::ReadShared(const QString &resolved)
+{
+    RegularFile::Identity identity;
+    if (RegularFile::Identify(resolved, identity)) {
+        if (const auto it = mRead.constFind(identity); it != mRead.constEnd())
+            return it.value();
+    }
+    const RegularFile file = RegularFile::Read(resolved);
+    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
+    if (file.identified)
+        mRead.insert(file.identity, source);
+    else if (RegularFile::Identify(resolved, identity))
+        mRead.insert(identity, source); // refused after a look (a folder, a device, too large)
+    return source;
+}
+
 void Reader::AddMember(const QString &kind, const QString &value, int lineNumber)
 {
     QString name;
@@ -199,21 +243,37 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         AddProblem(lineNumber, QStringLiteral("メンバーファイルの指定がありません: %1").arg(kind));
         return;
     }
-    const QString resolved = PathTools::ResolveMemberPath(mFolder, path);
-    SourceFile source;
-    if (PathTools::IsAbsoluteMemberPath(path) && !Platform::HasDriveLetters())
-        // A path on a Windows drive names nothing here; it is not looked for.
-        source.error = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(path);
-    else
-        source = ReadSourceFile(resolved, mHooks.encoding);
-    if (source.error.isEmpty())
+    // A name given on the line is checked before the file is read: a project that lists one name
+    // thousands of times costs a lookup a line, not a read.
+    if (!name.isEmpty() && mTree.ContainsKey(name)) {
+        AddProblem(lineNumber, QStringLiteral("キーが重複しています: %1").arg(Excerpt(name)));
+        return;
+    }
+
+    // A NUL cannot be part of a file name; such a path names nothing and is not looked for. Nor is
+    // a path from another machine's drive.
+    QString resolved;
+    QString refusal;
+    std::shared_ptr<const SourceFile> source;
+    if (path.contains(QChar(u'\0')))
+        refusal = QStringLiteral("メンバーファイルのパスに NUL 文字があります: %1").arg(Excerpt(path));
+    else if (PathTools::IsAbsoluteMemberPath(path) && !Platform::HasDriveLetters())
+        refusal = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(Excerpt(path));
+    if (refusal.isEmpty()) {
+        resolved = mResolver.Resolve(path);
+        source = ReadShared(resolved);
+        refusal = MemberFileProblem(*source, resolved);
+    } else {
+        source = std::make_shared<const SourceFile>();
+    }
+    if (refusal.isEmpty())
         mTarget.sourceFiles.append(resolved);
     if (semicolon < 0)
-        name = ProjectReader::ReadMemberName(source.lines);
+        name = MemberNameOfSource(*source, true);
     if (name.isEmpty())
-        name = ProjectReader::ReadVbName(source.lines);
+        name = MemberNameOfSource(*source, false);
     if (name.isEmpty())
-        name = PathTools::GetBaseName(path);
+        name = PathTools::GetBaseName(path.left(path.indexOf(QChar(u'\0'))));
 
     QString error;
     const NodeIndex member =
@@ -222,14 +282,14 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         AddProblem(lineNumber, error);
         return;
     }
-    if (!source.error.isEmpty()) {
-        AddProblem(lineNumber, source.error);
+    if (!refusal.isEmpty()) {
+        AddProblem(lineNumber, refusal);
         return;
     }
-    if (source.invalidBytes)
+    if (source->invalidBytes)
         mTarget.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
     if (mHooks.onMember)
-        mHooks.onMember({member, kind, source.lines, resolved});
+        mHooks.onMember({member, kind, source->source, resolved});
 }
 
 } // namespace
@@ -284,34 +344,45 @@ bool ProjectReader::ReadProjectLines(const QString &projectPath, const QStringLi
 
 QString ProjectReader::ReadMemberName(const QString &path, const QString &encoding)
 {
-    return ReadMemberName(ReadSourceFile(path, encoding).lines);
+    const SourceFile file = ReadSourceFile(path, encoding);
+    return file.source ? ReadMemberName(*file.source) : QString();
 }
 
 QString ProjectReader::ReadMemberName(const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        const QString trimmed = TrimSpaces(line).toString();
+    return ReadMemberName(SourceText::FromLines(lines));
+}
+
+QString ProjectReader::ReadMemberName(const SourceText &source)
+{
+    for (qsizetype i = 0; i < source.LineCount(); ++i) {
+        const QStringView trimmed = TrimSpaces(source.Line(i));
         if (trimmed.isEmpty())
             continue;
         // Split at single blanks: the first word and the last word are all that count.
         const qsizetype firstBlank = trimmed.indexOf(u' ');
-        const QStringView firstWord = firstBlank < 0 ? QStringView(trimmed) : QStringView(trimmed).first(firstBlank);
+        const QStringView firstWord = firstBlank < 0 ? trimmed : trimmed.first(firstBlank);
         if (firstWord == QLatin1String("Begin"))
-            return trimmed.mid(trimmed.lastIndexOf(u' ') + 1);
+            return trimmed.sliced(trimmed.lastIndexOf(u' ') + 1).toString();
     }
     return QString();
 }
 
 QString ProjectReader::ReadVbName(const QStringList &lines)
 {
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    return ReadVbName(SourceText::FromLines(lines));
+}
+
+QString ProjectReader::ReadVbName(const SourceText &source)
+{
+    for (qsizetype i = 0; i < source.LineCount(); ++i) {
+        const QStringView trimmed = source.Line(i).trimmed();
         if (!trimmed.startsWith(QLatin1String("Attribute VB_Name"), Qt::CaseInsensitive))
             continue;
         const qsizetype equals = trimmed.indexOf(u'=');
         if (equals < 0)
             continue;
-        QString value = trimmed.mid(equals + 1);
+        QString value = trimmed.sliced(equals + 1).toString();
         value.remove(u'"');
         return value.trimmed();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SourceText.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
@@ -9,13 +10,14 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // A member file that was found and read, handed on so that its declarations can be scanned.
 struct MemberSource {
-    NodeIndex node; // the member's node
-    QString kind;   // the upper-case kind word of its line: "MODULE", "FORM", ...
-    const QStringList &lines;
-    QString path; // the file as found
+    NodeIndex node;                                  // the member's node
+    QString kind;                                    // the upper-case kind word of its line: "MODULE", "FORM", ...
+    const std::shared_ptr<const SourceText> &source; // shared by every member that lists the same file
+    QString path;                                    // the file as found
 };
 
 // Where the reader puts what it finds.
@@ -35,7 +37,8 @@ struct ProjectReadHooks {
 
 // Reads a VB6 project file (*.vbp) into a project tree: the root, its four folders, and a node for
 // each line that names a property, a control, a reference or a member file. Each line is handled by
-// itself; each member file is read (as text, within a size limit) right after its node is added.
+// itself; each member file is read (as text, within a size limit) right after its node is added,
+// once per load however many lines name it.
 class ProjectReader final {
 public:
     // Removes every double quote (a command-line path may arrive quoted).
@@ -57,6 +60,8 @@ public:
     // "Begin"; empty when there is none.
     static QString ReadMemberName(const QString &path, const QString &encoding = QStringLiteral("windows-31j"));
     static QString ReadMemberName(const QStringList &lines);
+    static QString ReadMemberName(const SourceText &source);
     // The value of the first "Attribute VB_Name" line, quotes removed; empty when there is none.
     static QString ReadVbName(const QStringList &lines);
+    static QString ReadVbName(const SourceText &source);
 };

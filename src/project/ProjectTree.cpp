@@ -1,5 +1,7 @@
 #include "project/ProjectTree.h"
 
+#include "project/Excerpt.h"
+
 #include <algorithm>
 
 namespace {
@@ -14,10 +16,11 @@ int CountSeparators(QStringView text)
 void ProjectTree::Clear()
 {
     mNodes.clear();
-    mChildren.clear();
     mPlain.clear();
+    mChildLists.clear();
     mKeys.clear();
-    mTags.clear();
+    mCallRootKeyLengths.clear();
+    ClearNodeTags();
 }
 
 void ProjectTree::Reserve(NodeIndex count)
@@ -25,19 +28,39 @@ void ProjectTree::Reserve(NodeIndex count)
     if (count <= Count())
         return;
     mNodes.reserve(static_cast<std::size_t>(count));
-    mChildren.reserve(static_cast<std::size_t>(count));
+}
+
+std::int32_t ProjectTree::AttachChild(NodeIndex parent, NodeIndex child)
+{
+    Node &p = mNodes[parent];
+    const std::int32_t row = p.childCount;
+    if (p.flags & kListChildren) {
+        mChildLists[static_cast<std::size_t>(p.firstChild)].push_back(child);
+    } else if (p.childCount == 0) {
+        p.firstChild = child;
+    } else if (p.firstChild + p.childCount != child) {
+        // Not the next in the run: the children go into a list of their own from now on.
+        std::vector<NodeIndex> list(static_cast<std::size_t>(p.childCount) + 1);
+        for (std::int32_t i = 0; i < p.childCount; ++i)
+            list[static_cast<std::size_t>(i)] = p.firstChild + i;
+        list.back() = child;
+        p.firstChild = static_cast<NodeIndex>(mChildLists.size());
+        p.flags |= kListChildren;
+        mChildLists.push_back(std::move(list));
+    }
+    ++p.childCount;
+    return row;
 }
 
 NodeIndex ProjectTree::AppendNode(Node node)
 {
     const auto index = static_cast<NodeIndex>(mNodes.size());
-    if (node.parent != kNoNode) {
-        auto &siblings = mChildren[node.parent];
-        node.row = static_cast<std::int32_t>(siblings.size());
-        siblings.push_back(index);
-    }
     mNodes.push_back(node);
-    mChildren.emplace_back();
+    if (node.parent != kNoNode) {
+        const std::int32_t row = AttachChild(node.parent, index);
+        if (!(node.flags & kCall))
+            mPlain[static_cast<std::size_t>(node.ref)].row = row;
+    }
     return index;
 }
 
@@ -46,22 +69,21 @@ NodeIndex ProjectTree::Add(NodeIndex parent, const QString &key, const QString &
 {
     if (parent == kNoNode ? !mNodes.empty() : !IsValid(parent)) {
         if (error)
-            *error = parent == kNoNode ? QStringLiteral("ルートは既にあります: %1").arg(key)
-                                       : QStringLiteral("親ノードがありません: %1").arg(key);
+            *error = parent == kNoNode ? QStringLiteral("ルートは既にあります: %1").arg(Excerpt(key))
+                                       : QStringLiteral("親ノードがありません: %1").arg(Excerpt(key));
         return kNoNode;
     }
     if (mKeys.contains(key)) {
         if (error)
-            *error = QStringLiteral("キーが重複しています: %1").arg(key);
+            *error = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
         return kNoNode;
     }
     Node node;
     node.parent = parent;
-    node.plain = static_cast<std::int32_t>(mPlain.size());
+    node.ref = static_cast<std::int32_t>(mPlain.size());
     node.level = (parent == kNoNode ? 0 : mNodes[parent].level + 1) + CountSeparators(text);
     node.image = static_cast<std::uint8_t>(image);
-    node.selectedImage = static_cast<std::uint8_t>(selectedImage);
-    mPlain.push_back({key, text});
+    mPlain.push_back({key, text, 0, static_cast<std::uint8_t>(selectedImage)});
     const NodeIndex index = AppendNode(node);
     mKeys.insert(key, index);
     return index;
@@ -75,7 +97,7 @@ NodeIndex ProjectTree::Add(const QString &relativeKey, const QString &key, const
         parent = Find(relativeKey);
         if (parent == kNoNode) {
             if (error)
-                *error = QStringLiteral("親ノードがありません: %1").arg(relativeKey);
+                *error = QStringLiteral("親ノードがありません: %1").arg(Excerpt(relativeKey));
             return kNoNode;
         }
     }
@@ -86,49 +108,87 @@ NodeIndex ProjectTree::AddCallNode(NodeIndex parent, NodeIndex target, bool show
 {
     Q_ASSERT(IsValid(parent) && IsValid(target) && !IsCallNode(target));
     const Node &targetNode = mNodes[target];
+    const Node &parentNode = mNodes[parent];
     Node node;
     node.parent = parent;
-    node.target = target;
-    node.depth = mNodes[parent].depth + 1;
+    node.ref = target;
+    node.depth = static_cast<std::uint8_t>(std::min<int>(parentNode.depth + 1, kDeepest));
     // The "!" in the target's text are already counted in its level.
     int separators = targetNode.level - 1 - (targetNode.parent == kNoNode ? -1 : mNodes[targetNode.parent].level);
     if (showMember && targetNode.parent != kNoNode)
-        separators += CountSeparators(mPlain[mNodes[targetNode.parent].plain].key);
-    node.level = mNodes[parent].level + 1 + separators;
+        separators += CountSeparators(mPlain[PlainOf(targetNode.parent)].key);
+    node.level = parentNode.level + 1 + separators;
     node.image = targetNode.image;
-    node.flags = showMember ? kShowMember : 0;
+    node.flags = static_cast<std::uint8_t>(kCall | (showMember ? kShowMember : 0));
+    if (!(parentNode.flags & kCall))
+        mCallRootKeyLengths.insert(mPlain[static_cast<std::size_t>(parentNode.ref)].key.size());
     return AppendNode(node);
+}
+
+int ProjectTree::Row(NodeIndex node) const
+{
+    const Node &n = mNodes[node];
+    if (!(n.flags & kCall))
+        return mPlain[static_cast<std::size_t>(n.ref)].row;
+    const Node &p = mNodes[n.parent];
+    if (!(p.flags & kListChildren))
+        return node - p.firstChild;
+    // A call node among listed children (added out of turn, or sorted): looked for.
+    const auto &list = mChildLists[static_cast<std::size_t>(p.firstChild)];
+    return static_cast<int>(std::find(list.begin(), list.end(), node) - list.begin());
+}
+
+int ProjectTree::Depth(NodeIndex node) const
+{
+    const Node &n = mNodes[node];
+    if (n.depth < kDeepest)
+        return n.depth;
+    int depth = 0;
+    for (NodeIndex at = node; IsCallNode(at); at = mNodes[at].parent)
+        ++depth;
+    return depth;
+}
+
+void ProjectTree::AppendKey(NodeIndex node, QString &out) const
+{
+    if (!IsCallNode(node)) {
+        out += mPlain[static_cast<std::size_t>(mNodes[node].ref)].key;
+        return;
+    }
+    // Walk up to the procedure, then write the keys from the top down.
+    std::vector<NodeIndex> chain;
+    NodeIndex at = node;
+    while (IsCallNode(at)) {
+        chain.push_back(at);
+        at = mNodes[at].parent;
+    }
+    out += mPlain[static_cast<std::size_t>(mNodes[at].ref)].key;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        out += u'@';
+        out += OwnKey(*it);
+    }
 }
 
 QString ProjectTree::Key(NodeIndex node) const
 {
-    const Node &n = mNodes[node];
-    if (n.target == kNoNode)
-        return mPlain[n.plain].key;
-    // Walk up to the procedure, then write the keys from the top down.
-    std::vector<NodeIndex> chain;
-    NodeIndex at = node;
-    while (mNodes[at].target != kNoNode) {
-        chain.push_back(mNodes[at].target);
-        at = mNodes[at].parent;
-    }
-    QString key = mPlain[mNodes[at].plain].key;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        key += u'@';
-        key += mPlain[mNodes[*it].plain].key;
-    }
+    if (!IsCallNode(node))
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].key;
+    QString key;
+    AppendKey(node, key);
     return key;
+}
+
+void ProjectTree::AppendText(NodeIndex node, QString &out) const
+{
+    ForEachTextPiece(node, [&out](QStringView piece) { out += piece; });
 }
 
 QString ProjectTree::Text(NodeIndex node) const
 {
-    const Node &n = mNodes[node];
-    if (n.target == kNoNode)
-        return mPlain[n.plain].text;
-    const Node &target = mNodes[n.target];
-    QString text = mPlain[target.plain].text;
-    if ((n.flags & kShowMember) && target.parent != kNoNode)
-        text += u'[' + mPlain[mNodes[target.parent].plain].key + u']';
+    if (!IsCallNode(node))
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].text;
+    QString text;
+    AppendText(node, text);
     return text;
 }
 
@@ -141,7 +201,7 @@ QString ProjectTree::FullPath(NodeIndex node) const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (it != chain.rbegin())
             path += kPathSeparator;
-        path += Text(*it);
+        AppendText(*it, path);
     }
     return path;
 }
@@ -151,41 +211,73 @@ NodeIndex ProjectTree::Find(QStringView key) const
     const auto it = mKeys.constFind(key.toString());
     if (it != mKeys.constEnd())
         return it.value();
-    return FindCallNode(key);
+    std::vector<NodeIndex> found;
+    FindCallNodes(key, found, true);
+    return found.empty() ? kNoNode : found.front();
 }
 
-NodeIndex ProjectTree::FindCallNode(QStringView key) const
+std::vector<NodeIndex> ProjectTree::FindAll(QStringView key) const
 {
-    // A procedure name may itself end in "@", so try every "@" as the end of the procedure key.
+    std::vector<NodeIndex> found;
+    const auto it = mKeys.constFind(key.toString());
+    if (it != mKeys.constEnd())
+        found.push_back(it.value());
+    FindCallNodes(key, found, false);
+    return found;
+}
+
+void ProjectTree::FindCallNodes(QStringView key, std::vector<NodeIndex> &found, bool firstOnly) const
+{
+    // A procedure name may itself hold "@", so any "@" may end the procedure key. Only the lengths
+    // of keys that have call nodes below them are looked up, and each at most once, so a key of a
+    // million "@" costs no more than the keys of the tree.
     for (qsizetype at = key.indexOf(u'@'); at >= 0; at = key.indexOf(u'@', at + 1)) {
+        if (!mCallRootKeyLengths.contains(at))
+            continue;
         const auto it = mKeys.constFind(key.left(at).toString());
         if (it == mKeys.constEnd())
             continue;
-        const NodeIndex found = FindChain(it.value(), key.mid(at + 1));
-        if (found != kNoNode)
-            return found;
+        if (FindChain(it.value(), key.mid(at + 1), found, firstOnly) && firstOnly)
+            return;
     }
-    return kNoNode;
 }
 
-NodeIndex ProjectTree::FindChain(NodeIndex from, QStringView rest) const
+bool ProjectTree::FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly) const
 {
-    for (NodeIndex child : mChildren[from]) {
-        const Node &c = mNodes[child];
-        if (c.target == kNoNode)
+    // Depth first, children in order, on an explicit stack so that no chain is too deep: each
+    // frame is a node, where its part of the key starts, and the next child to try.
+    struct Frame {
+        NodeIndex node;
+        qsizetype offset;
+        std::size_t next;
+    };
+    std::vector<Frame> frames{{from, 0, 0}};
+    bool any = false;
+    while (!frames.empty()) {
+        Frame &frame = frames.back();
+        const ChildRange children = Children(frame.node);
+        if (frame.next >= children.size()) {
+            frames.pop_back();
             continue;
-        const QString &targetKey = mPlain[mNodes[c.target].plain].key;
-        if (!rest.startsWith(targetKey))
+        }
+        const NodeIndex child = children[frame.next++];
+        if (!IsCallNode(child))
             continue;
-        if (rest.size() == targetKey.size())
-            return child;
-        if (rest.at(targetKey.size()) == u'@') {
-            const NodeIndex found = FindChain(child, rest.mid(targetKey.size() + 1));
-            if (found != kNoNode)
-                return found;
+        const QStringView part = rest.sliced(frame.offset);
+        const QStringView targetKey = OwnKey(child);
+        if (!part.startsWith(targetKey))
+            continue;
+        if (part.size() == targetKey.size()) {
+            found.push_back(child);
+            any = true;
+            if (firstOnly)
+                return true;
+        } else if (part.at(targetKey.size()) == u'@') {
+            const qsizetype offset = frame.offset + targetKey.size() + 1;
+            frames.push_back({child, offset, 0});
         }
     }
-    return kNoNode;
+    return any;
 }
 
 void ProjectTree::SetChecked(NodeIndex node, bool checked)
@@ -196,12 +288,27 @@ void ProjectTree::SetChecked(NodeIndex node, bool checked)
 
 void ProjectTree::SetSubtreeChecked(NodeIndex node, bool checked)
 {
-    std::vector<NodeIndex> stack{node};
-    while (!stack.empty()) {
-        const NodeIndex at = stack.back();
-        stack.pop_back();
-        SetChecked(at, checked);
-        stack.insert(stack.end(), mChildren[at].begin(), mChildren[at].end());
+    SetSubtreesChecked({node}, checked);
+}
+
+void ProjectTree::SetSubtreesChecked(const std::vector<NodeIndex> &nodes, bool checked)
+{
+    if (nodes.empty())
+        return;
+    // Every node is made after its parent, so one pass in order of creation carries the mark from
+    // each named node to everything below it. The pass starts at the first named node.
+    std::vector<std::uint8_t> marked(mNodes.size(), 0);
+    NodeIndex first = Count();
+    for (const NodeIndex node : nodes) {
+        marked[static_cast<std::size_t>(node)] = 1;
+        first = std::min(first, node);
+    }
+    for (NodeIndex node = first; node < Count(); ++node) {
+        const NodeIndex parent = mNodes[node].parent;
+        if (!marked[static_cast<std::size_t>(node)] && (parent == kNoNode || !marked[static_cast<std::size_t>(parent)]))
+            continue;
+        marked[static_cast<std::size_t>(node)] = 1;
+        SetChecked(node, checked);
     }
 }
 
@@ -211,29 +318,63 @@ void ProjectTree::SetAllChecked(bool checked)
         SetChecked(i, checked);
 }
 
-const QString *ProjectTree::TagPointer(NodeIndex node) const
+int ProjectTree::AddSource(std::shared_ptr<const SourceText> source)
 {
-    const auto it = mTags.constFind(node);
-    return it == mTags.constEnd() ? nullptr : &it.value();
+    mSources.push_back(std::move(source));
+    return static_cast<int>(mSources.size()) - 1;
 }
 
-void ProjectTree::SetTag(NodeIndex node, const QString &tag)
+void ProjectTree::SetBody(NodeIndex node, int source, qsizetype firstLine, qsizetype endLine)
 {
-    if (tag.isEmpty())
-        mTags.remove(node);
-    else
-        mTags.insert(node, tag);
+    if (IsCallNode(node) || endLine <= firstLine)
+        return;
+    const auto plain = static_cast<std::size_t>(mNodes[node].ref);
+    if (mBodies.size() <= plain)
+        mBodies.resize(plain + 1);
+    mBodies[plain] = {source, static_cast<std::int32_t>(firstLine), static_cast<std::int32_t>(endLine)};
+    mHasBodies = true;
+}
+
+ProcedureBody ProjectTree::Body(NodeIndex node) const
+{
+    if (!mHasBodies || IsCallNode(node))
+        return ProcedureBody();
+    const auto plain = static_cast<std::size_t>(mNodes[node].ref);
+    if (plain >= mBodies.size() || mBodies[plain].source < 0)
+        return ProcedureBody();
+    const BodyLines &lines = mBodies[plain];
+    return ProcedureBody(mSources[static_cast<std::size_t>(lines.source)].get(), lines.first, lines.end);
+}
+
+void ProjectTree::ClearNodeTags()
+{
+    mBodies = {};
+    mSources = {};
+    mHasBodies = false;
 }
 
 void ProjectTree::SortChildren(NodeIndex node)
 {
-    auto &children = mChildren[node];
+    Node &n = mNodes[node];
+    if (n.childCount == 0)
+        return;
+    if (!(n.flags & kListChildren)) {
+        std::vector<NodeIndex> list(static_cast<std::size_t>(n.childCount));
+        for (std::int32_t i = 0; i < n.childCount; ++i)
+            list[static_cast<std::size_t>(i)] = n.firstChild + i;
+        n.firstChild = static_cast<NodeIndex>(mChildLists.size());
+        n.flags |= kListChildren;
+        mChildLists.push_back(std::move(list));
+    }
+    auto &children = mChildLists[static_cast<std::size_t>(n.firstChild)];
     std::stable_sort(children.begin(), children.end(), [this](NodeIndex a, NodeIndex b) {
         const QString ta = Text(a);
         const QString tb = Text(b);
         const int byCase = ta.compare(tb, Qt::CaseInsensitive);
         return byCase != 0 ? byCase < 0 : ta < tb;
     });
-    for (std::size_t row = 0; row < children.size(); ++row)
-        mNodes[children[row]].row = static_cast<std::int32_t>(row);
+    for (std::size_t row = 0; row < children.size(); ++row) {
+        if (!IsCallNode(children[row]))
+            mPlain[static_cast<std::size_t>(mNodes[children[row]].ref)].row = static_cast<std::int32_t>(row);
+    }
 }

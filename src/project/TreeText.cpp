@@ -1,5 +1,6 @@
 #include "project/TreeText.h"
 
+#include <array>
 #include <vector>
 
 void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeIndex)> &visit)
@@ -11,16 +12,98 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
         const NodeIndex node = stack.back();
         stack.pop_back();
         visit(node);
-        const auto &children = tree.Children(node);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        const ChildRange children = tree.Children(node);
+        for (std::size_t i = children.size(); i-- > 0;)
+            stack.push_back(children[i]);
     }
+}
+
+namespace {
+
+// Appends a number in decimal without making a string of it.
+void AppendNumber(int number, QString &out)
+{
+    if (number < 0) {
+        out += u'-';
+        number = -number;
+    }
+    char16_t digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
+} // namespace
+
+void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringView)> &write)
+{
+    if (tree.Count() == 0)
+        return;
+    std::array<QString, kImageKeyCount + 1> imageNames;
+    for (int i = 0; i < kImageKeyCount; ++i)
+        imageNames[static_cast<std::size_t>(i)] = ImageKeyName(static_cast<ImageKey>(i));
+
+    // A call node's key is its parent's key, "@" and its target's key: the key of the node being
+    // written stays in one buffer, and a child's key is made by cutting the buffer back to its
+    // parent's key and appending. Each stack entry remembers the length of its parent's key and
+    // which plain key the buffer started from then; should another node that is no call node
+    // have been written since (it cannot be in a loaded tree), the key is made afresh.
+    struct Entry {
+        NodeIndex node;
+        qsizetype parentKeyLength;
+        std::uint32_t generation;
+    };
+    std::uint32_t generation = 0;
+    std::vector<Entry> stack{{tree.Root(), 0, 0}};
+    QString key;
+    QString out;
+    out.reserve(kOutputPieceSize + 1024);
+    while (!stack.empty()) {
+        const Entry entry = stack.back();
+        stack.pop_back();
+        const NodeIndex node = entry.node;
+        if (!tree.IsCallNode(node)) {
+            ++generation;
+            key.resize(0);
+            key += tree.OwnKey(node);
+        } else if (entry.generation == generation) {
+            key.truncate(entry.parentKeyLength);
+            key += u'@';
+            key += tree.OwnKey(node);
+        } else {
+            key.resize(0);
+            tree.AppendKey(node, key);
+        }
+        AppendNumber(tree.Level(node), out);
+        out += u'\t';
+        out += key;
+        out += u'\t';
+        tree.ForEachTextPiece(node, [&out](QStringView piece) { out += piece; });
+        out += u'\t';
+        const auto image = static_cast<std::size_t>(tree.Image(node));
+        out += imageNames[std::min<std::size_t>(image, kImageKeyCount)];
+        out += u'\n';
+        if (out.size() >= kOutputPieceSize) {
+            write(out);
+            out.resize(0);
+        }
+        const ChildRange children = tree.Children(node);
+        for (std::size_t i = children.size(); i-- > 0;)
+            stack.push_back({children[i], key.size(), generation});
+    }
+    if (!out.isEmpty())
+        write(out);
 }
 
 QString FormatTreeLines(const ProjectTree &tree)
 {
-    QString out;
-    VisitInDisplayOrder(tree, [&](NodeIndex node) { out += FormatTreeLine(tree, node); });
-    return out;
+    QString text;
+    WriteTreeLines(tree, [&text](QStringView piece) { text += piece; });
+    return text;
 }
 
 QString FormatTreeLine(const ProjectTree &tree, NodeIndex node)

@@ -77,7 +77,12 @@ void WriteTree(ReportFile &file, const ReportOutline &outline, const HtmlColours
                 file.WriteLine(u"</UL>");
             file.WriteLine(u"<UL>");
         }
-        const QString text = u' ' + HtmlReport::EscapeHtml(outline.Text(entry));
+        // " text", escaped and appended in pieces.
+        const auto writeText = [&] {
+            file << u" ";
+            outline.ForEachTextPiece(entry, [&file](QStringView piece) { file.WriteEscaped(piece); });
+            file.EndLine();
+        };
         if (level == 2 || level == 3) {
             const std::size_t colour = static_cast<std::size_t>(level);
             file.WriteLine(u"<TABLE width=100%>");
@@ -86,11 +91,11 @@ void WriteTree(ReportFile &file, const ReportOutline &outline, const HtmlColours
             file.WriteLine(u"<TD>");
             file << u"<FONT color=" << colours.text[colour] << u">";
             file.EndLine();
-            file.WriteLine(text);
+            writeText();
             file.WriteLine(u"</TABLE>");
         } else {
-            file << listItem << text;
-            file.EndLine();
+            file << listItem;
+            writeText();
         }
         previous = level;
     }

@@ -144,6 +144,21 @@ void ReportFile::WriteRepeated(QChar c, qsizetype count)
     mPending.resize(mPending.size() + count, c);
 }
 
+void ReportFile::WriteEscaped(QStringView text)
+{
+    // Runs without a character to escape are appended whole.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>')
+            continue;
+        mPending += text.sliced(start, i - start);
+        mPending += c == u'&' ? QStringView(u"&amp;") : c == u'<' ? QStringView(u"&lt;") : QStringView(u"&gt;");
+        start = i + 1;
+    }
+    mPending += text.sliced(start);
+}
+
 void ReportFile::EndLine()
 {
     mPending += u"\r\n";

@@ -51,6 +51,8 @@ public:
     ReportFile &operator<<(const char16_t *text) { return *this << QStringView(text); }
     // Appends count copies of c.
     void WriteRepeated(QChar c, qsizetype count);
+    // Appends text with "&", "<" and ">" written as HTML entities.
+    void WriteEscaped(QStringView text);
     // Ends the line being written.
     void EndLine();
     // Writes text as one whole line.

@@ -27,10 +27,10 @@ void ReportOutline::CollectReportLines(NodeIndex parent, int level)
     // An explicit stack in place of recursion, so that no tree is too deep to report.
     std::vector<Entry> pending;
     const auto pushIncludedChildren = [&](NodeIndex node, int childLevel) {
-        const auto &children = mTree.Children(node);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (IsNodeIncluded(*it))
-                pending.push_back({*it, childLevel});
+        const ChildRange children = mTree.Children(node);
+        for (std::size_t i = children.size(); i-- > 0;) {
+            if (IsNodeIncluded(children[i]))
+                pending.push_back({children[i], childLevel});
         }
     };
     pushIncludedChildren(parent, level);

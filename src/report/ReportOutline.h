@@ -30,6 +30,12 @@ public:
     int Level(int entry) const { return mEntries[static_cast<std::size_t>(entry)].level; }
     // The node's text exactly as the tree shows it.
     QString Text(int entry) const { return mTree.Text(Node(entry)); }
+    // Calls piece(QStringView) with the parts of the entry's text in order, without a string in
+    // between.
+    template <typename Piece> void ForEachTextPiece(int entry, Piece &&piece) const
+    {
+        mTree.ForEachTextPiece(Node(entry), piece);
+    }
     // The report line: as many full stops as the level, one blank, the text.
     QString Line(int entry) const;
     // Every line, entry 0 first.

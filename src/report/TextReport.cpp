@@ -32,8 +32,13 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
             for (const QString &note : facts.notes)
                 file.WriteLine(note);
             WriteRule(file);
-            for (int entry = 0; entry < outline.Count(); ++entry)
-                file.WriteLine(outline.Line(entry));
+            for (int entry = 0; entry < outline.Count(); ++entry) {
+                // The line "... text", appended in pieces.
+                file.WriteRepeated(u'.', outline.Level(entry));
+                file << u" ";
+                outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
+                file.EndLine();
+            }
             WriteRule(file);
             file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
             file.EndLine();

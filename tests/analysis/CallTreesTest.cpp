@@ -2,11 +2,11 @@
 // node budget, progress and stopping, and agreement with the literal form of the pass.
 
 #include "analysis/CallTrees.h"
-#include "GeneratedProject.h"
 #include "LiteralCallTrees.h"
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "support/Corpus.h"
+#include "support/SyntheticProject.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -381,9 +381,8 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects)
 {
     for (std::uint32_t seed = 1; seed <= 100; ++seed) {
         TempProject project;
-        const GeneratedProject generated = GeneratedProject::Generate(seed);
-        for (const auto &[path, text] : generated.files)
-            project.Write(path, text);
+        const SyntheticProject generated = SyntheticProject::Tricky(seed);
+        generated.WriteTo(project.Folder());
         // Small budgets cut most of these trees at different places; the large one lets the
         // smaller projects grow to the depth limit.
         for (const Mode mode : {Mode::Call, Mode::Rev}) {

@@ -2,6 +2,7 @@
 
 #include "analysis/CrossReference.h"
 #include "analysis/MemberFacts.h"
+#include "base/SourceText.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(MemberFacts, ReadsControlsEventSourcesInterfacesAndPropertyBodies)
                                       "    mSize = v\n"
                                       "End Property\n")
                                   .split('\n');
-    const MemberFacts facts = ReadMemberFacts(lines);
+    const MemberFacts facts = ReadMemberFacts(SourceText::FromLines(lines));
     EXPECT_EQ(facts.controls, QStringList({"txtName", "mnu_File"}));
     EXPECT_EQ(facts.withEventsVariables, QStringList({"mConn", "mTimer", "mClock"}));
     EXPECT_EQ(facts.implementedNames, QStringList({"IShape"}));

@@ -199,3 +199,54 @@ TEST(DeclarationScanner, DuplicatesAndShortLinesBecomeProblems)
         lines << p.line;
     EXPECT_EQ(lines, QList<int>({2, 3, 4, 11, 15, 18}));
 }
+
+TEST(DeclarationScanner, NamesLongerThanAnyVbNameAreReportedAndLeftOut)
+{
+    const QString longest(255, u'n');
+    const QString tooLong(256, u'n');
+    const struct {
+        QString source;
+        int nodes;
+        int items;
+        bool refused;
+    } cases[] = {
+        {"Public Sub " + longest + "()\nEnd Sub", 1, 1, false},
+        {"Public Sub " + tooLong + "()\n  Call X\nEnd Sub\nSub B()\nEnd Sub", 1, 1, true},
+        {"Const " + tooLong + " = 1", 0, 0, true},
+        {"Public Property Get " + QString(16 << 20, u'p') + "()\nEnd Property", 0, 0, true},
+        {"Private " + tooLong + " As Long", 0, 0, true},
+        {"Dim " + longest + " As Long", 1, 0, false},
+    };
+    for (const auto &c : cases) {
+        const Scan scan("MODULE", c.source);
+        EXPECT_EQ(scan.Nodes().size(), c.nodes) << c.source.left(40).toStdString();
+        EXPECT_EQ(scan.Items().size(), c.items) << c.source.left(40).toStdString();
+        ASSERT_EQ(scan.problems.size(), c.refused ? 1 : 0) << c.source.left(40).toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(scan.problems.first().message.contains(QStringLiteral("長すぎます")));
+            EXPECT_LT(scan.problems.first().message.size(), 200);
+        }
+    }
+}
+
+TEST(DeclarationScanner, EndingLinesAreFoundInAnyLetterCaseAsACaseInsensitiveSearchFindsThem)
+{
+    // The body runs up to the first line that holds the ending in any letter case, comments cut
+    // off; "ſ" folds into "s" as Qt's case-insensitive search has it.
+    const struct {
+        const char *ending;
+        bool ends;
+    } cases[] = {
+        {"End Sub", true},     {"END SUB", true},       {"end sub ' done", true}, {"x = 1: End Sub", true},
+        {"  eNd sUb  ", true}, {"End ſub", true},       {"' End Sub", false},     {"EndSub", false},
+        {"End  Sub", false},   {"End Function", false}, {"End Su", false},        {"Ｅnd Sub", false},
+    };
+    for (const auto &c : cases) {
+        const Scan scan("MODULE", QStringLiteral("Sub A()\n  x = 1\n%1\n  y = 2\nEnd Sub\nSub B()\nEnd Sub")
+                                      .arg(QString::fromUtf8(c.ending)));
+        EXPECT_EQ(scan.Body("m.A"),
+                  c.ends ? QString("x = 1\r\n")
+                         : QString("x = 1\r\n") + StripComment(QString::fromUtf8(c.ending)) + "\r\ny = 2\r\n")
+            << c.ending;
+    }
+}

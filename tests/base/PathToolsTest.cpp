@@ -70,6 +70,33 @@ TEST(TextCodec, SplitsLinesAtCrLfCrAndLf)
     EXPECT_EQ(TextCodec::SplitLines(""), QStringList());
 }
 
+TEST(TextCodec, DecodesInPiecesExactlyAsInOneCall)
+{
+    // A large file is handed to the converter in pieces that end after a line end; whatever the
+    // size of the pieces, the text and the invalid-byte flag come out the same.
+    const QByteArray japanese = TextCodec::Encode(QStringLiteral("' 合計を計算する\r\nx = \"顧客\"\n\r表\r\n"));
+    const struct {
+        const char *why;
+        QByteArray bytes;
+    } cases[] = {
+        {"code page 932 lines", japanese.repeated(20)},
+        {"invalid sequences", QByteArray("a\x85\x40\nb\xFF\n\x82\n").repeated(5)},
+        {"a lead byte cut off at the end", japanese + "\x82"},
+        {"no line end at all", QByteArray(5000, 'x')},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + QStringLiteral("あ\nい\n").toUtf8().repeated(9)},
+        {"UTF-16 with a mark", QByteArray("\xFF\xFE\x42\x30\x0A\x00", 6).repeated(9)},
+    };
+    for (const auto &c : cases) {
+        bool wholeBad = false;
+        const QString whole = TextCodec::Decode(c.bytes, "windows-31j", &wholeBad, c.bytes.size() + 1);
+        for (const qsizetype piece : {1, 2, 3, 7, 64}) {
+            bool bad = !wholeBad;
+            EXPECT_EQ(TextCodec::Decode(c.bytes, "windows-31j", &bad, piece), whole) << c.why << " " << piece;
+            EXPECT_EQ(bad, wholeBad) << c.why << " " << piece;
+        }
+    }
+}
+
 TEST(TextCodec, InvalidCodePage932BytesAreReportedWhereverTheyStand)
 {
     const struct {

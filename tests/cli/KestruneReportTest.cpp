@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 
@@ -114,6 +115,41 @@ TEST(KestruneReport, RunningOutOfMemorySaysSoAndExitsWithOne)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("out of memory"));
 #endif
+}
+
+TEST(KestruneReport, UnchecksManyKeysAndSaysWhenAKeyNamesTwoNodes)
+{
+    TempProject project;
+    project.Write("p.vbp", "Module=m; m.bas\n");
+    project.Write("m.bas", "Public Sub X()\n  Call m.Y\nEnd Sub\nPublic Sub Y()\nEnd Sub\n"
+                           "Public Sub X@m.Y()\nEnd Sub\nPublic Sub Z()\nEnd Sub\n");
+    const QString report = project.Path("r.txt");
+    const ReportRun run = RunReport({"--uncheck", "m.X@m.Y", "--uncheck", "m.Z", "--uncheck", "m.Z", "--uncheck",
+                                     "m.None", "--text", report, project.Path("p.vbp")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.contains("2 nodes have the key m.X@m.Y")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("no node has the key m.None")) << run.err.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains("Sub Z")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Sub X@m.Y")) << text.toStdString();
+    EXPECT_TRUE(text.contains(".... Public Sub X\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("..... Public Sub Y")) << text.toStdString();
+}
+
+TEST(KestruneReport, ANulInAMemberPathIsReportedInTheProblemForm)
+{
+    TempProject project;
+    project.WriteBytes("p.vbp", QByteArray("\xEF\xBB\xBFModule=m; a") + QByteArray(1, '\0') +
+                                    QByteArray("b.bas\r\nModule=n; gone.bas\r\n"));
+    const ReportRun run = RunReport({"--tree", project.Path("p.vbp")});
+    EXPECT_EQ(run.status, 0);
+    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(project.Path("p.vbp") + ":1: ")) << run.err.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Broken filename")) << run.err.toStdString();
 }
 
 TEST(KestruneReport, FindsNodesAndPrintsSourceLines)

@@ -5,6 +5,7 @@
 #include "analysis/CallTrees.h"
 #include "analysis/DeclarationScanner.h"
 #include "base/TextCodec.h"
+#include "load/LoadedProject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString name = QStringLiteral("m%1").arg(i);
         const NodeIndex member = tree.Add(root, name, name + ".bas(" + name + ")", ImageKey::Module);
         ScanDeclarations({tree, project.procedures, project.problems, options.switches}, member, "MODULE",
-                         TextCodec::SplitLines(TextCodec::Decode(files.at(i), "windows-31j")), name);
+                         std::make_shared<const SourceText>(TextCodec::Decode(files.at(i), "windows-31j")), name);
     }
     ExpansionTarget target{tree, project.procedures, project.problems, project.path};
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}, kCallDepthLimit});

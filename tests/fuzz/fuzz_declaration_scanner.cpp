@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
     const NodeIndex member = tree.Add(root, "m", "m.bas(m)", ImageKey::Module);
     ScanDeclarations({tree, procedures, problems, switches}, member, kinds[data[0] & 3],
-                     TextCodec::SplitLines(TextCodec::Decode(bytes, "windows-31j")), "m.bas");
+                     std::make_shared<const SourceText>(TextCodec::Decode(bytes, "windows-31j")), "m.bas");
     for (const ProcedureItem &item : procedures.Items()) {
         if (item.node != kNoNode && tree.Key(item.node) != item.key)
             __builtin_trap();

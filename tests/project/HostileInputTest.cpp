@@ -1,6 +1,8 @@
 // Input that real or hostile projects hold: each case must give a clear problem record or be read
 // as far as it makes sense, and never crash or hang.
 
+#include "base/MemberPathResolver.h"
+#include "base/PathTools.h"
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
 #include "project/ProjectReader.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -208,7 +211,7 @@ TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)
         {"UTF-16 with a byte-order mark", Utf16LE("Public Sub ユー()\r\nEnd Sub\r\n", true), 1, 0},
         {"UTF-16 without one", Utf16LE("Public Sub A()\r\nEnd Sub\r\nPublic Sub B()\r\nEnd Sub\r\n", false), 2, 0},
         {"no line end at all", QByteArray("Public Sub A()"), 1, 0},
-        {"a declaration of 2 MB", "Public Sub " + QByteArray(2 << 20, 'x') + "()\r\nEnd Sub\r\n", 1, 0},
+        {"a declaration line of 2 MB", "Public Sub A(" + QByteArray(2 << 20, 'x') + ")\r\nEnd Sub\r\n", 1, 0},
     };
     for (const Case &c : cases) {
         TempProject project;
@@ -277,5 +280,164 @@ TEST(HostileInput, ARingOfAThousandProceduresStopsAtTheDepthLimit)
         // Every procedure gets one chain of ten call nodes below it.
         EXPECT_EQ(loaded.tree.Count(), 5 + 1 + 1000 * 11) << rev; // root, folders, member, procedures and chains
         EXPECT_TRUE(loaded.problems.isEmpty()) << rev;
+    }
+}
+
+TEST(HostileInput, AProcedureNameOfThousandsOfAtSignsKeepsItsCallTreeFindable)
+{
+    // Each "@" could end the procedure key of a call node's key; finding one must not look the key
+    // up once per "@". A name of twenty thousand is longer than any VB name and refused; one of
+    // 250 is taken, and keys far longer than any in the tree are looked up quickly.
+    TempProject project;
+    const QString ats(250, u'@');
+    project.Write("p.vbp", "Module=m; m.bas\n");
+    project.Write("m.bas", "Public Sub A" + ats + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n" +
+                               "Public Sub C" + QString(20000, u'@') + "()\n  Call m.B\nEnd Sub\n");
+    LoadOptions options;
+    const LoadedProject loaded = project.Load("p.vbp", options);
+    ASSERT_EQ(loaded.problems.size(), 1) << ProblemText(loaded).toStdString();
+    EXPECT_EQ(loaded.tree.Find(QString("m.B@" + QString(20000, u'@'))), kNoNode);
+    EXPECT_EQ(loaded.tree.Find(QString("m.A" + QString(20000, u'@'))), kNoNode);
+    const NodeIndex procedure = loaded.tree.Find(QString("m.A" + ats));
+    ASSERT_NE(procedure, kNoNode);
+    const NodeIndex call = loaded.tree.Find(QString("m.A" + ats + "@m.B"));
+    ASSERT_NE(call, kNoNode);
+    EXPECT_EQ(loaded.tree.Parent(call), procedure);
+    EXPECT_EQ(loaded.tree.Find(QString("m.A" + ats + "@m.C")), kNoNode);
+    EXPECT_EQ(loaded.tree.Find(QString("m.A" + ats + "@")), kNoNode);
+}
+
+TEST(HostileInput, MemberPathsOfManyPiecesResolveAsTheyRead)
+{
+    TempProject project;
+    project.Write("sub/Real.bas", "Public Sub A()\nEnd Sub\n");
+    const QString folder = project.Folder();
+    const QString climbs = QStringLiteral("..\\").repeated(20000);
+    const QString downAndUp = QStringLiteral("sub\\..\\").repeated(100);
+    struct Case {
+        QString written;
+        QString expected;
+    } cases[] = {
+        // Climbing far above the root lands at the root, as the file system reads it.
+        {climbs + "x.bas", QDir::cleanPath(folder + "/" + QString(climbs).replace('\\', '/') + "x.bas")},
+        {downAndUp + "SUB\\real.BAS", folder + "/sub/Real.bas"},
+        {"SUB\\REAL.bas", folder + "/sub/Real.bas"},
+        {"sub\\.\\.\\real.bas", folder + "/sub/Real.bas"},
+        {"nowhere\\real.bas", folder + "/nowhere/real.bas"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PathTools::ResolveMemberPath(folder, c.written), c.expected) << c.written.left(40).toStdString();
+}
+
+TEST(HostileInput, MembersInTheWrongCaseOrMissingShareOneListingOfTheirFolder)
+{
+    // Thousands of members in another letter case, and missing ones between them: each is found
+    // (or not) as it would be alone.
+    TempProject project;
+    QString lines;
+    for (int i = 0; i < 2000; ++i) {
+        project.Write(QStringLiteral("src/Mod%1.bas").arg(i), QStringLiteral("Public Sub P%1()\nEnd Sub\n").arg(i));
+        lines += QStringLiteral("Module=m%1; SRC\\mod%1.BAS\nModule=gone%1; src\\gone%1.bas\n").arg(i);
+    }
+    project.Write("p.vbp", lines);
+    const LoadedProject loaded = project.Load("p.vbp");
+    EXPECT_EQ(loaded.problems.size(), 2000);
+    for (int i : {0, 999, 1999}) {
+        EXPECT_NE(loaded.tree.Find(QStringLiteral("m%1.P%1").arg(i)), kNoNode) << i;
+        EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(QStringLiteral("gone%1").arg(i))), 0) << i;
+    }
+    MemberPathResolver resolver(project.Folder());
+    EXPECT_EQ(resolver.Resolve("SRC\\MOD7.bas"), project.Path("src/Mod7.bas"));
+    EXPECT_EQ(resolver.Resolve("src\\mod8.BAS"), project.Path("src/Mod8.bas"));
+    EXPECT_EQ(resolver.Resolve("src\\Mod9.bas"), project.Path("src/Mod9.bas"));
+}
+
+TEST(HostileInput, ProblemTextsQuoteAtMostEightyCharactersOfAPathOrName)
+{
+    TempProject project;
+    const QString longPath = QString(5000, u'd') + "\\x.bas";
+    project.Write("p.vbp", "Module=m1; " + longPath + "\nModule=m2; C:\\" + longPath + "\nModule=" +
+                               QString(5000, u'n') + "; a.bas\nModule=" + QString(5000, u'n') + "; a.bas\n");
+    project.Write("a.bas", "Sub A()\nEnd Sub\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_EQ(loaded.problems.size(), 3) << ProblemText(loaded).left(2000).toStdString();
+    for (const Problem &problem : loaded.problems)
+        EXPECT_LT(problem.message.size(), 200) << problem.message.left(300).toStdString();
+}
+
+TEST(HostileInput, AMemberListedAgainUnderATakenNameIsNotRead)
+{
+    // Every file exists; only the first is read (a read file is listed among the source files).
+    TempProject project;
+    QString lines;
+    for (int i = 0; i < 400; ++i) {
+        project.Write(QStringLiteral("m%1.bas").arg(i), "Public Sub A()\nEnd Sub\n");
+        lines += QStringLiteral("Module=modSame; m%1.bas\n").arg(i);
+    }
+    project.Write("p.vbp", lines);
+    const LoadedProject loaded = project.Load("p.vbp");
+    EXPECT_EQ(loaded.problems.size(), 399);
+    EXPECT_EQ(loaded.sourceFiles, QStringList({project.Path("p.vbp"), project.Path("m0.bas")}));
+}
+
+TEST(HostileInput, OneFileListedUnderManyNamesIsReadOnceAndScannedForEach)
+{
+    TempProject project;
+    project.Write("m.bas", "Public Sub A()\n  Call B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+    QFile::link(project.Path("m.bas"), project.Path("link.bas"));
+    const QStringList spellings = {"m.bas", "M.BAS", ".\\m.bas", "x\\..\\m.bas", "link.bas"};
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QStringLiteral("Module=n%1; %2\n").arg(i).arg(spellings.at(i % spellings.size()));
+    project.Write("p.vbp", lines);
+
+    ProjectTree tree;
+    ProblemList problems;
+    QStringList files;
+    ProjectReadHooks hooks;
+    QSet<const SourceText *> sources;
+    int members = 0;
+    hooks.onMember = [&](const MemberSource &member) {
+        ++members;
+        sources.insert(member.source.get());
+    };
+    ASSERT_TRUE(ProjectReader::ReadProjectLines(project.Path("p.vbp"), TextCodec::SplitLines(lines),
+                                                {tree, problems, files}, hooks));
+    EXPECT_EQ(members, 200);
+    EXPECT_EQ(sources.size(), 1);
+    EXPECT_TRUE(problems.isEmpty());
+
+    // Each member still gets its own declarations and call trees.
+    const LoadedProject loaded = project.Load("p.vbp", LoadOptions());
+    EXPECT_TRUE(loaded.problems.isEmpty()) << ProblemText(loaded).toStdString();
+    for (int i : {0, 4, 199})
+        EXPECT_NE(loaded.tree.Find(QStringLiteral("n%1.A@n%1.B").arg(i)), kNoNode) << i;
+}
+
+TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
+{
+    TempProject project;
+    project.Write("plain.bas", "Sub A()\nEnd Sub\n");
+    QFile::link(project.Path("loop.bas"), project.Path("loop.bas"));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("nul") + QChar(u'\0') + "x.bas", "NUL"},
+        {"gone.bas", QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {"loop.bas", QString::fromLocal8Bit(std::strerror(ELOOP))},
+        {"plain.bas\\x.bas", QString::fromLocal8Bit(std::strerror(ENOTDIR))},
+    };
+    QString lines;
+    for (const auto &c : cases)
+        lines += "Module=m" + QString::number(lines.count('\n')) + "; " + c.path + "\r\n";
+    // A NUL byte makes a file binary unless a byte-order mark says what it is.
+    project.WriteBytes("p.vbp", "\xEF\xBB\xBF" + lines.toUtf8());
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_EQ(loaded.problems.size(), std::size(cases)) << ProblemText(loaded).toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Problem &problem = loaded.problems[qsizetype(i)];
+        EXPECT_EQ(problem.line, int(i) + 1);
+        EXPECT_TRUE(problem.message.contains(cases[i].reason)) << problem.ToString().toStdString();
     }
 }

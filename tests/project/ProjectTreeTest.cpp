@@ -162,6 +162,63 @@ TEST(ProjectTree, DisplayOrderIsDepthFirstAndSurvivesDeepTrees)
     EXPECT_EQ(last, at);
 }
 
+TEST(ProjectTree, UntickingManySubtreesInOnePassEqualsUntickingThemOneByOne)
+{
+    SmallTree t;
+    const NodeIndex a = t.tree.AddCallNode(t.main, t.calc, false);
+    const NodeIndex b = t.tree.AddCallNode(t.main, t.main, false);
+    t.tree.AddCallNode(a, t.main, false);
+    const NodeIndex deep = t.tree.AddCallNode(b, t.calc, true);
+    t.tree.AddCallNode(deep, t.main, false);
+    const std::vector<std::vector<NodeIndex>> sets = {
+        {}, {t.root}, {a}, {deep, a}, {t.calc, b, b}, {t.modA, deep}, {deep, t.file}};
+    for (const auto &nodes : sets) {
+        ProjectTree one = t.tree;
+        ProjectTree many = t.tree;
+        one.SetAllChecked(true);
+        many.SetAllChecked(true);
+        for (const NodeIndex node : nodes)
+            one.SetSubtreeChecked(node, false);
+        many.SetSubtreesChecked(nodes, false);
+        for (NodeIndex node = 0; node < one.Count(); ++node)
+            EXPECT_EQ(many.Checked(node), one.Checked(node)) << nodes.size() << " " << node;
+    }
+}
+
+TEST(ProjectTree, FindAllSeesAProcedureWhoseKeyLooksLikeACallNodesKey)
+{
+    // "X@modA.Calc" is a name the scanner takes; its key is the key of Main's call node of Calc
+    // once Main is named X.
+    SmallTree t;
+    const NodeIndex x = t.tree.Add(t.modA, "modA.X", "Sub X", ImageKey::Sub);
+    const NodeIndex odd = t.tree.Add(t.modA, "modA.X@modA.Calc", "Sub X@modA.Calc", ImageKey::Sub);
+    const NodeIndex call = t.tree.AddCallNode(x, t.calc, false);
+    EXPECT_EQ(t.tree.Key(call), t.tree.Key(odd));
+    EXPECT_EQ(t.tree.Find(u"modA.X@modA.Calc"), odd);
+    EXPECT_EQ(t.tree.FindAll(u"modA.X@modA.Calc"), (std::vector<NodeIndex>{odd, call}));
+    EXPECT_EQ(t.tree.FindAll(u"modA.X"), (std::vector<NodeIndex>{x}));
+    EXPECT_TRUE(t.tree.FindAll(u"modA.X@modA.Main").empty());
+}
+
+TEST(ProjectTree, CallNodesAddedOutOfTurnKeepTheirOrderAndRows)
+{
+    // The expansion pass adds a node's call nodes in one run; any other order must still give
+    // the same children and rows.
+    SmallTree t;
+    const NodeIndex first = t.tree.AddCallNode(t.main, t.calc, false);
+    const NodeIndex firstChild = t.tree.AddCallNode(first, t.main, false);
+    const NodeIndex second = t.tree.AddCallNode(t.main, t.main, true);
+    const NodeIndex lateChild = t.tree.AddCallNode(first, t.calc, false);
+    EXPECT_EQ(std::vector<NodeIndex>(t.tree.Children(t.main).begin(), t.tree.Children(t.main).end()),
+              (std::vector<NodeIndex>{first, second}));
+    EXPECT_EQ(std::vector<NodeIndex>(t.tree.Children(first).begin(), t.tree.Children(first).end()),
+              (std::vector<NodeIndex>{firstChild, lateChild}));
+    EXPECT_EQ(t.tree.Row(second), 1);
+    EXPECT_EQ(t.tree.Row(lateChild), 1);
+    EXPECT_EQ(t.tree.ChildCount(first), 2);
+    EXPECT_EQ(t.tree.Find(u"modA.Main@modA.Calc@modA.Calc"), lateChild);
+}
+
 TEST(Problem, TextsHoldingPercentSignsAreWrittenAsTheyAre)
 {
     const struct {

@@ -1,0 +1,253 @@
+// The hostile inputs that used to grow faster than their size, in doubling series, each with the
+// slope of log time (or memory) over log size: 1 is linear, 2 quadratic. Then every hostile case
+// of the reliability notes run through kestrune-report, its peak memory against its input size.
+//
+//   kestrune_reliability_bench [--scale N]     (N multiplies every size; default 1)
+
+#include "ProcessRun.h"
+#include "base/MemberPathResolver.h"
+#include "base/TextCodec.h"
+#include "load/ProjectLoad.h"
+#include "support/TempProject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+void Print(const char *format, auto... values)
+{
+    std::printf(format, values...);
+    std::fflush(stdout);
+}
+
+double TimeMs(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+LoadOptions Options(bool callTrees)
+{
+    LoadOptions options;
+    options.switches.Call = callTrees;
+    options.switches.Rev = false;
+    return options;
+}
+
+// One doubling series: measure(size) gives the figure; prints each and the slope.
+void Series(const char *title, const char *unit, QList<double> sizes, const std::function<double(int)> &measure)
+{
+    Print("%s\n", title);
+    QList<double> figures;
+    for (const double size : sizes) {
+        figures << measure(static_cast<int>(size));
+        Print("  %10.0f  %10.1f %s\n", size, figures.back(), unit);
+    }
+    Print("  slope of log %s over log size: %.2f\n\n", unit, LogLogSlope(sizes, figures));
+}
+
+QList<double> Doubling(double first, int count, double scale)
+{
+    QList<double> sizes;
+    for (int i = 0; i < count; ++i)
+        sizes << first * scale * (1 << i);
+    return sizes;
+}
+
+qint64 FolderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!info.isSymLink())
+            bytes += info.size();
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    double scale = 1;
+    if (argc > 2 && QByteArray(argv[1]) == "--scale")
+        scale = std::max(0.01, QByteArray(argv[2]).toDouble());
+    Print("load average %s\n\n", qPrintable(LoadAverage()));
+
+    Series("a key of N \"@\" looked up in a tree with call trees (Find)", "ms", Doubling(125000, 4, scale), [](int n) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.Write("m.bas", "Public Sub A@()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+        const LoadedProject loaded = project.Load("p.vbp", Options(true));
+        const QString key = "m.A" + QString(n, u'@');
+        return TimeMs([&] { loaded.tree.Find(key); });
+    });
+    Series("a declaration named by N \"@\", loaded with call trees", "ms", Doubling(125000, 4, scale), [](int n) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.Write("m.bas",
+                      "Public Sub A" + QString(n, u'@') + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+        return TimeMs([&] { project.Load("p.vbp", Options(true)); });
+    });
+    Series("a member path of N \"..\\\" pieces, resolved", "ms", Doubling(100000, 4, scale), [](int n) {
+        TempProject project;
+        MemberPathResolver resolver(project.Folder());
+        const QString path = QStringLiteral("..\\").repeated(n) + "x.bas";
+        return TimeMs([&] { resolver.Resolve(path); });
+    });
+    Series("N members in the wrong letter case and N missing, loaded", "ms", Doubling(1000, 4, scale), [](int n) {
+        TempProject project;
+        QString lines;
+        for (int i = 0; i < n; ++i) {
+            project.Write(QStringLiteral("src/Mod%1.bas").arg(i), "Public Sub P()\nEnd Sub\n");
+            lines += QStringLiteral("Module=m%1; SRC\\MOD%1.BAS\nModule=g%1; src\\gone%1.bas\n").arg(i);
+        }
+        project.Write("p.vbp", lines);
+        return TimeMs([&] { project.Load("p.vbp", Options(false)); });
+    });
+    Series("one procedure name of N bytes with call trees: peak memory", "MB", Doubling(4 << 20, 4, scale), [](int n) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.WriteBytes("m.bas", "Public Sub " + QByteArray(n, 'x') +
+                                        "()\r\n  Call Y\r\nEnd Sub\r\nSub Y()\r\n  Call " + QByteArray(n, 'x') +
+                                        "\r\nEnd Sub\r\n");
+        return RunProcess({KESTRUNE_REPORT_EXE, "--tree", project.Path("p.vbp")}).peakMb;
+    });
+    Series(
+        "one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(500, 4, scale), [](int n) {
+            TempProject project;
+            QString source;
+            for (int p = 0; p < 2000; ++p)
+                source +=
+                    QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
+            project.Write("m.bas", source);
+            QString lines;
+            for (int i = 0; i < n; ++i)
+                lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+            project.Write("p.vbp", lines);
+            return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
+        });
+
+    // Every hostile case once, through the command line with call trees: peak memory against
+    // 10 times the input plus 100 MB.
+    Print("hostile cases through kestrune-report --tree --procs (call trees, default budget)\n");
+    Print("  %-46s %10s %10s %10s\n", "case", "input MB", "peak MB", "limit MB");
+    struct Case {
+        const char *name;
+        std::function<void(TempProject &)> write;
+    };
+    const QList<Case> cases = {
+        {"50 MB line in the project file and a member",
+         [](TempProject &p) {
+             p.WriteBytes("p.vbp", "Title=\"" + QByteArray(50 << 20, 'a') + "\"\r\nModule=m; m.bas\r\n");
+             p.WriteBytes("m.bas", "Dim " + QByteArray(50 << 20, ' ') + "x\r\n");
+         }},
+        {"2 MB declaration line",
+         [](TempProject &p) {
+             p.Write("p.vbp", "Module=m; m.bas\n");
+             p.WriteBytes("m.bas", "Public Sub " + QByteArray(2 << 20, 'x') + "()\r\nEnd Sub\r\n");
+         }},
+        {"16 MB procedure name called from another",
+         [](TempProject &p) {
+             p.Write("p.vbp", "Module=m; m.bas\n");
+             p.WriteBytes("m.bas", "Sub " + QByteArray(16 << 20, 'x') + "()\r\nEnd Sub\r\nSub Y()\r\n Call " +
+                                       QByteArray(16 << 20, 'x') + "\r\nEnd Sub\r\n");
+         }},
+        {"1M \"@\" procedure name",
+         [](TempProject &p) {
+             p.Write("p.vbp", "Module=m; m.bas\n");
+             p.WriteBytes("m.bas",
+                          "Sub A" + QByteArray(1 << 20, '@') + "()\r\n Call B\r\nEnd Sub\r\nSub B()\r\nEnd Sub\r\n");
+         }},
+        {"2.4 MB member path of \"..\\\"",
+         [](TempProject &p) {
+             p.WriteBytes("p.vbp", "Module=m; " + QByteArray("..\\").repeated(800000) + "x.bas\r\n");
+         }},
+        {"4,000 members in the wrong case, 4,000 missing",
+         [](TempProject &p) {
+             QString lines;
+             for (int i = 0; i < 4000; ++i) {
+                 p.Write(QStringLiteral("Mod%1.bas").arg(i), "Public Sub P()\nEnd Sub\n");
+                 lines += QStringLiteral("Module=m%1; MOD%1.BAS\nModule=g%1; gone%1.bas\n").arg(i);
+             }
+             p.Write("p.vbp", lines);
+         }},
+        {"one 1 MB file of 20 procedures under 10,000 names",
+         [](TempProject &p) {
+             QString source;
+             for (int i = 0; i < 20; ++i)
+                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\n").arg(i).arg((i + 7) % 20) +
+                           QStringLiteral("  x = \"%1\"\n").arg(QString(1000, u'x')).repeated(50) + "End Sub\n";
+             p.Write("m.bas", source);
+             QString lines;
+             for (int i = 0; i < 10000; ++i)
+                 lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+             p.Write("p.vbp", lines);
+         }},
+        {"one 64 KB file of 500 procedures under 10,000 names",
+         [](TempProject &p) {
+             QString source;
+             for (int i = 0; i < 500; ++i)
+                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\nEnd Sub\n").arg(i).arg((i + 7) % 500);
+             p.Write("m.bas", source);
+             QString lines;
+             for (int i = 0; i < 10000; ++i)
+                 lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+             p.Write("p.vbp", lines);
+         }},
+        {"10,000 lines of one taken name",
+         [](TempProject &p) {
+             p.WriteBytes("big.bas", "Sub A()\r\n" + QByteArray(20 << 20, 'x') + "\r\nEnd Sub\r\n");
+             QString lines;
+             for (int i = 0; i < 10000; ++i)
+                 lines += "Module=m; big.bas\n";
+             p.Write("p.vbp", lines);
+         }},
+        {"FIFO, /dev/zero and a 256 MB sparse file as members",
+         [](TempProject &p) {
+             mkfifo(QFile::encodeName(p.Path("fifo.bas")).constData(), 0600);
+             QFile::link("/dev/zero", p.Path("zero.bas"));
+             QFile sparse(p.Path("sparse.bas"));
+             if (sparse.open(QIODevice::WriteOnly))
+                 sparse.resize((256LL << 20) + 1);
+             p.Write("p.vbp", "Module=a; fifo.bas\nModule=b; zero.bas\nModule=c; sparse.bas\n");
+         }},
+        {"a ring of 1,000 procedures",
+         [](TempProject &p) {
+             QString source;
+             for (int i = 0; i < 1000; ++i)
+                 source += QStringLiteral("Public Sub P%1()\n  Call P%2\nEnd Sub\n")
+                               .arg(i, 4, 10, QChar(u'0'))
+                               .arg((i + 1) % 1000, 4, 10, QChar(u'0'));
+             p.Write("p.vbp", "Module=m; m.bas\n");
+             p.Write("m.bas", source);
+         }},
+    };
+    bool allWithin = true;
+    for (const Case &c : cases) {
+        TempProject project;
+        c.write(project);
+        // A sparse file counts as what it holds on disk; devices and FIFOs as nothing.
+        const double inputMb =
+            static_cast<double>(FolderBytes(project.Folder()) -
+                                (QFileInfo(project.Path("sparse.bas")).exists() ? (256LL << 20) + 1 : 0)) /
+            (1 << 20);
+        const ProcessFigures run = RunProcess({KESTRUNE_REPORT_EXE, "--tree", "--procs", project.Path("p.vbp")});
+        const double limit = 10 * inputMb + 100;
+        allWithin = allWithin && run.peakMb <= limit;
+        Print("  %-46s %10.1f %10.1f %10.1f%s\n", c.name, inputMb, run.peakMb, limit,
+              run.peakMb <= limit ? "" : "  OVER");
+    }
+    Print("all within 10 x input + 100 MB: %s\n", allWithin ? "yes" : "no");
+    return allWithin ? 0 : 1;
+}
