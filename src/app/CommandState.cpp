@@ -14,6 +14,8 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.compless = state.expand;
     state.jump = in.selectedIsCallNode;
     state.editor = idle && in.selectedHasSource;
+    state.callGraph = idle && in.selectedIsProcedure;
+    state.csv = state.refresh;
     state.back = in.canGoBack;
     state.forward = in.canGoForward;
     const ViewSwitches &s = in.switches;

@@ -10,10 +10,11 @@ struct CommandInputs {
     bool projectLoaded = false; // the caption holds a project path
     bool rootChecked = false;   // the project root is ticked
     int nodeCount = 0;
-    bool selectedIsCallNode = false; // the selected node stands for another procedure
-    bool selectedHasSource = false;  // the selected node was read from a member file
-    bool canGoBack = false;          // the browse history has a step back
-    bool canGoForward = false;       // ... or forward
+    bool selectedIsCallNode = false;  // the selected node stands for another procedure
+    bool selectedHasSource = false;   // the selected node was read from a member file
+    bool selectedIsProcedure = false; // the selected node stands for a procedure of the list
+    bool canGoBack = false;           // the browse history has a step back
+    bool canGoForward = false;        // ... or forward
     ViewSwitches switches;
     bool busy = false; // a load or a save is running
 };
@@ -29,6 +30,8 @@ struct CommandState {
     bool compless = false;
     bool jump = false;
     bool editor = false;
+    bool callGraph = false;
+    bool csv = false;
     bool back = false;
     bool forward = false;
     bool colours = true; // the four colour labels

@@ -10,10 +10,12 @@
 
 namespace {
 
-const std::array<CommandInfo, 26> kCommands = {{
+const std::array<CommandInfo, 30> kCommands = {{
     {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
     {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
     {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
+    {"actSaveCsv", "一覧CSV保存", {}, nullptr, nullptr},
+    {"actCsvCp932", "一覧CSVをコードページ932で保存", {}, nullptr, nullptr, true},
     {"actRecent1", "", {}, nullptr, nullptr},
     {"actRecent2", "", {}, nullptr, nullptr},
     {"actRecent3", "", {}, nullptr, nullptr},
@@ -28,6 +30,8 @@ const std::array<CommandInfo, 26> kCommands = {{
     {"actForward", "進む", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", "戻る前の場所に進む"},
     {"actOpenInEditor", "エディタで開く", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, nullptr},
     {"actChooseEditor", "エディタの指定...", {}, nullptr, nullptr},
+    {"actCallGraph", "呼出関係図", {}, nullptr, nullptr},
+    {"actUnusedOnly", "未使用のみ表示", {}, nullptr, nullptr, true},
     {"actShowSource", "ソース表示", {}, "Source", "選んだノードのソースを右に表示する", true},
     {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
     {"actApi", "API(&A)", {}, nullptr, nullptr, true},
@@ -60,16 +64,17 @@ const QStringList &Commands::DepthNames()
 
 const QStringList &Commands::FileMenu()
 {
-    static const QStringList names = QStringList{"actOpen", kSeparator, "actSaveText", "actSaveHtml", kSeparator} +
-                                     RecentNames() + QStringList{kSeparator, "actReload", kSeparator, "actQuit"};
+    static const QStringList names =
+        QStringList{"actOpen", kSeparator, "actSaveText", "actSaveHtml", "actSaveCsv", "actCsvCp932", kSeparator} +
+        RecentNames() + QStringList{kSeparator, "actReload", kSeparator, "actQuit"};
     return names;
 }
 
 const QStringList &Commands::TreeMenu()
 {
-    static const QStringList names = {"actExpandAll",    "actCollapseAll", kSeparator,   "actJump",
-                                      kSeparator,        "actBack",        "actForward", kSeparator,
-                                      "actOpenInEditor", "actChooseEditor"};
+    static const QStringList names = {"actExpandAll", "actCollapseAll",  kSeparator,       "actJump",
+                                      "actCallGraph", kSeparator,        "actBack",        "actForward",
+                                      kSeparator,     "actOpenInEditor", "actChooseEditor"};
     return names;
 }
 

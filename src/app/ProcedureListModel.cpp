@@ -1,5 +1,6 @@
 #include "app/ProcedureListModel.h"
 
+#include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
 #include "app/IconLibrary.h"
 #include "base/TextMatch.h"
@@ -12,10 +13,11 @@ ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent
 {
 }
 
-void ProcedureListModel::SetList(const ProcedureList *list)
+void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref)
 {
     beginResetModel();
     mList = list;
+    mXref = xref;
     mOrder.clear();
     mFolded.clear();
     mFilter.clear();
@@ -34,6 +36,8 @@ int ProcedureListModel::ItemCount() const
 
 bool ProcedureListModel::Shown(int item, const TextMatch &match)
 {
+    if (mUnusedOnly && !(mXref && mXref->IsUnused(item)))
+        return false;
     if (match.IsEmpty())
         return true;
     if (mFolded.empty()) {
@@ -57,6 +61,16 @@ void ProcedureListModel::ShowRows()
         mRowOfItem[static_cast<std::size_t>(item)] = static_cast<int>(mItemOfRow.size());
         mItemOfRow.push_back(item);
     }
+}
+
+void ProcedureListModel::SetUnusedOnly(bool unusedOnly)
+{
+    if (unusedOnly == mUnusedOnly)
+        return;
+    beginResetModel();
+    mUnusedOnly = unusedOnly;
+    ShowRows();
+    endResetModel();
 }
 
 void ProcedureListModel::SetFilter(const QString &text)
@@ -93,13 +107,22 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
     for (const QModelIndex &index : before)
         beforeItems.push_back(index.isValid() ? ItemAt(index.row()) : -1);
 
-    // The texts once, not once per comparison.
-    std::vector<QString> keys(mOrder.size());
-    for (int item = 0; item < mList->Count(); ++item)
-        keys[static_cast<std::size_t>(item)] = ColumnText(mList->At(item), column);
-    const auto less = [&keys](int a, int b) {
-        const QString &ka = keys[static_cast<std::size_t>(a)];
-        const QString &kb = keys[static_cast<std::size_t>(b)];
+    // The keys once, not once per comparison. Numbers sort by value, texts without regard to
+    // letter case (ties in code-point order).
+    const bool numeric = column == kLineNumber || column == kCallers || column == kCallees;
+    std::vector<QString> texts(numeric ? 0 : mOrder.size());
+    std::vector<int> numbers(numeric ? mOrder.size() : 0);
+    for (int item = 0; item < mList->Count(); ++item) {
+        if (numeric)
+            numbers[static_cast<std::size_t>(item)] = ColumnNumber(item, column);
+        else
+            texts[static_cast<std::size_t>(item)] = ColumnText(item, column);
+    }
+    const auto less = [&](int a, int b) {
+        if (numeric)
+            return numbers[static_cast<std::size_t>(a)] < numbers[static_cast<std::size_t>(b)];
+        const QString &ka = texts[static_cast<std::size_t>(a)];
+        const QString &kb = texts[static_cast<std::size_t>(b)];
         const int byCase = ka.compare(kb, Qt::CaseInsensitive);
         return byCase != 0 ? byCase < 0 : ka < kb;
     };
@@ -134,28 +157,54 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
 {
     if (!mList || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
-    const ProcedureItem &item = mList->At(ItemAt(index.row()));
+    const int item = ItemAt(index.row());
     if (role == Qt::DecorationRole && index.column() == kName)
-        return mIcons.NodeIcon(ImageKeyFromName(item.kind));
+        return mIcons.NodeIcon(ImageKeyFromName(mList->At(item).kind));
+    const bool numeric = index.column() == kLineNumber || index.column() == kCallers || index.column() == kCallees;
+    if (role == Qt::TextAlignmentRole && numeric)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
     return ColumnText(item, index.column());
 }
 
-QString ProcedureListModel::ColumnText(const ProcedureItem &item, int column)
+int ProcedureListModel::ColumnNumber(int item, int column) const
 {
     switch (column) {
+    case kLineNumber:
+        return mList->At(item).lineNumber;
+    case kCallers:
+        return mXref ? mXref->CallerCount(item) : 0;
+    case kCallees:
+        return mXref ? mXref->CalleeCount(item) : 0;
+    default:
+        return 0;
+    }
+}
+
+QString ProcedureListModel::ColumnText(int item, int column) const
+{
+    const ProcedureItem &listed = mList->At(item);
+    switch (column) {
     case kName:
-        return item.name;
+        return listed.name;
     case kMember:
-        return item.member;
+        return listed.member;
     case kScope:
-        return item.scope;
+        return listed.scope;
     case kKind:
-        return item.kind;
+        return listed.kind;
     case kLine:
         // A declaration line can be megabytes long in a damaged file; the list shows its start.
-        return item.line.size() <= kMostLineShown ? item.line : item.line.left(kMostLineShown) + u'…';
+        return listed.line.size() <= kMostLineShown ? listed.line : listed.line.left(kMostLineShown) + u'…';
+    case kLineNumber:
+        return listed.lineNumber > 0 ? QString::number(listed.lineNumber) : QString();
+    case kCallers:
+    case kCallees:
+        // No cross reference (a load stopped while reading): nothing to count.
+        return mXref && !mXref->IsEmpty() ? QString::number(ColumnNumber(item, column)) : QString();
+    case kState:
+        return mXref ? CrossReference::StateText(mXref->State(item)) : QString();
     default:
         return QString();
     }
@@ -166,7 +215,14 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fifth column, the declaration line, has no heading.
-    static const QStringList headings = {QStringLiteral("プロシージャ"), QStringLiteral("モジュール"),
-                                         QStringLiteral("スコープ"), QStringLiteral("種類"), QString()};
+    static const QStringList headings = {QStringLiteral("プロシージャ"),
+                                         QStringLiteral("モジュール"),
+                                         QStringLiteral("スコープ"),
+                                         QStringLiteral("種類"),
+                                         QString(),
+                                         QStringLiteral("行"),
+                                         QStringLiteral("呼出元"),
+                                         QStringLiteral("呼出先"),
+                                         QStringLiteral("状態")};
     return section >= 0 && section < headings.size() ? QVariant(headings.at(section)) : QVariant();
 }

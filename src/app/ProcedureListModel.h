@@ -5,28 +5,31 @@
 
 #include <vector>
 
+class CrossReference;
 class IconLibrary;
 class TextMatch;
 class ProcedureList;
 struct ProcedureItem;
 
-// Shows the procedure list to the list view without copying it: one row per Sub and Function,
-// five columns (procedure, member, scope, kind, declaration line). The rows stand in the order of
-// the list until Sort puts them in another order, once. A filter shows only the items whose name,
-// member or declaration line holds a text (compared as the find field compares).
+// Shows the procedure list to the list view without copying it: one row per Sub and Function, with
+// its name, member, scope, kind and declaration line, the line's number, how many procedures call
+// it and it calls, and whether it is unused. The rows stand in the order of the list until Sort
+// puts them in another order, once. A filter shows only the items whose name, member or
+// declaration line holds a text (compared as the find field compares), and, when asked, only the
+// unused ones.
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { kName, kMember, kScope, kKind, kLine, kColumnCount };
+    enum Column { kName, kMember, kScope, kKind, kLine, kLineNumber, kCallers, kCallees, kState, kColumnCount };
     // The characters of a declaration line the list shows at most.
     static constexpr qsizetype kMostLineShown = 1000;
 
     explicit ProcedureListModel(const IconLibrary &icons, QObject *parent = nullptr);
 
-    // Shows another list, or none, in its own order. The list stays the caller's and must outlive
-    // its use here.
-    void SetList(const ProcedureList *list);
+    // Shows another list, or none, in its own order, with its cross reference (counts and states;
+    // none: empty columns). Both stay the caller's and must outlive their use here.
+    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr);
     const ProcedureList *List() const { return mList; }
 
     // Puts the rows in order of one column's text, without regard to letter case (ties keep their
@@ -35,6 +38,9 @@ public:
     // Shows only the items that match the text; an empty text shows all.
     void SetFilter(const QString &text);
     QString Filter() const { return mFilter; }
+    // Shows only the unused items (with the text filter too), or all.
+    void SetUnusedOnly(bool unusedOnly);
+    bool UnusedOnly() const { return mUnusedOnly; }
     // The rows shown, and the items of the list.
     int ShownCount() const { return static_cast<int>(mItemOfRow.size()); }
     int ItemCount() const;
@@ -50,13 +56,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    static QString ColumnText(const ProcedureItem &item, int column);
+    QString ColumnText(int item, int column) const;
+    // A number column's value, for sorting by value.
+    int ColumnNumber(int item, int column) const;
     // The rows anew from the order and the filter.
     void ShowRows();
     bool Shown(int item, const TextMatch &match);
 
     const IconLibrary &mIcons;
     const ProcedureList *mList = nullptr;
+    const CrossReference *mXref = nullptr;
+    bool mUnusedOnly = false;
     // Every item in the order of the last sort (the list's own order before one).
     std::vector<int> mOrder;
     // The item shown in each row, and the row of each item (-1: hidden).

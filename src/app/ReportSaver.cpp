@@ -15,13 +15,12 @@ ReportSaver::~ReportSaver()
     }
 }
 
-void ReportSaver::Start(Writer write, const QString &path, ReportSource source)
+void ReportSaver::Start(const QString &path, Job job)
 {
     mStop = false;
-    source.stop = &mStop;
-    mWatcher.setFuture(QtConcurrent::run([write, path, source = std::move(source)] {
+    mWatcher.setFuture(QtConcurrent::run([this, path, job = std::move(job)] {
         try {
-            return write(path, source);
+            return job(&mStop);
         } catch (const std::bad_alloc &) {
             ReportResult failed;
             failed.file = path;

@@ -1,28 +1,30 @@
 #pragma once
 
 #include "report/ReportResult.h"
-#include "report/ReportSource.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 
-// Writes a report for the window on a worker thread, so that the window keeps answering while a
-// report of a million lines is written. The tree must not change until Finished (the window
-// refuses ticks while busy).
+// Writes a report (or another file made from the project: the procedure list as CSV) for the
+// window on a worker thread, so that the window keeps answering while a report of a million lines
+// is written. What it is written from must not change until Finished (the window refuses ticks
+// while busy).
 class ReportSaver final : public QObject {
     Q_OBJECT
 
 public:
-    using Writer = ReportResult (*)(const QString &path, const ReportSource &source);
+    // Writes the file, polling the stop request it is given.
+    using Job = std::function<ReportResult(const std::atomic<bool> *stop)>;
 
     explicit ReportSaver(QObject *parent = nullptr);
     // A running save is stopped and waited for: it reads the window's tree.
     ~ReportSaver() override;
 
-    // Starts writing; the stop request of source is the saver's own.
-    void Start(Writer write, const QString &path, ReportSource source);
+    // Starts writing; path names the file in the result should the job run out of memory.
+    void Start(const QString &path, Job job);
     // Asks the running save to stop; the file is then left as it was.
     void Stop() { mStop = true; }
     bool IsRunning() const { return mWatcher.isRunning(); }

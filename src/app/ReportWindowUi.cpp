@@ -127,6 +127,7 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     commands.Fill(*mnuDepth, Commands::DepthNames());
     mnuView->addSeparator();
     mnuView->addAction(commands["actShowSource"]);
+    mnuView->addAction(commands["actUnusedOnly"]);
     mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
 }
 

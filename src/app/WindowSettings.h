@@ -21,10 +21,11 @@ struct WindowSettings {
     ViewSwitches switches;
     int callDepth = kCallDepthLimit; // call levels of the call and caller trees
     ReportColours colours = kDefaultReportColours;
-    QStringList recentFiles; // newest first
-    QByteArray geometry;     // the window's place and size (QWidget::saveGeometry); empty on a first start
-    bool showSource = false; // the source pane beside the tree
-    QString editorCommand;   // "code -g %f:%l" and the like; empty: the desktop's program for the file
+    QStringList recentFiles;       // newest first
+    QByteArray geometry;           // the window's place and size (QWidget::saveGeometry); empty on a first start
+    bool showSource = false;       // the source pane beside the tree
+    QString editorCommand;         // "code -g %f:%l" and the like; empty: the desktop's program for the file
+    bool csvInCodePage932 = false; // the procedure list as CSV in code page 932 rather than UTF-8
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -48,5 +49,6 @@ struct WindowSettings {
         describe("Geometry", settings.geometry);
         describe("ShowSource", settings.showSource);
         describe("EditorCommand", settings.editorCommand);
+        describe("CsvCodePage932", settings.csvInCodePage932);
     }
 };

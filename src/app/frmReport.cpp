@@ -12,6 +12,7 @@
 #include "app/ReportWindowUi.h"
 #include "app/SwitchTable.h"
 #include "app/ViewPanel.h"
+#include "app/frmCallGraph.h"
 #include "app/frmProblems.h"
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
@@ -20,6 +21,7 @@
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
 #include "report/HtmlReport.h"
+#include "report/ProcedureCsv.h"
 #include "report/ReportOutline.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
@@ -87,7 +89,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
     mTreeModel->SetTree(&mProject->tree);
-    mListModel->SetList(&mProject->procedures);
+    mListModel->SetList(&mProject->procedures, &mProject->xref);
     mCommands = std::make_unique<Commands>(this, *mIcons);
     mUi = new ReportWindowUi(*this, *mCommands, *mTreeModel, *mListModel);
     mColorPicker = new frmColor(this);
@@ -128,6 +130,13 @@ void frmReport::WireCommands()
     connect(act["actOpen"], &QAction::triggered, this, [this] { LoadProject(QString()); });
     connect(act["actSaveText"], &QAction::triggered, this, &frmReport::SaveTextReport);
     connect(act["actSaveHtml"], &QAction::triggered, this, &frmReport::SaveHtmlReport);
+    connect(act["actSaveCsv"], &QAction::triggered, this, &frmReport::SaveProcedureCsv);
+    connect(act["actCsvCp932"], &QAction::triggered, this, [this](bool on) { mSettings.csvInCodePage932 = on; });
+    connect(act["actCallGraph"], &QAction::triggered, this, &frmReport::ShowCallGraph);
+    connect(act["actUnusedOnly"], &QAction::triggered, this, [this](bool on) {
+        mListModel->SetUnusedOnly(on);
+        FilterList(mUi->txtFind->text());
+    });
     for (int i = 0; i < Commands::RecentNames().size(); ++i)
         connect(act.Get(Commands::RecentNames().at(i)), &QAction::triggered, this,
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
@@ -268,6 +277,7 @@ void frmReport::ShowSwitches()
         Action(view.command)->setChecked(mSettings.switches.*view.member);
     mCommands->Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
     Action("actShowSource")->setChecked(mSettings.showSource);
+    Action("actCsvCp932")->setChecked(mSettings.csvInCodePage932);
 }
 
 void frmReport::ShowColours()
@@ -340,6 +350,8 @@ void frmReport::UpdateCommandState()
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
     inputs.selectedHasSource = selected != kNoNode && (mProject->sources.members.contains(tree.Target(selected)) ||
                                                        mProject->sources.lines.contains(tree.Target(selected)));
+    inputs.selectedIsProcedure =
+        selected != kNoNode && mProject->procedures.IndexOf(tree.Key(tree.Target(selected))) >= 0;
     inputs.canGoBack = mHistory.CanGoBack();
     inputs.canGoForward = mHistory.CanGoForward();
     inputs.switches = mSettings.switches;
@@ -355,6 +367,8 @@ void frmReport::UpdateCommandState()
     Action("actCollapseAll")->setEnabled(state.compless);
     Action("actJump")->setEnabled(state.jump);
     Action("actOpenInEditor")->setEnabled(state.editor);
+    Action("actCallGraph")->setEnabled(state.callGraph);
+    Action("actSaveCsv")->setEnabled(state.csv);
     Action("actBack")->setEnabled(state.back);
     Action("actForward")->setEnabled(state.forward);
     for (std::size_t i = 0; i < mUi->pnlViews.size(); ++i)
@@ -661,9 +675,12 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     const std::unique_ptr<LoadedProject> old = std::move(mProject);
     mProject = std::move(project);
     mTreeModel->SetTree(&mProject->tree);
-    mListModel->SetList(&mProject->procedures);
+    mListModel->SetList(&mProject->procedures, &mProject->xref);
     mHistory.Clear();
     mSearch.reset();
+    // The graph shows the project going away.
+    if (mCallGraph)
+        mCallGraph->Forget();
     if (mSettings.showSource)
         ShowSourceOf(kNoNode);
     // The find field's filter holds for the new list too.
@@ -755,8 +772,34 @@ void frmReport::ChooseEditor()
 void frmReport::FilterList(const QString &text)
 {
     mListModel->SetFilter(text);
-    mUi->pnlMatches->setText(QStringLiteral("一致 %1/%2件").arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
-    mUi->pnlMatches->setVisible(!text.isEmpty());
+    const bool unusedOnly = Action("actUnusedOnly")->isChecked();
+    const QString format =
+        unusedOnly && text.isEmpty() ? QStringLiteral("未使用 %1/%2件") : QStringLiteral("一致 %1/%2件");
+    mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
+    mUi->pnlMatches->setVisible(unusedOnly || !text.isEmpty());
+}
+
+void frmReport::ShowCallGraph()
+{
+    const NodeIndex selected = SelectedNode();
+    if (mBusy || selected == kNoNode)
+        return;
+    const ProjectTree &tree = mProject->tree;
+    const int procedure = mProject->procedures.IndexOf(tree.Key(tree.Target(selected)));
+    if (procedure < 0)
+        return;
+    if (!mCallGraph) {
+        mCallGraph = new frmCallGraph(mPrompts, this);
+        // A box clicked in the graph is a step in the browse history like a jump.
+        connect(mCallGraph, &frmCallGraph::ProcedureChosen, this, [this](int item) {
+            if (mBusy || item < 0 || item >= mProject->procedures.Count())
+                return;
+            const NodeIndex node = mProject->procedures.At(item).node;
+            if (node != kNoNode)
+                GoToNode(node);
+        });
+    }
+    mCallGraph->ShowGraph(*mProject, procedure);
 }
 
 void frmReport::FindInTree(bool forward)
@@ -804,14 +847,51 @@ void frmReport::OnColumnClick(int column)
 bool frmReport::SaveTextReport()
 {
     return SaveReport({QStringLiteral("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
-                       QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"),
-                       &TextReport::Write});
+                       QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"), true,
+                       [source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
+                           ReportSource stoppable = source;
+                           stoppable.stop = stop;
+                           return TextReport::Write(path, stoppable);
+                       }});
 }
 
 bool frmReport::SaveHtmlReport()
 {
     return SaveReport({QStringLiteral("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
-                       QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), &HtmlReport::Write});
+                       QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), true,
+                       [source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
+                           ReportSource stoppable = source;
+                           stoppable.stop = stop;
+                           return HtmlReport::Write(path, stoppable);
+                       }});
+}
+
+bool frmReport::SaveProcedureCsv()
+{
+    const LoadedProject *project = mProject.get();
+    const ReportFile::Encoding encoding =
+        mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
+    return SaveReport({QStringLiteral("CSV(*.csv)|*.csv"), QString::fromUtf16(ProcedureCsv::kExtension),
+                       QStringLiteral("一覧CSV保存中..."), QStringLiteral("一覧CSV保存しました"), false,
+                       [project, encoding](const QString &path, const std::atomic<bool> *stop) {
+                           return ProcedureCsv::Write(path, project->procedures, project->xref,
+                                                      {project->sourceFiles, stop, encoding});
+                       }});
+}
+
+ReportSource frmReport::CurrentReportSource() const
+{
+    ReportSource source;
+    source.tree = &mProject->tree;
+    source.projectPath = mProject->path;
+    source.switches = mProject->switches;
+    source.stopped = mProject->cancelled;
+    source.cutAtNodes = mProject->cutAtNodes;
+    source.protectedFiles = mProject->sourceFiles;
+    // The labels' colours; a system colour is the desktop's colour of the moment.
+    for (std::size_t i = 0; i < source.colours.size(); ++i)
+        source.colours[i] = ResolvedColour(mSettings.colours[i]);
+    return source;
 }
 
 bool frmReport::SaveReport(const ReportCommand &command)
@@ -819,7 +899,7 @@ bool frmReport::SaveReport(const ReportCommand &command)
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
     // A report of hundreds of thousands of lines is more than a browser or an editor opens well.
-    if (const int lines = ReportOutline(mProject->tree).Count(); lines > kLargeReportLines) {
+    if (const int lines = command.fromTicks ? ReportOutline(mProject->tree).Count() : 0; lines > kLargeReportLines) {
         const QString question =
             QStringLiteral("レポートは %1 行になります。続けますか？\n"
                            "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
@@ -840,10 +920,10 @@ bool frmReport::SaveReport(const ReportCommand &command)
     const QString path = dlgReport.fileName;
     // Another extension is refused before anything changes.
     if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0) {
-        mPrompts.ShowMessage(this,
-                             QStringLiteral("レポートの拡張子は .%1 にしてください (大文字でもかまいません): %2")
-                                 .arg(command.extension, path),
-                             PromptBox::kOk | PromptBox::kIconExclamation);
+        mPrompts.ShowMessage(
+            this,
+            QStringLiteral("拡張子は .%1 にしてください (大文字でもかまいません): %2").arg(command.extension, path),
+            PromptBox::kOk | PromptBox::kIconExclamation);
         return false;
     }
 
@@ -854,18 +934,7 @@ bool frmReport::SaveReport(const ReportCommand &command)
     SetInfoText(command.savingText);
     BeginBusy();
 
-    ReportSource source;
-    source.tree = &mProject->tree;
-    source.projectPath = mProject->path;
-    source.switches = mProject->switches;
-    source.stopped = mProject->cancelled;
-    source.cutAtNodes = mProject->cutAtNodes;
-    source.protectedFiles = mProject->sourceFiles;
-    // The labels' colours; a system colour is the desktop's colour of the moment.
-    for (std::size_t i = 0; i < source.colours.size(); ++i) {
-        source.colours[i] = ResolvedColour(mSettings.colours[i]);
-    }
-    mSaver->Start(command.write, path, std::move(source));
+    mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop) { return write(path, stop); });
     return true;
 }
 

@@ -22,6 +22,7 @@ class ReportSaver;
 class ReportWindowUi;
 class SettingsStore;
 class TreeSearch;
+class frmCallGraph;
 class frmColor;
 class frmProblems;
 struct ReportSource;
@@ -56,6 +57,8 @@ public:
     // worker thread. True when a save has started; SaveFinished tells how it ended.
     bool SaveTextReport();
     bool SaveHtmlReport();
+    // The procedure list with its cross reference as CSV, in UTF-8 or code page 932 as the settings say.
+    bool SaveProcedureCsv();
     // Opens (or closes) every node at once, keeping the selected node in view.
     void ExpandAll(bool expand);
     // Selects the procedure that the selected call or caller node stands for.
@@ -153,15 +156,22 @@ private:
     void InstallProject(std::unique_ptr<LoadedProject> project);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
 
-    // The two report commands share their steps; they differ in these.
+    // The file commands (the two reports, the list as CSV) share their steps; they differ in these.
     struct ReportCommand {
         QString filter;
         QString extension;
         QString savingText;
         QString savedText;
-        ReportResult (*write)(const QString &path, const ReportSource &source);
+        // A report of the ticked tree, which is asked about first when it is very large.
+        bool fromTicks = true;
+        // Writes the file on the worker thread, polling the stop request.
+        std::function<ReportResult(const QString &path, const std::atomic<bool> *stop)> write;
     };
     bool SaveReport(const ReportCommand &command);
+    // What a report of the shown project is written from, its colours resolved now.
+    ReportSource CurrentReportSource() const;
+    // The call graph of the selected node's procedure in its own window.
+    void ShowCallGraph();
     void OnSaveFinished(const ReportResult &result);
 
     PromptBox &mPrompts;
@@ -183,6 +193,7 @@ private:
     frmProblems *mProblems = nullptr;
     ProjectLoader *mLoader = nullptr;
     ReportSaver *mSaver = nullptr;
+    frmCallGraph *mCallGraph = nullptr;
 
     FileDialogRequest dlgReport;
     bool mBusy = false;

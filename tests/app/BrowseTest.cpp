@@ -6,10 +6,12 @@
 #include "WindowDriver.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
+#include "app/frmCallGraph.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
 #include "base/TextCodec.h"
 #include "project/TreeText.h"
+#include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
 #include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
@@ -25,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QToolBar>
@@ -634,6 +637,130 @@ private slots:
         window.Action("actOpenInEditor")->trigger();
         QCOMPARE(mPrompts->messages.size(), 1);
         QVERIFY(mPrompts->messages.first().text.contains("/no/such/editor"));
+    }
+
+    void theListCountsCallsShowsTheUnusedAndIsSavedAsCsv()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        const LoadedProject &project = window.Project();
+        const int all = project.procedures.Count();
+        QLabel *matches = window.findChild<QLabel *>("Matches");
+        const int calc = project.procedures.IndexOf(QStringLiteral("modB.Calc"));
+        QCOMPARE(ProcedureView(window)
+                     ->model()
+                     ->index(ListModel(window)->RowOf(calc), ProcedureListModel::kCallers)
+                     .data()
+                     .toString(),
+                 QString("1"));
+
+        // Only the unused, counted in the status bar; the find field narrows them further.
+        window.Action("actUnusedOnly")->trigger();
+        const QStringList unused = ListKeys(*ProcedureView(window));
+        QVERIFY(unused.contains("modB.aardvark"));
+        QVERIFY(!unused.contains("modA.Main") && !unused.contains("frmShop.Form_Load"));
+        QCOMPARE(unused.size(), project.xref.UnusedCount());
+        QVERIFY(matches->isVisible());
+        QCOMPARE(matches->text(), QStringLiteral("未使用 %1/%2件").arg(unused.size()).arg(all));
+        window.findChild<QLineEdit *>("txtFind")->setText("aard");
+        QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.aardvark"}));
+        QCOMPARE(matches->text(), QStringLiteral("一致 1/%1件").arg(all));
+        window.findChild<QLineEdit *>("txtFind")->clear();
+        window.Action("actUnusedOnly")->trigger();
+        QCOMPARE(ProcedureView(window)->model()->rowCount(), all);
+        QVERIFY(!matches->isVisible());
+
+        // The list as CSV: what the core writes, in UTF-8 or, when chosen, code page 932; a name
+        // without an extension gets ".csv".
+        TempProject out;
+        for (const bool cp932 : {false, true}) {
+            if (window.Action("actCsvCp932")->isChecked() != cp932)
+                window.Action("actCsvCp932")->trigger();
+            const QString name = cp932 ? "list932" : "list";
+            mPrompts->chosenFiles = {out.Path(name)};
+            QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+            QCOMPARE(mPrompts->dialogs.last().filter, QString("CSV(*.csv)|*.csv"));
+            QCOMPARE(window.InfoText(), QString("一覧CSV保存しました"));
+            const QString expected = out.Path(name + "-expected.csv");
+            QVERIFY(
+                ProcedureCsv::Write(expected, project.procedures, project.xref,
+                                    {{}, nullptr, cp932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding})
+                    .Written());
+            QCOMPARE(out.ReadBytes(name + ".csv"), out.ReadBytes(name + "-expected.csv"));
+        }
+        QVERIFY(window.Action("actCsvCp932")->isChecked());
+        // Refused for another extension, as the reports are.
+        mPrompts->chosenFiles = {out.Path("list.txt")};
+        QVERIFY(!SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        QVERIFY(mPrompts->messages.last().text.contains(".csv"));
+        QVERIFY(!QFileInfo::exists(out.Path("list.txt")));
+    }
+
+    void theCallGraphWindowDrawsChoosesAndSaves()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        const ProjectTree &tree = window.Project().tree;
+        const ProcedureList &procedures = window.Project().procedures;
+        const auto select = [&](const char16_t *key) {
+            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(key)));
+        };
+        // Only a node that stands for a procedure has a graph.
+        select(u"modA.TAX");
+        QVERIFY(!window.Action("actCallGraph")->isEnabled());
+        select(u"frmShop.Form_Load@modA.Main");
+        QVERIFY(window.Action("actCallGraph")->isEnabled());
+
+        window.Action("actCallGraph")->trigger();
+        auto *graph = window.findChild<frmCallGraph *>("frmCallGraph");
+        QVERIFY(graph);
+        QSignalSpy shown(graph, &frmCallGraph::GraphShown);
+        QVERIFY(shown.count() == 1 || shown.wait(20000));
+        QVERIFY(graph->isVisible());
+        // Main, its caller and its callee (which calls Main back).
+        const QString main = QStringLiteral("p%1").arg(procedures.IndexOf(QStringLiteral("modA.Main")));
+        const QString calc = QStringLiteral("p%1").arg(procedures.IndexOf(QStringLiteral("modB.Calc")));
+        const QString load = QStringLiteral("p%1").arg(procedures.IndexOf(QStringLiteral("frmShop.Form_Load")));
+        const QStringList boxes = graph->BoxIds();
+        QCOMPARE(QSet<QString>(boxes.begin(), boxes.end()), QSet<QString>({main, calc, load}));
+        QVERIFY(graph->Dot().contains(calc + " -> " + main));
+
+        // A click on Calc's box selects its declaration in the tree, a step that can be retraced.
+        QWidget *picture = graph->findChild<QWidget *>("picGraph");
+        const QRectF box = graph->BoxRect(calc);
+        QVERIFY(!box.isEmpty());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, box.center().toPoint());
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modB.Calc"));
+        QVERIFY(window.Action("actBack")->isEnabled());
+
+        // One level deeper, and back; never below one.
+        graph->findChild<QToolButton *>("cmdDeeper")->click();
+        QCOMPARE(graph->Depth(), 3);
+        QVERIFY(shown.wait(20000));
+        for (int i = 0; i < 5; ++i)
+            graph->findChild<QToolButton *>("cmdShallower")->click();
+        QCOMPARE(graph->Depth(), 1);
+        QVERIFY(!graph->findChild<QToolButton *>("cmdShallower")->isEnabled());
+        QVERIFY(shown.wait(20000));
+
+        // Saved as SVG, DOT or PNG, by the extension; anything else is refused.
+        TempProject out;
+        QCOMPARE(graph->SaveAs(out.Path("g.svg")), QString());
+        QVERIFY(out.ReadBytes("g.svg").contains("<svg"));
+        QCOMPARE(graph->SaveAs(out.Path("g.dot")), QString());
+        QCOMPARE(QString::fromUtf8(out.ReadBytes("g.dot")), graph->Dot());
+        QCOMPARE(graph->SaveAs(out.Path("g.png")), QString());
+        QVERIFY(out.ReadBytes("g.png").startsWith("\x89PNG"));
+        QVERIFY(!graph->SaveAs(out.Path("g.txt")).isEmpty());
+        QVERIFY(!QFileInfo::exists(out.Path("g.txt")));
+
+        // A reload lets go of the old project: the graph closes.
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        QVERIFY(!graph->isVisible());
     }
 
     void tickGoesDownNeverUp()

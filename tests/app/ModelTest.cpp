@@ -7,6 +7,7 @@
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
+#include "support/TempProject.h"
 #include "widgets/SystemColours.h"
 
 #include <QAbstractItemModelTester>
@@ -298,17 +299,26 @@ private slots:
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetList(&empty);
-        model.SetList(&demo.procedures);
+        model.SetList(&demo.procedures, &demo.xref);
         QVERIFY(!QTest::currentTestFailed());
 
-        const QStringList headings = {"プロシージャ", "モジュール", "スコープ", "種類", ""};
+        const QStringList headings = {"プロシージャ", "モジュール", "スコープ", "種類", "",
+                                      "行",           "呼出元",     "呼出先",   "状態"};
         QCOMPARE(model.columnCount(), headings.size());
         for (int column = 0; column < headings.size(); ++column)
             QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings.at(column));
 
         QCOMPARE(model.rowCount(), demo.procedures.Count());
         const ProcedureItem &first = demo.procedures.At(0);
-        const QStringList expected = {first.name, first.member, first.scope, first.kind, first.line};
+        const QStringList expected = {first.name,
+                                      first.member,
+                                      first.scope,
+                                      first.kind,
+                                      first.line,
+                                      QString::number(first.lineNumber),
+                                      QString::number(demo.xref.CallerCount(0)),
+                                      QString::number(demo.xref.CalleeCount(0)),
+                                      CrossReference::StateText(demo.xref.State(0))};
         for (int column = 0; column < expected.size(); ++column)
             QCOMPARE(model.index(0, column).data().toString(), expected.at(column));
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
@@ -325,6 +335,54 @@ private slots:
                  ProcedureListModel::kMostLineShown + 1);
         QVERIFY(!QTest::currentTestFailed());
         model.SetList(nullptr);
+    }
+
+    void countsSortAsNumbersAndTheUnusedCanBeShownAlone()
+    {
+        // Main calls 処理 and Aux; nobody calls Dead, which alone calls Gone. The declarations
+        // stand on lines 2, 7, 9, 12 and 14, so that sorting their numbers as text would differ.
+        TempProject files;
+        files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+        files.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                                "Sub Main()\n    処理\n    Aux\n    Aux\nEnd Sub\n"
+                                "Sub 処理()\nEnd Sub\n"
+                                "Sub Dead()\n    Gone\nEnd Sub\n"
+                                "Sub Gone()\nEnd Sub\n"
+                                "Sub Aux()\nEnd Sub\n");
+        const LoadedProject project = files.Load("p.vbp");
+        ProcedureListModel model(mIcons);
+        model.SetList(&project.procedures, &project.xref);
+        const auto column = [&](int c) {
+            QStringList texts;
+            for (int row = 0; row < model.rowCount(); ++row)
+                texts.append(model.index(row, c).data().toString());
+            return texts;
+        };
+        QCOMPARE(column(ProcedureListModel::kLineNumber), QStringList({"2", "7", "9", "12", "14"}));
+        QCOMPARE(column(ProcedureListModel::kCallers), QStringList({"0", "1", "0", "1", "1"}));
+        QCOMPARE(column(ProcedureListModel::kCallees), QStringList({"2", "0", "1", "0", "0"}));
+        QCOMPARE(column(ProcedureListModel::kState), QStringList({"", "", "未使用", "未使用(間接)", ""}));
+        QVERIFY(model.index(0, ProcedureListModel::kCallers).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+
+        model.Sort(ProcedureListModel::kLineNumber, Qt::DescendingOrder);
+        QCOMPARE(column(ProcedureListModel::kLineNumber), QStringList({"14", "12", "9", "7", "2"}));
+        model.Sort(ProcedureListModel::kCallees, Qt::DescendingOrder);
+        QCOMPARE(column(ProcedureListModel::kName), QStringList({"Main", "Dead", "Aux", "Gone", "処理"}));
+
+        // Only the unused, with the text filter on top; the list itself is untouched.
+        model.SetUnusedOnly(true);
+        QCOMPARE(column(ProcedureListModel::kName), QStringList({"Dead", "Gone"}));
+        model.SetFilter("gone");
+        QCOMPARE(column(ProcedureListModel::kName), QStringList({"Gone"}));
+        QCOMPARE(model.ShownCount(), 1);
+        QCOMPARE(model.ItemCount(), 5);
+        model.SetUnusedOnly(false);
+        model.SetFilter(QString());
+        QCOMPARE(model.rowCount(), 5);
+
+        // Without a cross reference the new columns stay empty.
+        model.SetList(&project.procedures);
+        QCOMPARE(column(ProcedureListModel::kCallers), QStringList({"", "", "", "", ""}));
     }
 
     void everyImageIsDrawn()

@@ -76,17 +76,18 @@ private slots:
                  QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
 
         QCOMPARE(Captions(Menu(window, "mnuFile")->actions()),
-                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "-", "", "", "", "", "", "-",
-                              "再読込(&R)", "-", "終了(&Q)"}));
+                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "一覧CSV保存",
+                              "一覧CSVをコードページ932で保存", "-", "", "", "", "", "", "-", "再読込(&R)", "-",
+                              "終了(&Q)"}));
         QCOMPARE(window.Action("actOpen")->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "-", "戻る", "進む", "-", "エディタで開く",
-                              "エディタの指定..."}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "呼出関係図", "-", "戻る", "進む", "-",
+                              "エディタで開く", "エディタの指定..."}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成", "呼出ツリーの深さ", "-", "ソース表示"}));
+                              "逆引きツリー作成", "呼出ツリーの深さ", "-", "ソース表示", "未使用のみ表示"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -127,7 +128,8 @@ private slots:
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
             headings.append(list->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", ""}));
+        QCOMPARE(headings,
+                 QStringList({"プロシージャ", "モジュール", "スコープ", "種類", "", "行", "呼出元", "呼出先", "状態"}));
     }
 
     void commandStateAtStartUp()
@@ -135,8 +137,8 @@ private slots:
         frmReport &window = NewWindow();
         QVERIFY(window.Action("actOpen")->isEnabled());
         QVERIFY(window.Action("actQuit")->isEnabled());
-        for (const char *name :
-             {"actSaveText", "actSaveHtml", "actReload", "actExpandAll", "actCollapseAll", "actJump"})
+        for (const char *name : {"actSaveText", "actSaveHtml", "actSaveCsv", "actReload", "actExpandAll",
+                                 "actCollapseAll", "actJump", "actCallGraph"})
             QVERIFY2(!window.Action(name)->isEnabled(), name);
         for (const char *name : {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"})
             QVERIFY2(!window.Action(name)->isVisible(), name);
