@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 
 class LineNumberMargin final : public QWidget {
@@ -19,6 +20,12 @@ private:
 };
 
 namespace {
+
+// Up to this many lines are coloured at once; a longer text as it comes into sight, so that a
+// member of a megabyte shows at once.
+constexpr qsizetype kColourAtOnceLines = 2000;
+// The lines set at once, and added at each later step; a step costs a few milliseconds.
+constexpr qsizetype kLinesAtOnce = 2000;
 
 // A fixed-width font with Japanese glyphs of its own (Debian's fonts-noto-cjk), else the system's.
 QFont SourceFont()
@@ -50,12 +57,39 @@ SourceView::SourceView(QWidget *parent) : QPlainTextEdit(parent)
         else
             mMargin->update(0, rect.y(), mMargin->width(), rect.height());
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SourceView::ColourLinesInSight);
+    // Nobody edits the text: no undo steps to keep.
+    document()->setUndoRedoEnabled(false);
+    mFill.setInterval(0);
+    connect(&mFill, &QTimer::timeout, this, &SourceView::AddPiece);
     setViewportMargins(MarginWidth(), 0, 0, 0);
+}
+
+void SourceView::ColourLinesInSight()
+{
+    const int first = firstVisibleBlock().blockNumber();
+    const int lines = viewport()->height() / std::max(1, fontMetrics().height()) + 1;
+    mHighlighter->ColourBlocks(first, first + lines);
+}
+
+void SourceView::AddPiece()
+{
+    const qsizetype count = std::min(kLinesAtOnce, mLines.size() - mNextLine);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(u'\n' + mLines.sliced(mNextLine, count).join(u'\n'));
+    mNextLine += count;
+    if (mNextLine >= mLines.size()) {
+        mFill.stop();
+        mLines.clear();
+    }
+    ColourLinesInSight();
 }
 
 int SourceView::MarginWidth() const
 {
-    const int last = mFirstLine + std::max(1, blockCount()) - 1;
+    const qsizetype lines = mLines.isEmpty() ? blockCount() : mLines.size();
+    const int last = mFirstLine + static_cast<int>(std::max<qsizetype>(1, lines)) - 1;
     return 8 + fontMetrics().horizontalAdvance(u'9') * static_cast<int>(QString::number(last).size());
 }
 
@@ -63,7 +97,17 @@ void SourceView::ShowLines(const QStringList &lines, int firstLine, int markedLi
 {
     mFirstLine = std::max(1, firstLine);
     mMarkedLine = markedLine;
-    setPlainText(lines.join(u'\n'));
+    mHighlighter->SetColourOnDemand(lines.size() > kColourAtOnceLines);
+    // The lines up to the marked one and a screen beyond come at once, the rest in pieces.
+    const qsizetype atOnce = std::max(kLinesAtOnce, static_cast<qsizetype>(markedLine - mFirstLine) + kLinesAtOnce);
+    mLines = lines.size() > atOnce ? lines : QStringList();
+    mNextLine = std::min(atOnce, lines.size());
+    setPlainText(lines.size() > atOnce ? lines.first(atOnce).join(u'\n') : lines.join(u'\n'));
+    if (mLines.isEmpty())
+        mFill.stop();
+    else
+        mFill.start();
+    // The margin is as wide as the last line's number needs.
     setViewportMargins(MarginWidth(), 0, 0, 0);
     QList<QTextEdit::ExtraSelection> marks;
     const int block = markedLine - mFirstLine;
@@ -78,6 +122,7 @@ void SourceView::ShowLines(const QStringList &lines, int firstLine, int markedLi
         centerCursor();
     }
     setExtraSelections(marks);
+    ColourLinesInSight();
 }
 
 void SourceView::resizeEvent(QResizeEvent *event)
@@ -85,6 +130,7 @@ void SourceView::resizeEvent(QResizeEvent *event)
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     mMargin->setGeometry(QRect(area.left(), area.top(), MarginWidth(), area.height()));
+    ColourLinesInSight();
 }
 
 void SourceView::PaintMargin(QPaintEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
 
 class VbSyntaxHighlighter;
 
@@ -13,8 +15,11 @@ public:
     explicit SourceView(QWidget *parent = nullptr);
 
     // Shows the lines, numbered from firstLine; markedLine (a number as shown, 0 for none) is
-    // highlighted and scrolled into view.
+    // highlighted and scrolled into view. A long text shows its beginning (up to the marked line
+    // and a screen beyond it) at once and the rest a piece at a time while the window goes on.
     void ShowLines(const QStringList &lines, int firstLine, int markedLine);
+    // Whether lines of the last ShowLines are still to come.
+    bool IsFilling() const { return mFill.isActive(); }
     int FirstLine() const { return mFirstLine; }
     int MarkedLine() const { return mMarkedLine; }
     // The width of the line-number margin.
@@ -26,9 +31,17 @@ protected:
 private:
     friend class LineNumberMargin;
     void PaintMargin(QPaintEvent *event);
+    // Colours the lines in sight (a long text is coloured as it is scrolled through).
+    void ColourLinesInSight();
+    // Adds the next piece of the lines still to come.
+    void AddPiece();
 
     QWidget *mMargin = nullptr;
     VbSyntaxHighlighter *mHighlighter = nullptr;
     int mFirstLine = 1;
     int mMarkedLine = 0;
+    // The lines still to be added, from mNextLine on.
+    QStringList mLines;
+    qsizetype mNextLine = 0;
+    QTimer mFill;
 };

@@ -1,5 +1,8 @@
 #include "widgets/VbSyntaxHighlighter.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 namespace {
 
 const char *const kKeywords[] = {
@@ -30,8 +33,34 @@ VbSyntaxHighlighter::VbSyntaxHighlighter(QTextDocument *document) : QSyntaxHighl
     mCommentFormat.setForeground(QColor(0x00, 0x80, 0x00));
 }
 
+void VbSyntaxHighlighter::SetColourOnDemand(bool onDemand)
+{
+    mOnDemand = onDemand;
+    mColoured.clear();
+}
+
+void VbSyntaxHighlighter::ColourBlocks(int first, int last)
+{
+    if (!mOnDemand || !document())
+        return;
+    mColoured.resize(static_cast<std::size_t>(document()->blockCount()));
+    last = std::min(last, document()->blockCount() - 1);
+    QTextBlock block = document()->findBlockByNumber(std::max(0, first));
+    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
+        const auto number = static_cast<std::size_t>(block.blockNumber());
+        if (mColoured[number])
+            continue;
+        mColoured[number] = true;
+        mColouring = true;
+        rehighlightBlock(block);
+        mColouring = false;
+    }
+}
+
 void VbSyntaxHighlighter::highlightBlock(const QString &text)
 {
+    if (mOnDemand && !mColouring)
+        return;
     // Strings and the comment first: key words inside them are no key words.
     qsizetype comment = -1;
     std::vector<std::pair<qsizetype, qsizetype>> strings;
