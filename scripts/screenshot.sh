@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the window (docs/window.png, docs/source-pane.png) with the sample
+# Takes the README's pictures of the window (docs/*.png) with the sample
 # project loaded, on a virtual display, so that they look the same on every machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,4 +8,7 @@ bash scripts/build.sh build
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window.png samples/Demo/Demo.vbp
 # The source pane with a find in progress.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/source-pane.png samples/Demo/Demo.vbp --find saveitems
-echo "docs/window.png docs/source-pane.png"
+# The call-graph window, and the list showing only the unused procedures.
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Demo/Demo.vbp --graph
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
+echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png"

@@ -224,6 +224,10 @@ void ReportWindowUi::FitListColumns()
 {
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->resizeColumnToContents(column);
+    // A long declaration line would push the counts beside it out of sight.
+    const int mostLineWidth = Twips(4500);
+    if (lsvFuncs->header()->sectionSize(ProcedureListModel::kLine) > mostLineWidth)
+        lsvFuncs->header()->resizeSection(ProcedureListModel::kLine, mostLineWidth);
 }
 
 int ReportWindowUi::Twips(int twips) const

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSvgRenderer>
 #include <QToolButton>
@@ -156,6 +157,12 @@ void frmCallGraph::OnLaidOut()
     mRenderer->load(mSvg);
     mPicture->resize(mRenderer->defaultSize());
     mPicture->update();
+    if (!isVisible()) {
+        // As large as the picture, within most of the screen.
+        const QSize room = screen() ? screen()->availableSize() * 0.8 : QSize(1000, 700);
+        const QSize margins = size() - mScroll->viewport()->size();
+        resize(mRenderer->defaultSize().boundedTo(room - margins).expandedTo(QSize(400, 200)) + margins);
+    }
     show();
     raise();
     emit GraphShown();

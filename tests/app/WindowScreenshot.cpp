@@ -1,12 +1,15 @@
 // Saves a picture of the window with a project loaded, for the README:
-//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp
+//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused]
 // The procedure with the largest call tree is opened down to its last level and its first call
-// selected, so that the picture shows a call tree and the list following the tree. Run it on a
+// selected, so that the picture shows a call tree and the list following the tree. With --find,
+// the source pane shows what the find field found; with --graph, the picture is of the call-graph
+// window of that procedure; with --unused, the list shows only the unused procedures. Run it on a
 // real display or under xvfb-run, so that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
 #include "app/ProjectTreeModel.h"
+#include "app/frmCallGraph.h"
 #include "app/frmReport.h"
 
 #include <QApplication>
@@ -59,20 +62,37 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 3 && !(arguments.size() == 5 && arguments.at(3) == "--find")) {
-        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT]\n", stderr);
+    const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
+    if (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
+        !(arguments.size() == 4 && (option == "--graph" || option == "--unused"))) {
+        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused]\n",
+                   stderr);
         return 2;
     }
     // With --find: the source pane beside the tree, the text in the find field, found in the tree.
-    const QString find = arguments.size() == 5 ? arguments.at(4) : QString();
+    const QString find = option == "--find" ? arguments.at(4) : QString();
+
     QTemporaryDir settings;
     PromptBoxDouble prompts;
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
+    QWidget *pictured = &window;
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
     QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
         if (find.isEmpty()) {
             ShowCallTree(window);
+            if (option == "--unused") {
+                // Wide enough for the list's counts and states.
+                window.resize(1100, window.height());
+                window.Action("actUnusedOnly")->trigger();
+            }
+            if (option == "--graph") {
+                // The graph of the procedure whose call is selected.
+                const NodeIndex procedure = window.Project().tree.Parent(SelectedNode(window));
+                TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(procedure));
+                window.Action("actCallGraph")->trigger();
+                pictured = window.findChild<frmCallGraph *>("frmCallGraph");
+            }
         } else {
             window.Action("actShowSource")->trigger();
             QLineEdit *field = window.findChild<QLineEdit *>("txtFind");
@@ -81,7 +101,7 @@ int main(int argc, char *argv[])
             QTest::keyClick(field, Qt::Key_Return);
         }
         QTimer::singleShot(500, &app, [&] {
-            if (window.IsProjectLoaded() && window.grab().save(arguments.at(1)))
+            if (window.IsProjectLoaded() && pictured && pictured->grab().save(arguments.at(1)))
                 status = 0;
             else
                 std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
