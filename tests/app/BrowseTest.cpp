@@ -184,12 +184,17 @@ private slots:
         QVERIFY(!window.IsBusy());
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
         QVERIFY(!ProblemButton(window)->isVisible());
-        // Every column as wide as the wider of its heading and its widest item.
+        // Every column as wide as the wider of its heading and its widest item; the declaration
+        // line at most 4,500 twips, so that the counts beside it stay in sight.
         QTreeView *list = ProcedureView(window);
         const QAbstractItemView *items = list; // where the hint is public
-        for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
+        const int mostLineWidth = qRound(4500 * window.logicalDpiY() / 1440.0);
+        for (int column = 0; column < ProcedureListModel::kColumnCount; ++column) {
+            const int fitted = std::max(list->header()->sectionSizeHint(column), items->sizeHintForColumn(column));
             QCOMPARE(list->columnWidth(column),
-                     std::max(list->header()->sectionSizeHint(column), items->sizeHintForColumn(column)));
+                     column == ProcedureListModel::kLine ? std::min(fitted, mostLineWidth) : fitted);
+        }
+        QVERIFY(items->sizeHintForColumn(ProcedureListModel::kLine) > mostLineWidth); // the bound was met
     }
 
     void cancelledLoadEndsWithItsClosingSteps_data()
