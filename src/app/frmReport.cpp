@@ -848,22 +848,14 @@ bool frmReport::SaveTextReport()
 {
     return SaveReport({QStringLiteral("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
                        QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"), true,
-                       [source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
-                           ReportSource stoppable = source;
-                           stoppable.stop = stop;
-                           return TextReport::Write(path, stoppable);
-                       }});
+                       TreeReportJob(&TextReport::Write)});
 }
 
 bool frmReport::SaveHtmlReport()
 {
     return SaveReport({QStringLiteral("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
                        QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), true,
-                       [source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
-                           ReportSource stoppable = source;
-                           stoppable.stop = stop;
-                           return HtmlReport::Write(path, stoppable);
-                       }});
+                       TreeReportJob(&HtmlReport::Write)});
 }
 
 bool frmReport::SaveProcedureCsv()
@@ -877,6 +869,15 @@ bool frmReport::SaveProcedureCsv()
                            return ProcedureCsv::Write(path, project->procedures, project->xref,
                                                       {project->sourceFiles, stop, encoding});
                        }});
+}
+
+frmReport::ReportJob frmReport::TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const
+{
+    return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
+        ReportSource stoppable = source;
+        stoppable.stop = stop;
+        return write(path, stoppable);
+    };
 }
 
 ReportSource frmReport::CurrentReportSource() const

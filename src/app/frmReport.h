@@ -157,6 +157,8 @@ private:
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
 
     // The file commands (the two reports, the list as CSV) share their steps; they differ in these.
+    // Writes a file on the worker thread, polling the stop request.
+    using ReportJob = std::function<ReportResult(const QString &path, const std::atomic<bool> *stop)>;
     struct ReportCommand {
         QString filter;
         QString extension;
@@ -164,9 +166,10 @@ private:
         QString savedText;
         // A report of the ticked tree, which is asked about first when it is very large.
         bool fromTicks = true;
-        // Writes the file on the worker thread, polling the stop request.
-        std::function<ReportResult(const QString &path, const std::atomic<bool> *stop)> write;
+        ReportJob write;
     };
+    // A report of the ticked tree as it is now, written by write.
+    ReportJob TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const;
     bool SaveReport(const ReportCommand &command);
     // What a report of the shown project is written from, its colours resolved now.
     ReportSource CurrentReportSource() const;
