@@ -678,9 +678,11 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mListModel->SetList(&mProject->procedures, &mProject->xref);
     mHistory.Clear();
     mSearch.reset();
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
     // The graph shows the project going away.
     if (mCallGraph)
         mCallGraph->Forget();
+#endif
     if (mSettings.showSource)
         ShowSourceOf(kNoNode);
     // The find field's filter holds for the new list too.
@@ -788,6 +790,14 @@ void frmReport::ShowCallGraph()
     const int procedure = mProject->procedures.IndexOf(tree.Key(tree.Target(selected)));
     if (procedure < 0)
         return;
+#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
+    mPrompts.ShowMessage(
+        this,
+        QStringLiteral("このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。"
+                       "kestrune-report --graph %1 で DOT を書けます")
+            .arg(mProject->procedures.At(procedure).key),
+        PromptBox::kOk | PromptBox::kIconInformation);
+#else
     if (!mCallGraph) {
         mCallGraph = new frmCallGraph(mPrompts, this);
         // A box clicked in the graph is a step in the browse history like a jump.
@@ -800,6 +810,7 @@ void frmReport::ShowCallGraph()
         });
     }
     mCallGraph->ShowGraph(*mProject, procedure);
+#endif
 }
 
 void frmReport::FindInTree(bool forward)

@@ -38,6 +38,11 @@ QString Failure(const char *what)
 
 } // namespace
 
+bool GraphRenderer::IsAvailable()
+{
+    return true;
+}
+
 GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
 {
     const QMutexLocker lock(&gGraphvizMutex);

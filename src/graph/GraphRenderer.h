@@ -16,4 +16,6 @@ public:
     };
 
     static Result RenderSvg(const QString &dot);
+    // False in a build without Graphviz, where RenderSvg only says why it cannot.
+    static bool IsAvailable();
 };

@@ -705,6 +705,9 @@ private slots:
 
     void theCallGraphWindowDrawsChoosesAndSaves()
     {
+#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
+        QSKIP("built without Graphviz or Qt SVG");
+#else
         TempProject files;
         WriteShop(files);
         frmReport &window = NewWindow();
@@ -766,6 +769,7 @@ private slots:
         // A reload lets go of the old project: the graph closes.
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         QVERIFY(!graph->isVisible());
+#endif
     }
 
     void tickGoesDownNeverUp()
@@ -1084,7 +1088,10 @@ private slots:
     }
 
 private:
-    QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
+    QString SettingsFile() const
+    {
+        return mDir->filePath("Kestrune.ini");
+    }
 
     frmReport &NewWindow()
     {

@@ -9,7 +9,6 @@
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
 #include "app/ProjectTreeModel.h"
-#include "app/frmCallGraph.h"
 #include "app/frmReport.h"
 
 #include <QApplication>
@@ -91,7 +90,7 @@ int main(int argc, char *argv[])
                 const NodeIndex procedure = window.Project().tree.Parent(SelectedNode(window));
                 TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(procedure));
                 window.Action("actCallGraph")->trigger();
-                pictured = window.findChild<frmCallGraph *>("frmCallGraph");
+                pictured = window.findChild<QWidget *>("frmCallGraph");
             }
         } else {
             window.Action("actShowSource")->trigger();

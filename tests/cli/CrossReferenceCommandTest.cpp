@@ -2,6 +2,7 @@
 
 #include "ReportRun.h"
 #include "graph/CallGraph.h"
+#include "graph/GraphRenderer.h"
 #include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
 
@@ -78,6 +79,11 @@ TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
     }
     const QString svg = project.Path("main.svg");
     const ReportRun picture = RunReport({"--graph", "modA.Main", "--svg", svg, project.Path("p.vbp")});
+    if (!GraphRenderer::IsAvailable()) {
+        EXPECT_EQ(picture.status, 1);
+        EXPECT_TRUE(picture.err.contains("Graphviz")) << picture.err.toStdString();
+        GTEST_SKIP() << "built without Graphviz";
+    }
     EXPECT_EQ(picture.status, 0) << picture.err.toStdString();
     const QByteArray bytes = project.ReadBytes("main.svg");
     EXPECT_TRUE(bytes.startsWith("<?xml")) << bytes.left(40).toStdString();

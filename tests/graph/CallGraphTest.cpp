@@ -114,6 +114,11 @@ TEST(CallGraph, RendersSvgWithOneElementPerBox)
     const LoadedProject loaded = LoadSmallProject(project);
     const CallGraph graph = GraphOf(loaded, "modMain.Init");
     const GraphRenderer::Result picture = GraphRenderer::RenderSvg(graph.ToDot());
+    if (!GraphRenderer::IsAvailable()) {
+        EXPECT_FALSE(picture.Rendered());
+        EXPECT_TRUE(picture.error.contains("Graphviz"));
+        GTEST_SKIP() << "built without Graphviz";
+    }
     ASSERT_TRUE(picture.Rendered()) << picture.error.toStdString();
     EXPECT_TRUE(picture.svg.startsWith("<?xml"));
     for (const CallGraphBox &box : graph.Boxes()) {
@@ -135,6 +140,8 @@ TEST(CallGraph, EscapesLabelsForDot)
     project.Write("modA.bas", "Attribute VB_Name = \"modA\"\nSub A\\\"B()\nEnd Sub\nSub 集計()\nEnd Sub\n");
     const LoadedProject loaded = project.Load("p.vbp");
     EXPECT_TRUE(GraphOf(loaded, "modA.A\\\"B").ToDot().contains("label=\"modA.A\\\\\\\"B\""));
+    if (!GraphRenderer::IsAvailable())
+        GTEST_SKIP() << "built without Graphviz";
     const GraphRenderer::Result picture = GraphRenderer::RenderSvg(GraphOf(loaded, "modA.集計").ToDot());
     ASSERT_TRUE(picture.Rendered());
     EXPECT_TRUE(picture.svg.contains(">modA.集計</text>"));

@@ -1,0 +1,12 @@
+#include "graph/GraphRenderer.h"
+
+// A build without Graphviz (the Windows cross-build, whose toolchain has none) lays nothing out.
+bool GraphRenderer::IsAvailable()
+{
+    return false;
+}
+
+GraphRenderer::Result GraphRenderer::RenderSvg(const QString &)
+{
+    return {QByteArray(), QStringLiteral("this program was built without Graphviz, so it cannot draw graphs")};
+}
