@@ -12,8 +12,10 @@ QString NameInKey(const QString &key)
 
 } // namespace
 
-CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures) : mTree(tree)
+CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group) : mTree(tree)
 {
+    if (group)
+        mGroup = *group;
     const auto nodes = static_cast<std::size_t>(tree.Count());
     mItemOfNode.assign(nodes, -1);
     for (std::size_t d = 0; d < 2; ++d) {
@@ -33,8 +35,11 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures) :
         item.name = &listed.name;
         item.member = &listed.member;
         item.isPrivate = listed.scope == QLatin1String("PRIVATE");
-        item.keyPattern = mAutomaton.AddName(listed.key);
-        const QString name = NameInKey(listed.key);
+        item.project = listed.project;
+        // A body names a procedure by its key within its own project.
+        const QString key = KeyInProject(listed.key, listed.project);
+        item.keyPattern = mAutomaton.AddName(key);
+        const QString name = NameInKey(key);
         item.namePattern = mAutomaton.AddName(name);
         if (name.isEmpty())
             mEmptyNamePattern = item.namePattern;
@@ -103,7 +108,8 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
         mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern);
         mPatternMark.assign(mBodiesHolding.size(), 0);
     }
-    const QString targetName = NameInKey(mTree.Key(target));
+    const Item &caller = mItems[static_cast<std::size_t>(self)];
+    const QString targetName = NameInKey(KeyInProject(mTree.Key(target), caller.project));
     const NodeIndex targetParent = mTree.Parent(target);
     const QString targetMember = targetParent == kNoNode ? QString() : mTree.Key(targetParent);
 
@@ -126,6 +132,12 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
         const Item &item = mItems[static_cast<std::size_t>(i)];
         if (item.node == kNoNode)
             continue;
+        if (item.project != caller.project) {
+            if (*item.name != targetName && MayCallAcross(caller.project, i) && holds(item.listedNamePattern) &&
+                body.Holds(QString(u' ' + *item.name)))
+                links.push_back({item.node, true});
+            continue;
+        }
         if (holds(item.keyPattern))
             links.push_back({item.node, false});
         else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&

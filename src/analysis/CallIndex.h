@@ -1,11 +1,13 @@
 #pragma once
 
+#include "analysis/GroupCalls.h"
 #include "analysis/NameAutomaton.h"
 #include "project/ProjectTree.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class ProcedureList;
@@ -31,13 +33,15 @@ struct CallLink {
 // - callers of T: each other listed procedure whose body holds T's key, or, when its name differs
 //   from T's, T is not private or they share the member, and its body holds T's name, found by
 //   that bare name.
+// In a group, a body calls into another project only as GroupCalls allows, and only by bare name.
 class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
 
     // Reads the procedure list and every body (ProjectTree::Body) as they are now; the list and
-    // the tree must keep them while the index is used.
-    CallIndex(const ProjectTree &tree, const ProcedureList &procedures);
+    // the tree must keep them while the index is used. group: how the projects of a group call
+    // one another (its copy is kept); null for a project alone.
+    CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group = nullptr);
 
     // The nodes that a node standing for the procedure node target gets, in order; empty when
     // the target has no body text.
@@ -48,9 +52,10 @@ public:
     // has a body itself; bare when the caller's body does not hold its key.
     template <typename Found> void ForEachCaller(int procedure, Found &&found) const;
     // Calls found(procedure) for each listed procedure that a body of another kind (a
-    // property's) calls by the callers' test, in list order. name and member are the body's own.
+    // property's) calls by the callers' test, in list order. name, member and project are the
+    // body's own.
     template <typename Found>
-    void ForEachCalleeOf(const QString &body, const QString &name, const QString &member, Found &&found);
+    void ForEachCalleeOf(const QString &body, const QString &name, const QString &member, int project, Found &&found);
 
 private:
     struct Item {
@@ -59,6 +64,7 @@ private:
         const QString *name = nullptr;   // as listed
         const QString *member = nullptr; // the member key, as listed
         bool isPrivate = false;
+        std::int32_t project = 0;
         std::int32_t keyPattern = 0;        // the key, in the automaton
         std::int32_t namePattern = 0;       // the name after the key's first "."
         std::int32_t listedNamePattern = 0; // the name as listed (the same unless the member key holds a ".")
@@ -76,7 +82,19 @@ private:
         body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found); });
     }
 
+    // The key without its project's prefix: the key a body of its project names it by.
+    QString KeyInProject(const QString &key, std::int32_t project) const
+    {
+        return mGroup ? key.mid(mGroup->keyPrefixLength[static_cast<std::size_t>(project)]) : key;
+    }
+    // Whether a body of project from may call item callee of another project.
+    bool MayCallAcross(std::int32_t from, std::int32_t callee) const
+    {
+        return mGroup && mGroup->MayCallAcross(from, mItems[static_cast<std::size_t>(callee)].project, callee);
+    }
+
     const ProjectTree &mTree;
+    std::optional<GroupCalls> mGroup;
     std::vector<Item> mItems;
     NameAutomaton mAutomaton;
     PatternLists mBodiesHolding;         // per pattern, the items whose body holds it, in list order
@@ -128,6 +146,11 @@ template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&f
         const Item &caller = mItems[static_cast<std::size_t>(i)];
         if (i == self || caller.node == kNoNode)
             continue;
+        if (caller.project != callee.project) {
+            if (fromName == i && *caller.name != *callee.name && MayCallAcross(caller.project, self))
+                found(static_cast<int>(i), true);
+            continue;
+        }
         if (holdsKey)
             found(static_cast<int>(i), false);
         else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
@@ -136,7 +159,8 @@ template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&f
 }
 
 template <typename Found>
-void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const QString &member, Found &&found)
+void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const QString &member, int project,
+                                Found &&found)
 {
     if (mItemsByName.empty())
         mItemsByName = ItemsNamedBy(&Item::namePattern);
@@ -154,6 +178,11 @@ void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const 
     for (const std::int32_t i : candidates) {
         const Item &callee = mItems[static_cast<std::size_t>(i)];
         const bool holdsName = callee.namePattern == mEmptyNamePattern || mAutomaton.WasFound(callee.namePattern);
+        if (callee.project != project) {
+            if (holdsName && name != *callee.name && MayCallAcross(project, i))
+                found(static_cast<int>(i));
+            continue;
+        }
         if (mAutomaton.WasFound(callee.keyPattern) ||
             (holdsName && name != *callee.name && (member == *callee.member || !callee.isPrivate)))
             found(static_cast<int>(i));

@@ -32,7 +32,7 @@ CallRelation::CallRelation(CallIndex &index, int procedureCount, std::span<const
     mCalledByOther.assign(count, 0);
     for (const OtherCaller &other : otherCallers) {
         if (other.body && !other.body->isEmpty())
-            index.ForEachCalleeOf(*other.body, other.name, other.member,
+            index.ForEachCalleeOf(*other.body, other.name, other.member, other.project,
                                   [&](int p) { mCalledByOther[static_cast<std::size_t>(p)] = 1; });
     }
 }

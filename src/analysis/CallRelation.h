@@ -14,6 +14,7 @@ struct OtherCaller {
     const QString *body = nullptr;
     QString member; // the member key
     QString name;
+    int project = 0; // which project of a group the body belongs to
 };
 
 // Who calls whom among the listed procedures, by list index. Q calls P when Q is not P and Q's

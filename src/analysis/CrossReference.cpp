@@ -14,7 +14,7 @@ CrossReference CrossReference::Build(CallIndex &index, const ProcedureList &proc
     QHash<QString, std::int32_t> fileOfMember;
     for (const MemberFacts &member : members) {
         for (const PropertyBody &property : member.properties)
-            properties.push_back({&property.body, member.key, property.name});
+            properties.push_back({&property.body, member.key, property.name, member.project});
         fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
         xref.mFiles.append(member.file);
     }

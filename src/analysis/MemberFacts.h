@@ -20,6 +20,10 @@ struct MemberFacts {
     QString key;  // the member key, as the procedures' member column shows it
     QString kind; // the upper-case kind word of its project-file line: "MODULE", "FORM", ...
     QString file; // the member file as found, relative to the project's folder, with "/"
+    // In a group: which project the member belongs to, and that project's Type value (empty: the
+    // type the search is given).
+    int project = 0;
+    QString projectType;
     // Names in the letter case written: controls named by "Begin Lib.Type NAME" lines of the
     // form header (each name once), WithEvents variables, and the names of "Implements" lines.
     QStringList controls;

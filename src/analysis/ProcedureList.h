@@ -20,6 +20,7 @@ struct ProcedureItem {
     QString line;             // the raw declaration line
     int lineNumber = 0;       // the declaration's line in its member file, counted from 1
     NodeIndex node = kNoNode; // its declaration node, once added
+    int project = 0;          // which project of a group it belongs to, in the group's order
 };
 
 // Every Sub and Function of the loaded project, in the order the scanner found them.

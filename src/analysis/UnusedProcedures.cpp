@@ -19,15 +19,6 @@ bool IsClassLike(const QString &kind)
     return kKinds.contains(kind);
 }
 
-bool IsComponentType(const QString &type)
-{
-    for (const char *component : {"OleDll", "OleExe", "Control"}) {
-        if (type.compare(QLatin1StringView(component), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Whether the declaration line begins with the word Private; without a scope word a procedure is
 // public to a client.
 bool IsDeclaredPrivate(const QString &line)
@@ -40,12 +31,26 @@ bool IsDeclaredPrivate(const QString &line)
 
 } // namespace
 
+bool UnusedProcedures::IsCallableFromOutside(const QString &memberKind, const QString &declarationLine)
+{
+    return IsClassLike(memberKind) && !IsDeclaredPrivate(declarationLine);
+}
+
+bool UnusedProcedures::IsComponentType(const QString &type)
+{
+    for (const char *component : {"OleDll", "OleExe", "Control"}) {
+        if (type.compare(QLatin1StringView(component), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 UnusedProcedures::UnusedProcedures(std::span<const MemberFacts> members, const QString &projectType)
-    : mComponentProject(IsComponentType(projectType))
 {
     for (const MemberFacts &facts : members) {
         Member member;
         member.kind = facts.kind;
+        member.inComponent = IsComponentType(facts.projectType.isEmpty() ? projectType : facts.projectType);
         for (const QStringList *names : {&facts.controls, &facts.withEventsVariables, &facts.implementedNames}) {
             for (const QString &name : *names)
                 member.handlerPrefixes.insert(name.toLower());
@@ -70,7 +75,7 @@ bool UnusedProcedures::IsRoot(const ProcedureItem &procedure) const
     if (member->kind == QLatin1StringView("MODULE") &&
         name.compare(QLatin1StringView("Main"), Qt::CaseInsensitive) == 0)
         return true;
-    return mComponentProject && IsClassLike(member->kind) && !IsDeclaredPrivate(procedure.line);
+    return member->inComponent && IsCallableFromOutside(member->kind, procedure.line);
 }
 
 std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, const CallRelation &relation) const

@@ -26,7 +26,8 @@ enum class UseState : std::uint8_t {
 // this project (roots), and from them which procedures nothing reaches.
 class UnusedProcedures final {
 public:
-    // projectType: the value of the project file's Type line ("Exe", "OleDll", ...).
+    // projectType: the value of the project file's Type line ("Exe", "OleDll", ...), for the
+    // members that do not name their project's own.
     UnusedProcedures(std::span<const MemberFacts> members, const QString &projectType);
 
     // Roots: event handlers (X_Y with X Form, MDIForm, UserControl, UserDocument, PropertyPage or
@@ -41,13 +42,18 @@ public:
 
     // The value of the first "Type=" line of a project file, quotes removed.
     static QString ReadProjectType(const QStringList &projectLines);
+    // Whether a project of that Type (OleDll, OleExe, Control) serves clients.
+    static bool IsComponentType(const QString &type);
+    // Whether a client of a component can call a procedure of a member of that kind: it is in a
+    // class-like member and not declared Private.
+    static bool IsCallableFromOutside(const QString &memberKind, const QString &declarationLine);
 
 private:
     struct Member {
         QString kind;
         QSet<QString> handlerPrefixes; // controls, WithEvents variables, interfaces; lower case
+        bool inComponent = false;      // its project serves clients
     };
 
     QHash<QString, Member> mMembers; // by member key
-    bool mComponentProject = false;
 };

@@ -4,6 +4,7 @@
 #include "widgets/SystemColours.h"
 
 #include <QBrush>
+#include <QFont>
 
 namespace {
 
@@ -42,10 +43,11 @@ ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
 {
 }
 
-void ProjectTreeModel::SetTree(ProjectTree *tree)
+void ProjectTreeModel::SetTree(ProjectTree *tree, NodeIndex boldNode)
 {
     beginResetModel();
     mTree = tree;
+    mBoldNode = boldNode;
     endResetModel();
 }
 
@@ -102,8 +104,10 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
 {
     if (!mTree || column != 0 || row < 0)
         return QModelIndex();
-    if (!parent.isValid())
-        return row == 0 && mTree->Count() > 0 ? IndexOf(mTree->Root()) : QModelIndex();
+    if (!parent.isValid()) {
+        const ChildRange roots = mTree->Roots();
+        return row < static_cast<int>(roots.size()) ? IndexOf(roots[static_cast<std::size_t>(row)]) : QModelIndex();
+    }
     const NodeIndex node = NodeOf(parent);
     if (parent.column() != 0 || row >= mTree->ChildCount(node))
         return QModelIndex();
@@ -123,7 +127,7 @@ int ProjectTreeModel::rowCount(const QModelIndex &parent) const
     if (!mTree)
         return 0;
     if (!parent.isValid())
-        return mTree->Count() > 0 ? 1 : 0;
+        return static_cast<int>(mTree->Roots().size());
     return parent.column() == 0 ? mTree->ChildCount(NodeOf(parent)) : 0;
 }
 
@@ -152,6 +156,13 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
         return ColourData(node, role);
+    case Qt::FontRole:
+        if (node == mBoldNode) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return QVariant();
     default:
         return QVariant();
     }

@@ -17,8 +17,9 @@ class ProjectTreeModel final : public QAbstractItemModel {
 public:
     explicit ProjectTreeModel(const IconLibrary &icons, QObject *parent = nullptr);
 
-    // Shows another tree, or none. The tree stays the caller's and must outlive its use here.
-    void SetTree(ProjectTree *tree);
+    // Shows another tree, or none, with boldNode (the startup project of a group) in bold. The tree
+    // stays the caller's and must outlive its use here.
+    void SetTree(ProjectTree *tree, NodeIndex boldNode = kNoNode);
     ProjectTree *Tree() const { return mTree; }
 
     // Paints the tree in the four report colours: every node in the page colours, then the
@@ -61,6 +62,7 @@ private:
 
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;
+    NodeIndex mBoldNode = kNoNode;
     TreeColours mColours;
     bool mChecksLocked = false;
 };

@@ -900,6 +900,10 @@ ReportSource frmReport::CurrentReportSource() const
     source.stopped = mProject->cancelled;
     source.cutAtNodes = mProject->cutAtNodes;
     source.protectedFiles = mProject->sourceFiles;
+    if (mProject->group) {
+        for (const ProjectPart &part : mProject->projects)
+            source.groupProjects.push_back({part.root, part.path});
+    }
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i)
         source.colours[i] = ResolvedColour(mSettings.colours[i]);

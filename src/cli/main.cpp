@@ -238,6 +238,10 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     source.cutAtNodes = project.cutAtNodes;
     source.colours = colours;
     source.protectedFiles = project.sourceFiles;
+    if (project.group) {
+        for (const ProjectPart &part : project.projects)
+            source.groupProjects.push_back({part.root, part.path});
+    }
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
     return textWritten && htmlWritten && done ? 0 : 1;

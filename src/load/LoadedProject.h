@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct LoadOptions {
     ViewSwitches switches;
@@ -34,13 +35,25 @@ struct LoadOptions {
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
 
+// One project of a load: the project loaded, or each project of a group that could be read, in the
+// group's order.
+struct ProjectPart {
+    QString path;             // its project file (absolute)
+    QString keyPrefix;        // what begins each of its keys: empty for a project alone
+    NodeIndex root = kNoNode; // its top-level node
+    bool startup = false;     // the group's startup project
+    bool component = false;   // its Type is OleDll, OleExe or Control
+};
+
 // The result of one load, handed back to the caller as one value.
 struct LoadedProject {
     bool loaded = false;    // false: the file was not a project that could be read at all
     bool cancelled = false; // the user stopped the load; the nodes made so far are kept
     // The node budget when it cut the call or caller trees; 0 when they are whole.
     std::int64_t cutAtNodes = 0;
-    QString path;            // the project file as loaded (quotes removed, absolute)
+    QString path;       // the project or group file as loaded (quotes removed, absolute)
+    bool group = false; // a project group (*.vbg) was loaded
+    std::vector<ProjectPart> projects;
     QStringList sourceFiles; // the project file and every member file read, in order
     ViewSwitches switches;   // the switches the load ran with
     ProjectTree tree;

@@ -2,12 +2,142 @@
 
 #include "analysis/DeclarationScanner.h"
 #include "analysis/MemberFacts.h"
+#include "base/MemberPathResolver.h"
+#include "base/PathTools.h"
+#include "base/VbText.h"
+#include "project/GroupFile.h"
 #include "project/ProjectReader.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <vector>
+
+namespace {
+
+// A project file of the load, read and found to be text, before its lines are read.
+struct ProjectFile {
+    QString path; // absolute
+    QStringList lines;
+    bool startup = false;
+};
+
+// The prefix of every key of a group's project: its file's base name and ":", with "(2)", "(3)",
+// ... after the name of a later project whose file has the same base name.
+QString KeyPrefixFor(const QString &path, QSet<QString> &taken)
+{
+    const QString base = PathTools::GetBaseName(path);
+    QString prefix = base;
+    for (int n = 2; taken.contains(prefix.toCaseFolded()); ++n)
+        prefix = QStringLiteral("%1(%2)").arg(base).arg(n);
+    taken.insert(prefix.toCaseFolded());
+    return prefix + u':';
+}
+
+// Reads the project files named by the group file; a project that cannot be read is a problem
+// naming the group's line, and the others are read all the same.
+std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString &givenPath, const LoadOptions &options)
+{
+    std::vector<ProjectFile> files;
+    std::vector<GroupFile::Entry> entries;
+    if (!GroupFile::Read(project.path, givenPath, options.encoding, entries, project.problems))
+        return files;
+    QSet<QString> seen;
+    for (const GroupFile::Entry &entry : entries) {
+        const QString path = QFileInfo(entry.path).absoluteFilePath();
+        QString refusal = ProjectReader::CheckProjectPath(path);
+        if (refusal.isEmpty() && seen.contains(QFileInfo(path).canonicalFilePath()))
+            refusal = QStringLiteral("プロジェクトが二度指定されています: %1")
+                          .arg(QDir::toNativeSeparators(entry.writtenPath));
+        if (!refusal.isEmpty()) {
+            project.problems.append({project.path, entry.lineNumber, refusal});
+            continue;
+        }
+        ProblemList problems;
+        QStringList lines;
+        if (!ProjectReader::ReadProjectFile(path, path, options.encoding, lines, problems)) {
+            for (const Problem &problem : problems)
+                project.problems.append({project.path, entry.lineNumber, problem.message});
+            continue;
+        }
+        project.problems.append(problems);
+        seen.insert(QFileInfo(path).canonicalFilePath());
+        files.push_back({path, std::move(lines), entry.startup});
+    }
+    return files;
+}
+
+// The project files of a load: the project itself, or the projects of a group that can be read.
+// Empty, with a problem saying why, when there is nothing to load.
+std::vector<ProjectFile> ReadProjectFiles(LoadedProject &project, const QString &givenPath, const LoadOptions &options)
+{
+    if (GroupFile::IsGroupPath(givenPath)) {
+        project.group = true;
+        if (!QFileInfo(givenPath).isFile()) {
+            project.problems.append({givenPath, 0, ProjectReader::CheckProjectPath(givenPath)});
+            return {};
+        }
+        return ReadGroupProjects(project, givenPath, options);
+    }
+    const QString refusal = ProjectReader::CheckProjectPath(givenPath);
+    if (!refusal.isEmpty()) {
+        project.problems.append({givenPath, 0, refusal});
+        return {};
+    }
+    std::vector<ProjectFile> files(1);
+    files[0].path = project.path;
+    if (!ProjectReader::ReadProjectFile(project.path, givenPath, options.encoding, files[0].lines, project.problems))
+        files.clear();
+    return files;
+}
+
+// A project of a group that references another of the group ("Reference=*\A" or, for a control
+// project, "Object=*\A" with the other's project file) and may call into it when that one is a
+// component.
+GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<ProjectFile> &files,
+                             const std::vector<MemberFacts> &members)
+{
+    GroupCalls calls;
+    const std::size_t count = project.projects.size();
+    calls.references.assign(count, std::vector<std::uint8_t>(count, 0));
+    QHash<QString, std::size_t> projectOfFile;
+    for (std::size_t p = 0; p < count; ++p) {
+        calls.keyPrefixLength.push_back(static_cast<int>(project.projects[p].keyPrefix.size()));
+        projectOfFile.insert(QFileInfo(project.projects[p].path).canonicalFilePath(), p);
+    }
+    for (std::size_t p = 0; p < count; ++p) {
+        MemberPathResolver resolver(PathTools::GetFolder(files[p].path));
+        for (const QString &line : files[p].lines) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals < 0)
+                continue;
+            const QStringView name = QStringView(line).first(equals);
+            if (name.compare(QLatin1String("Reference"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QLatin1String("Object"), Qt::CaseInsensitive) != 0)
+                continue;
+            QString value = line.mid(equals + 1);
+            value.remove(u'"');
+            value = TrimSpaces(value).toString();
+            if (!value.startsWith(QLatin1String("*\\A"), Qt::CaseInsensitive))
+                continue;
+            const QString other = QFileInfo(resolver.Resolve(value.mid(3))).canonicalFilePath();
+            if (const auto found = projectOfFile.constFind(other);
+                found != projectOfFile.cend() && found.value() != p && project.projects[found.value()].component)
+                calls.references[p][found.value()] = 1;
+        }
+    }
+    QHash<QString, const MemberFacts *> memberOfKey;
+    for (const MemberFacts &member : members)
+        memberOfKey.insert(member.key, &member);
+    for (const ProcedureItem &item : project.procedures.Items()) {
+        const MemberFacts *member = memberOfKey.value(item.member);
+        calls.callableFromOutside.push_back(member && UnusedProcedures::IsCallableFromOutside(member->kind, item.line));
+    }
+    return calls;
+}
+
+} // namespace
 
 LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
 {
@@ -16,40 +146,73 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     const QString path = ProjectReader::RemoveQuotes(rawPath);
     project.path = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 
-    const QString refusal = ProjectReader::CheckProjectPath(path);
-    if (!refusal.isEmpty()) {
-        project.problems.append({path, 0, refusal});
-        return project;
-    }
-    QStringList lines;
-    if (!ProjectReader::ReadProjectFile(project.path, path, options.encoding, lines, project.problems))
+    std::vector<ProjectFile> files = ReadProjectFiles(project, path, options);
+    if (files.empty())
         return project;
     project.loaded = true;
     project.sourceFiles.append(project.path);
     if (options.projectFileRead)
         options.projectFileRead();
 
-    ProjectReadHooks hooks;
-    hooks.encoding = options.encoding;
-    hooks.stop = options.stop;
-    hooks.progress = options.progress;
     project.sources.encoding = options.encoding;
-    const QDir projectFolder = QFileInfo(project.path).absoluteDir();
+    const QDir loadFolder = QFileInfo(project.path).absoluteDir();
     std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
-    hooks.onMember = [&](const MemberSource &member) {
-        project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
-        ScanDeclarations({project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
-                         member.node, member.kind, member.source, member.path);
-        MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
-        facts.key = project.tree.Key(member.node);
-        facts.kind = member.kind;
-        facts.file = projectFolder.relativeFilePath(member.path);
-    };
-    project.cancelled = !ProjectReader::ReadProjectLines(project.path, lines,
-                                                         {project.tree, project.problems, project.sourceFiles}, hooks);
+    std::int64_t linesBefore = 0;
+    std::int64_t allLines = 0;
+    for (const ProjectFile &file : files)
+        allLines += file.lines.size();
+    QSet<QString> prefixesTaken;
+
+    for (std::size_t p = 0; p < files.size() && !project.cancelled; ++p) {
+        const ProjectFile &file = files[p];
+        ProjectPart &part = project.projects.emplace_back();
+        part.path = file.path;
+        part.keyPrefix = project.group ? KeyPrefixFor(file.path, prefixesTaken) : QString();
+        part.root = project.tree.Count();
+        part.startup = file.startup;
+        part.component = UnusedProcedures::IsComponentType(UnusedProcedures::ReadProjectType(file.lines));
+        if (project.group)
+            project.sourceFiles.append(file.path);
+
+        ProjectReadHooks hooks;
+        hooks.encoding = options.encoding;
+        hooks.keyPrefix = part.keyPrefix;
+        hooks.stop = options.stop;
+        // Progress runs over the lines of every project of the load.
+        if (options.progress) {
+            hooks.progress = [&options, linesBefore, allLines](const LoadProgress &progress) {
+                LoadProgress whole = progress;
+                whole.index += linesBefore;
+                whole.count = allLines;
+                options.progress(whole);
+            };
+        }
+        const int procedureCountBefore = project.procedures.Count();
+        const auto projectIndex = static_cast<int>(p);
+        const QString projectType = UnusedProcedures::ReadProjectType(file.lines);
+        hooks.onMember = [&](const MemberSource &member) {
+            project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
+            ScanDeclarations(
+                {project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
+                member.node, member.kind, member.source, member.path);
+            MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
+            facts.key = project.tree.Key(member.node);
+            facts.kind = member.kind;
+            facts.file = loadFolder.relativeFilePath(member.path);
+            facts.project = projectIndex;
+            facts.projectType = projectType;
+        };
+        project.cancelled = !ProjectReader::ReadProjectLines(
+            file.path, file.lines, {project.tree, project.problems, project.sourceFiles}, hooks);
+        for (int i = procedureCountBefore; i < project.procedures.Count(); ++i)
+            project.procedures.At(i).project = projectIndex;
+        linesBefore += file.lines.size();
+    }
+
     if (!project.cancelled) {
         // One index of the bodies serves the trees and the cross reference.
-        CallIndex index(project.tree, project.procedures);
+        const GroupCalls groupCalls = project.group ? WorkOutGroupCalls(project, files, members) : GroupCalls();
+        CallIndex index(project.tree, project.procedures, project.group ? &groupCalls : nullptr);
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
         target.index = &index;
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress,
@@ -57,8 +220,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
         // Every procedure has been read, so the cross reference is whole even when the trees are not.
-        project.xref =
-            CrossReference::Build(index, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+        project.xref = CrossReference::Build(index, project.procedures, members,
+                                             UnusedProcedures::ReadProjectType(files.front().lines));
         project.cancelled = !finished;
         project.cutAtNodes = target.cut ? options.maxNodes : 0;
     }

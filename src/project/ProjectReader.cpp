@@ -128,12 +128,14 @@ private:
 
 bool Reader::Run(const QStringList &lines)
 {
-    const QString rootKey = PathTools::GetFileName(mFileName);
-    const NodeIndex root = mTree.Add(kNoNode, rootKey, rootKey, ImageKey::Project);
-    mInfo = mTree.Add(root, "Info", "情報", ImageKey::Folder1, ImageKey::Folder2);
-    mObject = mTree.Add(root, "Object", "コントロール", ImageKey::Folder1, ImageKey::Folder2);
-    mReference = mTree.Add(root, "Reference", "参照設定", ImageKey::Folder1, ImageKey::Folder2);
-    mFile = mTree.Add(root, "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
+    const QString rootText = PathTools::GetFileName(mFileName);
+    const QString &prefix = mHooks.keyPrefix;
+    // A project of a group comes after the projects before it, as a top-level node of its own.
+    const NodeIndex root = mTree.AddTopLevel(prefix + rootText, rootText, ImageKey::Project);
+    mInfo = mTree.Add(root, prefix + "Info", "情報", ImageKey::Folder1, ImageKey::Folder2);
+    mObject = mTree.Add(root, prefix + "Object", "コントロール", ImageKey::Folder1, ImageKey::Folder2);
+    mReference = mTree.Add(root, prefix + "Reference", "参照設定", ImageKey::Folder1, ImageKey::Folder2);
+    mFile = mTree.Add(root, prefix + "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
 
     bool stopped = false;
     const auto count = static_cast<std::int64_t>(lines.size());
@@ -173,7 +175,7 @@ void Reader::HandleLine(const QString &line, int lineNumber)
 void Reader::AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber)
 {
     QString error;
-    if (mTree.Add(parent, key, text, image, ImageKey::None, &error) == kNoNode)
+    if (mTree.Add(parent, mHooks.keyPrefix + key, text, image, ImageKey::None, &error) == kNoNode)
         AddProblem(lineNumber, error);
 }
 
@@ -245,8 +247,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     }
     // A name given on the line is checked before the file is read: a project that lists one name
     // thousands of times costs a lookup a line, not a read.
-    if (!name.isEmpty() && mTree.ContainsKey(name)) {
-        AddProblem(lineNumber, QStringLiteral("キーが重複しています: %1").arg(Excerpt(name)));
+    if (!name.isEmpty() && mTree.ContainsKey(mHooks.keyPrefix + name)) {
+        AddProblem(lineNumber, QStringLiteral("キーが重複しています: %1").arg(Excerpt(mHooks.keyPrefix + name)));
         return;
     }
 
@@ -276,8 +278,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         name = PathTools::GetBaseName(path.left(path.indexOf(QChar(u'\0'))));
 
     QString error;
-    const NodeIndex member =
-        mTree.Add(mFile, name, path + u'(' + name + u')', ImageKeyFromName(kind), ImageKey::None, &error);
+    const NodeIndex member = mTree.Add(mFile, mHooks.keyPrefix + name, path + u'(' + name + u')',
+                                       ImageKeyFromName(kind), ImageKey::None, &error);
     if (member == kNoNode) {
         AddProblem(lineNumber, error);
         return;

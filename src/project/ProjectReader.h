@@ -30,6 +30,9 @@ struct ProjectReadTarget {
 // What the reader is told and tells while it runs.
 struct ProjectReadHooks {
     QString encoding = QStringLiteral("windows-31j");
+    // What begins every key of the project's nodes: empty for a project alone, the project's own
+    // prefix in a group, so that keys stay unique across the group.
+    QString keyPrefix;
     const std::atomic<bool> *stop = nullptr;            // polled before every line
     std::function<void(const LoadProgress &)> progress; // told of every line
     std::function<void(const MemberSource &)> onMember; // called right after each member file is read

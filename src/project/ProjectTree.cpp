@@ -18,6 +18,7 @@ void ProjectTree::Clear()
     mNodes.clear();
     mPlain.clear();
     mChildLists.clear();
+    mRoots.clear();
     mKeys.clear();
     mCallRootKeyLengths.clear();
     ClearNodeTags();
@@ -60,6 +61,9 @@ NodeIndex ProjectTree::AppendNode(Node node)
         const std::int32_t row = AttachChild(node.parent, index);
         if (!(node.flags & kCall))
             mPlain[static_cast<std::size_t>(node.ref)].row = row;
+    } else {
+        mPlain[static_cast<std::size_t>(node.ref)].row = static_cast<std::int32_t>(mRoots.size());
+        mRoots.push_back(index);
     }
     return index;
 }
@@ -73,6 +77,17 @@ NodeIndex ProjectTree::Add(NodeIndex parent, const QString &key, const QString &
                                        : QStringLiteral("親ノードがありません: %1").arg(Excerpt(key));
         return kNoNode;
     }
+    return AddPlain(parent, key, text, image, selectedImage, error);
+}
+
+NodeIndex ProjectTree::AddTopLevel(const QString &key, const QString &text, ImageKey image, QString *error)
+{
+    return AddPlain(kNoNode, key, text, image, ImageKey::None, error);
+}
+
+NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
+                                ImageKey selectedImage, QString *error)
+{
     if (mKeys.contains(key)) {
         if (error)
             *error = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));

@@ -86,6 +86,9 @@ public:
     // says why in error.
     NodeIndex Add(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
                   ImageKey selectedImage = ImageKey::None, QString *error = nullptr);
+    // Adds another top-level node after the last one: each project of a group has its own.
+    // Refuses a key that is already present.
+    NodeIndex AddTopLevel(const QString &key, const QString &text, ImageKey image, QString *error = nullptr);
     // The same, with the parent given by its key; an empty relative key adds the root.
     NodeIndex Add(const QString &relativeKey, const QString &key, const QString &text, ImageKey image,
                   ImageKey selectedImage = ImageKey::None, QString *error = nullptr);
@@ -99,7 +102,16 @@ public:
     void Reserve(NodeIndex count);
 
     NodeIndex Count() const { return static_cast<NodeIndex>(mNodes.size()); }
+    // The first top-level node: the project's, or the first project's of a group.
     NodeIndex Root() const { return mNodes.empty() ? kNoNode : 0; }
+    // Every top-level node in order: one for a project, one per project read for a group.
+    ChildRange Roots() const { return ChildRange(mRoots.data(), 0, static_cast<NodeIndex>(mRoots.size())); }
+    // The node's siblings, itself included: its parent's children, or the top-level nodes.
+    ChildRange Siblings(NodeIndex node) const
+    {
+        const NodeIndex parent = mNodes[node].parent;
+        return parent == kNoNode ? Roots() : Children(parent);
+    }
     bool IsValid(NodeIndex node) const { return node >= 0 && node < Count(); }
     // The node with that key, call nodes included; kNoNode when there is none. When a node that is
     // not a call node has the key, it is the one found.
@@ -208,6 +220,8 @@ private:
         return (n.flags & kCall) ? mNodes[n.ref].ref : n.ref;
     }
     NodeIndex AppendNode(Node node);
+    NodeIndex AddPlain(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
+                       ImageKey selectedImage, QString *error);
     // Appends child to the children of parent; returns its row.
     std::int32_t AttachChild(NodeIndex parent, NodeIndex child);
     void FindCallNodes(QStringView key, std::vector<NodeIndex> &found, bool firstOnly) const;
@@ -216,6 +230,7 @@ private:
     std::vector<Node> mNodes;
     std::vector<PlainData> mPlain;
     std::vector<std::vector<NodeIndex>> mChildLists;
+    std::vector<NodeIndex> mRoots;   // the top-level nodes in order
     QHash<QString, NodeIndex> mKeys; // nodes other than call nodes
     // The lengths of the keys of nodes that have call nodes below them: a call node's key starts
     // with one of these, followed by "@", so Find tries no other length.

@@ -31,10 +31,7 @@ NodeIndex TreeSearch::NextInDisplayOrder(const ProjectTree &tree, NodeIndex node
     if (tree.ChildCount(node) > 0)
         return tree.Children(node).front();
     for (NodeIndex at = node; at != kNoNode; at = tree.Parent(at)) {
-        const NodeIndex parent = tree.Parent(at);
-        if (parent == kNoNode)
-            break;
-        const auto &siblings = tree.Children(parent);
+        const ChildRange siblings = tree.Siblings(at);
         const auto row = static_cast<std::size_t>(tree.Row(at));
         if (row + 1 < siblings.size())
             return siblings[row + 1];
@@ -44,14 +41,11 @@ NodeIndex TreeSearch::NextInDisplayOrder(const ProjectTree &tree, NodeIndex node
 
 NodeIndex TreeSearch::PreviousInDisplayOrder(const ProjectTree &tree, NodeIndex node)
 {
-    const NodeIndex parent = tree.Parent(node);
-    if (parent == kNoNode)
-        return kNoNode;
     const int row = tree.Row(node);
     if (row == 0)
-        return parent;
+        return tree.Parent(node);
     // The last node of the previous sibling's subtree.
-    NodeIndex at = tree.Children(parent)[static_cast<std::size_t>(row - 1)];
+    NodeIndex at = tree.Siblings(node)[static_cast<std::size_t>(row - 1)];
     while (tree.ChildCount(at) > 0)
         at = tree.Children(at).back();
     return at;
@@ -70,7 +64,7 @@ NodeIndex TreeSearch::Next(NodeIndex from, bool forward, bool *wrapped)
     const auto end = [&] {
         if (forward)
             return mTree.Root();
-        NodeIndex at = mTree.Root();
+        NodeIndex at = mTree.Roots().back();
         while (mTree.ChildCount(at) > 0)
             at = mTree.Children(at).back();
         return at;

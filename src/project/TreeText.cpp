@@ -7,7 +7,10 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
 {
     if (tree.Count() == 0)
         return;
-    std::vector<NodeIndex> stack{tree.Root()};
+    std::vector<NodeIndex> stack;
+    const ChildRange roots = tree.Roots();
+    for (std::size_t i = roots.size(); i-- > 0;)
+        stack.push_back(roots[i]);
     while (!stack.empty()) {
         const NodeIndex node = stack.back();
         stack.pop_back();
@@ -58,7 +61,10 @@ void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringVie
         std::uint32_t generation;
     };
     std::uint32_t generation = 0;
-    std::vector<Entry> stack{{tree.Root(), 0, 0}};
+    std::vector<Entry> stack;
+    const ChildRange roots = tree.Roots();
+    for (std::size_t i = roots.size(); i-- > 0;)
+        stack.push_back({roots[i], 0, 0});
     QString key;
     QString out;
     out.reserve(kOutputPieceSize + 1024);

@@ -24,7 +24,18 @@ struct HtmlColours {
     }
 };
 
-void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFacts &facts, const HtmlColours &colours)
+void WriteBeginning(ReportFile &file, QStringView title, const HtmlColours &colours)
+{
+    file.WriteLine(u"<HTML>");
+    file.WriteLine(u"<HEAD>");
+    file << u"<TITLE>" << HtmlReport::EscapeHtml(title) << u"</TITLE>";
+    file.EndLine();
+    file.WriteLine(u"</HEAD>");
+    file << u"<BODY bgcolor=" << colours.back[0] << u" text=" << colours.text[0] << u">";
+    file.EndLine();
+}
+
+void WriteHeader(ReportFile &file, const ReportFacts &facts, const HtmlColours &colours)
 {
     // The header's cells, rows and fonts are left open, as browsers allow.
     const QString cell = QStringLiteral("<TD><FONT color=%1>").arg(colours.text[1]);
@@ -35,13 +46,6 @@ void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFac
         file << cell << value;
         file.EndLine();
     };
-    file.WriteLine(u"<HTML>");
-    file.WriteLine(u"<HEAD>");
-    file << u"<TITLE>" << HtmlReport::EscapeHtml(outline.Line(0)) << u"</TITLE>";
-    file.EndLine();
-    file.WriteLine(u"</HEAD>");
-    file << u"<BODY bgcolor=" << colours.back[0] << u" text=" << colours.text[0] << u">";
-    file.EndLine();
     file << u"<TABLE width=100% bgcolor=" << colours.back[1] << u">";
     file.EndLine();
     writeRow(u"ファイル名 ", HtmlReport::EscapeHtml(facts.fileName));
@@ -120,12 +124,14 @@ void WriteFooter(ReportFile &file, const ReportFacts &facts)
 ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
 {
     const HtmlColours colours(source.colours);
-    return ReportFile::Save(path, kExtension, source,
-                            [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-                                WriteHeader(file, outline, facts, colours);
-                                WriteTree(file, outline, colours);
-                                WriteFooter(file, facts);
-                            });
+    ReportFile::Parts parts;
+    parts.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours); };
+    parts.project = [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+        WriteHeader(file, facts, colours);
+        WriteTree(file, outline, colours);
+    };
+    parts.end = [](ReportFile &file, const ReportFacts &facts) { WriteFooter(file, facts); };
+    return ReportFile::Save(path, kExtension, source, parts);
 }
 
 QString HtmlReport::EscapeHtml(QStringView text)

@@ -27,9 +27,9 @@ std::optional<qint64> ReadSourceDateEpoch()
 
 } // namespace
 
-ReportFacts ReportFacts::Gather(const ReportSource &source)
+ReportFacts ReportFacts::Gather(const ReportSource &source, const QString &projectPath)
 {
-    const QFileInfo project(source.projectPath);
+    const QFileInfo project(projectPath.isEmpty() ? source.projectPath : projectPath);
     const QString path = project.absoluteFilePath();
     ReportFacts facts;
     facts.fileName = PathTools::GetFileName(path);

@@ -21,7 +21,8 @@ struct ReportFacts {
     // line each, written right after the header; none for a whole load.
     QStringList notes;
 
-    static ReportFacts Gather(const ReportSource &source);
+    // The facts of the project file at projectPath (by default the source's).
+    static ReportFacts Gather(const ReportSource &source, const QString &projectPath = QString());
 
     // The general date form of Japanese Windows: "yyyy/MM/dd H:mm:ss", the date alone at exactly
     // midnight.

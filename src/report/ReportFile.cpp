@@ -76,7 +76,7 @@ bool ReportFile::HasExtension(const QString &path, QStringView extension)
 }
 
 ReportResult ReportFile::Save(const QString &path, QStringView extension, const ReportSource &source,
-                              const WriteBody &writeBody)
+                              const Parts &parts)
 {
     if (HasExtension(path, extension) && (!source.tree || source.tree->Count() == 0)) {
         ReportResult result;
@@ -85,8 +85,21 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         return result;
     }
     return SaveText(path, extension, {source.protectedFiles, source.stop, Encoding::Cp932}, [&](ReportFile &file) {
-        const ReportOutline outline(*source.tree);
-        writeBody(file, outline, ReportFacts::Gather(source));
+        const ReportFacts facts = ReportFacts::Gather(source);
+        if (source.groupProjects.empty()) {
+            const ReportOutline outline(*source.tree, source.tree->Root());
+            parts.begin(file, outline.Line(0));
+            parts.project(file, outline, facts);
+        } else {
+            parts.begin(file, QStringLiteral(". ") + facts.fileName);
+            for (const ReportSource::Project &project : source.groupProjects) {
+                const ReportOutline outline(*source.tree, project.root);
+                // A project with nothing ticked is left out of the group's report.
+                if (outline.IsNodeIncluded(project.root))
+                    parts.project(file, outline, ReportFacts::Gather(source, project.path));
+            }
+        }
+        parts.end(file, facts);
     });
 }
 

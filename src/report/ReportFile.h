@@ -19,7 +19,14 @@ struct ReportSource;
 // an existing file is left untouched when anything fails.
 class ReportFile final {
 public:
-    using WriteBody = std::function<void(ReportFile &, const ReportOutline &, const ReportFacts &)>;
+    // How a report is written: its beginning, each project (its header and its ticked tree), and
+    // its end. A project alone is one project; a group writes each of its projects in turn.
+    struct Parts {
+        // title: the project's line (". Project.vbp"), or the group file's for a group.
+        std::function<void(ReportFile &, QStringView title)> begin;
+        std::function<void(ReportFile &, const ReportOutline &, const ReportFacts &)> project;
+        std::function<void(ReportFile &, const ReportFacts &)> end;
+    };
     using WriteText = std::function<void(ReportFile &)>;
 
     enum class Encoding {
@@ -35,10 +42,10 @@ public:
     };
 
     // The one way to write a report: refuses a path without the extension (in any letter case),
-    // builds the outline and the facts from the source, lets writeBody write the lines, and puts
+    // builds the outlines and the facts from the source, lets the parts write the lines, and puts
     // the file in place.
     static ReportResult Save(const QString &path, QStringView extension, const ReportSource &source,
-                             const WriteBody &writeBody);
+                             const Parts &parts);
     // The same for any other text file this program writes (the procedure list, a graph).
     static ReportResult SaveText(const QString &path, QStringView extension, const Destination &destination,
                                  const WriteText &writeText);

@@ -1,10 +1,10 @@
 #include "report/ReportOutline.h"
 
-ReportOutline::ReportOutline(const ProjectTree &tree) : mTree(tree)
+ReportOutline::ReportOutline(const ProjectTree &tree, NodeIndex root) : mTree(tree)
 {
     MarkIncludedNodes();
-    mEntries.push_back({mTree.Root(), 1});
-    CollectReportLines(mTree.Root(), 2);
+    mEntries.push_back({root, 1});
+    CollectReportLines(root, 2);
 }
 
 void ReportOutline::MarkIncludedNodes()

@@ -17,9 +17,10 @@
 // for every node. Entries hold the node and its level; the line texts are made when asked for.
 class ReportOutline final {
 public:
-    // Builds the outline of the tree, which must hold at least the project node and must outlive
-    // the outline (texts are read from it when asked for).
-    explicit ReportOutline(const ProjectTree &tree);
+    // Builds the outline of the project at root (by default the first, or only, project of the
+    // tree), which must hold at least the project node and must outlive the outline (texts are
+    // read from it when asked for).
+    explicit ReportOutline(const ProjectTree &tree, NodeIndex root = 0);
 
     // Ticked, or a ticked node somewhere below.
     bool IsNodeIncluded(NodeIndex node) const { return mIncluded[static_cast<std::size_t>(node)] != 0; }

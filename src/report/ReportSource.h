@@ -10,14 +10,22 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 // What a report is written from: the loaded project and the window's state that the report
 // prints. The tree is only read.
 struct ReportSource {
     const ProjectTree *tree = nullptr;
     // The project file; the report prints its absolute path's file name and folder, and its
-    // last-modified time.
+    // last-modified time. For a group, the group file.
     QString projectPath;
+    // The projects of a group, each reported in turn under a header of its own; empty for a
+    // project alone (its root is the tree's first node).
+    struct Project {
+        NodeIndex root = kNoNode;
+        QString path; // its project file
+    };
+    std::vector<Project> groupProjects;
     // The switches the load ran with ("表示: " and "種類: " name them).
     ViewSwitches switches;
     // The load was stopped, or its call trees cut by the node budget (the budget; 0 when whole):

@@ -17,31 +17,35 @@ void WriteRule(ReportFile &file)
 
 ReportResult TextReport::Write(const QString &path, const ReportSource &source)
 {
-    return ReportFile::Save(
-        path, kExtension, source, [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-            file << u"ファイル名: " << facts.fileName;
+    ReportFile::Parts parts;
+    parts.begin = [](ReportFile &, QStringView) {};
+    parts.project = [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+        file << u"ファイル名: " << facts.fileName;
+        file.EndLine();
+        file << u"パス: " << facts.folder;
+        file.EndLine();
+        file << u"更新日時: " << facts.modified;
+        file.EndLine();
+        file << u"表示: " << facts.shown;
+        file.EndLine();
+        file << u"種類: " << facts.kind;
+        file.EndLine();
+        for (const QString &note : facts.notes)
+            file.WriteLine(note);
+        WriteRule(file);
+        for (int entry = 0; entry < outline.Count(); ++entry) {
+            // The line "... text", appended in pieces.
+            file.WriteRepeated(u'.', outline.Level(entry));
+            file << u" ";
+            outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
             file.EndLine();
-            file << u"パス: " << facts.folder;
-            file.EndLine();
-            file << u"更新日時: " << facts.modified;
-            file.EndLine();
-            file << u"表示: " << facts.shown;
-            file.EndLine();
-            file << u"種類: " << facts.kind;
-            file.EndLine();
-            for (const QString &note : facts.notes)
-                file.WriteLine(note);
-            WriteRule(file);
-            for (int entry = 0; entry < outline.Count(); ++entry) {
-                // The line "... text", appended in pieces.
-                file.WriteRepeated(u'.', outline.Level(entry));
-                file << u" ";
-                outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
-                file.EndLine();
-            }
-            WriteRule(file);
-            file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
-            file.EndLine();
-            file.WriteLine(facts.writtenAt);
-        });
+        }
+        WriteRule(file);
+    };
+    parts.end = [](ReportFile &file, const ReportFacts &facts) {
+        file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
+        file.EndLine();
+        file.WriteLine(facts.writtenAt);
+    };
+    return ReportFile::Save(path, kExtension, source, parts);
 }

@@ -1,0 +1,128 @@
+// Loading a project group: its projects in order, keys unique across the group, calls across
+// projects only where a reference and the callee's project allow them.
+
+#include "load/ProjectLoad.h"
+#include "support/SampleGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+LoadOptions WithTrees(ViewSwitches::TreeMode mode)
+{
+    LoadOptions options = TempProject::NoCallTrees();
+    options.switches.Call = mode == ViewSwitches::TreeMode::Call;
+    options.switches.Rev = mode == ViewSwitches::TreeMode::Rev;
+    return options;
+}
+
+// The keys of the nodes directly below the node with the given key.
+QStringList ChildKeys(const ProjectTree &tree, const QString &key)
+{
+    QStringList keys;
+    const NodeIndex node = tree.Find(key);
+    if (node == kNoNode)
+        return {"(no node " + key + ")"};
+    for (const NodeIndex child : tree.Children(node))
+        keys << tree.OwnKey(child).toString();
+    return keys;
+}
+
+} // namespace
+
+TEST(GroupLoad, EachProjectIsATopLevelNodeAndAMissingOneIsAProblem)
+{
+    TempProject folder;
+    const LoadedProject group = folder.Load(WriteSampleGroup(folder));
+    ASSERT_TRUE(group.loaded);
+    EXPECT_TRUE(group.group);
+    const ProjectTree &tree = group.tree;
+    QStringList roots;
+    for (const NodeIndex root : tree.Roots())
+        roots << tree.Key(root) + "|" + tree.Text(root);
+    EXPECT_EQ(roots.join(' ').toStdString(), "App:App.vbp|App.vbp Lib:Lib.vbp|Lib.vbp Ctl:Ctl.vbp|Ctl.vbp "
+                                             "Other:Other.vbp|Other.vbp");
+    ASSERT_EQ(group.projects.size(), 4u);
+    EXPECT_TRUE(group.projects[0].startup);
+    EXPECT_FALSE(group.projects[1].startup);
+    EXPECT_EQ(group.projects[1].root, tree.Roots()[1]);
+    EXPECT_EQ(ChildKeys(tree, "Lib:Lib.vbp").join(' ').toStdString(), "Lib:Info Lib:Object Lib:Reference Lib:File");
+
+    ASSERT_EQ(group.problems.size(), 1);
+    EXPECT_EQ(group.problems[0].file, folder.Path("Group1.vbg"));
+    EXPECT_EQ(group.problems[0].line, 6);
+    EXPECT_TRUE(group.problems[0].message.contains("Gone.vbp")) << group.problems[0].message.toStdString();
+}
+
+TEST(GroupLoad, KeysAreUniqueAcrossTheGroupAndNameTheirProject)
+{
+    TempProject folder;
+    const LoadedProject group = folder.Load(WriteSampleGroup(folder), WithTrees(ViewSwitches::TreeMode::Call));
+    const ProjectTree &tree = group.tree;
+    QSet<QString> keys;
+    for (NodeIndex node = 0; node < tree.Count(); ++node) {
+        const QString key = tree.Key(node);
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+        keys.insert(key);
+    }
+    EXPECT_NE(tree.Find(u"App:Common.Shared"), kNoNode);
+    EXPECT_NE(tree.Find(u"Lib:Common.Shared"), kNoNode);
+    for (const ProcedureItem &item : group.procedures.Items()) {
+        EXPECT_EQ(tree.Key(item.node), item.key);
+        const ProjectPart &part = group.projects[static_cast<std::size_t>(item.project)];
+        EXPECT_TRUE(item.key.startsWith(part.keyPrefix)) << item.key.toStdString();
+        EXPECT_TRUE(item.member.startsWith(part.keyPrefix)) << item.member.toStdString();
+    }
+}
+
+TEST(GroupLoad, CallsCrossIntoReferencedComponentsOnly)
+{
+    TempProject folder;
+    const QString path = WriteSampleGroup(folder);
+    const LoadedProject calls = folder.Load(path, WithTrees(ViewSwitches::TreeMode::Call));
+    // Compute of the referenced DLL's class and Refresh2 of the referenced control; not the
+    // private Hidden, not Helper of a module, not Remote of the DLL App does not reference, and
+    // Shared of App's own module, not the DLL's.
+    EXPECT_EQ(ChildKeys(calls.tree, "App:Main.Main").join(' ').toStdString(),
+              "App:Common.Shared Lib:LibClass.Compute Ctl:Gauge.Refresh2");
+    // Found by the bare name, so shown with the member.
+    EXPECT_TRUE(calls.tree.ShowsMember(calls.tree.Children(calls.tree.Find(u"App:Main.Main"))[1]));
+
+    const LoadedProject callers = folder.Load(path, WithTrees(ViewSwitches::TreeMode::Rev));
+    EXPECT_EQ(ChildKeys(callers.tree, "Lib:LibClass.Compute").join(' ').toStdString(), "App:Main.Main");
+    EXPECT_EQ(ChildKeys(callers.tree, "Lib:LibClass.Hidden").join(' ').toStdString(), "");
+    EXPECT_EQ(ChildKeys(callers.tree, "Other:Far.Remote").join(' ').toStdString(), "");
+
+    const auto stateOf = [&](const QString &key) {
+        const int p = callers.procedures.IndexOf(key);
+        return std::make_pair(callers.xref.CallerCount(p), CrossReference::StateText(callers.xref.State(p)));
+    };
+    EXPECT_EQ(stateOf("Lib:LibClass.Compute"), std::make_pair(1, QString()));
+    EXPECT_EQ(stateOf("Lib:LibClass.Hidden"), std::make_pair(0, QStringLiteral("未使用")));
+    EXPECT_EQ(stateOf("Lib:Common.Helper"), std::make_pair(0, QStringLiteral("未使用")));
+    EXPECT_EQ(stateOf("App:Common.Shared"), std::make_pair(1, QString()));
+}
+
+TEST(GroupLoad, AGroupThatCannotBeReadLoadsNothingAndSaysWhy)
+{
+    TempProject folder;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"no VBGROUP line", "Project=A.vbp\r\n", "VBGROUP"},
+        {"every project missing", "VBGROUP 5.0\r\nProject=A.vbp\r\n", "A.vbp"},
+        {"binary", QByteArray("VBGROUP\0\0\0\0\0\0", 13), "テキストではありません"},
+    };
+    for (const auto &c : cases) {
+        folder.WriteBytes("Bad.vbg", c.bytes);
+        const LoadedProject group = folder.Load("Bad.vbg");
+        EXPECT_FALSE(group.loaded) << c.what;
+        ASSERT_FALSE(group.problems.isEmpty()) << c.what;
+        EXPECT_TRUE(group.problems.back().message.contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << group.problems.back().message.toStdString();
+    }
+}
