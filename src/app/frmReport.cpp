@@ -17,6 +17,7 @@
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
+#include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
@@ -346,7 +347,8 @@ void frmReport::UpdateCommandState()
     CommandInputs inputs;
     inputs.projectLoaded = IsProjectLoaded();
     inputs.nodeCount = tree.Count();
-    inputs.rootChecked = tree.Count() > 0 && tree.Checked(tree.Root());
+    for (const NodeIndex root : tree.Roots())
+        inputs.rootChecked = inputs.rootChecked || tree.Checked(root);
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
     inputs.selectedHasSource = selected != kNoNode && (mProject->sources.members.contains(tree.Target(selected)) ||
                                                        mProject->sources.lines.contains(tree.Target(selected)));
@@ -438,7 +440,9 @@ frmReport::ViewState frmReport::CaptureViewState() const
     if (tree.Count() == 0)
         return state;
     const QTreeView *view = mUi->trvReport;
-    std::vector<NodeIndex> open{tree.Root()};
+    std::vector<NodeIndex> open;
+    for (const NodeIndex root : tree.Roots())
+        open.push_back(root);
     for (std::size_t i = 0; i < open.size() && state.expanded.size() < kMostRemembered; ++i) {
         const NodeIndex node = open[i];
         if (!view->isExpanded(mTreeModel->IndexOf(node)))
@@ -574,7 +578,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
         return false;
     QString path = requestedPath;
     if (path.isEmpty()) {
-        dlgReport.filter = QStringLiteral("VBプロジェクト(*.vbp)|*.vbp");
+        dlgReport.filter = QStringLiteral("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg");
         dlgReport.flags =
             FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist | FileDialogRequest::kFileMustExist;
         dlgReport.initDir = mSettings.openPath;
@@ -585,7 +589,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
     }
     path = ProjectReader::RemoveQuotes(path);
     // An empty path, a missing file or another extension loads nothing, silently.
-    if (!ProjectReader::CheckProjectPath(path).isEmpty())
+    if (!CheckLoadPath(path).isEmpty())
         return false;
 
     // The tree is out of sight until the load's closing steps, and the list is empty. The shown
@@ -623,11 +627,8 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
     // The file could not be read after all: the previous project comes back, and the reason shows.
     if (mPrevious)
         InstallProject(std::move(mPrevious));
-    if (IsProjectLoaded()) {
-        const ProjectTree &tree = mProject->tree;
-        mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Root()), true);
-        mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
-    }
+    if (IsProjectLoaded())
+        ExpandProjectsAndFiles();
     SetInfoText(problems.isEmpty() ? QString() : problems.constFirst().message);
     ShowProblems(problems, mProjectPath);
     EndBusy();
@@ -652,8 +653,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
     // The project and its files are open, everything else closed; the project is selected.
     const ProjectTree &tree = mProject->tree;
     if (tree.Count() > 0) {
-        mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Root()), true);
-        mUi->trvReport->setExpanded(mTreeModel->IndexOf(tree.Find(u"File")), true);
+        ExpandProjectsAndFiles();
         SelectNode(tree.Root());
     }
     RestoreViewState(std::exchange(mReloadView, {}));
@@ -669,12 +669,26 @@ void frmReport::FinishLoad(LoadedProject loaded)
     emit LoadFinished();
 }
 
+void frmReport::ExpandProjectsAndFiles()
+{
+    for (const ProjectPart &part : mProject->projects) {
+        mUi->trvReport->setExpanded(mTreeModel->IndexOf(part.root), true);
+        mUi->trvReport->setExpanded(mTreeModel->IndexOf(mProject->tree.Find(part.keyPrefix + QStringLiteral("File"))),
+                                    true);
+    }
+}
+
 void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
 {
     // The old project lives until the models have let go of it.
     const std::unique_ptr<LoadedProject> old = std::move(mProject);
     mProject = std::move(project);
-    mTreeModel->SetTree(&mProject->tree);
+    NodeIndex startup = kNoNode;
+    for (const ProjectPart &part : mProject->projects) {
+        if (mProject->group && part.startup)
+            startup = part.root;
+    }
+    mTreeModel->SetTree(&mProject->tree, startup);
     mListModel->SetList(&mProject->procedures, &mProject->xref);
     mHistory.Clear();
     mSearch.reset();

@@ -153,6 +153,8 @@ private:
     void OnProjectFileRead();
     void OnLoadFinished(LoadedProject &loaded);
     void OnLoadFailed(const ProblemList &problems);
+    // Opens each project's node and its files' folder, as a load leaves them.
+    void ExpandProjectsAndFiles();
     void InstallProject(std::unique_ptr<LoadedProject> project);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
 

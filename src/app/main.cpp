@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char *kHelp =
-    "usage: kestrune [PROJECT.vbp]\n"
-    "Opens the Kestrune window; a project file named here is loaded once the window is up.\n"
+    "usage: kestrune [PROJECT.vbp|GROUP.vbg]\n"
+    "Opens the Kestrune window; a project file or group named here is loaded once the window is up.\n"
     "Each run is a window of its own: a second kestrune PROJECT.vbp opens a new window.\n"
     "  -h, --help          print this help and exit\n"
     "  -platform NAME      the Qt platform to show the window on (xcb, wayland, offscreen, ...)\n"

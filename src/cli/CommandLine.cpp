@@ -136,7 +136,7 @@ QString CommandLine::Parse(const QStringList &arguments)
 QString UsageText()
 {
     return QStringLiteral(
-        "usage: kestrune-report [options] PROJECT.vbp\n"
+        "usage: kestrune-report [options] PROJECT.vbp|GROUP.vbg\n"
         "  --tree              print the tree: level TAB key TAB text TAB image\n"
         "  --procs             print the procedure list: key TAB name TAB member TAB scope TAB kind TAB line\n"
         "  --find TEXT         print the nodes whose text holds TEXT, as --tree prints them\n"

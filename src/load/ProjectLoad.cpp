@@ -72,18 +72,13 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
 // Empty, with a problem saying why, when there is nothing to load.
 std::vector<ProjectFile> ReadProjectFiles(LoadedProject &project, const QString &givenPath, const LoadOptions &options)
 {
-    if (GroupFile::IsGroupPath(givenPath)) {
-        project.group = true;
-        if (!QFileInfo(givenPath).isFile()) {
-            project.problems.append({givenPath, 0, ProjectReader::CheckProjectPath(givenPath)});
-            return {};
-        }
-        return ReadGroupProjects(project, givenPath, options);
-    }
-    const QString refusal = ProjectReader::CheckProjectPath(givenPath);
-    if (!refusal.isEmpty()) {
+    if (const QString refusal = CheckLoadPath(givenPath); !refusal.isEmpty()) {
         project.problems.append({givenPath, 0, refusal});
         return {};
+    }
+    if (GroupFile::IsGroupPath(givenPath)) {
+        project.group = true;
+        return ReadGroupProjects(project, givenPath, options);
     }
     std::vector<ProjectFile> files(1);
     files[0].path = project.path;
@@ -138,6 +133,14 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
 }
 
 } // namespace
+
+QString CheckLoadPath(const QString &path)
+{
+    // A group file missing is said in the words of a project file missing.
+    if (GroupFile::IsGroupPath(path) && QFileInfo(path).isFile())
+        return QString();
+    return ProjectReader::CheckProjectPath(path);
+}
 
 LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
 {

@@ -9,3 +9,7 @@
 // and at the end every node is ticked and the procedure bodies are dropped. When the path fails the
 // checks or the file cannot be read, the result is not loaded and holds one problem saying why.
 LoadedProject LoadProject(const QString &path, const LoadOptions &options);
+
+// Why a path cannot be loaded, or an empty string when it can: empty path, no such file, another
+// extension than "vbp" or "vbg" (any letter case).
+QString CheckLoadPath(const QString &path);

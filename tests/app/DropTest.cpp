@@ -3,10 +3,13 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
+#include "support/SampleGroup.h"
 #include "support/TempProject.h"
 
 #include <QDropEvent>
+#include <QFont>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -108,11 +111,36 @@ private slots:
         }
     }
 
-    void droppedGroupOrMissingFileLoadsNothing()
+    void droppedGroupShowsEachProjectWithTheStartupProjectInBold()
     {
         TempProject files;
-        files.Write("Group.vbg", "VBGROUP 5.0\nStartupProject=a.vbp\n");
-        for (const QString &path : {files.Path("Group.vbg"), files.Path("Missing.vbp")}) {
+        const QString group = files.Path(WriteSampleGroup(files));
+        const auto data = DraggedUrls({QUrl::fromLocalFile(group)});
+        bool taken = false;
+        QVERIFY(WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+        QVERIFY(taken);
+        QCOMPARE(mWindow->windowTitle(), group);
+        QVERIFY(mWindow->IsProjectLoaded());
+        // The missing fourth project is the one problem; the others are shown in the group's order.
+        QCOMPARE(mWindow->Project().problems.size(), 1);
+        const ProjectTreeModel *model = TreeModel(*mWindow);
+        QCOMPARE(model->rowCount(), 4);
+        const QTreeView *view = TreeView(*mWindow);
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex project = model->index(row, 0);
+            QCOMPARE(model->parent(project), QModelIndex());
+            QCOMPARE(project.data(Qt::FontRole).value<QFont>().bold(), row == 0);
+            QVERIFY(view->isExpanded(project));
+            QVERIFY(view->isExpanded(model->index(3, 0, project))); // its files
+        }
+        QCOMPARE(model->index(1, 0).data().toString(), QString("Lib.vbp"));
+        QVERIFY(mWindow->Action("actSaveText")->isEnabled());
+    }
+
+    void droppedMissingFileLoadsNothing()
+    {
+        TempProject files;
+        for (const QString &path : {files.Path("Missing.vbg"), files.Path("Missing.vbp")}) {
             const auto data = DraggedUrls({QUrl::fromLocalFile(path)});
             bool taken = false;
             QVERIFY(!WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));

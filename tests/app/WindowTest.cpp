@@ -194,7 +194,7 @@ private slots:
         window.Action("actOpen")->trigger();
         QCOMPARE(mPrompts->dialogs.size(), 1);
         const FileDialogRequest &asked = mPrompts->dialogs.first();
-        QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp)|*.vbp"));
+        QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg"));
         QCOMPARE(asked.flags, FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
                                   FileDialogRequest::kFileMustExist);
         QCOMPARE(asked.initDir, window.OpenPath());

@@ -2,12 +2,26 @@
 
 #include <QDirIterator>
 
+namespace {
+
+QStringList CorpusFiles(const QString &pattern)
+{
+    QStringList files;
+    QDirIterator it(KESTRUNE_CORPUS_DIR, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+} // namespace
+
 QStringList CorpusProjects()
 {
-    QStringList projects;
-    QDirIterator it(KESTRUNE_CORPUS_DIR, {"*.vbp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        projects << it.next();
-    projects.sort();
-    return projects;
+    return CorpusFiles("*.vbp");
+}
+
+QStringList CorpusGroups()
+{
+    return CorpusFiles("*.vbg");
 }
