@@ -5,9 +5,11 @@
 //    and on generated projects of 5,000 and 20,000 procedures;
 // 2. on the 20,000-procedure project, --tree --mode call against --procs, at the default budget
 //    and at a budget of 4,000,000 nodes;
-// 3. the memory of a call node: the slope of peak memory over the node budget, at five budgets.
+// 3. the memory of a call node: the slope of peak memory over the node budget, at five budgets;
+// 4. a project group of four generated 5,000-procedure projects against one generated
+//    20,000-procedure project, declarations only and with call trees.
 //
-//   kestrune_load_bench [--rounds N] [--skip-corpus]
+//   kestrune_load_bench [--rounds N] [--skip-corpus] [--group-only]
 
 #include "ProcessRun.h"
 #include "load/ProjectLoad.h"
@@ -93,6 +95,43 @@ void CompareWithTools(const QString &name, const QString &projectPath, const QSt
           haveCtags ? qPrintable(QStringLiteral("%1 x").arg(MedianRatio(ours, Cpu(runs[2])), 0, 'f', 2)) : "-");
 }
 
+// Four generated projects of 5,000 procedures in one group against one of 20,000: the same number
+// of procedures, lines and calls, read as a group.
+void CompareGroupWithOneProject(const QString &scratch, int rounds)
+{
+    SyntheticProjectSize size;
+    size.procedures = 20000;
+    const QString single = SyntheticProject::Large(size).WriteTo(scratch + "/single");
+    QString group = "VBGROUP 5.0\r\n";
+    size.procedures = 5000;
+    for (std::uint32_t part = 1; part <= 4; ++part) {
+        size.seed = part;
+        const QString path = SyntheticProject::Large(size).WriteTo(scratch + QStringLiteral("/group/p%1").arg(part));
+        group += QStringLiteral("%1=p%2/%3\r\n")
+                     .arg(part == 1 ? "StartupProject" : "Project")
+                     .arg(part)
+                     .arg(QFileInfo(path).fileName());
+    }
+    const QString groupFile = scratch + "/group/Four.vbg";
+    QFile file(groupFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(groupFile));
+    file.write(group.toLatin1());
+    file.close();
+
+    Print("\n4. a group of four generated 5000 against one generated 20000 (processor time, peak memory)\n");
+    const QList<QStringList> modes = {{"--tree", "--mode", "none"}, {"--procs", "--mode", "call"}};
+    for (const QStringList &mode : modes) {
+        const auto runs = RunPaired({QStringList{KESTRUNE_REPORT_EXE} + mode + QStringList{groupFile},
+                                     QStringList{KESTRUNE_REPORT_EXE} + mode + QStringList{single}},
+                                    rounds);
+        Print("  %-22s group %7.0f ms %6.0f MB   one project %7.0f ms %6.0f MB   time %.2f x  memory %.2f x\n",
+              qPrintable(mode.join(' ')), Median(Cpu(runs[0])) * 1e3, Median(Peak(runs[0])),
+              Median(Cpu(runs[1])) * 1e3, Median(Peak(runs[1])), MedianRatio(Cpu(runs[0]), Cpu(runs[1])),
+              MedianRatio(Peak(runs[0]), Peak(runs[1])));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -100,16 +139,23 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     int rounds = 5;
     bool corpus = true;
+    bool groupOnly = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == "--rounds" && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
         else if (args[i] == "--skip-corpus")
             corpus = false;
+        else if (args[i] == "--group-only")
+            groupOnly = true;
     }
     const bool haveCtags = !QStandardPaths::findExecutable("ctags").isEmpty();
     QTemporaryDir scratch;
     Print("load average %s; %d rounds; medians of processor time\n\n", qPrintable(LoadAverage()), rounds);
+    if (groupOnly) {
+        CompareGroupWithOneProject(scratch.path(), rounds);
+        return 0;
+    }
 
     Print("1. declarations only (--tree --mode none) against read+decode (cat | iconv) and ctags\n");
     Print("%-26s %5s %8s %9s %9s %9s %9s %9s\n", "project", "files", "MB", "ours ms", "floor ms", "ctags ms",
@@ -151,5 +197,6 @@ int main(int argc, char *argv[])
         Print("  %9.0f nodes  %7.1f MB\n", budget, Median(peak));
     }
     Print("  slope: %.1f bytes per call node\n", Slope(nodes, peaks));
+    CompareGroupWithOneProject(scratch.path(), rounds);
     return 0;
 }
