@@ -126,3 +126,38 @@ TEST(GroupLoad, AGroupThatCannotBeReadLoadsNothingAndSaysWhy)
             << c.what << ": " << group.problems.back().message.toStdString();
     }
 }
+
+TEST(GroupLoad, ProgressRunsOverTheWholeGroupAndAStopEndsIt)
+{
+    TempProject folder;
+    const QString path = WriteSampleGroup(folder);
+    // The project files' lines: App 6, Lib 4, Ctl 3, Other 3.
+    const std::int64_t allLines = 16;
+    std::vector<std::int64_t> seen;
+    LoadOptions options = TempProject::NoCallTrees();
+    options.progress = [&](const LoadProgress &progress) {
+        if (progress.phase == LoadProgress::Phase::Reading) {
+            EXPECT_EQ(progress.count, allLines);
+            seen.push_back(progress.index);
+        }
+    };
+    const LoadedProject whole = folder.Load(path, options);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(allLines));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], static_cast<std::int64_t>(i) + 1);
+
+    // A stop while Lib's lines are read: what was made so far is kept, and no later project is read.
+    std::atomic<bool> stop = false;
+    options.stop = &stop;
+    options.progress = [&](const LoadProgress &progress) {
+        if (progress.phase == LoadProgress::Phase::Reading && progress.index == 8)
+            stop = true;
+    };
+    const LoadedProject stopped = folder.Load(path, options);
+    EXPECT_TRUE(stopped.loaded);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.tree.Roots().size(), 2u);
+    EXPECT_NE(stopped.tree.Find(u"App:Main.Main"), kNoNode);
+    EXPECT_EQ(stopped.tree.Find(u"Ctl:Ctl.vbp"), kNoNode);
+    EXPECT_FALSE(stopped.tree.HasTags());
+}
