@@ -929,7 +929,12 @@ bool frmReport::SaveReport(const ReportCommand &command)
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
     // A report of hundreds of thousands of lines is more than a browser or an editor opens well.
-    if (const int lines = command.fromTicks ? ReportOutline(mProject->tree).Count() : 0; lines > kLargeReportLines) {
+    int lines = 0;
+    if (command.fromTicks) {
+        for (const NodeIndex root : mProject->tree.Roots())
+            lines += ReportOutline(mProject->tree, root).Count();
+    }
+    if (lines > kLargeReportLines) {
         const QString question =
             QStringLiteral("レポートは %1 行になります。続けますか？\n"
                            "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
