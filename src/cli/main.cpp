@@ -237,6 +237,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     source.stopped = project.cancelled;
     source.cutAtNodes = project.cutAtNodes;
     source.colours = colours;
+    source.encoding = command.reportEncoding;
     source.protectedFiles = project.sourceFiles;
     const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
     const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);

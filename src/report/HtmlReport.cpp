@@ -24,7 +24,8 @@ struct HtmlColours {
     }
 };
 
-void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFacts &facts, const HtmlColours &colours)
+void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFacts &facts, const HtmlColours &colours,
+                 bool utf8)
 {
     // The header's cells, rows and fonts are left open, as browsers allow.
     const QString cell = QStringLiteral("<TD><FONT color=%1>").arg(colours.text[1]);
@@ -37,6 +38,10 @@ void WriteHeader(ReportFile &file, const ReportOutline &outline, const ReportFac
     };
     file.WriteLine(u"<HTML>");
     file.WriteLine(u"<HEAD>");
+    // A browser takes a page without a declaration for the reader's own code page, which on a
+    // Japanese desktop is 932; UTF-8 must be declared.
+    if (utf8)
+        file.WriteLine(u"<META charset=utf-8>");
     file << u"<TITLE>" << HtmlReport::EscapeHtml(outline.Line(0)) << u"</TITLE>";
     file.EndLine();
     file.WriteLine(u"</HEAD>");
@@ -122,7 +127,7 @@ ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
     const HtmlColours colours(source.colours);
     return ReportFile::Save(path, kExtension, source,
                             [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-                                WriteHeader(file, outline, facts, colours);
+                                WriteHeader(file, outline, facts, colours, source.encoding == ReportEncoding::Utf8);
                                 WriteTree(file, outline, colours);
                                 WriteFooter(file, facts);
                             });
