@@ -229,11 +229,9 @@ QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const Q
     if (hadErrors)
         *hadErrors = decoder.hasError();
     // Those converters put U+001A (SUBSTITUTE) where a byte sequence is invalid; a real 0x1A byte
-    // comes out as another character in code page 932. Shown and written as the replacement
-    // character, it is seen for what it is (and a report writes "?" for it). Without an error
-    // there is nothing to replace, and a code page that reads 0x1A as U+001A keeps it.
-    if (decoder.hasError())
-        text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
+    // comes out as another character. Shown and written as the replacement character, it is seen
+    // for what it is (and a report writes "?" for it).
+    text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
     return text;
 }
 

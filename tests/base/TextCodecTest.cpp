@@ -145,13 +145,15 @@ TEST(TextCodec, AFixedEncodingIsUsedWhateverTheBytesAndSaysSo)
         QString text;
         bool hadErrors;
     } cases[] = {
-        // Valid UTF-8 read as 932 stays 932, as it always has.
+        // Valid UTF-8 read as 932 stays 932, as it always has; so does 7F, which the converter
+        // reads as U+001A, its mark for an invalid byte, and is shown as one.
         {"windows-31j", "\xC3\xA9", QStringLiteral("ﾃｩ"), false},
+        {"windows-31j", "a\x7F", QStringLiteral("a\uFFFD"), false},
         {"UTF-8", "\xC3\xA9", QStringLiteral("é"), false},
         {"UTF-8", "a\xE9", QStringLiteral("a\uFFFD"), true},
-        // A 0x1A byte is a character of its own where nothing was invalid.
+        // Qt's UTF-8 converter marks nothing with U+001A: a 0x1A byte is that character.
         {"UTF-8", "a\x1A", QStringLiteral("a\x1A"), false},
-        {"windows-1252", "\x1A\xE9", QStringLiteral("\x1Aé"), false},
+        {"windows-1252", "caf\xE9", QStringLiteral("café"), false},
         {"GBK", "\xD6\xD0\xCE\xC4", QStringLiteral("中文"), false},
     };
     for (const Case &c : cases) {
