@@ -407,6 +407,11 @@ private slots:
         files.Write("p.vbp", "Type=Exe\nTitle=\"库存管理\"\nModule=modA; a.bas\n", "GBK");
         files.Write("a.bas", "Public Sub 显示数据()\nEnd Sub\n", "GBK");
         {
+            // A setting edited by hand to an encoding the menu does not offer reads as the default.
+            QSettings raw(SettingsFile(), QSettings::IniFormat);
+            raw.setValue("SourceEncoding", "no-such-encoding");
+        }
+        {
             frmReport &window = NewWindow();
             const QMenu *encodings = Menu(window, "mnuEncoding");
             QVERIFY(encodings);
