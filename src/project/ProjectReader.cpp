@@ -139,7 +139,7 @@ private:
     NodeIndex mFile = kNoNode;
     MemberPathResolver mResolver;
     QHash<RegularFile::Identity, std::shared_ptr<const SourceFile>> mRead;
-    QSet<const SourceFile *> mNoted; // the files whose encoding has been said
+    QSet<QString> mNoted; // the files whose encoding has been said
 };
 
 bool Reader::Run(const QStringList &lines)
@@ -304,8 +304,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     }
     // Said once per file, however many lines name it.
     if (const QString note = EncodingNote(mHooks.encoding, source->decodedAs);
-        !note.isEmpty() && !mNoted.contains(source.get())) {
-        mNoted.insert(source.get());
+        !note.isEmpty() && !mNoted.contains(resolved)) {
+        mNoted.insert(resolved);
         mTarget.problems.append({resolved, 0, note});
     }
     if (source->invalidBytes)
