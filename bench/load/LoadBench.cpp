@@ -126,8 +126,8 @@ void CompareGroupWithOneProject(const QString &scratch, int rounds)
                                      QStringList{KESTRUNE_REPORT_EXE} + mode + QStringList{single}},
                                     rounds);
         Print("  %-22s group %7.0f ms %6.0f MB   one project %7.0f ms %6.0f MB   time %.2f x  memory %.2f x\n",
-              qPrintable(mode.join(' ')), Median(Cpu(runs[0])) * 1e3, Median(Peak(runs[0])),
-              Median(Cpu(runs[1])) * 1e3, Median(Peak(runs[1])), MedianRatio(Cpu(runs[0]), Cpu(runs[1])),
+              qPrintable(mode.join(' ')), Median(Cpu(runs[0])) * 1e3, Median(Peak(runs[0])), Median(Cpu(runs[1])) * 1e3,
+              Median(Peak(runs[1])), MedianRatio(Cpu(runs[0]), Cpu(runs[1])),
               MedianRatio(Peak(runs[0]), Peak(runs[1])));
     }
 }

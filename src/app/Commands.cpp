@@ -4,6 +4,7 @@
 #include "app/IconLibrary.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <array>
@@ -58,6 +59,32 @@ const QStringList &Commands::DepthNames()
         for (int depth = 1; depth <= kCallDepthLimit; ++depth)
             depths.append(QStringLiteral("actDepth%1").arg(depth));
         return depths;
+    }();
+    return names;
+}
+
+const QList<EncodingChoice> &Commands::EncodingChoices()
+{
+    static const QList<EncodingChoice> choices = {
+        {"actEncoding932", "windows-31j", QT_TRANSLATE_NOOP("Commands", "932 (シフトJIS)")},
+        {"actEncodingAuto", "auto", QT_TRANSLATE_NOOP("Commands", "自動判定")},
+        {"actEncodingUtf8", "UTF-8", QT_TRANSLATE_NOOP("Commands", "UTF-8")},
+        {"actEncoding1252", "windows-1252", QT_TRANSLATE_NOOP("Commands", "Windows-1252 (西欧)")},
+        {"actEncodingGbk", "GBK", QT_TRANSLATE_NOOP("Commands", "GBK (936 簡体字中国語)")},
+        {"actEncodingBig5", "Big5", QT_TRANSLATE_NOOP("Commands", "Big5 (950 繁体字中国語)")},
+        // Code page 949 holds all of EUC-KR and the syllables that Korean Windows adds to it.
+        {"actEncoding949", "windows-949", QT_TRANSLATE_NOOP("Commands", "EUC-KR/UHC (949 韓国語)")},
+    };
+    return choices;
+}
+
+const QStringList &Commands::EncodingMenu()
+{
+    static const QStringList names = [] {
+        QStringList items;
+        for (const EncodingChoice &choice : EncodingChoices())
+            items.append(QString::fromLatin1(choice.name));
+        return items + QStringList{kSeparator, "actReportUtf8"};
     }();
     return names;
 }
@@ -120,6 +147,15 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     }
+    const auto addCheckable = [&](const char *name, const char *caption) {
+        auto *action = new QAction(QCoreApplication::translate("Commands", caption), owner);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        mActions.insert(action->objectName(), action);
+    };
+    for (const EncodingChoice &choice : EncodingChoices())
+        addCheckable(choice.name, choice.caption);
+    addCheckable("actReportUtf8", QT_TRANSLATE_NOOP("Commands", "レポートをUTF-8で保存"));
 }
 
 QAction *Commands::Get(const QString &name) const

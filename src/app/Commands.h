@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,13 @@ struct CommandInfo {
     bool checkable = false;
 };
 
+// A choice of the View menu's "文字コード": the command and the encoding the next load reads in.
+struct EncodingChoice {
+    const char *name;     // "actEncoding932", ...
+    const char *encoding; // as TextCodec takes it: "windows-31j", "auto", "UTF-8", ...
+    const char *caption;  // the menu caption, translated in the context "Commands"
+};
+
 // The commands of the window, made once: menus and toolbar are built from their names.
 class Commands final {
 public:
@@ -30,6 +38,10 @@ public:
     static const QStringList &RecentNames();
     // The call-tree depths 1 to 10 of the View menu's "呼出ツリーの深さ", in order.
     static const QStringList &DepthNames();
+    // The encodings of the "文字コード" menu, code page 932 (the default) first.
+    static const QList<EncodingChoice> &EncodingChoices();
+    // The "文字コード" menu's items: the encodings, then the report encoding's check item.
+    static const QStringList &EncodingMenu();
     // The menus' items in order.
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();

@@ -125,6 +125,9 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
     mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
     commands.Fill(*mnuDepth, Commands::DepthNames());
+    mnuEncoding = mnuView->addMenu(tr("文字コード"));
+    mnuEncoding->setObjectName(QStringLiteral("mnuEncoding"));
+    commands.Fill(*mnuEncoding, Commands::EncodingMenu());
     mnuView->addSeparator();
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);

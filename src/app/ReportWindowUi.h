@@ -73,6 +73,7 @@ public:
     QMenu *mnuTree = nullptr;
     QMenu *mnuView = nullptr;
     QMenu *mnuDepth = nullptr;
+    QMenu *mnuEncoding = nullptr;
     QMenu *mnuHelp = nullptr;
 
 protected:

@@ -26,6 +26,9 @@ struct WindowSettings {
     bool showSource = false;       // the source pane beside the tree
     QString editorCommand;         // "code -g %f:%l" and the like; empty: the desktop's program for the file
     bool csvInCodePage932 = false; // the procedure list as CSV in code page 932 rather than UTF-8
+    // The encoding the next load reads in, as TextCodec names it: one of the "文字コード" menu's.
+    QString sourceEncoding = QStringLiteral("windows-31j");
+    bool reportInUtf8 = false; // the text and HTML reports in UTF-8 rather than code page 932
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -50,5 +53,7 @@ struct WindowSettings {
         describe("ShowSource", settings.showSource);
         describe("EditorCommand", settings.editorCommand);
         describe("CsvCodePage932", settings.csvInCodePage932);
+        describe("SourceEncoding", settings.sourceEncoding);
+        describe("ReportUtf8", settings.reportInUtf8);
     }
 };

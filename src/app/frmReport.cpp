@@ -167,6 +167,16 @@ void frmReport::WireCommands()
             ShowSwitches();
         });
     }
+    auto *encodings = new QActionGroup(this);
+    for (const EncodingChoice &choice : Commands::EncodingChoices()) {
+        QAction *action = act[choice.name];
+        encodings->addAction(action);
+        connect(action, &QAction::triggered, this, [this, encoding = QString::fromLatin1(choice.encoding)] {
+            mSettings.sourceEncoding = encoding;
+            ShowSwitches();
+        });
+    }
+    connect(act["actReportUtf8"], &QAction::triggered, this, [this](bool on) { mSettings.reportInUtf8 = on; });
     for (ViewPanel *panel : mUi->pnlViews) {
         connect(panel, &ViewPanel::Clicked, this, [this](const QString &key) {
             for (const SwitchInfo &view : kSwitchTable) {
@@ -279,6 +289,19 @@ void frmReport::ShowSwitches()
     mCommands->Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
     Action("actShowSource")->setChecked(mSettings.showSource);
     Action("actCsvCp932")->setChecked(mSettings.csvInCodePage932);
+    for (const EncodingChoice &choice : Commands::EncodingChoices())
+        Action(choice.name)->setChecked(QLatin1String(choice.encoding) == ChosenEncoding());
+    Action("actReportUtf8")->setChecked(mSettings.reportInUtf8);
+}
+
+QString frmReport::ChosenEncoding() const
+{
+    // A setting edited by hand to something the menu does not offer reads as the default.
+    for (const EncodingChoice &choice : Commands::EncodingChoices()) {
+        if (mSettings.sourceEncoding.compare(QLatin1String(choice.encoding), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(choice.encoding);
+    }
+    return QString::fromLatin1(Commands::EncodingChoices().first().encoding);
 }
 
 void frmReport::ShowColours()
@@ -610,6 +633,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
     // The switches in force now apply to the whole load.
     options.switches = mSettings.switches;
     options.depthLimit = mSettings.callDepth;
+    options.encoding = ChosenEncoding();
     mLoader->Start(path, std::move(options));
     return true;
 }
@@ -918,6 +942,7 @@ ReportSource frmReport::CurrentReportSource() const
         for (const ProjectPart &part : mProject->projects)
             source.groupProjects.push_back({part.root, part.path});
     }
+    source.encoding = mSettings.reportInUtf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i)
         source.colours[i] = ResolvedColour(mSettings.colours[i]);

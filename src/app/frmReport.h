@@ -117,6 +117,8 @@ private:
     // What the window shows of its state.
     void ShowCaption();
     void ShowSwitches();
+    // The encoding of the "文字コード" menu that the settings name, or the default one.
+    QString ChosenEncoding() const;
     void ShowColours();
     void UpdateCommandState();
 

@@ -20,10 +20,10 @@ unsigned CodePageOf(const QString &encoding)
     } kCodePages[] = {
         {"windows-31j", 932},   {"shift_jis", 932},     {"sjis", 932},          {"cp932", 932},
         {"ms932", 932},         {"gbk", 936},           {"gb2312", 936},        {"cp936", 936},
-        {"euc-kr", 949},        {"cp949", 949},         {"big5", 950},          {"cp950", 950},
-        {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252},
-        {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256},
-        {"windows-1257", 1257}, {"windows-1258", 1258},
+        {"euc-kr", 949},        {"cp949", 949},         {"windows-949", 949},   {"big5", 950},
+        {"cp950", 950},         {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251},
+        {"windows-1252", 1252}, {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
+        {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258},
     };
     for (const auto &entry : kCodePages) {
         if (encoding.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
@@ -84,6 +84,12 @@ void ForEachPiece(QByteArrayView body, qsizetype pieceBytes, const std::function
     }
 }
 
+bool IsUtf8(const QString &encoding)
+{
+    return encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ||
+           encoding.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0;
+}
+
 // Decodes body into one string, piece by piece, with a Qt decoder.
 QString DecodeInPieces(QStringDecoder &decoder, QByteArrayView body, qsizetype pieceBytes)
 {
@@ -97,7 +103,69 @@ QString DecodeInPieces(QStringDecoder &decoder, QByteArrayView body, qsizetype p
     return text;
 }
 
+// Qt's own UTF-8 converter takes any size: decoded in one piece.
+QString DecodeUtf8(QByteArrayView body, bool *hadErrors)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = DecodeInPieces(decoder, body, body.size());
+    if (hadErrors)
+        *hadErrors = decoder.hasError();
+    return text;
+}
+
+// Text without a byte-order mark in the named encoding (the default one when nothing here converts
+// it); decodedAs gets the encoding used.
+QString DecodeText(QByteArrayView body, const QString &encoding, QString &decodedAs, bool *hadErrors,
+                   qsizetype pieceBytes)
+{
+    if (IsUtf8(encoding)) {
+        decodedAs = QStringLiteral("UTF-8");
+        return DecodeUtf8(body, hadErrors);
+    }
+    TextCodec::Converter converter;
+    if (ChooseConverter(encoding, decodedAs, converter))
+        return TextCodec::DecodeWith(converter, body, decodedAs, hadErrors, pieceBytes);
+    decodedAs.clear();
+    if (hadErrors)
+        *hadErrors = true;
+    return QString();
+}
+
+// The rule of "auto" for text without a byte-order mark: the first of code page 932 and UTF-8 in
+// which every byte sequence is valid, else Windows-1252, where every byte is a character. Code page
+// 932 comes first so that a project that reads as it always has is read as it always has been.
+QString DecodeAuto(QByteArrayView body, QString &decodedAs, bool *hadErrors, qsizetype pieceBytes)
+{
+    for (const char *candidate : {TextCodec::kDefaultEncoding, "UTF-8"}) {
+        bool errors = false;
+        QString text = DecodeText(body, QString::fromLatin1(candidate), decodedAs, &errors, pieceBytes);
+        if (!errors) {
+            if (hadErrors)
+                *hadErrors = false;
+            return text;
+        }
+    }
+    return DecodeText(body, QStringLiteral("windows-1252"), decodedAs, hadErrors, pieceBytes);
+}
+
 } // namespace
+
+bool TextCodec::IsAuto(const QString &encoding)
+{
+    return encoding.compare(QLatin1String(kAutoEncoding), Qt::CaseInsensitive) == 0;
+}
+
+QString TextCodec::ConverterName(const QString &name)
+{
+    if (name.compare(QLatin1String("euc-kr"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("windows-949");
+    return name;
+}
+
+bool TextCodec::IsCodePage932(const QString &decodedAs)
+{
+    return CodePageOf(decodedAs) == 932;
+}
 
 QList<TextCodec::Converter> TextCodec::Converters(const QString &encoding)
 {
@@ -111,11 +179,18 @@ QList<TextCodec::Converter> TextCodec::Converters(const QString &encoding)
 
 bool TextCodec::IsKnownEncoding(const QString &name)
 {
+    if (IsAuto(name))
+        return IsKnownEncoding(QString::fromLatin1(kDefaultEncoding)) &&
+               IsKnownEncoding(QStringLiteral("windows-1252"));
     return !Converters(name).isEmpty();
 }
 
 QString TextCodec::CheckEncoding(const QString &encoding)
 {
+    if (IsAuto(encoding)) {
+        const QString problem = CheckEncoding(QString::fromLatin1(kDefaultEncoding));
+        return problem.isEmpty() ? CheckEncoding(QStringLiteral("windows-1252")) : problem;
+    }
     const QList<Converter> converters = Converters(encoding);
     if (converters.isEmpty())
         return QStringLiteral("文字コード %1 の変換がこの環境にないため、ファイルを読めません").arg(encoding);
@@ -224,6 +299,22 @@ QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool
 QString TextCodec::Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors,
                           qsizetype pieceBytes)
 {
+    return Decode(bytes, content, encoding, nullptr, hadErrors, pieceBytes);
+}
+
+QString TextCodec::Decode(const QByteArray &bytes, Content content, const QString &encoding, QString *decodedAs,
+                          bool *hadErrors, qsizetype pieceBytes)
+{
+    QString used;
+    QString text = DecodeContent(bytes, content, encoding, used, hadErrors, pieceBytes);
+    if (decodedAs)
+        *decodedAs = used;
+    return text;
+}
+
+QString TextCodec::DecodeContent(const QByteArray &bytes, Content content, const QString &encoding, QString &decodedAs,
+                                 bool *hadErrors, qsizetype pieceBytes)
+{
     QByteArrayView body(bytes);
     // The decoder is made in place and never moved: the converters of other encodings than UTF-8
     // and UTF-16 count their errors in the object they were made in, so a moved decoder would
@@ -231,15 +322,16 @@ QString TextCodec::Decode(const QByteArray &bytes, Content content, const QStrin
     std::optional<QStringDecoder> decoder;
     switch (content) {
     case Content::Utf8Bom:
-        decoder.emplace(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        body = body.sliced(3);
-        break;
+        decodedAs = QStringLiteral("UTF-8");
+        return DecodeUtf8(body.sliced(3), hadErrors);
     case Content::Utf16LE:
+        decodedAs = QStringLiteral("UTF-16LE");
         decoder.emplace(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFF\xFE"))
             body = body.sliced(2);
         break;
     case Content::Utf16BE:
+        decodedAs = QStringLiteral("UTF-16BE");
         decoder.emplace(QStringDecoder::Utf16BE, QStringConverter::Flag::Stateless);
         if (body.startsWith("\xFE\xFF"))
             body = body.sliced(2);
@@ -248,18 +340,13 @@ QString TextCodec::Decode(const QByteArray &bytes, Content content, const QStrin
         if (hadErrors)
             *hadErrors = true;
         return QString();
-    case Content::Text: {
-        QString known;
-        Converter converter;
-        if (ChooseConverter(encoding, known, converter))
-            return DecodeWith(converter, body, known, hadErrors, pieceBytes);
-        if (hadErrors)
-            *hadErrors = true;
-        return QString();
+    case Content::Text:
+        if (IsAuto(encoding))
+            return DecodeAuto(body, decodedAs, hadErrors, pieceBytes);
+        return DecodeText(body, encoding, decodedAs, hadErrors, pieceBytes);
     }
-    }
-    // Qt's own UTF-8 and UTF-16 converters take any size, and a byte 0A is no line end in UTF-16:
-    // decoded in one piece.
+    // Qt's own UTF-16 converters take any size, and a byte 0A is no line end in UTF-16: decoded in
+    // one piece.
     QString text = DecodeInPieces(*decoder, body, body.size());
     if (hadErrors)
         *hadErrors = decoder->hasError();

@@ -11,6 +11,9 @@
 class TextCodec final {
 public:
     static constexpr const char *kDefaultEncoding = "windows-31j";
+    // Not an encoding but a rule, judged per file: a byte-order mark decides; otherwise bytes that
+    // are valid code page 932 are read as 932, else valid UTF-8 as UTF-8, else Windows-1252.
+    static constexpr const char *kAutoEncoding = "auto";
     // Text in a code page is handed to the converter in pieces of about this many bytes, each
     // ending after a line end, so that no converter is ever given more than it can take (a
     // converter that fails on a huge input gives back nothing, as if every byte were invalid).
@@ -26,8 +29,14 @@ public:
     enum class Converter { Qt, System };
     // The converters that can handle the encoding here, the one used first.
     static QList<Converter> Converters(const QString &encoding);
-    // True when some converter can handle the encoding.
+    // True when some converter can handle the encoding (for "auto": each encoding it may choose).
     static bool IsKnownEncoding(const QString &name);
+    static bool IsAuto(const QString &encoding);
+    // The converter's name for an encoding as the command line and the settings name it: "utf-8",
+    // "gbk", "big5" and the like as Qt knows them; "euc-kr" is read as code page 949 (Unified
+    // Hangul Code), which holds every EUC-KR character and the syllables that Korean Windows adds.
+    // Any other name is given back as it is.
+    static QString ConverterName(const QString &name);
     // Empty when text of the encoding can be read and written here; otherwise why not, in a
     // sentence for the user. Checked at start-up, so that files never just read as empty.
     static QString CheckEncoding(const QString &encoding);
@@ -40,6 +49,13 @@ public:
     // The same for bytes whose content has already been judged.
     static QString Decode(const QByteArray &bytes, Content content, const QString &encoding, bool *hadErrors = nullptr,
                           qsizetype pieceBytes = kDecodePieceBytes);
+    // The same, also saying which encoding the text was read in: for text, the encoding given or,
+    // for "auto", the one the bytes were judged to be in; "UTF-8", "UTF-16LE" or "UTF-16BE" for a
+    // byte-order mark; empty for binary content.
+    static QString Decode(const QByteArray &bytes, Content content, const QString &encoding, QString *decodedAs,
+                          bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
+    // True when decodedAs (as Decode gives it) is code page 932 under any of its names.
+    static bool IsCodePage932(const QString &decodedAs);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.
     static QStringList SplitLines(const QString &text);
@@ -51,4 +67,8 @@ public:
     static QString DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding,
                               bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
     static QByteArray EncodeWith(Converter converter, const QString &text, const QString &encoding);
+
+private:
+    static QString DecodeContent(const QByteArray &bytes, Content content, const QString &encoding, QString &decodedAs,
+                                 bool *hadErrors, qsizetype pieceBytes);
 };

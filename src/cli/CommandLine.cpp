@@ -66,9 +66,13 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--encoding")) {
             if (!value(v))
                 return QStringLiteral("--encoding needs a name");
-            if (!TextCodec::IsKnownEncoding(v))
+            if (!TextCodec::IsKnownEncoding(TextCodec::ConverterName(v)))
                 return QStringLiteral("unknown encoding: %1").arg(v);
-            load.encoding = v;
+            load.encoding = TextCodec::ConverterName(v);
+        } else if (arg == QLatin1String("--report-encoding")) {
+            if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
+                return QStringLiteral("--report-encoding needs cp932 or utf-8");
+            reportEncoding = v == QLatin1String("utf-8") ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
         } else if (arg == QLatin1String("--max-nodes")) {
             bool ok = false;
             if (!value(v) || (load.maxNodes = v.toLongLong(&ok), !ok) || load.maxNodes < 1)
@@ -149,7 +153,9 @@ QString UsageText()
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
         "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
-        "  --encoding NAME     encoding of the source files (default windows-31j)\n"
+        "  --encoding NAME     encoding of the source files (default windows-31j): auto (judged file by\n"
+        "                      file), utf-8, windows-1252, gbk, big5, euc-kr or another name Qt knows\n"
+        "  --report-encoding ENC  cp932 (the default) or utf-8: encoding of the text and HTML reports\n"
         "  --version           print the description and the version\n"
         "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
         "  --unused            print the same for the unused procedures only\n"

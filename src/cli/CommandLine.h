@@ -4,6 +4,7 @@
 #include "load/LoadedProject.h"
 #include "report/ProcedureCsv.h"
 #include "report/ReportFile.h"
+#include "report/ReportSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,10 +19,11 @@ struct CommandLine {
     bool printVersion = false;
     bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;
-    QString textReport;      // --text FILE
-    QString htmlReport;      // --html FILE
-    QStringList uncheckKeys; // --uncheck KEY, in order
-    QString colours;         // --colors C0,C1,C2,C3 as given
+    QString textReport;                                    // --text FILE
+    QString htmlReport;                                    // --html FILE
+    QStringList uncheckKeys;                               // --uncheck KEY, in order
+    QString colours;                                       // --colors C0,C1,C2,C3 as given
+    ReportEncoding reportEncoding = ReportEncoding::Cp932; // --report-encoding cp932 or utf-8
 
     // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--graph-depth N] [--svg FILE].
     bool printCrossReference = false;

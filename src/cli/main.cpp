@@ -237,6 +237,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     source.stopped = project.cancelled;
     source.cutAtNodes = project.cutAtNodes;
     source.colours = colours;
+    source.encoding = command.reportEncoding;
     source.protectedFiles = project.sourceFiles;
     if (project.group) {
         for (const ProjectPart &part : project.projects)

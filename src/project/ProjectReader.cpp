@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -34,7 +35,21 @@ struct SourceFile {
     qint64 size = 0;
     bool binary = false;
     bool invalidBytes = false;
+    QString decodedAs; // the encoding it was read in
 };
+
+// The problem that says which encoding a file was read in, when the encoding was judged from its
+// bytes and is not code page 932; empty otherwise.
+QString EncodingNote(const QString &chosen, const QString &decodedAs)
+{
+    if (!TextCodec::IsAuto(chosen) || decodedAs.isEmpty() || TextCodec::IsCodePage932(decodedAs))
+        return QString();
+    // The names as people write them; the converters' own names differ only in letter case.
+    const QString shown = decodedAs.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("Windows-1252")
+                              : decodedAs;
+    return QStringLiteral("文字コード %1 として読みました").arg(shown);
+}
 
 // The problem text for a member file that could not be read, or an empty string; path is the file
 // as this member names it.
@@ -74,8 +89,8 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding)
     source.binary = content == TextCodec::Content::Binary;
     if (source.binary)
         return source;
-    source.source =
-        std::make_shared<const SourceText>(TextCodec::Decode(file.bytes, content, encoding, &source.invalidBytes));
+    source.source = std::make_shared<const SourceText>(
+        TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes));
     return source;
 }
 
@@ -124,6 +139,7 @@ private:
     NodeIndex mFile = kNoNode;
     MemberPathResolver mResolver;
     QHash<RegularFile::Identity, std::shared_ptr<const SourceFile>> mRead;
+    QSet<QString> mNoted; // the files whose encoding has been said
 };
 
 bool Reader::Run(const QStringList &lines)
@@ -288,6 +304,12 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         AddProblem(lineNumber, refusal);
         return;
     }
+    // Said once per file, however many lines name it.
+    if (const QString note = EncodingNote(mHooks.encoding, source->decodedAs);
+        !note.isEmpty() && !mNoted.contains(resolved)) {
+        mNoted.insert(resolved);
+        mTarget.problems.append({resolved, 0, note});
+    }
     if (source->invalidBytes)
         mTarget.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
     if (mHooks.onMember)
@@ -326,13 +348,17 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
         problems.append({givenPath, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(why)});
         return false;
     }
-    if (TextCodec::Sniff(file.bytes) == TextCodec::Content::Binary) {
+    const TextCodec::Content content = TextCodec::Sniff(file.bytes);
+    if (content == TextCodec::Content::Binary) {
         problems.append(
             {givenPath, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
         return false;
     }
     bool invalidBytes = false;
-    lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, encoding, &invalidBytes));
+    QString decodedAs;
+    lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, content, encoding, &decodedAs, &invalidBytes));
+    if (const QString note = EncodingNote(encoding, decodedAs); !note.isEmpty())
+        problems.append({path, 0, note});
     if (invalidBytes)
         problems.append({path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
     return true;

@@ -24,10 +24,14 @@ struct HtmlColours {
     }
 };
 
-void WriteBeginning(ReportFile &file, QStringView title, const HtmlColours &colours)
+void WriteBeginning(ReportFile &file, QStringView title, const HtmlColours &colours, bool utf8)
 {
     file.WriteLine(u"<HTML>");
     file.WriteLine(u"<HEAD>");
+    // A browser takes a page without a declaration for the reader's own code page, which on a
+    // Japanese desktop is 932; UTF-8 must be declared.
+    if (utf8)
+        file.WriteLine(u"<META charset=utf-8>");
     file << u"<TITLE>" << HtmlReport::EscapeHtml(title) << u"</TITLE>";
     file.EndLine();
     file.WriteLine(u"</HEAD>");
@@ -124,8 +128,9 @@ void WriteFooter(ReportFile &file, const ReportFacts &facts)
 ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
 {
     const HtmlColours colours(source.colours);
+    const bool utf8 = source.encoding == ReportEncoding::Utf8;
     ReportFile::Parts parts;
-    parts.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours); };
+    parts.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours, utf8); };
     parts.project = [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
         WriteHeader(file, facts, colours);
         WriteTree(file, outline, colours);

@@ -84,7 +84,8 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         result.reason = QStringLiteral("プロジェクトが読み込まれていません");
         return result;
     }
-    return SaveText(path, extension, {source.protectedFiles, source.stop, Encoding::Cp932}, [&](ReportFile &file) {
+    const Encoding encoding = source.encoding == ReportEncoding::Utf8 ? Encoding::Utf8 : Encoding::Cp932;
+    return SaveText(path, extension, {source.protectedFiles, source.stop, encoding}, [&](ReportFile &file) {
         const ReportFacts facts = ReportFacts::Gather(source);
         if (source.groupProjects.empty()) {
             const ReportOutline outline(*source.tree, source.tree->Root());

@@ -12,6 +12,9 @@
 #include <functional>
 #include <vector>
 
+// The encodings a text or HTML report can be written in.
+enum class ReportEncoding { Cp932, Utf8 };
+
 // What a report is written from: the loaded project and the window's state that the report
 // prints. The tree is only read.
 struct ReportSource {
@@ -34,6 +37,9 @@ struct ReportSource {
     std::int64_t cutAtNodes = 0;
     // The four back colours; the HTML report paints with them.
     ReportColours colours = kDefaultReportColours;
+    // Code page 932 ("?" for what it cannot hold), or UTF-8 without a byte-order mark; the HTML
+    // report in UTF-8 says so in its head.
+    ReportEncoding encoding = ReportEncoding::Cp932;
     // Files a report is never written over: the loaded project file and its members.
     QStringList protectedFiles;
     // Polled while the report is written; when set, the write stops and nothing is put in place.

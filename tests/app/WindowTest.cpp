@@ -85,9 +85,10 @@ private slots:
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
                  QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "呼出関係図", "-", "戻る", "進む", "-",
                               "エディタで開く", "エディタの指定..."}));
-        QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
-                 QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成", "呼出ツリーの深さ", "-", "ソース表示", "未使用のみ表示"}));
+        QCOMPARE(
+            Captions(Menu(window, "mnuView")->actions()),
+            QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
+                         "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "-", "ソース表示", "未使用のみ表示"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -398,6 +399,57 @@ private slots:
         for (NodeIndex node = 0; node < tree.Count(); ++node)
             deepest = std::max(deepest, tree.Depth(node));
         QCOMPARE(deepest, 2);
+    }
+
+    void encodingIsChosenKeptAndUsedByTheNextLoad()
+    {
+        TempProject files;
+        files.Write("p.vbp", "Type=Exe\nTitle=\"库存管理\"\nModule=modA; a.bas\n", "GBK");
+        files.Write("a.bas", "Public Sub 显示数据()\nEnd Sub\n", "GBK");
+        {
+            // A setting edited by hand to an encoding the menu does not offer reads as the default.
+            QSettings raw(SettingsFile(), QSettings::IniFormat);
+            raw.setValue("SourceEncoding", "no-such-encoding");
+        }
+        {
+            frmReport &window = NewWindow();
+            const QMenu *encodings = Menu(window, "mnuEncoding");
+            QVERIFY(encodings);
+            QCOMPARE(encodings->title(), QString("文字コード"));
+            QCOMPARE(
+                Captions(encodings->actions()),
+                QStringList({"932 (シフトJIS)", "自動判定", "UTF-8", "Windows-1252 (西欧)", "GBK (936 簡体字中国語)",
+                             "Big5 (950 繁体字中国語)", "EUC-KR/UHC (949 韓国語)", "-", "レポートをUTF-8で保存"}));
+            QVERIFY(window.Action("actEncoding932")->isChecked());
+            QVERIFY(!window.Action("actReportUtf8")->isChecked());
+            // Read as code page 932 the names come out as something else.
+            QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+            QCOMPARE(window.Project().tree.Find(u"modA.显示数据"), kNoNode);
+            window.Action("actEncodingGbk")->trigger();
+            window.Action("actReportUtf8")->trigger();
+            QVERIFY(window.Action("actEncodingGbk")->isChecked());
+            QVERIFY(!window.Action("actEncoding932")->isChecked());
+            // The choice waits for the next load.
+            QCOMPARE(window.Project().tree.Find(u"modA.显示数据"), kNoNode);
+            QVERIFY(window.close());
+        }
+        mWindow.reset();
+        {
+            QSettings written(SettingsFile(), QSettings::IniFormat);
+            QCOMPARE(written.value("SourceEncoding").toString(), QString("GBK"));
+        }
+        frmReport &window = NewWindow();
+        QVERIFY(window.Action("actEncodingGbk")->isChecked());
+        QVERIFY(window.Action("actReportUtf8")->isChecked());
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        QVERIFY(window.Project().tree.Find(u"modA.显示数据") != kNoNode);
+        QVERIFY(window.Project().problems.isEmpty());
+        // The report in UTF-8 holds the Chinese that code page 932 cannot, and says it is UTF-8.
+        mPrompts->chosenFiles = {files.Path("r.htm")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
+        const QString html = QString::fromUtf8(files.ReadBytes("r.htm"));
+        QVERIFY(html.startsWith("<HTML>\r\n<HEAD>\r\n<META charset=utf-8>\r\n"));
+        QVERIFY(html.contains("タイトル 库存管理"));
     }
 
     void resizeKeepsThreeToOne()

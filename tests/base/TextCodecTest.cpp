@@ -24,6 +24,8 @@ const TextCase kTextCases[] = {
     {"gbk", "\xD6\xD0\xCE\xC4", QStringLiteral("中文")},
     {"big5", "\xA4\xA4\xA4\xE5", QStringLiteral("中文")},
     {"euc-kr", "\xC7\xD1\xB1\xDB", QStringLiteral("한글")},
+    // 81 41 is one of the syllables code page 949 adds to EUC-KR.
+    {"windows-949", "\xC7\xD1\x81\x41", QStringLiteral("한갂")},
 };
 
 QString ConverterName(TextCodec::Converter converter)
@@ -88,4 +90,90 @@ TEST(TextCodec, SaysPlainlyWhenAnEncodingCannotBeConverted)
     EXPECT_FALSE(TextCodec::IsKnownEncoding("no-such-encoding"));
     EXPECT_EQ(TextCodec::CheckEncoding("no-such-encoding"),
               QStringLiteral("文字コード no-such-encoding の変換がこの環境にないため、ファイルを読めません"));
+}
+
+TEST(TextCodec, AutoJudgesEachFileByItsBytes)
+{
+    const struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+        const char *decodedAs;
+    } cases[] = {
+        // After the mark C3 A9 is "é", though it is valid code page 932 too.
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF' caf\xC3\xA9", QStringLiteral("' café"), "UTF-8"},
+        {"UTF-16LE byte-order mark",
+         QByteArray("\xFF\xFE"
+                    "c\0a\0f\0\xE9\0",
+                    10),
+         QStringLiteral("café"), "UTF-16LE"},
+        {"UTF-16BE byte-order mark",
+         QByteArray("\xFE\xFF"
+                    "\0c\0a\0f\0\xE9",
+                    10),
+         QStringLiteral("café"), "UTF-16BE"},
+        {"code page 932", "' \x93\xFA\x96\x7B\x8C\xEA\r\nSub \xB1()", QStringLiteral("' 日本語\r\nSub ｱ()"),
+         "windows-31j"},
+        {"UTF-8, invalid in 932", "' \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", QStringLiteral("' 日本語"), "UTF-8"},
+        {"Windows-1252, neither 932 nor UTF-8",
+         "' caf\xE9 \x80\r\nSub \xDC"
+         "ber()",
+         QStringLiteral("' café €\r\nSub Über()"), "windows-1252"},
+        // C3 A9 is "é" in UTF-8 and two half-width katakana in code page 932: 932 comes first.
+        {"valid 932 and valid UTF-8", "\xC3\xA9", QStringLiteral("ﾃｩ"), "windows-31j"},
+        {"pure ASCII", "Sub Main()\r\nEnd Sub\r\n", QStringLiteral("Sub Main()\r\nEnd Sub\r\n"), "windows-31j"},
+        {"empty", "", QString(), "windows-31j"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString decodedAs;
+        bool hadErrors = true;
+        const QString text =
+            TextCodec::Decode(c.bytes, TextCodec::Sniff(c.bytes), TextCodec::kAutoEncoding, &decodedAs, &hadErrors);
+        EXPECT_EQ(text.toStdU32String(), c.text.toStdU32String());
+        EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
+        EXPECT_FALSE(hadErrors);
+        EXPECT_EQ(TextCodec::IsCodePage932(decodedAs), QByteArray(c.decodedAs) == "windows-31j");
+    }
+}
+
+TEST(TextCodec, AFixedEncodingIsUsedWhateverTheBytesAndSaysSo)
+{
+    const struct Case {
+        const char *encoding;
+        QByteArray bytes;
+        QString text;
+        bool hadErrors;
+    } cases[] = {
+        // Valid UTF-8 read as 932 stays 932, as it always has; so does 7F, which the converter
+        // reads as U+001A, its mark for an invalid byte, and is shown as one.
+        {"windows-31j", "\xC3\xA9", QStringLiteral("ﾃｩ"), false},
+        {"windows-31j", "a\x7F", QStringLiteral("a\uFFFD"), false},
+        {"UTF-8", "\xC3\xA9", QStringLiteral("é"), false},
+        {"UTF-8", "a\xE9", QStringLiteral("a\uFFFD"), true},
+        // Qt's UTF-8 converter marks nothing with U+001A: a 0x1A byte is that character.
+        {"UTF-8", "a\x1A", QStringLiteral("a\x1A"), false},
+        {"windows-1252", "caf\xE9", QStringLiteral("café"), false},
+        {"GBK", "\xD6\xD0\xCE\xC4", QStringLiteral("中文"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.encoding + (": " + c.bytes.toHex(' ')).toStdString());
+        QString decodedAs;
+        bool hadErrors = !c.hadErrors;
+        EXPECT_EQ(TextCodec::Decode(c.bytes, TextCodec::Content::Text, c.encoding, &decodedAs, &hadErrors), c.text);
+        EXPECT_EQ(hadErrors, c.hadErrors);
+        EXPECT_EQ(decodedAs.compare(c.encoding, Qt::CaseInsensitive), 0) << decodedAs.toStdString();
+    }
+}
+
+TEST(TextCodec, TheCommandLineNamesAreKnownAndEucKrReadsCodePage949)
+{
+    for (const char *name : {"auto", "AUTO", "utf-8", "windows-1252", "gbk", "big5", "euc-kr", "windows-31j"}) {
+        EXPECT_TRUE(TextCodec::IsKnownEncoding(TextCodec::ConverterName(name))) << name;
+        EXPECT_EQ(TextCodec::CheckEncoding(TextCodec::ConverterName(name)), QString()) << name;
+    }
+    bool hadErrors = true;
+    EXPECT_EQ(TextCodec::Decode("\xC7\xD1\x81\x41", TextCodec::ConverterName("euc-kr"), &hadErrors),
+              QStringLiteral("한갂"));
+    EXPECT_FALSE(hadErrors);
 }

@@ -1,0 +1,104 @@
+// Projects written on other than Japanese Windows: read in the encoding chosen, or judged file by
+// file with "auto", which names each file it did not read as code page 932.
+
+#include "base/TextCodec.h"
+#include "load/ProjectLoad.h"
+#include "load/SourceExcerpt.h"
+#include "support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ProblemsOf(const LoadedProject &loaded)
+{
+    QStringList out;
+    for (const Problem &p : loaded.problems)
+        out << p.ToString();
+    return out;
+}
+
+LoadOptions WithEncoding(const QString &encoding)
+{
+    LoadOptions options = TempProject::NoCallTrees();
+    options.encoding = encoding;
+    return options;
+}
+
+// The project's title, a procedure's name and a comment in its body, all in the language of the
+// encoding; a member file that names itself.
+struct LanguageCase {
+    const char *encoding;
+    QString title;
+    QString procedure;
+    QString comment;
+};
+
+const LanguageCase kLanguages[] = {
+    {"GBK", QStringLiteral("库存管理"), QStringLiteral("显示数据"), QStringLiteral("' 中文注释：数据")},
+    {"windows-1252", QStringLiteral("Gestión"), QStringLiteral("Überprüfen"), QStringLiteral("' café à 5 €")},
+    {"Big5", QStringLiteral("庫存管理"), QStringLiteral("顯示資料"), QStringLiteral("' 中文註解")},
+    {"windows-949", QStringLiteral("재고 관리"), QStringLiteral("표시"), QStringLiteral("' 한국어 주석 갂")},
+    {"UTF-8", QStringLiteral("Ünïcode 日本"), QStringLiteral("表示"), QStringLiteral("' 混在 é 中文")},
+};
+
+QString ModuleText(const LanguageCase &c)
+{
+    return "Attribute VB_Name = \"modA\"\nPublic Sub " + c.procedure + "()\n    " + c.comment + "\nEnd Sub\n";
+}
+
+} // namespace
+
+TEST(SourceEncoding, MemberFilesReadRightInTheEncodingChosen)
+{
+    for (const LanguageCase &c : kLanguages) {
+        SCOPED_TRACE(c.encoding);
+        TempProject project;
+        project.Write("p.vbp", "Type=Exe\nTitle=\"" + c.title + "\"\nModule=modA; a.bas\n", c.encoding);
+        project.Write("a.bas", ModuleText(c), c.encoding);
+        const LoadedProject loaded = project.Load("p.vbp", WithEncoding(c.encoding));
+        ASSERT_TRUE(loaded.loaded);
+        EXPECT_TRUE(loaded.problems.isEmpty()) << ProblemsOf(loaded).join('\n').toStdString();
+        EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), "タイトル " + c.title);
+        const NodeIndex procedure = loaded.tree.Find("modA." + c.procedure);
+        ASSERT_NE(procedure, kNoNode);
+        // The source pane reads the file again, in the same encoding.
+        const SourceExcerpt excerpt = SourceExcerpt::Of(loaded, procedure);
+        ASSERT_EQ(excerpt.lines.size(), 3);
+        EXPECT_EQ(excerpt.lines.at(1).trimmed(), c.comment);
+    }
+}
+
+TEST(SourceEncoding, AutoReadsEachFileByItselfAndNamesThoseNotInCodePage932)
+{
+    TempProject project;
+    // The project file itself in Windows-1252 (E9 before a quote is no character of code page 932);
+    // members in 932, UTF-8 without and with a mark, and 1252; one file listed twice.
+    const QString vbp = project.Write("p.vbp",
+                                      "Type=Exe\nTitle=\"Café\"\nModule=modJ; j.bas\nModule=modU; u.bas\n"
+                                      "Module=modB; b.bas\nModule=modW; w.bas\nModule=modW2; w.bas\n",
+                                      "windows-1252");
+    project.Write("j.bas", "Public Sub 初期化()\n    ' 日本語\nEnd Sub\n");
+    const QString u = project.Write("u.bas", "Public Sub 显示()\n    ' 中文 é\nEnd Sub\n", "UTF-8");
+    const QString b = project.WriteBytes("b.bas", "\xEF\xBB\xBFPublic Sub Tick()\r\nEnd Sub\r\n");
+    const QString w = project.Write("w.bas", "Public Sub Überprüfen()\n    ' café\nEnd Sub\n", "windows-1252");
+
+    const LoadedProject loaded = project.Load("p.vbp", WithEncoding(TextCodec::kAutoEncoding));
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(ProblemsOf(loaded), QStringList({
+                                      vbp + ": 文字コード Windows-1252 として読みました",
+                                      u + ": 文字コード UTF-8 として読みました",
+                                      b + ": 文字コード UTF-8 として読みました",
+                                      w + ": 文字コード Windows-1252 として読みました",
+                                  }));
+    EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), "タイトル Café");
+    for (const char16_t *key : {u"modJ.初期化", u"modU.显示", u"modB.Tick", u"modW.Überprüfen", u"modW2.Überprüfen"})
+        EXPECT_NE(loaded.tree.Find(key), kNoNode) << QString::fromUtf16(key).toStdString();
+    EXPECT_EQ(SourceExcerpt::Of(loaded, loaded.tree.Find(u"modU.显示")).lines.value(1).trimmed(), "' 中文 é");
+
+    // Read as code page 932 the same project says nothing of encodings, only of the bytes that
+    // are not 932.
+    const LoadedProject as932 = project.Load("p.vbp");
+    for (const QString &problem : ProblemsOf(as932))
+        EXPECT_FALSE(problem.contains("として読みました")) << problem.toStdString();
+}
