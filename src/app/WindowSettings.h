@@ -2,6 +2,7 @@
 
 #include "analysis/CallTrees.h"
 #include "app/SwitchTable.h"
+#include "base/Translation.h"
 #include "project/ViewSwitches.h"
 #include "report/ReportColours.h"
 
@@ -26,6 +27,7 @@ struct WindowSettings {
     bool showSource = false;       // the source pane beside the tree
     QString editorCommand;         // "code -g %f:%l" and the like; empty: the desktop's program for the file
     bool csvInCodePage932 = false; // the procedure list as CSV in code page 932 rather than UTF-8
+    QString language = QString::fromLatin1(Translation::kJapanese); // of the window's texts: "ja" or "en"
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -50,5 +52,6 @@ struct WindowSettings {
         describe("ShowSource", settings.showSource);
         describe("EditorCommand", settings.editorCommand);
         describe("CsvCodePage932", settings.csvInCodePage932);
+        describe(Translation::kSettingsKey, settings.language);
     }
 };
