@@ -150,10 +150,12 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);
     mnuHelp = addMenu("mnuHelp", Commands::HelpMenu());
+#ifndef KESTRUNE_NO_TRANSLATIONS
     // In both languages at once, so that it is found whichever is shown.
     mnuLanguage = mnuHelp->addMenu(QStringLiteral("言語 / Language"));
     mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
     commands.Fill(*mnuLanguage, Commands::LanguageNames());
+#endif
 }
 
 void ReportWindowUi::CreateToolBar(const Commands &commands)

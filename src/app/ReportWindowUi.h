@@ -77,6 +77,7 @@ public:
     QMenu *mnuView = nullptr;
     QMenu *mnuDepth = nullptr;
     QMenu *mnuHelp = nullptr;
+    // "言語 / Language"; none in a build without the translation.
     QMenu *mnuLanguage = nullptr;
 
 protected:

@@ -116,6 +116,9 @@ class LanguageTest final : public QObject {
 private slots:
     void init()
     {
+#ifdef KESTRUNE_NO_TRANSLATIONS
+        QSKIP("built without Qt's translation tools: no English translation, no language menu");
+#endif
         mDir = std::make_unique<QTemporaryDir>();
         mPrompts = std::make_unique<PromptBoxDouble>();
     }
@@ -305,7 +308,10 @@ private slots:
     }
 
 private:
-    QString SettingsFile() const { return mDir->filePath(QStringLiteral("Kestrune.ini")); }
+    QString SettingsFile() const
+    {
+        return mDir->filePath(QStringLiteral("Kestrune.ini"));
+    }
 
     frmReport &NewWindow()
     {
