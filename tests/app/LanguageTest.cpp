@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 #include "app/Commands.h"
 #include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
@@ -13,12 +14,16 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -305,6 +310,57 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestrune VB Project Browser"));
         // The reports keep the description as it is.
         QCOMPARE(window.Description(), QStringLiteral("Kestrune VBプロジェクト ブラウザ"));
+    }
+
+    void theOtherWindowsAndTheSourcePaneFollow()
+    {
+        TempProject files;
+        const QString member =
+            files.Write(QStringLiteral("m.bas"), QStringLiteral("Attribute VB_Name = \"modA\"\n"
+                                                                "Public Sub Main()\nCall Helper\nEnd Sub\n"
+                                                                "Public Sub Helper()\nEnd Sub\n"));
+        const QString project = files.Write(QStringLiteral("p.vbp"), QStringLiteral("Type=Exe\nModule=modA; m.bas\n"));
+        frmReport &window = NewWindow();
+        QVERIFY(LoadAndWait(window, project));
+        // The member changes after the load: the source pane notes it.
+        files.Write(QStringLiteral("m.bas"), QStringLiteral("Attribute VB_Name = \"modA\"\n' Changed\n"));
+        window.Action("actShowSource")->trigger();
+        const ProjectTree &tree = window.Project().tree;
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.Main")));
+        auto *note = window.findChild<QLabel *>(QStringLiteral("lblSourceFile"));
+        QVERIFY2(note->text().endsWith(QStringLiteral("(読込後に変更されています)")), qPrintable(note->text()));
+        QVERIFY(note->text().startsWith(QDir::toNativeSeparators(member)));
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
+        window.Action("actCallGraph")->trigger();
+        auto *graph = window.findChild<QDialog *>(QStringLiteral("frmCallGraph"));
+        QVERIFY(graph);
+        QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 20000);
+        QCOMPARE(graph->windowTitle(), QStringLiteral("呼出関係図"));
+#endif
+        window.Action("actLanguageEn")->trigger();
+        QVERIFY2(note->text().endsWith(QStringLiteral("(changed since the load)")), qPrintable(note->text()));
+        // The other windows take the change when it reaches them, through the event loop.
+        QTRY_COMPARE(ProblemWindow(window)->windowTitle(), QStringLiteral("Problems Found by the Load"));
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
+        QTRY_COMPARE(graph->windowTitle(), QStringLiteral("Call Graph"));
+        const QString title = graph->findChild<QLabel *>()->text();
+        QVERIFY2(title.startsWith(QStringLiteral("modA.Main  (2 levels, 2 boxes)")), qPrintable(title));
+#endif
+    }
+
+    void qtsOwnDialogsFollowTheLanguage()
+    {
+        const auto yesText = [] {
+            QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+            return buttons.button(QDialogButtonBox::Yes)->text();
+        };
+        frmReport &window = NewWindow();
+        window.Action("actLanguageJa")->trigger();
+        // Qt's Japanese comes from Debian's qt6-translations-l10n, which the set-up installs.
+        if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+            QVERIFY2(yesText() != QStringLiteral("&Yes"), qPrintable(yesText()));
+        window.Action("actLanguageEn")->trigger();
+        QCOMPARE(yesText(), QStringLiteral("&Yes"));
     }
 
 private:
