@@ -307,9 +307,8 @@ void frmReport::RetranslateUi()
     mCommands->Retranslate();
     mUi->Retranslate();
     mListModel->Retranslate();
-    ShowSwitches();
     ShowCaption();
-    FilterList(mUi->txtFind->text());
+    ShowMatchCount();
     ShowProblemCount();
     if (mInfoMessage)
         ShowInfo(mInfoMessage());
@@ -842,6 +841,12 @@ void frmReport::ChooseEditor()
 void frmReport::FilterList(const QString &text)
 {
     mListModel->SetFilter(text);
+    ShowMatchCount();
+}
+
+void frmReport::ShowMatchCount()
+{
+    const QString text = mUi->txtFind->text();
     const bool unusedOnly = Action("actUnusedOnly")->isChecked();
     const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
     mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));

@@ -137,6 +137,8 @@ private:
     void SetInfoMessage(std::function<QString()> message);
     void ShowInfo(const QString &text);
     void ShowProblemCount();
+    // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered.
+    void ShowMatchCount();
 
     void SetSwitch(bool ViewSwitches::*member, bool on);
     void AskToStop();
