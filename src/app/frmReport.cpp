@@ -153,8 +153,11 @@ void frmReport::WireCommands()
     connect(act["actChooseEditor"], &QAction::triggered, this, &frmReport::ChooseEditor);
     connect(act["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
     connect(act["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
-    connect(act["actAbout"], &QAction::triggered, this,
-            [this] { mPrompts.ShowAbout(this, ApplicationInfo::Current()); });
+    connect(act["actAbout"], &QAction::triggered, this, [this] {
+        ApplicationInfo info = ApplicationInfo::Current();
+        info.comments = ShownDescription();
+        mPrompts.ShowAbout(this, info);
+    });
     for (const SwitchInfo &view : kSwitchTable) {
         // The menu has already turned the check mark over.
         connect(act[view.command], &QAction::triggered, this,
@@ -280,10 +283,14 @@ QString frmReport::Description() const
 
 void frmReport::ShowCaption()
 {
-    // The description in the language shown; Description() itself is the one of the reports.
+    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mProjectPath) : ShownDescription());
+}
+
+QString frmReport::ShownDescription() const
+{
+    // Description() itself is the reports'; the window shows it in its language.
     const QString description = Description();
-    const QString shown = description == QString::fromUtf8(kDescriptionText) ? tr(kDescriptionText) : description;
-    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mProjectPath) : shown);
+    return description == QString::fromUtf8(kDescriptionText) ? tr(kDescriptionText) : description;
 }
 
 void frmReport::SetLanguage(const QString &language)

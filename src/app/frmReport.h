@@ -81,7 +81,10 @@ public:
     // outcome and the problems reported, and the busy state ended.
     void FinishLoad(LoadedProject loaded);
 
+    // The program's description, as the reports name it.
     QString Description() const;
+    // The same in the language of the window: the caption and the About box.
+    QString ShownDescription() const;
     bool IsProjectLoaded() const { return !mProjectPath.isEmpty(); }
     const LoadedProject &Project() const { return *mProject; }
     ViewSwitches Switches() const { return mSettings.switches; }

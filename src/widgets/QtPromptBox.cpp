@@ -97,8 +97,7 @@ void QtPromptBox::CloseMessage()
 QString QtPromptBox::AboutText(const ApplicationInfo &info)
 {
     return QCoreApplication::translate("QtPromptBox", "%1\n%2\nバージョン %3")
-        .arg(info.title, QCoreApplication::translate("frmReport", info.comments.toUtf8().constData()),
-             info.VersionText());
+        .arg(info.title, info.comments, info.VersionText());
 }
 
 void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)

@@ -302,12 +302,14 @@ private slots:
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(project));
     }
 
-    void theCaptionWithoutAProjectIsTranslated()
+    void theCaptionAndTheAboutBoxAreTranslated()
     {
         frmReport &window = NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
         window.Action("actLanguageEn")->trigger();
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestrune VB Project Browser"));
+        window.Action("actAbout")->trigger();
+        QCOMPARE(mPrompts->aboutComments, QStringLiteral("Kestrune VB Project Browser"));
         // The reports keep the description as it is.
         QCOMPARE(window.Description(), QStringLiteral("Kestrune VBプロジェクト ブラウザ"));
     }
