@@ -11,4 +11,6 @@ xvfb-run -a build/tests/app/kestrune_window_screenshot docs/source-pane.png samp
 # The call-graph window, and the list showing only the unused procedures.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Demo/Demo.vbp --graph
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
-echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png"
+# The window in English.
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window-en.png samples/Demo/Demo.vbp --english
+echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/window-en.png"

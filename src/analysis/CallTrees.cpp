@@ -2,6 +2,8 @@
 
 #include "analysis/CallTreeBuilder.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options)
@@ -20,7 +22,9 @@ bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options)
 
 QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes)
 {
-    const QString trees =
-        mode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー") : QStringLiteral("呼出ツリー");
-    return QStringLiteral("%1はノード数の上限 %2 で打ち切られました").arg(trees).arg(maxNodes);
+    // Whole sentences, so that each translates as a whole.
+    const char *text = mode == ViewSwitches::TreeMode::Rev
+                           ? QT_TRANSLATE_NOOP("CallTrees", "逆引きツリーはノード数の上限 %1 で打ち切られました")
+                           : QT_TRANSLATE_NOOP("CallTrees", "呼出ツリーはノード数の上限 %1 で打ち切られました");
+    return QCoreApplication::translate("CallTrees", text).arg(maxNodes);
 }

@@ -33,9 +33,9 @@ QString CrossReference::StateText(UseState state)
 {
     switch (state) {
     case UseState::Unused:
-        return QStringLiteral("未使用");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("CrossReference", "未使用"));
     case UseState::UnusedIndirectly:
-        return QStringLiteral("未使用(間接)");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("CrossReference", "未使用(間接)"));
     case UseState::Used:
         break;
     }

@@ -3,6 +3,7 @@
 #include "base/VbText.h"
 #include "project/Excerpt.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -256,7 +257,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const int lineNumber = static_cast<int>(i) + 1;
         if (words.size() < d.wordsNeeded) {
             target.problems.append(
-                {fileName, lineNumber, QStringLiteral("宣言の語が足りません: %1").arg(Excerpt(raw))});
+                {fileName, lineNumber,
+                 QCoreApplication::translate("DeclarationScanner", "宣言の語が足りません: %1").arg(Excerpt(raw))});
             continue;
         }
         if (d.setsProcedureSeen)
@@ -276,14 +278,15 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         // consumed below.
         QString refusal;
         if (nameWord.isEmpty())
-            refusal = QStringLiteral("宣言の名前がありません: %1").arg(Excerpt(raw));
+            refusal = QCoreApplication::translate("DeclarationScanner", "宣言の名前がありません: %1").arg(Excerpt(raw));
         else if (nameWord.size() > kLongestName)
-            refusal = QStringLiteral("宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3")
-                          .arg(nameWord.size())
-                          .arg(kLongestName)
-                          .arg(Excerpt(raw));
+            refusal =
+                QCoreApplication::translate("DeclarationScanner", "宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3")
+                    .arg(nameWord.size())
+                    .arg(kLongestName)
+                    .arg(Excerpt(raw));
         else if (d.isProcedure && (tree.ContainsKey(key) || target.procedures.Contains(key)))
-            refusal = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
+            refusal = QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key));
 
         if (refusal.isEmpty() && d.isProcedure)
             target.procedures.Add({key, name, memberKey, Interned(d.listScope),

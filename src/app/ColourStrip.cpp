@@ -2,6 +2,7 @@
 
 #include "widgets/SystemColours.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -9,36 +10,48 @@
 
 namespace {
 
-const std::array<const char *, ColourStrip::kLabelCount> kCaptions = {"ページ", "プロジェクト", "フォルダ",
-                                                                      "モジュール"};
+const std::array<const char *, ColourStrip::kLabelCount> kCaptions = {
+    QT_TRANSLATE_NOOP("ColourStrip", "ページ"), QT_TRANSLATE_NOOP("ColourStrip", "プロジェクト"),
+    QT_TRANSLATE_NOOP("ColourStrip", "フォルダ"), QT_TRANSLATE_NOOP("ColourStrip", "モジュール")};
 const std::array<const char *, ColourStrip::kLabelCount> kToolTips = {
-    "ページの色: ツリーとHTMLレポートの地の色 (クリックで変更)",
-    "プロジェクトの色: ツリーのプロジェクトとHTMLレポートの見出し (クリックで変更)",
-    "フォルダの色: ツリーのフォルダとHTMLレポートのフォルダ行 (クリックで変更)",
-    "モジュールの色: フォルダのすぐ下の項目とHTMLレポートの項目行 (クリックで変更)",
+    QT_TRANSLATE_NOOP("ColourStrip", "ページの色: ツリーとHTMLレポートの地の色 (クリックで変更)"),
+    QT_TRANSLATE_NOOP("ColourStrip", "プロジェクトの色: ツリーのプロジェクトとHTMLレポートの見出し (クリックで変更)"),
+    QT_TRANSLATE_NOOP("ColourStrip", "フォルダの色: ツリーのフォルダとHTMLレポートのフォルダ行 (クリックで変更)"),
+    QT_TRANSLATE_NOOP("ColourStrip", "モジュールの色: フォルダのすぐ下の項目とHTMLレポートの項目行 (クリックで変更)"),
 };
 
 } // namespace
 
-ColourStrip::ColourStrip(int height, int minimumWidth, QWidget *parent) : QWidget(parent)
+ColourStrip::ColourStrip(int height, int minimumWidth, QWidget *parent) : QWidget(parent), mMinimumWidth(minimumWidth)
 {
-    int width = minimumWidth;
-    for (const char *caption : kCaptions)
-        width = std::max(width, fontMetrics().horizontalAdvance(QString::fromUtf8(caption)) + 8);
     for (int i = 0; i < kLabelCount; ++i) {
-        auto *label = new QLabel(QString::fromUtf8(kCaptions[static_cast<std::size_t>(i)]), this);
+        auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblColor%1").arg(i));
-        label->setToolTip(QString::fromUtf8(kToolTips[static_cast<std::size_t>(i)]));
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(i * width, 0, width, height);
         // Inside the toolbar a widget would take the toolbar's button roles; the label paints its own.
         label->setBackgroundRole(QPalette::Window);
         label->setForegroundRole(QPalette::WindowText);
         label->installEventFilter(this);
         mLabels[static_cast<std::size_t>(i)] = label;
     }
+    setFixedHeight(height);
     ShowColours(kDefaultReportColours);
-    setFixedSize(kLabelCount * width, height);
+    Retranslate();
+}
+
+void ColourStrip::Retranslate()
+{
+    int width = mMinimumWidth;
+    for (const char *caption : kCaptions)
+        width =
+            std::max(width, fontMetrics().horizontalAdvance(QCoreApplication::translate("ColourStrip", caption)) + 8);
+    for (int i = 0; i < kLabelCount; ++i) {
+        QLabel *label = Label(i);
+        label->setText(QCoreApplication::translate("ColourStrip", kCaptions[static_cast<std::size_t>(i)]));
+        label->setToolTip(QCoreApplication::translate("ColourStrip", kToolTips[static_cast<std::size_t>(i)]));
+        label->setGeometry(i * width, 0, width, height());
+    }
+    setFixedWidth(kLabelCount * width);
 }
 
 void ColourStrip::ShowColours(const ReportColours &colours)

@@ -22,6 +22,9 @@ public:
     ColourStrip(int height, int minimumWidth, QWidget *parent = nullptr);
 
     void ShowColours(const ReportColours &colours);
+    // The captions and tooltips in the language installed now, each label wide enough for its
+    // caption.
+    void Retranslate();
     QLabel *Label(int index) const { return mLabels[static_cast<std::size_t>(index)]; }
 
 signals:
@@ -34,6 +37,7 @@ private:
     int IndexOf(const QObject *label) const;
 
     std::array<QLabel *, kLabelCount> mLabels{};
+    int mMinimumWidth = 0;
     // The label that the left button went down on, for telling a click from a drag.
     QObject *mPressedLabel = nullptr;
 };

@@ -12,36 +12,54 @@
 namespace {
 
 const std::array<CommandInfo, 30> kCommands = {{
-    {"actOpen", "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), "Open", "プロジェクトを開く"},
-    {"actSaveText", "テキスト保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "Text", "テキストで保存"},
-    {"actSaveHtml", "HTML保存", {}, "Html", "HTMLで保存"},
-    {"actSaveCsv", "一覧CSV保存", {}, nullptr, nullptr},
-    {"actCsvCp932", "一覧CSVをコードページ932で保存", {}, nullptr, nullptr, true},
+    {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
+     QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
+    {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
+     QT_TRANSLATE_NOOP("Commands", "テキストで保存")},
+    {"actSaveHtml", QT_TRANSLATE_NOOP("Commands", "HTML保存"), {}, "Html", QT_TRANSLATE_NOOP("Commands", "HTMLで保存")},
+    {"actSaveCsv", QT_TRANSLATE_NOOP("Commands", "一覧CSV保存"), {}, nullptr, nullptr},
+    {"actCsvCp932", QT_TRANSLATE_NOOP("Commands", "一覧CSVをコードページ932で保存"), {}, nullptr, nullptr, true},
     {"actRecent1", "", {}, nullptr, nullptr},
     {"actRecent2", "", {}, nullptr, nullptr},
     {"actRecent3", "", {}, nullptr, nullptr},
     {"actRecent4", "", {}, nullptr, nullptr},
     {"actRecent5", "", {}, nullptr, nullptr},
-    {"actReload", "再読込(&R)", {}, "Refresh", "再読込"},
-    {"actQuit", "終了(&Q)", {}, nullptr, nullptr},
-    {"actExpandAll", "全展開(&E)", {}, "Expand", "ツリーをすべて開く"},
-    {"actCollapseAll", "全圧縮(&C)", {}, "Compless", "ツリーをすべて閉じる"},
-    {"actJump", "ジャンプ", {}, nullptr, nullptr},
-    {"actBack", "戻る", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", "ジャンプや一覧で移る前の場所に戻る"},
-    {"actForward", "進む", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", "戻る前の場所に進む"},
-    {"actOpenInEditor", "エディタで開く", QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, nullptr},
-    {"actChooseEditor", "エディタの指定...", {}, nullptr, nullptr},
-    {"actCallGraph", "呼出関係図", {}, nullptr, nullptr},
-    {"actUnusedOnly", "未使用のみ表示", {}, nullptr, nullptr, true},
-    {"actShowSource", "ソース表示", {}, "Source", "選んだノードのソースを右に表示する", true},
-    {"actConst", "定数(&C)", {}, nullptr, nullptr, true},
-    {"actApi", "API(&A)", {}, nullptr, nullptr, true},
-    {"actType", "定義型(&T)", {}, nullptr, nullptr, true},
-    {"actEnum", "列挙型(&E)", {}, nullptr, nullptr, true},
-    {"actDim", "変数(&D)", {}, nullptr, nullptr, true},
-    {"actCall", "呼出ツリー作成", {}, nullptr, nullptr, true},
-    {"actRev", "逆引きツリー作成", {}, nullptr, nullptr, true},
-    {"actAbout", "バージョン情報(&A)", {}, nullptr, nullptr},
+    {"actReload", QT_TRANSLATE_NOOP("Commands", "再読込(&R)"), {}, "Refresh", QT_TRANSLATE_NOOP("Commands", "再読込")},
+    {"actQuit", QT_TRANSLATE_NOOP("Commands", "終了(&Q)"), {}, nullptr, nullptr},
+    {"actExpandAll",
+     QT_TRANSLATE_NOOP("Commands", "全展開(&E)"),
+     {},
+     "Expand",
+     QT_TRANSLATE_NOOP("Commands", "ツリーをすべて開く")},
+    {"actCollapseAll",
+     QT_TRANSLATE_NOOP("Commands", "全圧縮(&C)"),
+     {},
+     "Compless",
+     QT_TRANSLATE_NOOP("Commands", "ツリーをすべて閉じる")},
+    {"actJump", QT_TRANSLATE_NOOP("Commands", "ジャンプ"), {}, nullptr, nullptr},
+    {"actBack", QT_TRANSLATE_NOOP("Commands", "戻る"), QKeySequence(Qt::ALT | Qt::Key_Left), "Back",
+     QT_TRANSLATE_NOOP("Commands", "ジャンプや一覧で移る前の場所に戻る")},
+    {"actForward", QT_TRANSLATE_NOOP("Commands", "進む"), QKeySequence(Qt::ALT | Qt::Key_Right), "Forward",
+     QT_TRANSLATE_NOOP("Commands", "戻る前の場所に進む")},
+    {"actOpenInEditor", QT_TRANSLATE_NOOP("Commands", "エディタで開く"), QKeySequence(Qt::CTRL | Qt::Key_E), nullptr,
+     nullptr},
+    {"actChooseEditor", QT_TRANSLATE_NOOP("Commands", "エディタの指定..."), {}, nullptr, nullptr},
+    {"actCallGraph", QT_TRANSLATE_NOOP("Commands", "呼出関係図"), {}, nullptr, nullptr},
+    {"actUnusedOnly", QT_TRANSLATE_NOOP("Commands", "未使用のみ表示"), {}, nullptr, nullptr, true},
+    {"actShowSource",
+     QT_TRANSLATE_NOOP("Commands", "ソース表示"),
+     {},
+     "Source",
+     QT_TRANSLATE_NOOP("Commands", "選んだノードのソースを右に表示する"),
+     true},
+    {"actConst", QT_TRANSLATE_NOOP("Commands", "定数(&C)"), {}, nullptr, nullptr, true},
+    {"actApi", QT_TRANSLATE_NOOP("Commands", "API(&A)"), {}, nullptr, nullptr, true},
+    {"actType", QT_TRANSLATE_NOOP("Commands", "定義型(&T)"), {}, nullptr, nullptr, true},
+    {"actEnum", QT_TRANSLATE_NOOP("Commands", "列挙型(&E)"), {}, nullptr, nullptr, true},
+    {"actDim", QT_TRANSLATE_NOOP("Commands", "変数(&D)"), {}, nullptr, nullptr, true},
+    {"actCall", QT_TRANSLATE_NOOP("Commands", "呼出ツリー作成"), {}, nullptr, nullptr, true},
+    {"actRev", QT_TRANSLATE_NOOP("Commands", "逆引きツリー作成"), {}, nullptr, nullptr, true},
+    {"actAbout", QT_TRANSLATE_NOOP("Commands", "バージョン情報(&A)"), {}, nullptr, nullptr},
 }};
 
 } // namespace
@@ -112,6 +130,12 @@ const QStringList &Commands::ViewMenu()
     return names;
 }
 
+const QStringList &Commands::LanguageNames()
+{
+    static const QStringList names = {"actLanguageJa", "actLanguageEn"};
+    return names;
+}
+
 const QStringList &Commands::HelpMenu()
 {
     static const QStringList names = {"actAbout"};
@@ -129,7 +153,7 @@ const QStringList &Commands::ToolBar()
 Commands::Commands(QObject *owner, const IconLibrary &icons)
 {
     for (const CommandInfo &info : kCommands) {
-        auto *action = new QAction(QString::fromUtf8(info.caption), owner);
+        auto *action = new QAction(owner);
         action->setObjectName(QString::fromLatin1(info.name));
         action->setShortcut(info.shortcut);
         action->setCheckable(info.checkable);
@@ -137,8 +161,14 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
             action->setIcon(icons.ToolbarIcon(QString::fromLatin1(info.toolbarKey)));
             action->setProperty("key", QString::fromLatin1(info.toolbarKey));
         }
-        if (info.toolTip)
-            action->setToolTip(QString::fromUtf8(info.toolTip));
+        mActions.insert(action->objectName(), action);
+    }
+    // Each language by its own name, whatever the language shown: the way back from a language
+    // the user cannot read.
+    for (const auto &[name, caption] : {std::pair{"actLanguageJa", "日本語"}, std::pair{"actLanguageEn", "English"}}) {
+        auto *action = new QAction(QString::fromUtf8(caption), owner);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     }
     for (int depth = 1; depth <= kCallDepthLimit; ++depth) {
@@ -147,15 +177,31 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     }
-    const auto addCheckable = [&](const char *name, const char *caption) {
-        auto *action = new QAction(QCoreApplication::translate("Commands", caption), owner);
+    const auto addCheckable = [&](const char *name) {
+        auto *action = new QAction(owner);
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
         mActions.insert(action->objectName(), action);
     };
     for (const EncodingChoice &choice : EncodingChoices())
-        addCheckable(choice.name, choice.caption);
-    addCheckable("actReportUtf8", QT_TRANSLATE_NOOP("Commands", "レポートをUTF-8で保存"));
+        addCheckable(choice.name);
+    addCheckable("actReportUtf8");
+    Retranslate();
+}
+
+void Commands::Retranslate()
+{
+    for (const CommandInfo &info : kCommands) {
+        QAction *action = mActions.value(QString::fromLatin1(info.name));
+        if (*info.caption)
+            action->setText(QCoreApplication::translate("Commands", info.caption));
+        if (info.toolTip)
+            action->setToolTip(QCoreApplication::translate("Commands", info.toolTip));
+    }
+    for (const EncodingChoice &choice : EncodingChoices())
+        Get(QString::fromLatin1(choice.name))->setText(QCoreApplication::translate("Commands", choice.caption));
+    Get(QStringLiteral("actReportUtf8"))
+        ->setText(QCoreApplication::translate("Commands", QT_TRANSLATE_NOOP("Commands", "レポートをUTF-8で保存")));
 }
 
 QAction *Commands::Get(const QString &name) const

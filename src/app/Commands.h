@@ -46,11 +46,17 @@ public:
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();
     static const QStringList &ViewMenu();
+    // The Help menu's "言語 / Language": Japanese, English.
+    static const QStringList &LanguageNames();
     static const QStringList &HelpMenu();
     // The toolbar's buttons in order (the colour strip follows them).
     static const QStringList &ToolBar();
 
     Commands(QObject *owner, const IconLibrary &icons);
+
+    // Every caption and tooltip again, in the language installed now. The recent projects and the
+    // depths are names and numbers, and the languages are named in their own language: they stay.
+    void Retranslate();
 
     QAction *Get(const QString &name) const;
     QAction *operator[](const char *name) const { return Get(QString::fromLatin1(name)); }

@@ -1,5 +1,6 @@
 #include "app/EditorLauncher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -32,13 +33,13 @@ QString EditorLauncher::Open(const QString &command, const QString &file, int li
     if (command.trimmed().isEmpty()) {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
             return QString();
-        return QStringLiteral("このファイルを開くプログラムがありません: %1").arg(file);
+        return QCoreApplication::translate("EditorLauncher", "このファイルを開くプログラムがありません: %1").arg(file);
     }
     QStringList arguments = Arguments(command, file, line);
     if (arguments.isEmpty())
-        return QStringLiteral("エディタのコマンドが正しくありません: %1").arg(command);
+        return QCoreApplication::translate("EditorLauncher", "エディタのコマンドが正しくありません: %1").arg(command);
     const QString program = arguments.takeFirst();
     if (!QProcess::startDetached(program, arguments))
-        return QStringLiteral("エディタを起動できません: %1").arg(program);
+        return QCoreApplication::translate("EditorLauncher", "エディタを起動できません: %1").arg(program);
     return QString();
 }

@@ -5,6 +5,8 @@
 #include "app/IconLibrary.h"
 #include "base/TextMatch.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <numeric>
 
@@ -204,10 +206,20 @@ QString ProcedureListModel::ColumnText(int item, int column) const
         // No cross reference (a load stopped while reading): nothing to count.
         return mXref && !mXref->IsEmpty() ? QString::number(ColumnNumber(item, column)) : QString();
     case kState:
-        return mXref ? CrossReference::StateText(mXref->State(item)) : QString();
+        // Shown in the window's language; the CSV and the command line keep the Japanese text.
+        return mXref ? QCoreApplication::translate("CrossReference",
+                                                   CrossReference::StateText(mXref->State(item)).toUtf8().constData())
+                     : QString();
     default:
         return QString();
     }
+}
+
+void ProcedureListModel::Retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, kState), index(rowCount() - 1, kState), {Qt::DisplayRole});
 }
 
 QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -215,14 +227,7 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fifth column, the declaration line, has no heading.
-    static const QStringList headings = {QStringLiteral("プロシージャ"),
-                                         QStringLiteral("モジュール"),
-                                         QStringLiteral("スコープ"),
-                                         QStringLiteral("種類"),
-                                         QString(),
-                                         QStringLiteral("行"),
-                                         QStringLiteral("呼出元"),
-                                         QStringLiteral("呼出先"),
-                                         QStringLiteral("状態")};
+    const QStringList headings = {tr("プロシージャ"), tr("モジュール"), tr("スコープ"), tr("種類"), QString(),
+                                  tr("行"),           tr("呼出元"),     tr("呼出先"),   tr("状態")};
     return section >= 0 && section < headings.size() ? QVariant(headings.at(section)) : QVariant();
 }

@@ -50,6 +50,9 @@ public:
     // The list's item number shown in row.
     int ItemAt(int row) const;
 
+    // The headings and the states again, in the language installed now.
+    void Retranslate();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -5,13 +5,6 @@
 
 #include <QtConcurrent>
 
-namespace {
-
-// Followed by the node's number, "/", the node count and the node's key in brackets.
-const QString kTreeProgressText = QStringLiteral("ツリー作成中...   ");
-
-} // namespace
-
 ProjectLoader::ProjectLoader(QObject *parent) : QObject(parent)
 {
     connect(&mWatcher, &QFutureWatcherBase::finished, this, &ProjectLoader::OnFinished);
@@ -37,9 +30,10 @@ void ProjectLoader::Start(const QString &path, LoadOptions options)
         if (progress.phase != LoadProgress::Phase::Expanding || !throttle->Due())
             return;
         // On the worker, which waits here: the tree is not changing while the key is read.
-        const QString text =
-            kTreeProgressText +
-            QStringLiteral("%1/%2(%3)").arg(progress.index).arg(progress.count).arg(progress.tree->Key(progress.node));
+        const QString text = tr("ツリー作成中...   %1/%2(%3)")
+                                 .arg(progress.index)
+                                 .arg(progress.count)
+                                 .arg(progress.tree->Key(progress.node));
         QMetaObject::invokeMethod(
             this,
             [this, text, generation] {
@@ -65,8 +59,7 @@ void ProjectLoader::Start(const QString &path, LoadOptions options)
             // Nothing of the load is kept; the window goes on with what it had.
             LoadedProject failed;
             failed.path = path;
-            failed.problems.append(
-                {path, 0, QStringLiteral("メモリが足りないため、プロジェクトを読み込めませんでした")});
+            failed.problems.append({path, 0, tr("メモリが足りないため、プロジェクトを読み込めませんでした")});
             return failed;
         }
     }));

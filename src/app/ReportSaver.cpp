@@ -24,7 +24,7 @@ void ReportSaver::Start(const QString &path, Job job)
         } catch (const std::bad_alloc &) {
             ReportResult failed;
             failed.file = path;
-            failed.reason = QStringLiteral("メモリが足りません");
+            failed.reason = tr("メモリが足りません");
             return failed;
         }
     }));

@@ -11,6 +11,7 @@
 #include "widgets/SourceView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,7 +100,6 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     btnProblems = new QToolButton(stbReport);
     btnProblems->setObjectName(QStringLiteral("Problems"));
     btnProblems->setAutoRaise(true);
-    btnProblems->setToolTip(QStringLiteral("読込で見つかった問題を表示します"));
     btnProblems->hide();
     stbReport->addPermanentWidget(btnProblems);
 
@@ -109,29 +109,57 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     for (QWidget *bar : {static_cast<QWidget *>(tlbReport), stbView, static_cast<QWidget *>(stbReport)})
         bar->setAutoFillBackground(true);
     window.setTabOrder(trvReport, lsvFuncs);
+    Retranslate();
+}
+
+void ReportWindowUi::Retranslate()
+{
+    mnuFile->setTitle(tr("ファイル(&F)"));
+    mnuTree->setTitle(tr("ツリー(&T)"));
+    mnuView->setTitle(tr("表示(&V)"));
+    mnuDepth->setTitle(tr("呼出ツリーの深さ"));
+    mnuEncoding->setTitle(tr("文字コード"));
+    mnuHelp->setTitle(tr("ヘルプ(&H)"));
+    btnProblems->setToolTip(tr("読込で見つかった問題を表示します"));
+    for (std::size_t i = 0; i < kSwitchTable.size(); ++i) {
+        const QString text = QCoreApplication::translate("ViewPanel", kSwitchTable[i].panelText);
+        pnlViews[i]->setText(text);
+        pnlViews[i]->setToolTip(text);
+    }
+    txtFind->setPlaceholderText(tr("検索 (Ctrl+F)"));
+    txtFind->setToolTip(tr("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
+                           "Shift+F3 で前を探します。Esc で消去します"));
+    picColor->Retranslate();
 }
 
 void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
 {
-    const auto addMenu = [&](const char *objectName, const char *caption, const QStringList &names) {
-        QMenu *menu = window.menuBar()->addMenu(QString::fromUtf8(caption));
+    // The titles are set by Retranslate.
+    const auto addMenu = [&](const char *objectName, const QStringList &names) {
+        QMenu *menu = window.menuBar()->addMenu(QString());
         menu->setObjectName(QString::fromLatin1(objectName));
         commands.Fill(*menu, names);
         return menu;
     };
-    mnuFile = addMenu("mnuFile", "ファイル(&F)", Commands::FileMenu());
-    mnuTree = addMenu("mnuTree", "ツリー(&T)", Commands::TreeMenu());
-    mnuView = addMenu("mnuView", "表示(&V)", Commands::ViewMenu());
-    mnuDepth = mnuView->addMenu(QStringLiteral("呼出ツリーの深さ"));
+    mnuFile = addMenu("mnuFile", Commands::FileMenu());
+    mnuTree = addMenu("mnuTree", Commands::TreeMenu());
+    mnuView = addMenu("mnuView", Commands::ViewMenu());
+    mnuDepth = mnuView->addMenu(QString());
     mnuDepth->setObjectName(QStringLiteral("mnuDepth"));
     commands.Fill(*mnuDepth, Commands::DepthNames());
-    mnuEncoding = mnuView->addMenu(tr("文字コード"));
+    mnuEncoding = mnuView->addMenu(QString());
     mnuEncoding->setObjectName(QStringLiteral("mnuEncoding"));
     commands.Fill(*mnuEncoding, Commands::EncodingMenu());
     mnuView->addSeparator();
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);
-    mnuHelp = addMenu("mnuHelp", "ヘルプ(&H)", Commands::HelpMenu());
+    mnuHelp = addMenu("mnuHelp", Commands::HelpMenu());
+#ifndef KESTRUNE_NO_TRANSLATIONS
+    // In both languages at once, so that it is found whichever is shown.
+    mnuLanguage = mnuHelp->addMenu(QStringLiteral("言語 / Language"));
+    mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
+    commands.Fill(*mnuLanguage, Commands::LanguageNames());
+#endif
 }
 
 void ReportWindowUi::CreateToolBar(const Commands &commands)
@@ -166,8 +194,7 @@ void ReportWindowUi::CreateViewBar()
         const SwitchInfo &view = kSwitchTable[i];
         if (view.member == &ViewSwitches::Call)
             row->addSpacing(Twips(100));
-        auto *panel =
-            new ViewPanel(QString::fromLatin1(view.key), QString::fromUtf8(view.panelText), Twips(500), stbView);
+        auto *panel = new ViewPanel(QString::fromLatin1(view.key), QString(), Twips(500), stbView);
         row->addWidget(panel);
         pnlViews[i] = panel;
     }
@@ -175,9 +202,6 @@ void ReportWindowUi::CreateViewBar()
     // The find field at the right end of the bar, where it is always in sight.
     txtFind = new QLineEdit(stbView);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setPlaceholderText(QStringLiteral("検索 (Ctrl+F)"));
-    txtFind->setToolTip(QStringLiteral("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
-                                       "Shift+F3 で前を探します。Esc で消去します"));
     txtFind->setClearButtonEnabled(true);
     txtFind->setMinimumWidth(Twips(1500));
     txtFind->setMaximumWidth(Twips(3600));

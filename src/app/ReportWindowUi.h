@@ -38,6 +38,9 @@ public:
     ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                    ProcedureListModel &listModel);
 
+    // Every caption, title, tooltip and heading of the controls again, in the language installed
+    // now. What the window derives from its state (the message line, the counts) is the window's.
+    void Retranslate();
     // Where the window goes on a first start: two thirds of the screen's room, in the middle.
     static QRect FirstPlace(const QRect &available);
     // Puts the bars, the tree and the list in their places for the client area's size.
@@ -75,6 +78,8 @@ public:
     QMenu *mnuDepth = nullptr;
     QMenu *mnuEncoding = nullptr;
     QMenu *mnuHelp = nullptr;
+    // "言語 / Language"; none in a build without the translation.
+    QMenu *mnuLanguage = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

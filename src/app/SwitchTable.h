@@ -2,6 +2,8 @@
 
 #include "project/ViewSwitches.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 // The seven view switches as the window shows and keeps them: the switch, its key (in the settings
@@ -10,15 +12,15 @@ struct SwitchInfo {
     bool ViewSwitches::*member;
     const char *key;
     const char *command;
-    const char *panelText;
+    const char *panelText; // translated in the context "ViewPanel"
 };
 
 inline const std::array<SwitchInfo, 7> kSwitchTable = {{
-    {&ViewSwitches::Const, "Const", "actConst", "定数"},
-    {&ViewSwitches::Api, "Api", "actApi", "API"},
-    {&ViewSwitches::Type, "Type", "actType", "型"},
-    {&ViewSwitches::Enum, "Enum", "actEnum", "列挙"},
-    {&ViewSwitches::Dim, "Dim", "actDim", "変数"},
-    {&ViewSwitches::Call, "Call", "actCall", "呼出"},
-    {&ViewSwitches::Rev, "Rev", "actRev", "逆引"},
+    {&ViewSwitches::Const, "Const", "actConst", QT_TRANSLATE_NOOP("ViewPanel", "定数")},
+    {&ViewSwitches::Api, "Api", "actApi", QT_TRANSLATE_NOOP("ViewPanel", "API")},
+    {&ViewSwitches::Type, "Type", "actType", QT_TRANSLATE_NOOP("ViewPanel", "型")},
+    {&ViewSwitches::Enum, "Enum", "actEnum", QT_TRANSLATE_NOOP("ViewPanel", "列挙")},
+    {&ViewSwitches::Dim, "Dim", "actDim", QT_TRANSLATE_NOOP("ViewPanel", "変数")},
+    {&ViewSwitches::Call, "Call", "actCall", QT_TRANSLATE_NOOP("ViewPanel", "呼出")},
+    {&ViewSwitches::Rev, "Rev", "actRev", QT_TRANSLATE_NOOP("ViewPanel", "逆引")},
 }};

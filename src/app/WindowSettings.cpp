@@ -58,6 +58,8 @@ WindowSettings WindowSettings::Read(const SettingsStore &store)
 {
     WindowSettings settings = Defaults();
     Describe(settings, Reader{store});
+    // A language the window has no translation for reads as the default.
+    settings.language = Translation::Normalised(settings.language);
     return settings;
 }
 

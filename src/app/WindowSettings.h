@@ -2,6 +2,7 @@
 
 #include "analysis/CallTrees.h"
 #include "app/SwitchTable.h"
+#include "base/Translation.h"
 #include "project/ViewSwitches.h"
 #include "report/ReportColours.h"
 
@@ -29,6 +30,7 @@ struct WindowSettings {
     // The encoding the next load reads in, as TextCodec names it: one of the "文字コード" menu's.
     QString sourceEncoding = QStringLiteral("windows-31j");
     bool reportInUtf8 = false; // the text and HTML reports in UTF-8 rather than code page 932
+    QString language = QString::fromLatin1(Translation::kJapanese); // of the window's texts: "ja" or "en"
 
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
@@ -55,5 +57,6 @@ struct WindowSettings {
         describe("CsvCodePage932", settings.csvInCodePage932);
         describe("SourceEncoding", settings.sourceEncoding);
         describe("ReportUtf8", settings.reportInUtf8);
+        describe(Translation::kSettingsKey, settings.language);
     }
 };

@@ -6,6 +6,7 @@
 #include "widgets/FileDialogRequest.h"
 #include "widgets/PromptBox.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -52,7 +53,6 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     : QDialog(parent), mPrompts(prompts), mDepth(CallGraph::kDefaultDepth), mRenderer(std::make_unique<QSvgRenderer>())
 {
     setObjectName(QStringLiteral("frmCallGraph"));
-    setWindowTitle(QStringLiteral("呼出関係図"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -61,16 +61,13 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     cmdShallower = new QToolButton(this);
     cmdShallower->setObjectName(QStringLiteral("cmdShallower"));
     cmdShallower->setText(QStringLiteral("−"));
-    cmdShallower->setToolTip(QStringLiteral("呼出元と呼出先を1段浅く"));
     cmdDeeper = new QToolButton(this);
     cmdDeeper->setObjectName(QStringLiteral("cmdDeeper"));
     cmdDeeper->setText(QStringLiteral("+"));
-    cmdDeeper->setToolTip(QStringLiteral("呼出元と呼出先を1段深く"));
-    auto *save = new QPushButton(QStringLiteral("保存..."), this);
-    save->setToolTip(QStringLiteral("SVG、PNG、DOT で保存します"));
+    cmdSave = new QPushButton(this);
     bar->addWidget(cmdShallower);
     bar->addWidget(cmdDeeper);
-    bar->addWidget(save);
+    bar->addWidget(cmdSave);
     layout->addLayout(bar);
     mScroll = new QScrollArea(this);
     auto *picture = new PictureWidget(mScroll);
@@ -86,9 +83,37 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     layout->addWidget(mScroll, 1);
     connect(cmdShallower, &QToolButton::clicked, this, [this] { SetDepth(mDepth - 1); });
     connect(cmdDeeper, &QToolButton::clicked, this, [this] { SetDepth(mDepth + 1); });
-    connect(save, &QPushButton::clicked, this, &frmCallGraph::Export);
+    connect(cmdSave, &QPushButton::clicked, this, &frmCallGraph::Export);
     connect(&mLayout, &QFutureWatcherBase::finished, this, &frmCallGraph::OnLaidOut);
     resize(800, 500);
+    Retranslate();
+}
+
+void frmCallGraph::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QDialog::changeEvent(event);
+}
+
+void frmCallGraph::Retranslate()
+{
+    setWindowTitle(tr("呼出関係図"));
+    cmdShallower->setToolTip(tr("呼出元と呼出先を1段浅く"));
+    cmdDeeper->setToolTip(tr("呼出元と呼出先を1段深く"));
+    cmdSave->setText(tr("保存..."));
+    cmdSave->setToolTip(tr("SVG、PNG、DOT で保存します"));
+    ShowTitle();
+}
+
+void frmCallGraph::ShowTitle()
+{
+    if (!mProject || mProcedure < 0 || mProcedure >= mProject->procedures.Count())
+        return;
+    QString title = tr("%1  (%2段、%3個)").arg(mProject->procedures.At(mProcedure).key).arg(mDepth).arg(mBoxIds.size());
+    if (!mLayoutError.isEmpty())
+        title += tr("  図を描けません: ") + mLayoutError;
+    lblTitle->setText(title);
 }
 
 frmCallGraph::~frmCallGraph()
@@ -131,10 +156,8 @@ void frmCallGraph::Lay()
     mBoxIds.clear();
     for (const CallGraphBox &box : graph.Boxes())
         mBoxIds.append(box.id);
-    lblTitle->setText(QStringLiteral("%1  (%2段、%3個)")
-                          .arg(mProject->procedures.At(mProcedure).key)
-                          .arg(mDepth)
-                          .arg(graph.Boxes().size()));
+    mLayoutError.clear();
+    ShowTitle();
     // Graphviz lays the boxes out on a worker; a layout asked for meanwhile replaces this one.
     const int generation = ++mGeneration;
     mLayout.setFuture(QtConcurrent::run([dot = mDot, generation] {
@@ -150,7 +173,8 @@ void frmCallGraph::OnLaidOut()
         return;
     const GraphRenderer::Result result = mLayout.result();
     if (!result.Rendered()) {
-        lblTitle->setText(lblTitle->text() + QStringLiteral("  図を描けません: ") + result.error);
+        mLayoutError = result.error;
+        ShowTitle();
         return;
     }
     mSvg = result.svg;
@@ -201,7 +225,7 @@ void frmCallGraph::Clicked(const QPointF &at)
 QString frmCallGraph::SaveAs(const QString &path) const
 {
     if (mSvg.isEmpty())
-        return QStringLiteral("図がありません");
+        return tr("図がありません");
     const QString extension = QFileInfo(path).suffix().toLower();
     const QStringList projectFiles = mProject ? mProject->sourceFiles : QStringList();
     if (extension == QLatin1String("png")) {
@@ -216,7 +240,7 @@ QString frmCallGraph::SaveAs(const QString &path) const
         return QString();
     }
     if (extension != QLatin1String("svg") && extension != QLatin1String("dot"))
-        return QStringLiteral("拡張子は svg、png、dot のどれかにしてください: %1").arg(path);
+        return tr("拡張子は svg、png、dot のどれかにしてください: %1").arg(path);
     const QString text = extension == QLatin1String("svg") ? QString::fromUtf8(mSvg) : mDot;
     const ReportResult result = ReportFile::SaveText(
         path, extension, {projectFiles, nullptr, ReportFile::Encoding::Utf8}, [&](ReportFile &file) { file << text; });

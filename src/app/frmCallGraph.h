@@ -10,6 +10,7 @@
 
 class PromptBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QSvgRenderer;
 class QToolButton;
@@ -49,7 +50,15 @@ signals:
     // A new picture is shown.
     void GraphShown();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Every text of the window again, in the language installed now.
+    void Retranslate();
+    // The procedure, the depth and the boxes, and why the picture is missing if it is.
+    void ShowTitle();
+
     void Lay();
     void OnLaidOut();
     void Export();
@@ -68,6 +77,8 @@ private:
     QLabel *lblTitle = nullptr;
     QToolButton *cmdDeeper = nullptr;
     QToolButton *cmdShallower = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QString mLayoutError;
     QScrollArea *mScroll = nullptr;
     QWidget *mPicture = nullptr;
 };

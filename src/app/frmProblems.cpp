@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -22,7 +23,7 @@ QString ShownFile(const QString &file, const QString &projectFolder)
 frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProblems"));
-    setWindowTitle(QStringLiteral("読込で見つかった問題"));
+    Retranslate();
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     lstProblems = new QListWidget(this);
@@ -33,6 +34,18 @@ frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
     resize(640, 300);
+}
+
+void frmProblems::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QDialog::changeEvent(event);
+}
+
+void frmProblems::Retranslate()
+{
+    setWindowTitle(tr("読込で見つかった問題"));
 }
 
 void frmProblems::SetProblems(const ProblemList &problems, const QString &projectFolder)

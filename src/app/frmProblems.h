@@ -23,6 +23,11 @@ public:
     // The full form of each line, as its tooltip shows it.
     QStringList ToolTips() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void Retranslate();
+
     QListWidget *lstProblems = nullptr;
 };

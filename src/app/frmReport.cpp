@@ -17,6 +17,7 @@
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
+#include "base/Translation.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
@@ -27,6 +28,7 @@
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
 #include "widgets/PromptBox.h"
+#include "widgets/QtTranslation.h"
 #include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
@@ -56,11 +58,9 @@
 
 namespace {
 
-const QString kBusyQuestion = QStringLiteral("処理中です。中止しますか？");
-const QString kLoadingText = QStringLiteral("プロジェクト読込中...");
-const QString kLoadedText = QStringLiteral("プロジェクト読込完了");
-const QString kLoadCancelledText = QStringLiteral("プロジェクト読込は中止されました");
-const QString kProblemCountText = QStringLiteral("問題 %1件");
+// The description of the program (CMake's KESTRUNE_DESCRIPTION), so that the caption has a
+// translation; a description changed without its translation shows as it is.
+const char *const kDescriptionText = QT_TRANSLATE_NOOP("frmReport", "Kestrune VBプロジェクト ブラウザ");
 // Beyond this many lines a report is asked about before it is written.
 constexpr int kLargeReportLines = 200000;
 
@@ -110,6 +110,9 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     ShowColours();
     mUi->pnlSource->setVisible(mSettings.showSource);
     WireCommands();
+    // The language of the last session (another window of this program may have installed another).
+    if (mSettings.language != Translation::Current())
+        SetLanguage(mSettings.language);
 
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &frmReport::NoteSessionEnding);
@@ -151,12 +154,24 @@ void frmReport::WireCommands()
     connect(act["actChooseEditor"], &QAction::triggered, this, &frmReport::ChooseEditor);
     connect(act["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
     connect(act["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
-    connect(act["actAbout"], &QAction::triggered, this,
-            [this] { mPrompts.ShowAbout(this, ApplicationInfo::Current()); });
+    connect(act["actAbout"], &QAction::triggered, this, [this] {
+        ApplicationInfo info = ApplicationInfo::Current();
+        info.comments = ShownDescription();
+        mPrompts.ShowAbout(this, info);
+    });
     for (const SwitchInfo &view : kSwitchTable) {
         // The menu has already turned the check mark over.
         connect(act[view.command], &QAction::triggered, this,
                 [this, member = view.member](bool checked) { SetSwitch(member, checked); });
+    }
+    auto *languages = new QActionGroup(this);
+    for (const QString &name : Commands::LanguageNames()) {
+        QAction *action = act.Get(name);
+        languages->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] {
+            SetLanguage(QString::fromLatin1(name == QLatin1String("actLanguageEn") ? Translation::kEnglish
+                                                                                   : Translation::kJapanese));
+        });
     }
     auto *depths = new QActionGroup(this);
     for (int depth = 1; depth <= Commands::DepthNames().size(); ++depth) {
@@ -279,7 +294,49 @@ QString frmReport::Description() const
 
 void frmReport::ShowCaption()
 {
-    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mProjectPath) : Description());
+    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mProjectPath) : ShownDescription());
+}
+
+QString frmReport::ShownDescription() const
+{
+    // Description() itself is the reports'; the window shows it in its language.
+    const QString description = Description();
+    return description == QString::fromUtf8(kDescriptionText) ? tr(kDescriptionText) : description;
+}
+
+void frmReport::SetLanguage(const QString &language)
+{
+    mSettings.language = Translation::Normalised(language);
+    Translation::Install(mSettings.language);
+    QtTranslation::Install(mSettings.language);
+    // At once rather than when the posted LanguageChange arrives; that one shows the same again.
+    RetranslateUi();
+}
+
+void frmReport::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void frmReport::RetranslateUi()
+{
+    mCommands->Retranslate();
+    mUi->Retranslate();
+    mListModel->Retranslate();
+    ShowCaption();
+    ShowMatchCount();
+    ShowProblemCount();
+    if (mInfoMessage)
+        ShowInfo(mInfoMessage());
+    if (mSettings.showSource)
+        ShowSourceOf(SelectedNode());
+}
+
+void frmReport::ShowProblemCount()
+{
+    mUi->btnProblems->setText(tr("問題 %1件").arg(mProblemCount));
 }
 
 void frmReport::ShowSwitches()
@@ -292,6 +349,8 @@ void frmReport::ShowSwitches()
     for (const EncodingChoice &choice : Commands::EncodingChoices())
         Action(choice.name)->setChecked(QLatin1String(choice.encoding) == ChosenEncoding());
     Action("actReportUtf8")->setChecked(mSettings.reportInUtf8);
+    const bool english = mSettings.language == QLatin1String(Translation::kEnglish);
+    Action(english ? "actLanguageEn" : "actLanguageJa")->setChecked(true);
 }
 
 QString frmReport::ChosenEncoding() const
@@ -358,6 +417,18 @@ QString frmReport::InfoText() const
 }
 
 void frmReport::SetInfoText(const QString &text)
+{
+    mInfoMessage = nullptr;
+    ShowInfo(text);
+}
+
+void frmReport::SetInfoMessage(std::function<QString()> message)
+{
+    ShowInfo(message());
+    mInfoMessage = std::move(message);
+}
+
+void frmReport::ShowInfo(const QString &text)
 {
     mUi->pnlInfo->setText(text);
     emit InfoTextShown(text);
@@ -540,7 +611,8 @@ void frmReport::EndBusy()
 void frmReport::AskToStop()
 {
     mAskingToStop = true;
-    const int answer = mPrompts.ShowMessage(this, kBusyQuestion, PromptBox::kYesNo | PromptBox::kIconQuestion);
+    const int answer =
+        mPrompts.ShowMessage(this, tr("処理中です。中止しますか？"), PromptBox::kYesNo | PromptBox::kIconQuestion);
     mAskingToStop = false;
     if (answer != PromptBox::kIdYes || !mBusy)
         return;
@@ -574,9 +646,9 @@ void frmReport::closeEvent(QCloseEvent *event)
         return;
     }
     if (!SaveSettings() && !mSessionEnding)
-        mPrompts.ShowMessage(
-            this, QStringLiteral("設定を保存できませんでした: %1").arg(QDir::toNativeSeparators(mStore->FileName())),
-            PromptBox::kOk | PromptBox::kIconExclamation);
+        mPrompts.ShowMessage(this,
+                             tr("設定を保存できませんでした: %1").arg(QDir::toNativeSeparators(mStore->FileName())),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
     event->accept();
 }
 
@@ -601,7 +673,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
         return false;
     QString path = requestedPath;
     if (path.isEmpty()) {
-        dlgReport.filter = QStringLiteral("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg");
+        dlgReport.filter = tr("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg");
         dlgReport.flags =
             FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist | FileDialogRequest::kFileMustExist;
         dlgReport.initDir = mSettings.openPath;
@@ -627,7 +699,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
     mUi->btnProblems->hide();
     // Busy, but the window answers (Esc, the close box): the pointer says both.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    SetInfoText(kLoadingText);
+    SetInfoMessage([] { return tr("プロジェクト読込中..."); });
     BeginBusy();
     LoadOptions options;
     // The switches in force now apply to the whole load.
@@ -686,7 +758,8 @@ void frmReport::FinishLoad(LoadedProject loaded)
     mRecent.AddFile(path);
     mProjectPath = path;
     ShowCaption();
-    SetInfoText(cancelled ? kLoadCancelledText : kLoadedText);
+    SetInfoMessage(
+        [cancelled] { return cancelled ? tr("プロジェクト読込は中止されました") : tr("プロジェクト読込完了"); });
     ShowProblems(mProject->problems, path);
     EndBusy();
     mUi->lsvFuncs->clearSelection();
@@ -733,7 +806,8 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
 {
     // The list stays open across loads and shows the newest problems.
     mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
-    mUi->btnProblems->setText(kProblemCountText.arg(problems.size()));
+    mProblemCount = static_cast<int>(problems.size());
+    ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());
 }
 
@@ -803,8 +877,8 @@ void frmReport::ChooseEditor()
 {
     QString command = mSettings.editorCommand;
     if (mPrompts.AskText(this,
-                         QStringLiteral("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
-                                        "例: code -g %f:%l    gvim +%l %f"),
+                         tr("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
+                            "例: code -g %f:%l    gvim +%l %f"),
                          command))
         mSettings.editorCommand = command.trimmed();
 }
@@ -812,9 +886,14 @@ void frmReport::ChooseEditor()
 void frmReport::FilterList(const QString &text)
 {
     mListModel->SetFilter(text);
+    ShowMatchCount();
+}
+
+void frmReport::ShowMatchCount()
+{
+    const QString text = mUi->txtFind->text();
     const bool unusedOnly = Action("actUnusedOnly")->isChecked();
-    const QString format =
-        unusedOnly && text.isEmpty() ? QStringLiteral("未使用 %1/%2件") : QStringLiteral("一致 %1/%2件");
+    const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
     mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
     mUi->pnlMatches->setVisible(unusedOnly || !text.isEmpty());
 }
@@ -829,12 +908,11 @@ void frmReport::ShowCallGraph()
     if (procedure < 0)
         return;
 #ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-    mPrompts.ShowMessage(
-        this,
-        QStringLiteral("このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。"
-                       "kestrune-report --graph %1 で DOT を書けます")
-            .arg(mProject->procedures.At(procedure).key),
-        PromptBox::kOk | PromptBox::kIconInformation);
+    mPrompts.ShowMessage(this,
+                         tr("このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。"
+                            "kestrune-report --graph %1 で DOT を書けます")
+                             .arg(mProject->procedures.At(procedure).key),
+                         PromptBox::kOk | PromptBox::kIconInformation);
 #else
     if (!mCallGraph) {
         mCallGraph = new frmCallGraph(mPrompts, this);
@@ -863,13 +941,13 @@ void frmReport::FindInTree(bool forward)
     bool wrapped = false;
     const NodeIndex found = mSearch->Next(SelectedNode(), forward, &wrapped);
     if (found == kNoNode) {
-        SetInfoText(QStringLiteral("見つかりません: %1").arg(text));
+        SetInfoMessage([text] { return tr("見つかりません: %1").arg(text); });
         return;
     }
     // Its branches are opened, and nothing else.
     SelectNode(found);
     if (wrapped)
-        SetInfoText(QStringLiteral("先頭から検索しました"));
+        SetInfoMessage([] { return tr("先頭から検索しました"); });
 }
 
 void frmReport::OnProcedureChosen(const QModelIndex &current)
@@ -895,15 +973,15 @@ void frmReport::OnColumnClick(int column)
 
 bool frmReport::SaveTextReport()
 {
-    return SaveReport({QStringLiteral("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
-                       QStringLiteral("テキスト保存中..."), QStringLiteral("テキスト保存しました"), true,
+    return SaveReport({tr("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
+                       QT_TR_NOOP("テキスト保存中..."), QT_TR_NOOP("テキスト保存しました"), true,
                        TreeReportJob(&TextReport::Write)});
 }
 
 bool frmReport::SaveHtmlReport()
 {
-    return SaveReport({QStringLiteral("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
-                       QStringLiteral("HTML保存中..."), QStringLiteral("HTML保存しました"), true,
+    return SaveReport({tr("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension),
+                       QT_TR_NOOP("HTML保存中..."), QT_TR_NOOP("HTML保存しました"), true,
                        TreeReportJob(&HtmlReport::Write)});
 }
 
@@ -913,7 +991,7 @@ bool frmReport::SaveProcedureCsv()
     const ReportFile::Encoding encoding =
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
     return SaveReport({QStringLiteral("CSV(*.csv)|*.csv"), QString::fromUtf16(ProcedureCsv::kExtension),
-                       QStringLiteral("一覧CSV保存中..."), QStringLiteral("一覧CSV保存しました"), false,
+                       QT_TR_NOOP("一覧CSV保存中..."), QT_TR_NOOP("一覧CSV保存しました"), false,
                        [project, encoding](const QString &path, const std::atomic<bool> *stop) {
                            return ProcedureCsv::Write(path, project->procedures, project->xref,
                                                       {project->sourceFiles, stop, encoding});
@@ -960,10 +1038,9 @@ bool frmReport::SaveReport(const ReportCommand &command)
             lines += ReportOutline(mProject->tree, root).Count();
     }
     if (lines > kLargeReportLines) {
-        const QString question =
-            QStringLiteral("レポートは %1 行になります。続けますか？\n"
-                           "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
-                .arg(lines);
+        const QString question = tr("レポートは %1 行になります。続けますか？\n"
+                                    "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
+                                     .arg(lines);
         if (mPrompts.ShowMessage(this, question, PromptBox::kYesNo | PromptBox::kIconQuestion) != PromptBox::kIdYes)
             return false;
     }
@@ -981,8 +1058,7 @@ bool frmReport::SaveReport(const ReportCommand &command)
     // Another extension is refused before anything changes.
     if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0) {
         mPrompts.ShowMessage(
-            this,
-            QStringLiteral("拡張子は .%1 にしてください (大文字でもかまいません): %2").arg(command.extension, path),
+            this, tr("拡張子は .%1 にしてください (大文字でもかまいません): %2").arg(command.extension, path),
             PromptBox::kOk | PromptBox::kIconExclamation);
         return false;
     }
@@ -990,8 +1066,9 @@ bool frmReport::SaveReport(const ReportCommand &command)
     mSaving = command;
     mSavingPath = path;
     mInfoBeforeSave = InfoText();
+    mInfoMessageBeforeSave = mInfoMessage;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    SetInfoText(command.savingText);
+    SetInfoMessage([text = command.savingText] { return tr(text); });
     BeginBusy();
 
     mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop) { return write(path, stop); });
@@ -1003,13 +1080,16 @@ void frmReport::OnSaveFinished(const ReportResult &result)
     QGuiApplication::restoreOverrideCursor();
     if (result.Written()) {
         mSettings.savePath = PathTools::GetFolder(mSavingPath);
-        SetInfoText(mSaving.savedText);
+        SetInfoMessage([text = mSaving.savedText] { return tr(text); });
         EndBusy();
         emit SaveFinished(true);
         return;
     }
     // Nothing was written; the window is as it was before the save.
-    SetInfoText(mInfoBeforeSave);
+    if (mInfoMessageBeforeSave)
+        SetInfoMessage(mInfoMessageBeforeSave);
+    else
+        SetInfoText(mInfoBeforeSave);
     EndBusy();
     if (result.status == ReportResult::Status::Failed)
         mPrompts.ShowMessage(this, result.Message(), PromptBox::kOk | PromptBox::kIconExclamation);

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class Commands;
@@ -80,7 +81,10 @@ public:
     // outcome and the problems reported, and the busy state ended.
     void FinishLoad(LoadedProject loaded);
 
+    // The program's description, as the reports name it.
     QString Description() const;
+    // The same in the language of the window: the caption and the About box.
+    QString ShownDescription() const;
     bool IsProjectLoaded() const { return !mProjectPath.isEmpty(); }
     const LoadedProject &Project() const { return *mProject; }
     ViewSwitches Switches() const { return mSettings.switches; }
@@ -88,7 +92,13 @@ public:
     QString OpenPath() const { return mSettings.openPath; }
     QString SavePath() const { return mSettings.savePath; }
     QString InfoText() const;
+    // A text of its own on the message line (a node's key, a problem), kept as it is when the
+    // language changes.
     void SetInfoText(const QString &text);
+    // The language of the window's texts: "ja" (the default) or "en". Kept in the settings and
+    // shown at once, Qt's own dialogs included.
+    QString Language() const { return mSettings.language; }
+    void SetLanguage(const QString &language);
     // A command by its name ("actOpen", ...).
     QAction *Action(const char *name) const;
 
@@ -106,6 +116,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A new translation installed: every text shown again in its language.
+    void changeEvent(QEvent *event) override;
     // A project file dropped from a file manager loads as if opened.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -121,6 +133,17 @@ private:
     QString ChosenEncoding() const;
     void ShowColours();
     void UpdateCommandState();
+    // Sets every caption, tooltip, heading and status text again in the language installed now,
+    // and re-derives the texts made from the window's state (the caption, the counts, the message
+    // line's own messages).
+    void RetranslateUi();
+    // A message of the window's own on the message line, made again by message() whenever the
+    // language changes.
+    void SetInfoMessage(std::function<QString()> message);
+    void ShowInfo(const QString &text);
+    void ShowProblemCount();
+    // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered.
+    void ShowMatchCount();
 
     void SetSwitch(bool ViewSwitches::*member, bool on);
     void AskToStop();
@@ -166,8 +189,9 @@ private:
     struct ReportCommand {
         QString filter;
         QString extension;
-        QString savingText;
-        QString savedText;
+        // Source texts of the message line, translated when shown.
+        const char *savingText = nullptr;
+        const char *savedText = nullptr;
         // A report of the ticked tree, which is asked about first when it is very large.
         bool fromTicks = true;
         ReportJob write;
@@ -210,6 +234,11 @@ private:
     // The running save: what it shows when it ends.
     ReportCommand mSaving;
     QString mInfoBeforeSave;
+    std::function<QString()> mInfoMessageBeforeSave;
+    // What the message line shows when it is a message of the window's own; empty otherwise.
+    std::function<QString()> mInfoMessage;
+    // The problems of the last load, counted on the status bar.
+    int mProblemCount = 0;
     QString mSavingPath;
     ViewState mReloadView;
     // The search of the find field's text in the tree shown, kept for the next F3.

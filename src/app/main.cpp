@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
     }
     gStartMessages.clear();
     QCoreApplication::setApplicationName(QStringLiteral("Kestrune"));
-    // Qt's own dialogs and buttons in Japanese, like the window's texts.
+    // Qt's own dialogs and buttons in Japanese, the default; the window changes them to the language
+    // of its settings.
     QtTranslation::Install(QStringLiteral("ja"));
 
     QtPromptBox prompts;

@@ -2,6 +2,7 @@
 
 #include "base/Platform.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -193,7 +194,9 @@ QString TextCodec::CheckEncoding(const QString &encoding)
     }
     const QList<Converter> converters = Converters(encoding);
     if (converters.isEmpty())
-        return QStringLiteral("文字コード %1 の変換がこの環境にないため、ファイルを読めません").arg(encoding);
+        return QCoreApplication::translate("TextCodec",
+                                           "文字コード %1 の変換がこの環境にないため、ファイルを読めません")
+            .arg(encoding);
     // A converter that is there but turns text into something else would read every file wrong:
     // the default encoding must give back a known word.
     if (encoding.compare(QLatin1String(kDefaultEncoding), Qt::CaseInsensitive) != 0)
@@ -203,7 +206,9 @@ QString TextCodec::CheckEncoding(const QString &encoding)
     bool hadErrors = false;
     if (DecodeWith(converters.first(), sample, encoding, &hadErrors) != word || hadErrors ||
         EncodeWith(converters.first(), word, encoding) != sample)
-        return QStringLiteral("文字コード %1 の変換が正しく働かないため、ファイルを読めません").arg(encoding);
+        return QCoreApplication::translate("TextCodec",
+                                           "文字コード %1 の変換が正しく働かないため、ファイルを読めません")
+            .arg(encoding);
     return QString();
 }
 

@@ -2,7 +2,9 @@
 
 #include "Version.h"
 #include "base/Platform.h"
+#include "base/SettingsStore.h"
 #include "base/TextCodec.h"
+#include "base/Translation.h"
 #include "cli/CommandLine.h"
 #include "graph/CallGraph.h"
 #include "graph/GraphRenderer.h"
@@ -252,6 +254,10 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The command line's own messages are English; the problems quoted from a load (and the source
+    // notes) follow the language chosen in the window, which the settings keep. Nothing else of the
+    // output is translated.
+    Translation::Install(SettingsStore().ReadString(QString::fromLatin1(Translation::kSettingsKey), QString()));
     // The output is UTF-8 with LF line ends on every system.
     Platform::SetBinaryMode(stdout);
     Platform::SetBinaryMode(stderr);

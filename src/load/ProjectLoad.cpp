@@ -8,6 +8,8 @@
 #include "project/GroupFile.h"
 #include "project/ProjectReader.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -48,7 +50,7 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
         const QString path = QFileInfo(entry.path).absoluteFilePath();
         QString refusal = ProjectReader::CheckProjectPath(path);
         if (refusal.isEmpty() && seen.contains(QFileInfo(path).canonicalFilePath()))
-            refusal = QStringLiteral("プロジェクトが二度指定されています: %1")
+            refusal = QCoreApplication::translate("ProjectLoad", "プロジェクトが二度指定されています: %1")
                           .arg(QDir::toNativeSeparators(entry.writtenPath));
         if (!refusal.isEmpty()) {
             project.problems.append({project.path, entry.lineNumber, refusal});

@@ -4,12 +4,14 @@
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
 
-const QString kChanged = QStringLiteral("読込後に変更されています");
-const QString kMissing = QStringLiteral("ファイルがありません");
+// Notes in the language of the program's texts (the source pane's, and the command line's).
+const char *const kChanged = QT_TRANSLATE_NOOP("SourceExcerpt", "読込後に変更されています");
+const char *const kMissing = QT_TRANSLATE_NOOP("SourceExcerpt", "ファイルがありません");
 
 // The word that ends the procedure a declaration text starts ("SUB" for "Private Sub Main"), or
 // empty for a declaration that is no procedure.
@@ -54,11 +56,11 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
 
     const RegularFile read = RegularFile::Read(file->path);
     if (!read.IsRead()) {
-        excerpt.note = kMissing;
+        excerpt.note = QCoreApplication::translate("SourceExcerpt", kMissing);
         return excerpt;
     }
     if (file->ChangedSince())
-        excerpt.note = kChanged;
+        excerpt.note = QCoreApplication::translate("SourceExcerpt", kChanged);
     const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
     if (line == sources.lines.constEnd()) {
         excerpt.lines = all;

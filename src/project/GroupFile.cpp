@@ -6,6 +6,8 @@
 #include "project/Excerpt.h"
 #include "project/ProjectReader.h"
 
+#include <QCoreApplication>
+
 bool GroupFile::IsGroupPath(const QString &path)
 {
     return PathTools::GetExtension(path).compare(QLatin1String("vbg"), Qt::CaseInsensitive) == 0;
@@ -22,8 +24,9 @@ bool GroupFile::Read(const QString &path, const QString &givenPath, const QStrin
         ++first;
     if (first == lines.size() ||
         !TrimSpaces(lines.at(first)).startsWith(QLatin1String("VBGROUP"), Qt::CaseInsensitive)) {
-        problems.append(
-            {givenPath, 0, QStringLiteral("VBプロジェクトグループファイルではありません (VBGROUP の行がありません)")});
+        problems.append({givenPath, 0,
+                         QCoreApplication::translate(
+                             "GroupFile", "VBプロジェクトグループファイルではありません (VBGROUP の行がありません)")});
         return false;
     }
     MemberPathResolver resolver(PathTools::GetFolder(path));
@@ -40,8 +43,9 @@ bool GroupFile::Read(const QString &path, const QString &givenPath, const QStrin
         written.remove(u'"');
         written = TrimSpaces(written).toString();
         if (written.isEmpty() || written.contains(QChar(u'\0'))) {
-            problems.append(
-                {path, i + 1, QStringLiteral("プロジェクトの指定が正しくありません: %1").arg(Excerpt(line))});
+            problems.append({path, i + 1,
+                             QCoreApplication::translate("GroupFile", "プロジェクトの指定が正しくありません: %1")
+                                 .arg(Excerpt(line))});
             continue;
         }
         entries.push_back({written, resolver.Resolve(written), i + 1, startup});

@@ -9,6 +9,7 @@
 #include "project/Excerpt.h"
 #include "project/ProjectProperties.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QString EncodingNote(const QString &chosen, const QString &decodedAs)
     const QString shown = decodedAs.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("Windows-1252")
                               : decodedAs;
-    return QStringLiteral("文字コード %1 として読みました").arg(shown);
+    return QCoreApplication::translate("ProjectReader", "文字コード %1 として読みました").arg(shown);
 }
 
 // The problem text for a member file that could not be read, or an empty string; path is the file
@@ -59,19 +60,23 @@ QString MemberFileProblem(const SourceFile &file, const QString &path)
     switch (file.status) {
     case RegularFile::Status::Read:
         if (file.binary)
-            return QStringLiteral("メンバーファイルがテキストではありません: %1").arg(quoted);
+            return QCoreApplication::translate("ProjectReader", "メンバーファイルがテキストではありません: %1")
+                .arg(quoted);
         break;
     case RegularFile::Status::Folder:
-        return QStringLiteral("メンバーファイルがフォルダーです: %1").arg(quoted);
+        return QCoreApplication::translate("ProjectReader", "メンバーファイルがフォルダーです: %1").arg(quoted);
     case RegularFile::Status::NotRegular:
-        return QStringLiteral("メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
+        return QCoreApplication::translate(
+                   "ProjectReader", "メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
             .arg(quoted);
     case RegularFile::Status::TooLarge:
-        return QStringLiteral("メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3")
+        return QCoreApplication::translate("ProjectReader",
+                                           "メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3")
             .arg(QString::number(file.size), QString::number(RegularFile::kMostBytes), quoted);
     case RegularFile::Status::Missing:
     case RegularFile::Status::Unreadable:
-        return QStringLiteral("メンバーファイルを開けません (%1): %2").arg(file.reason, quoted);
+        return QCoreApplication::translate("ProjectReader", "メンバーファイルを開けません (%1): %2")
+            .arg(file.reason, quoted);
     }
     return QString();
 }
@@ -211,7 +216,8 @@ void Reader::AddReference(const QString &value, int lineNumber)
         const QString key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
         AddNode(mReference, key, key, ImageKey::Reference, lineNumber);
     } else {
-        AddProblem(lineNumber, QStringLiteral("参照設定の形式が正しくありません: %1").arg(value));
+        AddProblem(lineNumber,
+                   QCoreApplication::translate("ProjectReader", "参照設定の形式が正しくありません: %1").arg(value));
     }
 }
 
@@ -226,7 +232,8 @@ void Reader::AddControl(const QString &value, int lineNumber)
     else if (IsProjectReference(value))
         key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
     if (key.isEmpty()) {
-        AddProblem(lineNumber, QStringLiteral("コントロールの形式が正しくありません: %1").arg(value));
+        AddProblem(lineNumber,
+                   QCoreApplication::translate("ProjectReader", "コントロールの形式が正しくありません: %1").arg(value));
         return;
     }
     AddNode(mObject, key, key, ImageKey::Object, lineNumber);
@@ -258,13 +265,15 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         path = TrimSpaces(value.mid(semicolon + 1)).toString();
     }
     if (path.isEmpty()) {
-        AddProblem(lineNumber, QStringLiteral("メンバーファイルの指定がありません: %1").arg(kind));
+        AddProblem(lineNumber,
+                   QCoreApplication::translate("ProjectReader", "メンバーファイルの指定がありません: %1").arg(kind));
         return;
     }
     // A name given on the line is checked before the file is read: a project that lists one name
     // thousands of times costs a lookup a line, not a read.
     if (!name.isEmpty() && mTree.ContainsKey(mHooks.keyPrefix + name)) {
-        AddProblem(lineNumber, QStringLiteral("キーが重複しています: %1").arg(Excerpt(mHooks.keyPrefix + name)));
+        AddProblem(lineNumber, QCoreApplication::translate("ProjectReader", "キーが重複しています: %1")
+                                   .arg(Excerpt(mHooks.keyPrefix + name)));
         return;
     }
 
@@ -274,9 +283,11 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     QString refusal;
     std::shared_ptr<const SourceFile> source;
     if (path.contains(QChar(u'\0')))
-        refusal = QStringLiteral("メンバーファイルのパスに NUL 文字があります: %1").arg(Excerpt(path));
+        refusal = QCoreApplication::translate("ProjectReader", "メンバーファイルのパスに NUL 文字があります: %1")
+                      .arg(Excerpt(path));
     else if (PathTools::IsAbsoluteMemberPath(path) && !Platform::HasDriveLetters())
-        refusal = QStringLiteral("絶対パスのメンバーファイルは読めません: %1").arg(Excerpt(path));
+        refusal = QCoreApplication::translate("ProjectReader", "絶対パスのメンバーファイルは読めません: %1")
+                      .arg(Excerpt(path));
     if (refusal.isEmpty()) {
         resolved = mResolver.Resolve(path);
         source = ReadShared(resolved);
@@ -311,7 +322,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
         mTarget.problems.append({resolved, 0, note});
     }
     if (source->invalidBytes)
-        mTarget.problems.append({resolved, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+        mTarget.problems.append(
+            {resolved, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});
     if (mHooks.onMember)
         mHooks.onMember({member, kind, source->source, resolved});
 }
@@ -328,12 +340,14 @@ QString ProjectReader::RemoveQuotes(const QString &path)
 QString ProjectReader::CheckProjectPath(const QString &path)
 {
     if (path.isEmpty())
-        return QStringLiteral("プロジェクトファイルが指定されていません");
+        return QCoreApplication::translate("ProjectReader", "プロジェクトファイルが指定されていません");
     const QFileInfo info(path);
     if (!info.isFile())
-        return QStringLiteral("プロジェクトファイルがありません: %1").arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがありません: %1")
+            .arg(QDir::toNativeSeparators(path));
     if (PathTools::GetExtension(path).compare(QLatin1String("vbp"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("VBプロジェクトファイル(*.vbp)ではありません: %1").arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("ProjectReader", "VBプロジェクトファイル(*.vbp)ではありません: %1")
+            .arg(QDir::toNativeSeparators(path));
     return QString();
 }
 
@@ -342,16 +356,20 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
 {
     const RegularFile file = RegularFile::Read(path);
     if (!file.IsRead()) {
-        const QString why = file.status == RegularFile::Status::TooLarge
-                                ? QStringLiteral("大きすぎます (%1 バイト)").arg(file.size)
-                                : file.reason;
-        problems.append({givenPath, 0, QStringLiteral("プロジェクトファイルを開けません: %1").arg(why)});
+        const QString why =
+            file.status == RegularFile::Status::TooLarge
+                ? QCoreApplication::translate("ProjectReader", "大きすぎます (%1 バイト)").arg(file.size)
+                : file.reason;
+        problems.append(
+            {givenPath, 0,
+             QCoreApplication::translate("ProjectReader", "プロジェクトファイルを開けません: %1").arg(why)});
         return false;
     }
     const TextCodec::Content content = TextCodec::Sniff(file.bytes);
     if (content == TextCodec::Content::Binary) {
-        problems.append(
-            {givenPath, 0, QStringLiteral("VBプロジェクトファイルではありません (テキストではありません)")});
+        problems.append({givenPath, 0,
+                         QCoreApplication::translate("ProjectReader",
+                                                     "VBプロジェクトファイルではありません (テキストではありません)")});
         return false;
     }
     bool invalidBytes = false;
@@ -360,7 +378,8 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
     if (const QString note = EncodingNote(encoding, decodedAs); !note.isEmpty())
         problems.append({path, 0, note});
     if (invalidBytes)
-        problems.append({path, 0, QStringLiteral("文字コードとして正しくないバイトがあります")});
+        problems.append(
+            {path, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "project/Excerpt.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -73,8 +75,9 @@ NodeIndex ProjectTree::Add(NodeIndex parent, const QString &key, const QString &
 {
     if (parent == kNoNode ? !mNodes.empty() : !IsValid(parent)) {
         if (error)
-            *error = parent == kNoNode ? QStringLiteral("ルートは既にあります: %1").arg(Excerpt(key))
-                                       : QStringLiteral("親ノードがありません: %1").arg(Excerpt(key));
+            *error = parent == kNoNode
+                         ? QCoreApplication::translate("ProjectTree", "ルートは既にあります: %1").arg(Excerpt(key))
+                         : QCoreApplication::translate("ProjectTree", "親ノードがありません: %1").arg(Excerpt(key));
         return kNoNode;
     }
     return AddPlain(parent, key, text, image, selectedImage, error);
@@ -90,7 +93,7 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QStr
 {
     if (mKeys.contains(key)) {
         if (error)
-            *error = QStringLiteral("キーが重複しています: %1").arg(Excerpt(key));
+            *error = QCoreApplication::translate("ProjectTree", "キーが重複しています: %1").arg(Excerpt(key));
         return kNoNode;
     }
     Node node;
@@ -112,7 +115,8 @@ NodeIndex ProjectTree::Add(const QString &relativeKey, const QString &key, const
         parent = Find(relativeKey);
         if (parent == kNoNode) {
             if (error)
-                *error = QStringLiteral("親ノードがありません: %1").arg(Excerpt(relativeKey));
+                *error =
+                    QCoreApplication::translate("ProjectTree", "親ノードがありません: %1").arg(Excerpt(relativeKey));
             return kNoNode;
         }
     }

@@ -3,6 +3,7 @@
 #include "base/ApplicationInfo.h"
 #include "widgets/FileDialogRequest.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -95,12 +96,14 @@ void QtPromptBox::CloseMessage()
 
 QString QtPromptBox::AboutText(const ApplicationInfo &info)
 {
-    return QStringLiteral("%1\n%2\nバージョン %3").arg(info.title, info.comments, info.VersionText());
+    return QCoreApplication::translate("QtPromptBox", "%1\n%2\nバージョン %3")
+        .arg(info.title, info.comments, info.VersionText());
 }
 
 void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)
 {
-    QMessageBox::about(owner, QStringLiteral("%1 のバージョン情報").arg(info.title), AboutText(info));
+    QMessageBox::about(owner, QCoreApplication::translate("QtPromptBox", "%1 のバージョン情報").arg(info.title),
+                       AboutText(info));
 }
 
 QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter)

@@ -4,7 +4,7 @@
 
 // Qt's own texts (the file dialogs, "Yes", "No", "Close", "... already exists. Do you want to
 // replace it?") in a language of the window's, from Qt's translation files (Debian's
-// qt6-translations-l10n). The window's own texts are written in Japanese already.
+// qt6-translations-l10n). The window's own texts are base/Translation's.
 class QtTranslation final {
 public:
     // Shows Qt's texts in the language ("ja", "en", ...) from now on; English, Qt's own, needs no

@@ -37,6 +37,7 @@ void PromptBoxDouble::ShowAbout(QWidget *, const ApplicationInfo &info)
 {
     ++aboutBoxes;
     aboutTitle = info.title;
+    aboutComments = info.comments;
 }
 
 bool PromptBoxDouble::ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode mode)

@@ -42,6 +42,7 @@ public:
     // Message boxes closed from outside while open; they answer No.
     int closedMessages = 0;
     QString aboutTitle;
+    QString aboutComments;
 
 private:
     bool mOpen = false;

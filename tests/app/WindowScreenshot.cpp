@@ -1,9 +1,10 @@
 // Saves a picture of the window with a project loaded, for the README:
-//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused]
+//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
-// window of that procedure; with --unused, the list shows only the unused procedures. Run it on a
+// window of that procedure; with --unused, the list shows only the unused procedures; with
+// --english, the window is in English (Help > 言語 / Language > English). Run it on a
 // real display or under xvfb-run, so that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
@@ -60,11 +61,13 @@ void ShowCallTree(frmReport &window)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const bool english = arguments.removeAll(QStringLiteral("--english")) > 0;
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
     if (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
         !(arguments.size() == 4 && (option == "--graph" || option == "--unused"))) {
-        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused]\n",
+        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
+                   "[--english]\n",
                    stderr);
         return 2;
     }
@@ -74,6 +77,8 @@ int main(int argc, char *argv[])
     QTemporaryDir settings;
     PromptBoxDouble prompts;
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
+    if (english)
+        window.SetLanguage(QStringLiteral("en"));
     QWidget *pictured = &window;
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.

@@ -26,6 +26,7 @@ private slots:
         written.switches.Rev = true;
         written.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
         written.recentFiles = {"/a/x.vbp", "/b/y,z.vbp"};
+        written.language = "en";
         {
             SettingsStore store(File());
             written.Write(store);
@@ -37,6 +38,7 @@ private slots:
         QCOMPARE(read.switches, written.switches);
         QCOMPARE(read.colours, written.colours);
         QCOMPARE(read.recentFiles, written.recentFiles);
+        QCOMPARE(read.language, written.language);
         // The keys a settings file of the earlier versions holds.
         QSettings raw(File(), QSettings::IniFormat);
         for (const char *key : {"OpenPath", "SavePath", "Const", "Api", "Type", "Enum", "Dim", "Call", "Rev", "Color0",
@@ -52,6 +54,7 @@ private slots:
         QCOMPARE(read.switches, ViewSwitches());
         QCOMPARE(read.colours, kDefaultReportColours);
         QVERIFY(read.recentFiles.isEmpty());
+        QCOMPARE(read.language, QString("ja"));
     }
 
     void recentListOrderAndItems()

@@ -1,0 +1,687 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CallTrees</name>
+    <message>
+        <source>逆引きツリーはノード数の上限 %1 で打ち切られました</source>
+        <translation>Caller trees were cut at the node limit of %1</translation>
+    </message>
+    <message>
+        <source>呼出ツリーはノード数の上限 %1 で打ち切られました</source>
+        <translation>Call trees were cut at the node limit of %1</translation>
+    </message>
+</context>
+<context>
+    <name>ColourStrip</name>
+    <message>
+        <source>ページ</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>プロジェクト</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>モジュール</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>ページの色: ツリーとHTMLレポートの地の色 (クリックで変更)</source>
+        <translation>Page colour: the background of the tree and of the HTML report (click to change)</translation>
+    </message>
+    <message>
+        <source>プロジェクトの色: ツリーのプロジェクトとHTMLレポートの見出し (クリックで変更)</source>
+        <translation>Project colour: the project in the tree and the HTML report&apos;s header (click to change)</translation>
+    </message>
+    <message>
+        <source>フォルダの色: ツリーのフォルダとHTMLレポートのフォルダ行 (クリックで変更)</source>
+        <translation>Folder colour: the folders in the tree and the HTML report&apos;s folder bars (click to change)</translation>
+    </message>
+    <message>
+        <source>モジュールの色: フォルダのすぐ下の項目とHTMLレポートの項目行 (クリックで変更)</source>
+        <translation>Item colour: the items right under a folder and the HTML report&apos;s item bars (click to change)</translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>プロジェクトを開く</source>
+        <translation>Open a project</translation>
+    </message>
+    <message>
+        <source>テキスト保存(&amp;S)</source>
+        <translation>&amp;Save as Text...</translation>
+    </message>
+    <message>
+        <source>テキストで保存</source>
+        <translation>Save the report as text</translation>
+    </message>
+    <message>
+        <source>HTML保存</source>
+        <translation>Save as HTML...</translation>
+    </message>
+    <message>
+        <source>HTMLで保存</source>
+        <translation>Save the report as HTML</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存</source>
+        <translation>Save the List as CSV...</translation>
+    </message>
+    <message>
+        <source>一覧CSVをコードページ932で保存</source>
+        <translation>Save the List CSV in Code Page 932</translation>
+    </message>
+    <message>
+        <source>再読込(&amp;R)</source>
+        <translation>&amp;Reload</translation>
+    </message>
+    <message>
+        <source>再読込</source>
+        <translation>Reload the project</translation>
+    </message>
+    <message>
+        <source>終了(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>全展開(&amp;E)</source>
+        <translation>&amp;Expand All</translation>
+    </message>
+    <message>
+        <source>ツリーをすべて開く</source>
+        <translation>Open every node of the tree</translation>
+    </message>
+    <message>
+        <source>全圧縮(&amp;C)</source>
+        <translation>&amp;Collapse All</translation>
+    </message>
+    <message>
+        <source>ツリーをすべて閉じる</source>
+        <translation>Close every node of the tree</translation>
+    </message>
+    <message>
+        <source>ジャンプ</source>
+        <translation>Jump to Procedure</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>ジャンプや一覧で移る前の場所に戻る</source>
+        <translation>Go back to where you were before a jump or a click in the list</translation>
+    </message>
+    <message>
+        <source>進む</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>戻る前の場所に進む</source>
+        <translation>Go forward again to where you went back from</translation>
+    </message>
+    <message>
+        <source>エディタで開く</source>
+        <translation>Open in Editor</translation>
+    </message>
+    <message>
+        <source>エディタの指定...</source>
+        <translation>Choose Editor...</translation>
+    </message>
+    <message>
+        <source>呼出関係図</source>
+        <translation>Call Graph</translation>
+    </message>
+    <message>
+        <source>未使用のみ表示</source>
+        <translation>Unused Procedures Only</translation>
+    </message>
+    <message>
+        <source>ソース表示</source>
+        <translation>Show Source</translation>
+    </message>
+    <message>
+        <source>選んだノードのソースを右に表示する</source>
+        <translation>Show the selected node&apos;s source on the right</translation>
+    </message>
+    <message>
+        <source>定数(&amp;C)</source>
+        <translation>&amp;Constants</translation>
+    </message>
+    <message>
+        <source>API(&amp;A)</source>
+        <translation>&amp;API Declarations</translation>
+    </message>
+    <message>
+        <source>定義型(&amp;T)</source>
+        <translation>User-Defined &amp;Types</translation>
+    </message>
+    <message>
+        <source>列挙型(&amp;E)</source>
+        <translation>&amp;Enumerations</translation>
+    </message>
+    <message>
+        <source>変数(&amp;D)</source>
+        <translation>Module-Level Variables (&amp;Dim)</translation>
+    </message>
+    <message>
+        <source>呼出ツリー作成</source>
+        <translation>Build Call Trees</translation>
+    </message>
+    <message>
+        <source>逆引きツリー作成</source>
+        <translation>Build Caller Trees</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Kestrune</translation>
+    </message>
+    <message>
+        <source>932 (シフトJIS)</source>
+        <translation>932 (Shift JIS)</translation>
+    </message>
+    <message>
+        <source>自動判定</source>
+        <translation>Detect automatically</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>Windows-1252 (西欧)</source>
+        <translation>Windows-1252 (Western European)</translation>
+    </message>
+    <message>
+        <source>GBK (936 簡体字中国語)</source>
+        <translation>GBK (936 Simplified Chinese)</translation>
+    </message>
+    <message>
+        <source>Big5 (950 繁体字中国語)</source>
+        <translation>Big5 (950 Traditional Chinese)</translation>
+    </message>
+    <message>
+        <source>EUC-KR/UHC (949 韓国語)</source>
+        <translation>EUC-KR/UHC (949 Korean)</translation>
+    </message>
+    <message>
+        <source>レポートをUTF-8で保存</source>
+        <translation>Save reports in UTF-8</translation>
+    </message>
+</context>
+<context>
+    <name>CrossReference</name>
+    <message>
+        <source>未使用</source>
+        <translation>Unused</translation>
+    </message>
+    <message>
+        <source>未使用(間接)</source>
+        <translation>Unused (indirectly)</translation>
+    </message>
+</context>
+<context>
+    <name>DeclarationScanner</name>
+    <message>
+        <source>宣言の語が足りません: %1</source>
+        <translation>Declaration with too few words: %1</translation>
+    </message>
+    <message>
+        <source>宣言の名前がありません: %1</source>
+        <translation>Declaration without a name: %1</translation>
+    </message>
+    <message>
+        <source>宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3</source>
+        <translation>Declared name too long (%1 characters, at most %2): %3</translation>
+    </message>
+    <message>
+        <source>キーが重複しています: %1</source>
+        <translation>Duplicate key: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EditorLauncher</name>
+    <message>
+        <source>このファイルを開くプログラムがありません: %1</source>
+        <translation>No program to open this file: %1</translation>
+    </message>
+    <message>
+        <source>エディタのコマンドが正しくありません: %1</source>
+        <translation>The editor command is not valid: %1</translation>
+    </message>
+    <message>
+        <source>エディタを起動できません: %1</source>
+        <translation>Cannot start the editor: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GroupFile</name>
+    <message>
+        <source>VBプロジェクトグループファイルではありません (VBGROUP の行がありません)</source>
+        <translation>Not a VB project group file (no VBGROUP line)</translation>
+    </message>
+    <message>
+        <source>プロジェクトの指定が正しくありません: %1</source>
+        <translation>The project is not given correctly: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProcedureListModel</name>
+    <message>
+        <source>プロシージャ</source>
+        <translation>Procedure</translation>
+    </message>
+    <message>
+        <source>モジュール</source>
+        <translation>Member</translation>
+    </message>
+    <message>
+        <source>スコープ</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>呼出元</source>
+        <translation>Callers</translation>
+    </message>
+    <message>
+        <source>呼出先</source>
+        <translation>Callees</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectLoad</name>
+    <message>
+        <source>プロジェクトが二度指定されています: %1</source>
+        <translation>The project is listed twice: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectLoader</name>
+    <message>
+        <source>ツリー作成中...   %1/%2(%3)</source>
+        <translation>Building trees...   %1/%2(%3)</translation>
+    </message>
+    <message>
+        <source>メモリが足りないため、プロジェクトを読み込めませんでした</source>
+        <translation>Not enough memory: the project could not be loaded</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectReader</name>
+    <message>
+        <source>メンバーファイルがテキストではありません: %1</source>
+        <translation>Member file is not text: %1</translation>
+    </message>
+    <message>
+        <source>メンバーファイルがフォルダーです: %1</source>
+        <translation>Member file is a folder: %1</translation>
+    </message>
+    <message>
+        <source>メンバーファイルが通常のファイルではありません (デバイスやパイプは読みません): %1</source>
+        <translation>Member file is not a regular file (devices and pipes are not read): %1</translation>
+    </message>
+    <message>
+        <source>メンバーファイルが大きすぎます (%1 バイト、上限 %2 バイト): %3</source>
+        <translation>Member file too large (%1 bytes, at most %2 bytes): %3</translation>
+    </message>
+    <message>
+        <source>メンバーファイルを開けません (%1): %2</source>
+        <translation>Cannot open member file (%1): %2</translation>
+    </message>
+    <message>
+        <source>参照設定の形式が正しくありません: %1</source>
+        <translation>Malformed reference: %1</translation>
+    </message>
+    <message>
+        <source>コントロールの形式が正しくありません: %1</source>
+        <translation>Malformed control: %1</translation>
+    </message>
+    <message>
+        <source>メンバーファイルの指定がありません: %1</source>
+        <translation>No member file given: %1</translation>
+    </message>
+    <message>
+        <source>キーが重複しています: %1</source>
+        <translation>Duplicate key: %1</translation>
+    </message>
+    <message>
+        <source>メンバーファイルのパスに NUL 文字があります: %1</source>
+        <translation>NUL character in a member file path: %1</translation>
+    </message>
+    <message>
+        <source>絶対パスのメンバーファイルは読めません: %1</source>
+        <translation>A member file with an absolute path cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文字コードとして正しくないバイトがあります</source>
+        <translation>Bytes that are not valid in the encoding</translation>
+    </message>
+    <message>
+        <source>プロジェクトファイルが指定されていません</source>
+        <translation>No project file given</translation>
+    </message>
+    <message>
+        <source>プロジェクトファイルがありません: %1</source>
+        <translation>No such project file: %1</translation>
+    </message>
+    <message>
+        <source>VBプロジェクトファイル(*.vbp)ではありません: %1</source>
+        <translation>Not a VB project file (*.vbp): %1</translation>
+    </message>
+    <message>
+        <source>大きすぎます (%1 バイト)</source>
+        <translation>too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>プロジェクトファイルを開けません: %1</source>
+        <translation>Cannot open the project file: %1</translation>
+    </message>
+    <message>
+        <source>VBプロジェクトファイルではありません (テキストではありません)</source>
+        <translation>Not a VB project file (not text)</translation>
+    </message>
+    <message>
+        <source>文字コード %1 として読みました</source>
+        <translation>Read as %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTree</name>
+    <message>
+        <source>ルートは既にあります: %1</source>
+        <translation>There is a root already: %1</translation>
+    </message>
+    <message>
+        <source>親ノードがありません: %1</source>
+        <translation>No parent node: %1</translation>
+    </message>
+    <message>
+        <source>キーが重複しています: %1</source>
+        <translation>Duplicate key: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QtPromptBox</name>
+    <message>
+        <source>%1
+%2
+バージョン %3</source>
+        <translation>%1
+%2
+Version %3</translation>
+    </message>
+    <message>
+        <source>%1 のバージョン情報</source>
+        <translation>About %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSaver</name>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWindowUi</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>ツリー(&amp;T)</source>
+        <translation>&amp;Tree</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>呼出ツリーの深さ</source>
+        <translation>Call Tree Depth</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>読込で見つかった問題を表示します</source>
+        <translation>Show the problems the load found</translation>
+    </message>
+    <message>
+        <source>検索 (Ctrl+F)</source>
+        <translation>Find (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、Shift+F3 で前を探します。Esc で消去します</source>
+        <translation>Typing filters the list. Enter or F3 finds the next match in the tree, Shift+F3 the previous one. Esc clears the field</translation>
+    </message>
+    <message>
+        <source>文字コード</source>
+        <translation>Encoding</translation>
+    </message>
+</context>
+<context>
+    <name>SourceExcerpt</name>
+    <message>
+        <source>読込後に変更されています</source>
+        <translation>changed since the load</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file is missing</translation>
+    </message>
+</context>
+<context>
+    <name>TextCodec</name>
+    <message>
+        <source>文字コード %1 の変換がこの環境にないため、ファイルを読めません</source>
+        <translation>Files cannot be read: this system has no converter for the encoding %1</translation>
+    </message>
+    <message>
+        <source>文字コード %1 の変換が正しく働かないため、ファイルを読めません</source>
+        <translation>Files cannot be read: the converter for the encoding %1 does not work correctly</translation>
+    </message>
+</context>
+<context>
+    <name>ViewPanel</name>
+    <message>
+        <source>定数</source>
+        <translation>Const</translation>
+    </message>
+    <message>
+        <source>API</source>
+        <translation>API</translation>
+    </message>
+    <message>
+        <source>型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>列挙</source>
+        <translation>Enum</translation>
+    </message>
+    <message>
+        <source>変数</source>
+        <translation>Dim</translation>
+    </message>
+    <message>
+        <source>呼出</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>逆引</source>
+        <translation>Callers</translation>
+    </message>
+</context>
+<context>
+    <name>frmCallGraph</name>
+    <message>
+        <source>呼出関係図</source>
+        <translation>Call Graph</translation>
+    </message>
+    <message>
+        <source>呼出元と呼出先を1段浅く</source>
+        <translation>One level fewer of callers and callees</translation>
+    </message>
+    <message>
+        <source>呼出元と呼出先を1段深く</source>
+        <translation>One level more of callers and callees</translation>
+    </message>
+    <message>
+        <source>保存...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>SVG、PNG、DOT で保存します</source>
+        <translation>Save as SVG, PNG or DOT</translation>
+    </message>
+    <message>
+        <source>%1  (%2段、%3個)</source>
+        <translation>%1  (%2 levels, %3 boxes)</translation>
+    </message>
+    <message>
+        <source>  図を描けません: </source>
+        <translation>  Cannot draw the graph: </translation>
+    </message>
+    <message>
+        <source>図がありません</source>
+        <translation>There is no graph</translation>
+    </message>
+    <message>
+        <source>拡張子は svg、png、dot のどれかにしてください: %1</source>
+        <translation>The extension must be svg, png or dot: %1</translation>
+    </message>
+</context>
+<context>
+    <name>frmProblems</name>
+    <message>
+        <source>読込で見つかった問題</source>
+        <translation>Problems Found by the Load</translation>
+    </message>
+</context>
+<context>
+    <name>frmReport</name>
+    <message>
+        <source>Kestrune VBプロジェクト ブラウザ</source>
+        <translation>Kestrune VB Project Browser</translation>
+    </message>
+    <message>
+        <source>問題 %1件</source>
+        <translation>Problems: %1</translation>
+    </message>
+    <message>
+        <source>処理中です。中止しますか？</source>
+        <translation>Still working. Stop it?</translation>
+    </message>
+    <message>
+        <source>設定を保存できませんでした: %1</source>
+        <translation>Could not save the settings: %1</translation>
+    </message>
+    <message>
+        <source>プロジェクト読込中...</source>
+        <translation>Loading the project...</translation>
+    </message>
+    <message>
+        <source>プロジェクト読込は中止されました</source>
+        <translation>The load of the project was stopped</translation>
+    </message>
+    <message>
+        <source>プロジェクト読込完了</source>
+        <translation>Project loaded</translation>
+    </message>
+    <message>
+        <source>エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)
+例: code -g %f:%l    gvim +%l %f</source>
+        <translation>Editor command (%f is the file, %l the line number; empty: the desktop&apos;s program for the file)
+For example: code -g %f:%l    gvim +%l %f</translation>
+    </message>
+    <message>
+        <source>未使用 %1/%2件</source>
+        <translation>Unused %1/%2</translation>
+    </message>
+    <message>
+        <source>一致 %1/%2件</source>
+        <translation>Matches %1/%2</translation>
+    </message>
+    <message>
+        <source>このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。kestrune-report --graph %1 で DOT を書けます</source>
+        <translation>This program was built without Graphviz and Qt SVG, so it cannot show call graphs. kestrune-report --graph %1 writes the DOT text</translation>
+    </message>
+    <message>
+        <source>見つかりません: %1</source>
+        <translation>Not found: %1</translation>
+    </message>
+    <message>
+        <source>先頭から検索しました</source>
+        <translation>Searched again from the top</translation>
+    </message>
+    <message>
+        <source>テキスト(*.txt)|*.txt</source>
+        <translation>Text(*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>テキスト保存中...</source>
+        <translation>Saving the text report...</translation>
+    </message>
+    <message>
+        <source>テキスト保存しました</source>
+        <translation>Text report saved</translation>
+    </message>
+    <message>
+        <source>テキスト(*.htm)|*.htm</source>
+        <translation>HTML(*.htm)|*.htm</translation>
+    </message>
+    <message>
+        <source>HTML保存中...</source>
+        <translation>Saving the HTML report...</translation>
+    </message>
+    <message>
+        <source>HTML保存しました</source>
+        <translation>HTML report saved</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存中...</source>
+        <translation>Saving the list as CSV...</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存しました</source>
+        <translation>List saved as CSV</translation>
+    </message>
+    <message>
+        <source>レポートは %1 行になります。続けますか？
+小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
+        <translation>The report will be %1 lines long. Go on?
+To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
+    </message>
+    <message>
+        <source>拡張子は .%1 にしてください (大文字でもかまいません): %2</source>
+        <translation>The extension must be .%1 (upper case will do): %2</translation>
+    </message>
+    <message>
+        <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>
+        <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
+    </message>
+</context>
+</TS>
