@@ -29,8 +29,10 @@ NodeIndex LargestCallTree(const ProjectTree &tree)
 {
     std::vector<int> below(static_cast<std::size_t>(tree.Count()), 0);
     // Children are made after their parents: counting from the last node up adds each subtree once.
-    for (NodeIndex node = tree.Count() - 1; node > 0; --node)
-        below[static_cast<std::size_t>(tree.Parent(node))] += below[static_cast<std::size_t>(node)] + 1;
+    for (NodeIndex node = tree.Count() - 1; node >= 0; --node) {
+        if (const NodeIndex parent = tree.Parent(node); parent != kNoNode) // a project of a group has none
+            below[static_cast<std::size_t>(parent)] += below[static_cast<std::size_t>(node)] + 1;
+    }
     NodeIndex largest = kNoNode;
     for (NodeIndex node = 0; node < tree.Count(); ++node) {
         if (tree.IsCallNode(node) || tree.ChildCount(node) == 0 || !tree.IsCallNode(tree.Children(node).front()))
