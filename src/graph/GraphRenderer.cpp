@@ -4,22 +4,8 @@
 #include <QMutexLocker>
 
 #include <graphviz/gvc.h>
-#include <graphviz/gvplugin.h>
-
-extern "C" {
-extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
-extern gvplugin_library_t gvplugin_core_LTX_library;
-}
 
 namespace {
-
-// The plugins linked in: the dot layout and the core renderers (SVG among them). Nothing is loaded
-// from Graphviz's plugin folder.
-const lt_symlist_t kPlugins[] = {
-    {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
-    {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
-    {nullptr, nullptr},
-};
 
 QMutex gGraphvizMutex;
 QString gGraphvizMessages; // what Graphviz said during the current call
@@ -50,7 +36,10 @@ GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
     agseterrf(CollectMessage);
     agseterr(AGWARN);
     Result result;
-    GVC_t *context = gvContextPlugins(kPlugins, 0);
+    // Graphviz's own plugins, loaded from its plugin folder as its configuration names them (Debian's
+    // libgvc6 keeps that configuration up to date); the dot layout and the SVG renderer are among
+    // them.
+    GVC_t *context = gvContext();
     const QByteArray text = dot.toUtf8();
     Agraph_t *graph = agmemread(text.constData());
     if (!graph) {
