@@ -3,9 +3,37 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <QLibrary>
+
 #include <graphviz/gvc.h>
 
+#include <array>
+
 namespace {
+
+// Graphviz's dot layout and its core renderers (SVG among them), taken from its plugin folder and
+// handed to Graphviz as built-in plugins: only these two are ever loaded, not the text-layout
+// plugins with the font libraries behind them. The programs link only Graphviz's public
+// libraries, which an installed package can depend on. Null when either cannot be loaded.
+const lt_symlist_t *Plugins()
+{
+    static std::array<lt_symlist_t, 3> plugins{};
+    static const bool loaded = [] {
+        const std::pair<const char *, const char *> wanted[] = {
+            {"gvplugin_dot_layout", "gvplugin_dot_layout_LTX_library"},
+            {"gvplugin_core", "gvplugin_core_LTX_library"},
+        };
+        std::size_t count = 0;
+        for (const auto &[file, symbol] : wanted) {
+            // Loaded for good: a library is never unloaded when its QLibrary goes.
+            QLibrary library(QStringLiteral(KESTRUNE_GRAPHVIZ_PLUGIN_DIR "/") + QLatin1String(file), 6);
+            if (void *address = library.load() ? reinterpret_cast<void *>(library.resolve(symbol)) : nullptr)
+                plugins[count++] = {symbol, address};
+        }
+        return count == 2;
+    }();
+    return loaded ? plugins.data() : nullptr;
+}
 
 QMutex gGraphvizMutex;
 QString gGraphvizMessages; // what Graphviz said during the current call
@@ -32,14 +60,17 @@ bool GraphRenderer::IsAvailable()
 GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
 {
     const QMutexLocker lock(&gGraphvizMutex);
+    Result result;
+    const lt_symlist_t *plugins = Plugins();
+    if (!plugins) {
+        result.error = QStringLiteral("Graphviz's layout plugins could not be loaded from %1")
+                           .arg(QStringLiteral(KESTRUNE_GRAPHVIZ_PLUGIN_DIR));
+        return result;
+    }
     gGraphvizMessages.clear();
     agseterrf(CollectMessage);
     agseterr(AGWARN);
-    Result result;
-    // Graphviz's own plugins, loaded from its plugin folder as its configuration names them (Debian's
-    // libgvc6 keeps that configuration up to date); the dot layout and the SVG renderer are among
-    // them.
-    GVC_t *context = gvContext();
+    GVC_t *context = gvContextPlugins(plugins, 0);
     const QByteArray text = dot.toUtf8();
     Agraph_t *graph = agmemread(text.constData());
     if (!graph) {
