@@ -36,7 +36,7 @@ say() { printf '== %s\n' "$*"; }
 
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin
+                  mingw-w64-tools wine wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools googletest fonts-noto-cjk)
   local missing=()
   for p in "${packages[@]}"; do
