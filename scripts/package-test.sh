@@ -57,6 +57,9 @@ check "kestrune-report --version: $version" \
   equals "$(kestrune-report --version | cut -f2)" "$version"
 check "kestrune-report --tree on the sample project" \
   equals "$(kestrune-report --tree samples/Demo/Demo.vbp | head -n 1 | cut -f2)" "Demo.vbp"
+# The picture is drawn by Graphviz's plugins, loaded from its own folder once installed.
+check "kestrune-report draws a call graph" \
+  kestrune-report --graph frmMain.Form_Load --svg "$work/graph.svg" samples/Demo/Demo.vbp
 check "kestrune --help without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kestrune --help
 check "manual pages" man -w kestrune kestrune-report
 
