@@ -31,11 +31,15 @@ struct ProgramRun {
 // Runs the program as from a terminal without any display.
 ProgramRun RunWithoutDisplay(const char *executable, const QStringList &arguments)
 {
+    QProcess process;
+#ifndef Q_OS_WIN
+    // Windows has no display variables; there the program inherits the environment as it is (Wine
+    // finds the libraries of a program started with an environment of its own in no other way).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
-    QProcess process;
     process.setProcessEnvironment(environment);
+#endif
     process.start(QString::fromUtf8(executable), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),

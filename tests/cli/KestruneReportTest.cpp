@@ -147,8 +147,10 @@ TEST(KestruneReport, ANulInAMemberPathIsReportedInTheProblemForm)
     EXPECT_EQ(run.status, 0);
     const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << run.err.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(project.Path("p.vbp") + ":1: ")) << run.err.toStdString();
-    EXPECT_TRUE(lines[1].startsWith(project.Path("p.vbp") + ":2: ")) << run.err.toStdString();
+    // Problems name files in the system's own form.
+    const QString file = QDir::toNativeSeparators(project.Path("p.vbp"));
+    EXPECT_TRUE(lines[0].startsWith(file + ":1: ")) << run.err.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(file + ":2: ")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Broken filename")) << run.err.toStdString();
 }
 

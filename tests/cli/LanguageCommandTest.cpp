@@ -33,6 +33,11 @@ ReportRun RunWithLanguage(const QStringList &arguments, const char *stored)
 
 TEST(KestruneReportLanguage, ProblemsFollowTheSettingsLanguageAndNothingElseDoes)
 {
+#if defined(KESTRUNE_NO_TRANSLATIONS)
+    GTEST_SKIP() << "built without the English translation";
+#elif defined(Q_OS_WIN)
+    GTEST_SKIP() << "on Windows the settings are in %APPDATA%, not in XDG_CONFIG_HOME";
+#endif
     TempProject project;
     project.Write("m.bas", "Attribute VB_Name = \"modA\"\nPublic Sub Main()\nEnd Sub\nPrivate Sub Lonely()\nEnd Sub\n");
     project.Write("p.vbp", "Type=Exe\nReference=broken\nModule=modA; m.bas\n");
