@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QStringDecoder>
 
 TEST(EncodingCommand, ReadsTheEncodingNamedOrJudgesEachFile)
@@ -42,7 +44,9 @@ TEST(EncodingCommand, ReadsTheEncodingNamedOrJudgesEachFile)
         EXPECT_TRUE(run.out.contains("\tタイトル " + c.title + "\t")) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains("\tmodA." + c.procedure + "\tPublic Sub " + c.procedure + "\t"))
             << run.out.toStdString();
-        EXPECT_EQ(run.err.toStdString(), QString(c.err).replace("FOLDER", project.Folder()).toStdString());
+        // Problems name files in the system's own form.
+        EXPECT_EQ(run.err.toStdString(),
+                  QDir::toNativeSeparators(QString(c.err).replace("FOLDER", project.Folder())).toStdString());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,7 +32,8 @@ TEST(GroupCommand, TreeAndListUseTheGroupsKeys)
     EXPECT_TRUE(tree.out.contains("\n0\tLib:Lib.vbp\tLib.vbp\tPROJECT\n")) << tree.out.toStdString();
     EXPECT_TRUE(tree.out.contains("\n3\tLib:Common.Helper\tPublic Sub Helper\tSUB\n")) << tree.out.toStdString();
     // The missing project is a problem naming the group file's line.
-    EXPECT_TRUE(tree.err.contains(QFileInfo(group).absoluteFilePath() + ":6: ")) << tree.err.toStdString();
+    EXPECT_TRUE(tree.err.contains(QDir::toNativeSeparators(QFileInfo(group).absoluteFilePath()) + ":6: "))
+        << tree.err.toStdString();
 
     const ReportRun procs = RunReport({"--procs", "--mode", "none", group});
     EXPECT_TRUE(procs.out.contains("Lib:LibClass.Compute\tCompute\tLib:LibClass\tPUBLIC\tFUNCTION\tPublic Function "
