@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 namespace {
 
 QStringList ProblemsOf(const LoadedProject &loaded)
@@ -86,10 +88,10 @@ TEST(SourceEncoding, AutoReadsEachFileByItselfAndNamesThoseNotInCodePage932)
     const LoadedProject loaded = project.Load("p.vbp", WithEncoding(TextCodec::kAutoEncoding));
     ASSERT_TRUE(loaded.loaded);
     EXPECT_EQ(ProblemsOf(loaded), QStringList({
-                                      vbp + ": 文字コード Windows-1252 として読みました",
-                                      u + ": 文字コード UTF-8 として読みました",
-                                      b + ": 文字コード UTF-8 として読みました",
-                                      w + ": 文字コード Windows-1252 として読みました",
+                                      QDir::toNativeSeparators(vbp) + ": 文字コード Windows-1252 として読みました",
+                                      QDir::toNativeSeparators(u) + ": 文字コード UTF-8 として読みました",
+                                      QDir::toNativeSeparators(b) + ": 文字コード UTF-8 として読みました",
+                                      QDir::toNativeSeparators(w) + ": 文字コード Windows-1252 として読みました",
                                   }));
     EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), "タイトル Café");
     for (const char16_t *key : {u"modJ.初期化", u"modU.显示", u"modB.Tick", u"modW.Überprüfen", u"modW2.Überprüfen"})

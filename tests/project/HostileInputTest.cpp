@@ -41,6 +41,17 @@ QByteArray Utf16LE(const QString &text, bool withMark)
     return bytes;
 }
 
+// A path as the file system compares names: Windows' file systems match names in any letter case,
+// so there a path in another case resolves as written.
+QString AsTheFileSystemCompares(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toCaseFolded();
+#else
+    return path;
+#endif
+}
+
 } // namespace
 
 TEST(HostileInput, ABinaryProjectFileIsRefused)
@@ -143,7 +154,10 @@ TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
         files << QFileInfo(p.file).fileName();
     }
     EXPECT_EQ(files, QStringList({"p.vbp", "m1.bas", "m3.bas"}));
-    EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
+    // Qt's converters give the replacement character; Windows' own (a Qt without ICU) its default
+    // character.
+    if (TextCodec::Converters(TextCodec::kDefaultEncoding).first() == TextCodec::Converter::Qt)
+        EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
 }
 
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
@@ -326,7 +340,9 @@ TEST(HostileInput, MemberPathsOfManyPiecesResolveAsTheyRead)
         {"nowhere\\real.bas", folder + "/nowhere/real.bas"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PathTools::ResolveMemberPath(folder, c.written), c.expected) << c.written.left(40).toStdString();
+        EXPECT_EQ(AsTheFileSystemCompares(PathTools::ResolveMemberPath(folder, c.written)),
+                  AsTheFileSystemCompares(c.expected))
+            << c.written.left(40).toStdString();
 }
 
 TEST(HostileInput, MembersInTheWrongCaseOrMissingShareOneListingOfTheirFolder)
@@ -347,8 +363,10 @@ TEST(HostileInput, MembersInTheWrongCaseOrMissingShareOneListingOfTheirFolder)
         EXPECT_EQ(loaded.tree.ChildCount(loaded.tree.Find(QStringLiteral("gone%1").arg(i))), 0) << i;
     }
     MemberPathResolver resolver(project.Folder());
-    EXPECT_EQ(resolver.Resolve("SRC\\MOD7.bas"), project.Path("src/Mod7.bas"));
-    EXPECT_EQ(resolver.Resolve("src\\mod8.BAS"), project.Path("src/Mod8.bas"));
+    EXPECT_EQ(AsTheFileSystemCompares(resolver.Resolve("SRC\\MOD7.bas")),
+              AsTheFileSystemCompares(project.Path("src/Mod7.bas")));
+    EXPECT_EQ(AsTheFileSystemCompares(resolver.Resolve("src\\mod8.BAS")),
+              AsTheFileSystemCompares(project.Path("src/Mod8.bas")));
     EXPECT_EQ(resolver.Resolve("src\\Mod9.bas"), project.Path("src/Mod9.bas"));
 }
 
@@ -384,8 +402,12 @@ TEST(HostileInput, OneFileListedUnderManyNamesIsReadOnceAndScannedForEach)
 {
     TempProject project;
     project.Write("m.bas", "Public Sub A()\n  Call B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+    QStringList spellings = {"m.bas", "M.BAS", ".\\m.bas", "x\\..\\m.bas"};
+#ifndef Q_OS_WIN
+    // A symbolic link (QFile::link makes a shortcut file on Windows, which is no link).
     QFile::link(project.Path("m.bas"), project.Path("link.bas"));
-    const QStringList spellings = {"m.bas", "M.BAS", ".\\m.bas", "x\\..\\m.bas", "link.bas"};
+    spellings << "link.bas";
+#endif
     QString lines;
     for (int i = 0; i < 200; ++i)
         lines += QStringLiteral("Module=n%1; %2\n").arg(i).arg(spellings.at(i % spellings.size()));
@@ -416,6 +438,9 @@ TEST(HostileInput, OneFileListedUnderManyNamesIsReadOnceAndScannedForEach)
 
 TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "links that loop and the system's reasons are those of a Unix file system";
+#endif
     TempProject project;
     project.Write("plain.bas", "Sub A()\nEnd Sub\n");
     QFile::link(project.Path("loop.bas"), project.Path("loop.bas"));
