@@ -1,9 +1,11 @@
 #pragma once
 
 #include "report/ReportResult.h"
+#include "report/ReportSource.h"
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -16,8 +18,9 @@ class ReportSaver final : public QObject {
     Q_OBJECT
 
 public:
-    // Writes the file, polling the stop request it is given.
-    using Job = std::function<ReportResult(const std::atomic<bool> *stop)>;
+    // Writes the file, polling the stop request it is given and telling progress how far it is
+    // (a job that cannot tell leaves it alone).
+    using Job = std::function<ReportResult(const std::atomic<bool> *stop, WriteProgress *progress)>;
 
     explicit ReportSaver(QObject *parent = nullptr);
     // A running save is stopped and waited for: it reads the window's tree.
@@ -30,9 +33,14 @@ public:
     bool IsRunning() const { return mWatcher.isRunning(); }
 
 signals:
+    // How far the running save is, a few times a second once it knows its size: entries written
+    // and entries in all.
+    void Progress(qint64 done, qint64 total);
     void Finished(const ReportResult &result);
 
 private:
     QFutureWatcher<ReportResult> mWatcher;
     std::atomic<bool> mStop{false};
+    WriteProgress mProgress;
+    QTimer mProgressTimer; // reads mProgress on the window's thread while a save runs
 };

@@ -254,6 +254,12 @@ void frmReport::WireCommands()
     connect(mLoader, &ProjectLoader::Finished, this, &frmReport::OnLoadFinished);
     connect(mLoader, &ProjectLoader::Failed, this, &frmReport::OnLoadFailed);
     connect(mSaver, &ReportSaver::Finished, this, &frmReport::OnSaveFinished);
+    // "テキスト保存中...   12000/900000": the entries written and in all.
+    connect(mSaver, &ReportSaver::Progress, this, [this](qint64 done, qint64 total) {
+        SetInfoMessage([text = mSaving.savingText, done, total] {
+            return tr(text) + QStringLiteral("   %1/%2").arg(done).arg(total);
+        });
+    });
 }
 
 QAction *frmReport::Action(const char *name) const
@@ -992,7 +998,7 @@ bool frmReport::SaveProcedureCsv()
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
     return SaveReport({QStringLiteral("CSV(*.csv)|*.csv"), QString::fromUtf16(ProcedureCsv::kExtension),
                        QT_TR_NOOP("一覧CSV保存中..."), QT_TR_NOOP("一覧CSV保存しました"), false,
-                       [project, encoding](const QString &path, const std::atomic<bool> *stop) {
+                       [project, encoding](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
                            return ProcedureCsv::Write(path, project->procedures, project->xref,
                                                       {project->sourceFiles, stop, encoding});
                        }});
@@ -1000,9 +1006,11 @@ bool frmReport::SaveProcedureCsv()
 
 frmReport::ReportJob frmReport::TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const
 {
-    return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop) {
+    return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
+                                                   WriteProgress *progress) {
         ReportSource stoppable = source;
         stoppable.stop = stop;
+        stoppable.progress = progress;
         return write(path, stoppable);
     };
 }
@@ -1071,7 +1079,9 @@ bool frmReport::SaveReport(const ReportCommand &command)
     SetInfoMessage([text = command.savingText] { return tr(text); });
     BeginBusy();
 
-    mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop) { return write(path, stop); });
+    mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop, WriteProgress *progress) {
+        return write(path, stop, progress);
+    });
     return true;
 }
 

@@ -27,6 +27,7 @@ class frmCallGraph;
 class frmColor;
 class frmProblems;
 struct ReportSource;
+struct WriteProgress;
 
 // The main window: its commands, how they are wired to the controls, and the protocol of the long
 // operations (a load, a report save) that run beside it. Its state is kept in fields (the loaded
@@ -185,7 +186,8 @@ private:
 
     // The file commands (the two reports, the list as CSV) share their steps; they differ in these.
     // Writes a file on the worker thread, polling the stop request.
-    using ReportJob = std::function<ReportResult(const QString &path, const std::atomic<bool> *stop)>;
+    using ReportJob =
+        std::function<ReportResult(const QString &path, const std::atomic<bool> *stop, WriteProgress *progress)>;
     struct ReportCommand {
         QString filter;
         QString extension;

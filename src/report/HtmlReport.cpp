@@ -76,6 +76,7 @@ void WriteTree(ReportFile &file, const ReportOutline &outline, const HtmlColours
 {
     const QString listItem = QStringLiteral("<LI><FONT color=%1>").arg(colours.text[0]);
     int previous = 0;
+    file.EntryWritten(); // the project's entry, which the header stands for
     for (int entry = 1; entry < outline.Count(); ++entry) {
         const int level = outline.Level(entry);
         if (level > previous) {
@@ -106,6 +107,7 @@ void WriteTree(ReportFile &file, const ReportOutline &outline, const HtmlColours
             writeText();
         }
         previous = level;
+        file.EntryWritten();
     }
     for (int i = 0; i < previous - 1; ++i)
         file.WriteLine(u"</UL>");

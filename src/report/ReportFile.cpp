@@ -62,8 +62,8 @@ QString OpenFailure(const QString &target, const QString &systemReason)
 
 } // namespace
 
-ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding)
-    : mFile(path), mStop(stop), mEncoding(encoding)
+ReportFile::ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding, WriteProgress *progress)
+    : mFile(path), mStop(stop), mEncoding(encoding), mProgress(progress)
 {
     mPending.reserve(kFlushSize + 1024);
     if (encoding == Encoding::Utf8WithBom)
@@ -85,23 +85,30 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         return result;
     }
     const Encoding encoding = source.encoding == ReportEncoding::Utf8 ? Encoding::Utf8 : Encoding::Cp932;
-    return SaveText(path, extension, {source.protectedFiles, source.stop, encoding}, [&](ReportFile &file) {
-        const ReportFacts facts = ReportFacts::Gather(source);
-        if (source.groupProjects.empty()) {
-            const ReportOutline outline(*source.tree, source.tree->Root());
-            parts.begin(file, outline.Line(0));
-            parts.project(file, outline, facts);
-        } else {
-            parts.begin(file, QStringLiteral(". ") + facts.fileName);
-            for (const ReportSource::Project &project : source.groupProjects) {
-                const ReportOutline outline(*source.tree, project.root);
-                // A project with nothing ticked is left out of the group's report.
-                if (outline.IsNodeIncluded(project.root))
-                    parts.project(file, outline, ReportFacts::Gather(source, project.path));
-            }
-        }
-        parts.end(file, facts);
-    });
+    return SaveText(path, extension, {source.protectedFiles, source.stop, encoding, source.progress},
+                    [&](ReportFile &file) {
+                        const ReportFacts facts = ReportFacts::Gather(source);
+                        if (source.progress) {
+                            std::int64_t entries = 0;
+                            for (const NodeIndex root : source.tree->Roots())
+                                entries += ReportOutline(*source.tree, root).Count();
+                            source.progress->total.store(entries, std::memory_order_relaxed);
+                        }
+                        if (source.groupProjects.empty()) {
+                            const ReportOutline outline(*source.tree, source.tree->Root());
+                            parts.begin(file, outline.Line(0));
+                            parts.project(file, outline, facts);
+                        } else {
+                            parts.begin(file, QStringLiteral(". ") + facts.fileName);
+                            for (const ReportSource::Project &project : source.groupProjects) {
+                                const ReportOutline outline(*source.tree, project.root);
+                                // A project with nothing ticked is left out of the group's report.
+                                if (outline.IsNodeIncluded(project.root))
+                                    parts.project(file, outline, ReportFacts::Gather(source, project.path));
+                            }
+                        }
+                        parts.end(file, facts);
+                    });
 }
 
 ReportResult ReportFile::SaveText(const QString &path, QStringView extension, const Destination &destination,
@@ -120,7 +127,7 @@ ReportResult ReportFile::SaveText(const QString &path, QStringView extension, co
         result.reason = refusal;
         return result;
     }
-    ReportFile file(target, destination.stop, destination.encoding);
+    ReportFile file(target, destination.stop, destination.encoding, destination.progress);
     // Unbuffered: each piece goes to the disk as it is written, so a failure is seen with the
     // system's reason (a buffered write that fails halfway loses it).
     if (!file.mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -171,6 +178,12 @@ void ReportFile::WriteEscaped(QStringView text)
         start = i + 1;
     }
     mPending += text.sliced(start);
+}
+
+void ReportFile::EntryWritten()
+{
+    if (mProgress)
+        mProgress->done.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ReportFile::EndLine()

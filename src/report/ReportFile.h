@@ -13,6 +13,7 @@
 class ReportOutline;
 struct ReportFacts;
 struct ReportSource;
+struct WriteProgress;
 
 // A report being written: text in code page 932 unless told otherwise, every line ended by CR LF.
 // It goes through a QSaveFile, so the file named appears whole when the report is complete, and
@@ -39,6 +40,7 @@ public:
         QStringList protectedFiles;              // never written over: the loaded project file and its members
         const std::atomic<bool> *stop = nullptr; // polled while writing; when set, nothing is put in place
         Encoding encoding = Encoding::Cp932;
+        WriteProgress *progress = nullptr; // told of every outline entry written, when given
     };
 
     // The one way to write a report: refuses a path without the extension (in any letter case),
@@ -62,6 +64,8 @@ public:
     void WriteEscaped(QStringView text);
     // Ends the line being written.
     void EndLine();
+    // Says that one more entry of the outline has been written.
+    void EntryWritten();
     // Writes text as one whole line.
     void WriteLine(QStringView text)
     {
@@ -70,7 +74,7 @@ public:
     }
 
 private:
-    ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding);
+    ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding, WriteProgress *progress);
     // Encodes and writes what is pending. Remembers the first failure; later writes are dropped.
     void Flush();
 
@@ -79,5 +83,6 @@ private:
     QString mError;
     const std::atomic<bool> *mStop;
     Encoding mEncoding;
+    WriteProgress *mProgress;
     bool mStopped = false;
 };

@@ -9,11 +9,19 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 // The encodings a text or HTML report can be written in.
 enum class ReportEncoding { Cp932, Utf8 };
+
+// How far a report being written has come, in entries of its outlines: read from another thread
+// while it is written.
+struct WriteProgress {
+    std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> total{0}; // 0 until the report knows its size
+};
 
 // What a report is written from: the loaded project and the window's state that the report
 // prints. The tree is only read.
@@ -44,6 +52,8 @@ struct ReportSource {
     QStringList protectedFiles;
     // Polled while the report is written; when set, the write stops and nothing is put in place.
     const std::atomic<bool> *stop = nullptr;
+    // Told of the lines written so far, when given.
+    WriteProgress *progress = nullptr;
     // The time of writing for the footer; when empty, SOURCE_DATE_EPOCH if set, else the clock.
     std::function<QDateTime()> clock;
 };

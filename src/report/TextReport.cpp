@@ -39,6 +39,7 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
             file << u" ";
             outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
             file.EndLine();
+            file.EntryWritten();
         }
         WriteRule(file);
     };

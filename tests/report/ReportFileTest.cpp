@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "report/HtmlReport.h"
+#include "report/ReportOutline.h"
 #include "report/TextReport.h"
 
 #include <QDir>
@@ -269,6 +270,26 @@ TEST(ReportFile, RefusesToReportAnEmptyTree)
     EXPECT_EQ(result.status, ReportResult::Status::Failed);
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(ReportFile, BothReportsTellHowManyEntriesTheyHaveWrittenOfAll)
+{
+    ReportFixture fixture("Module=Mod1; Mod1.bas\nModule=Mod2; Mod2.bas\n");
+    fixture.WriteMember("Mod1.bas", "Public Sub A()\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+    fixture.WriteMember("Mod2.bas", "Public Sub C()\nEnd Sub\n");
+    fixture.Load();
+    fixture.TickOnly({"Mod1.A", "Mod2.C"});
+    // The project, its files' folder, two members and a procedure of each.
+    const std::int64_t entries = ReportOutline(fixture.Tree()).Count();
+    ASSERT_GT(entries, 4);
+    for (const auto &[name, write] : {std::pair{"r.txt", &TextReport::Write}, std::pair{"r.htm", &HtmlReport::Write}}) {
+        WriteProgress progress;
+        ReportSource source = fixture.Source();
+        source.progress = &progress;
+        ASSERT_TRUE(write(fixture.Path(name), source).Written()) << name;
+        EXPECT_EQ(progress.total.load(), entries) << name;
+        EXPECT_EQ(progress.done.load(), entries) << name;
+    }
 }
 
 namespace {
