@@ -131,14 +131,14 @@ ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
 {
     const HtmlColours colours(source.colours);
     const bool utf8 = source.encoding == ReportEncoding::Utf8;
-    ReportFile::Parts parts;
-    parts.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours, utf8); };
-    parts.project = [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+    ReportFile::Sections sections;
+    sections.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours, utf8); };
+    sections.project = [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
         WriteHeader(file, facts, colours);
         WriteTree(file, outline, colours);
     };
-    parts.end = [](ReportFile &file, const ReportFacts &facts) { WriteFooter(file, facts); };
-    return ReportFile::Save(path, kExtension, source, parts);
+    sections.end = [](ReportFile &file, const ReportFacts &facts) { WriteFooter(file, facts); };
+    return ReportFile::Save(path, kExtension, source, sections);
 }
 
 QString HtmlReport::EscapeHtml(QStringView text)

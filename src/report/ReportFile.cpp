@@ -76,7 +76,7 @@ bool ReportFile::HasExtension(const QString &path, QStringView extension)
 }
 
 ReportResult ReportFile::Save(const QString &path, QStringView extension, const ReportSource &source,
-                              const Parts &parts)
+                              const Sections &sections)
 {
     if (HasExtension(path, extension) && (!source.tree || source.tree->Count() == 0)) {
         ReportResult result;
@@ -96,18 +96,18 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
                         }
                         if (source.groupProjects.empty()) {
                             const ReportOutline outline(*source.tree, source.tree->Root());
-                            parts.begin(file, outline.Line(0));
-                            parts.project(file, outline, facts);
+                            sections.begin(file, outline.Line(0));
+                            sections.project(file, outline, facts);
                         } else {
-                            parts.begin(file, QStringLiteral(". ") + facts.fileName);
+                            sections.begin(file, QStringLiteral(". ") + facts.fileName);
                             for (const ReportSource::Project &project : source.groupProjects) {
                                 const ReportOutline outline(*source.tree, project.root);
                                 // A project with nothing ticked is left out of the group's report.
                                 if (outline.IsNodeIncluded(project.root))
-                                    parts.project(file, outline, ReportFacts::Gather(source, project.path));
+                                    sections.project(file, outline, ReportFacts::Gather(source, project.path));
                             }
                         }
-                        parts.end(file, facts);
+                        sections.end(file, facts);
                     });
 }
 

@@ -22,7 +22,7 @@ class ReportFile final {
 public:
     // How a report is written: its beginning, each project (its header and its ticked tree), and
     // its end. A project alone is one project; a group writes each of its projects in turn.
-    struct Parts {
+    struct Sections {
         // title: the project's line (". Project.vbp"), or the group file's for a group.
         std::function<void(ReportFile &, QStringView title)> begin;
         std::function<void(ReportFile &, const ReportOutline &, const ReportFacts &)> project;
@@ -44,10 +44,10 @@ public:
     };
 
     // The one way to write a report: refuses a path without the extension (in any letter case),
-    // builds the outlines and the facts from the source, lets the parts write the lines, and puts
+    // builds the outlines and the facts from the source, lets the sections write the lines, and puts
     // the file in place.
     static ReportResult Save(const QString &path, QStringView extension, const ReportSource &source,
-                             const Parts &parts);
+                             const Sections &sections);
     // The same for any other text file this program writes (the procedure list, a graph).
     static ReportResult SaveText(const QString &path, QStringView extension, const Destination &destination,
                                  const WriteText &writeText);

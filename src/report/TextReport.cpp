@@ -17,9 +17,9 @@ void WriteRule(ReportFile &file)
 
 ReportResult TextReport::Write(const QString &path, const ReportSource &source)
 {
-    ReportFile::Parts parts;
-    parts.begin = [](ReportFile &, QStringView) {};
-    parts.project = [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+    ReportFile::Sections sections;
+    sections.begin = [](ReportFile &, QStringView) {};
+    sections.project = [](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
         file << u"ファイル名: " << facts.fileName;
         file.EndLine();
         file << u"パス: " << facts.folder;
@@ -43,10 +43,10 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
         }
         WriteRule(file);
     };
-    parts.end = [](ReportFile &file, const ReportFacts &facts) {
+    sections.end = [](ReportFile &file, const ReportFacts &facts) {
         file << u"Created By " << QString::fromUtf8(kestrune::kDescription) << u"Ver" << facts.version;
         file.EndLine();
         file.WriteLine(facts.writtenAt);
     };
-    return ReportFile::Save(path, kExtension, source, parts);
+    return ReportFile::Save(path, kExtension, source, sections);
 }
