@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Text is encoded in pieces of about this many characters, each ending at a line end.
@@ -85,30 +88,31 @@ ReportResult ReportFile::Save(const QString &path, QStringView extension, const 
         return result;
     }
     const Encoding encoding = source.encoding == ReportEncoding::Utf8 ? Encoding::Utf8 : Encoding::Cp932;
-    return SaveText(path, extension, {source.protectedFiles, source.stop, encoding, source.progress},
-                    [&](ReportFile &file) {
-                        const ReportFacts facts = ReportFacts::Gather(source);
-                        if (source.progress) {
-                            std::int64_t entries = 0;
-                            for (const NodeIndex root : source.tree->Roots())
-                                entries += ReportOutline(*source.tree, root).Count();
-                            source.progress->total.store(entries, std::memory_order_relaxed);
-                        }
-                        if (source.groupProjects.empty()) {
-                            const ReportOutline outline(*source.tree, source.tree->Root());
-                            sections.begin(file, outline.Line(0));
-                            sections.project(file, outline, facts);
-                        } else {
-                            sections.begin(file, QStringLiteral(". ") + facts.fileName);
-                            for (const ReportSource::Project &project : source.groupProjects) {
-                                const ReportOutline outline(*source.tree, project.root);
-                                // A project with nothing ticked is left out of the group's report.
-                                if (outline.IsNodeIncluded(project.root))
-                                    sections.project(file, outline, ReportFacts::Gather(source, project.path));
-                            }
-                        }
-                        sections.end(file, facts);
-                    });
+    return SaveText(
+        path, extension, {source.protectedFiles, source.stop, encoding, source.progress}, [&](ReportFile &file) {
+            const ReportFacts facts = ReportFacts::Gather(source);
+            // Each project's outline, made once: it gives the size for the progress and
+            // the lines. A project of a group with nothing ticked is left out.
+            const bool group = !source.groupProjects.empty();
+            std::vector<std::pair<ReportOutline, QString>> projects;
+            if (!group)
+                projects.emplace_back(ReportOutline(*source.tree, source.tree->Root()), QString());
+            for (const ReportSource::Project &project : source.groupProjects) {
+                ReportOutline outline(*source.tree, project.root);
+                if (outline.IsNodeIncluded(project.root))
+                    projects.emplace_back(std::move(outline), project.path);
+            }
+            if (source.progress) {
+                std::int64_t entries = 0;
+                for (const auto &project : projects)
+                    entries += project.first.Count();
+                source.progress->total.store(entries, std::memory_order_relaxed);
+            }
+            sections.begin(file, group ? QStringLiteral(". ") + facts.fileName : projects.front().first.Line(0));
+            for (const auto &[outline, projectPath] : projects)
+                sections.project(file, outline, group ? ReportFacts::Gather(source, projectPath) : facts);
+            sections.end(file, facts);
+        });
 }
 
 ReportResult ReportFile::SaveText(const QString &path, QStringView extension, const Destination &destination,
