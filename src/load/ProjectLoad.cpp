@@ -4,7 +4,6 @@
 #include "analysis/MemberFacts.h"
 #include "base/MemberPathResolver.h"
 #include "base/PathTools.h"
-#include "base/VbText.h"
 #include "project/GroupFile.h"
 #include "project/ProjectReader.h"
 
@@ -106,19 +105,10 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
     for (std::size_t p = 0; p < count; ++p) {
         MemberPathResolver resolver(PathTools::GetFolder(files[p].path));
         for (const QString &line : files[p].lines) {
-            const qsizetype equals = line.indexOf(u'=');
-            if (equals < 0)
+            const QString written = ProjectReader::ReferencedProject(line);
+            if (written.isEmpty())
                 continue;
-            const QStringView name = QStringView(line).first(equals);
-            if (name.compare(QLatin1String("Reference"), Qt::CaseInsensitive) != 0 &&
-                name.compare(QLatin1String("Object"), Qt::CaseInsensitive) != 0)
-                continue;
-            QString value = line.mid(equals + 1);
-            value.remove(u'"');
-            value = TrimSpaces(value).toString();
-            if (!value.startsWith(QLatin1String("*\\A"), Qt::CaseInsensitive))
-                continue;
-            const QString other = QFileInfo(resolver.Resolve(value.mid(3))).canonicalFilePath();
+            const QString other = QFileInfo(resolver.Resolve(written)).canonicalFilePath();
             if (const auto found = projectOfFile.constFind(other);
                 found != projectOfFile.cend() && found.value() != p && project.projects[found.value()].component)
                 calls.references[p][found.value()] = 1;
@@ -175,7 +165,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         part.keyPrefix = project.group ? KeyPrefixFor(file.path, prefixesTaken) : QString();
         part.root = project.tree.Count();
         part.startup = file.startup;
-        part.component = UnusedProcedures::IsComponentType(UnusedProcedures::ReadProjectType(file.lines));
+        const QString projectType = UnusedProcedures::ReadProjectType(file.lines);
+        part.component = UnusedProcedures::IsComponentType(projectType);
         if (project.group)
             project.sourceFiles.append(file.path);
 
@@ -194,7 +185,6 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         }
         const int procedureCountBefore = project.procedures.Count();
         const auto projectIndex = static_cast<int>(p);
-        const QString projectType = UnusedProcedures::ReadProjectType(file.lines);
         hooks.onMember = [&](const MemberSource &member) {
             project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
             ScanDeclarations(

@@ -173,15 +173,26 @@ bool Reader::Run(const QStringList &lines)
     return !stopped;
 }
 
-void Reader::HandleLine(const QString &line, int lineNumber)
+// A project-file line as its name in upper case and its value, quotes removed and blanks trimmed;
+// false for a line without "=" (blank lines and section headers).
+bool SplitLine(const QString &line, QString &name, QString &value)
 {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
-        return; // blank lines and section headers
-    const QString name = line.left(equals).toUpper();
-    QString value = line.mid(equals + 1);
+        return false;
+    name = line.left(equals).toUpper();
+    value = line.mid(equals + 1);
     value.remove(u'"');
     value = TrimSpaces(value).toString();
+    return true;
+}
+
+void Reader::HandleLine(const QString &line, int lineNumber)
+{
+    QString name;
+    QString value;
+    if (!SplitLine(line, name, value))
+        return;
 
     if (name == QLatin1String("REFERENCE"))
         AddReference(value, lineNumber);
@@ -329,6 +340,16 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
 }
 
 } // namespace
+
+QString ProjectReader::ReferencedProject(const QString &line)
+{
+    QString name;
+    QString value;
+    if (!SplitLine(line, name, value) || (name != QLatin1String("REFERENCE") && name != QLatin1String("OBJECT")) ||
+        !IsProjectReference(value))
+        return QString();
+    return value.mid(3);
+}
 
 QString ProjectReader::RemoveQuotes(const QString &path)
 {

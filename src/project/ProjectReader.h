@@ -44,6 +44,9 @@ struct ProjectReadHooks {
 // once per load however many lines name it.
 class ProjectReader final {
 public:
+    // The project file that a "Reference=*\A..." line (or, for a control project, an
+    // "Object=*\A..." line) names, as written; empty for any other line.
+    static QString ReferencedProject(const QString &line);
     // Removes every double quote (a command-line path may arrive quoted).
     static QString RemoveQuotes(const QString &path);
     // Why a path cannot be loaded, or an empty string when it can: empty path, no such file,
