@@ -9,7 +9,7 @@
 // each, every mode.
 
 #include "Stopwatch.h"
-#include "analysis/CallIndex.h"
+#include "analysis/CallReading.h"
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
 #include "analysis/DeclarationScanner.h"
@@ -93,19 +93,16 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     ProjectReader::ReadProjectLines(project.path, lines, {project.tree, project.problems, project.sourceFiles}, hooks);
     // The call index is made before the pass, as the load makes it; when the pass grows trees it
     // would have made it anyway, so only without trees it is part of what the cross reference adds.
+    // The relation is read before the pass, as the load reads it, and serves the trees too.
     part.Restart();
-    CallIndex callIndex(project.tree, project.procedures);
-    const Times index = Times::Of(part);
-    const bool shared = options.switches.Mode() != ViewSwitches::TreeMode::None;
-    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
-    target.index = &callIndex;
-    ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
-    part.Restart();
-    project.xref =
-        CrossReference::Build(callIndex, project.procedures, members, UnusedProcedures::ReadProjectType(lines));
+    CallRelation relation = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr},
+                                      options.switches.Mode());
+    project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
+                                         UnusedProcedures::ReadProjectType(lines));
     parts.build = Times::Of(part);
-    if (!shared)
-        parts.build += index;
+    ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
+    target.relation = &project.xref.Relation();
+    ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     project.tree.SetAllChecked(true);
     project.tree.ClearNodeTags();
     parts.load = Times::Of(whole) - parts.facts - parts.build;

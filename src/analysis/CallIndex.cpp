@@ -72,7 +72,7 @@ CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName) c
     return items;
 }
 
-const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target, Direction direction)
+const std::vector<CallIndex::Link> &CallIndex::LinksOf(NodeIndex target, Direction direction)
 {
     const auto slot = static_cast<std::size_t>(target);
     const auto d = static_cast<std::size_t>(direction);
@@ -86,11 +86,11 @@ const std::vector<CallLink> &CallIndex::LinksOf(NodeIndex target, Direction dire
         }
         return mLinks[d][slot];
     }
-    static const std::vector<CallLink> kNoLinks;
+    static const std::vector<Link> kNoLinks;
     return kNoLinks; // a node made after the index: no procedure, so no body
 }
 
-void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
+void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
 {
     const ProcedureBody body = mTree.Body(target);
     if (body.IsEmpty())
@@ -146,7 +146,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<CallLink> &links)
     }
 }
 
-void CallIndex::FindCallers(NodeIndex target, std::vector<CallLink> &links)
+void CallIndex::FindCallers(NodeIndex target, std::vector<Link> &links)
 {
     if (mTree.Body(target).IsEmpty())
         return;

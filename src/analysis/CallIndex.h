@@ -12,14 +12,6 @@
 
 class ProcedureList;
 
-// One node that a call or caller tree gets below a node standing for some procedure: the
-// procedure node the new node stands for, and whether it was found by its bare name (its text
-// then shows the member in brackets).
-struct CallLink {
-    NodeIndex procedure = kNoNode;
-    bool bare = false;
-};
-
 // Which keys and names every procedure body holds, found in one pass of a name automaton over
 // each body; from it the callees and the callers of every procedure are worked out once per
 // procedure when first asked for. The children of a call node depend only on the procedure it
@@ -37,6 +29,13 @@ struct CallLink {
 class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
+    // One node that a call or caller tree gets below a node standing for some procedure: the
+    // procedure node the new node stands for, and whether it was found by its bare name (its text
+    // then shows the member in brackets).
+    struct Link {
+        NodeIndex procedure = kNoNode;
+        bool bare = false;
+    };
 
     // Reads the procedure list and every body (ProjectTree::Body) as they are now; the list and
     // the tree must keep them while the index is used. group: how the projects of a group call
@@ -45,7 +44,7 @@ public:
 
     // The nodes that a node standing for the procedure node target gets, in order; empty when
     // the target has no body text.
-    const std::vector<CallLink> &LinksOf(NodeIndex target, Direction direction);
+    const std::vector<Link> &LinksOf(NodeIndex target, Direction direction);
 
     // By procedure-list index: calls found(caller, bare) for each other listed procedure whose
     // body calls the procedure by the callers' test, in list order, whether or not the procedure
@@ -71,8 +70,8 @@ private:
     };
     using PatternLists = std::vector<std::vector<std::int32_t>>;
 
-    void FindCallees(NodeIndex target, std::vector<CallLink> &links);
-    void FindCallers(NodeIndex target, std::vector<CallLink> &links);
+    void FindCallees(NodeIndex target, std::vector<Link> &links);
+    void FindCallers(NodeIndex target, std::vector<Link> &links);
     // Per pattern, the items whose key or other name pattern it is.
     PatternLists ItemsNamedBy(std::int32_t Item::*otherName) const;
     // One search of the automaton over every line of body.
@@ -101,7 +100,7 @@ private:
     std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
     // Per direction and node, the links once worked out.
-    std::array<std::vector<std::vector<CallLink>>, 2> mLinks;
+    std::array<std::vector<std::vector<Link>>, 2> mLinks;
     std::array<std::vector<std::uint8_t>, 2> mLinksDone;
     // Made when first needed: per item, the patterns its body holds; per pattern, the items whose
     // key or listed name it is (callees), and those whose key or name in the key it is (other

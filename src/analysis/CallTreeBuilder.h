@@ -1,21 +1,22 @@
 #pragma once
 
-#include "analysis/CallIndex.h"
+#include "analysis/CallRelation.h"
 #include "project/ProjectTree.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <vector>
 
 class ProcedureList;
 
-// Grows call and caller trees below nodes of one loaded tree, within a node budget: no node is
-// added once the tree holds that many nodes.
+// Grows call and caller trees below nodes of one loaded tree from a call relation, within a node
+// budget: no node is added once the tree holds that many nodes.
 class CallTreeBuilder final {
 public:
-    // index: a call index of the tree to grow the trees with; null: one is made when needed.
+    // relation: who calls whom, read before the pass; null: the bodies are read by the text rule
+    // when first needed.
     CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
-                    CallIndex *index = nullptr);
-    ~CallTreeBuilder();
+                    const CallRelation *relation = nullptr);
 
     // Adds to node the procedures that its target calls.
     void BuildCallTree(NodeIndex node);
@@ -26,12 +27,13 @@ public:
     bool WasCut() const { return mCut; }
 
 private:
-    void AddCallNodes(NodeIndex node, CallIndex::Direction direction);
+    void AddCallNodes(NodeIndex node, CallRelation::Direction direction);
 
     ProjectTree &mTree;
     const ProcedureList &mProcedures;
     NodeIndex mMaxNodes;
     bool mCut = false;
-    std::unique_ptr<CallIndex> mOwnIndex;
-    CallIndex *mIndex = nullptr;
+    std::optional<CallRelation> mOwnRelation;
+    const CallRelation *mRelation = nullptr;
+    std::vector<std::int32_t> mItemOfNode; // per procedure node: its list index
 };

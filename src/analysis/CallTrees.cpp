@@ -8,9 +8,7 @@
 
 bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options)
 {
-    // The builder works out callee and caller lists only when first asked, so in mode None it
-    // costs nothing.
-    CallTreeBuilder builder(target.tree, target.procedures, options.maxNodes, target.index);
+    CallTreeBuilder builder(target.tree, target.procedures, options.maxNodes, target.relation);
     if (options.mode != ViewSwitches::TreeMode::None) {
         // Room for the budget up front (address space only until used), up to a bound so that a
         // huge budget asks for no more than a few hundred megabytes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/CallIndex.h"
+#include "analysis/CallRelation.h"
 #include "analysis/ProcedureList.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
@@ -17,8 +17,8 @@
 // call nodes are that many levels below their procedure. This is the limit unless one is chosen.
 inline constexpr int kCallDepthLimit = 10;
 
-// What the expansion pass grows trees in: the tree with its procedures' body texts (node tags), the
-// procedure list, and where a cut by the budget is reported.
+// What the expansion pass grows trees in: the tree, the procedure list, and where a cut by the
+// budget is reported.
 struct ExpansionTarget {
     ProjectTree &tree;
     const ProcedureList &procedures;
@@ -26,9 +26,9 @@ struct ExpansionTarget {
     QString problemFile;
     // Set when the node budget kept a node from being added.
     bool cut = false;
-    // A call index of the tree made before the pass, which the trees are grown with; null: the
-    // pass makes its own when it needs one.
-    CallIndex *index = nullptr;
+    // Who calls whom, read before the pass, which the trees are grown with; null: the pass reads the
+    // bodies by the text rule when it needs to.
+    const CallRelation *relation = nullptr;
 };
 
 struct ExpansionOptions {

@@ -1,29 +1,28 @@
 #include "analysis/CrossReference.h"
 
-#include "analysis/CallIndex.h"
 #include "analysis/ProcedureList.h"
 
 #include <QHash>
 
-CrossReference CrossReference::Build(CallIndex &index, const ProcedureList &procedures,
+CrossReference CrossReference::Build(CallRelation relation, const ProcedureList &procedures,
                                      std::span<const MemberFacts> members, const QString &projectType)
 {
     CrossReference xref;
     const int count = procedures.Count();
-    std::vector<OtherCaller> properties;
     QHash<QString, std::int32_t> fileOfMember;
     for (const MemberFacts &member : members) {
-        for (const PropertyBody &property : member.properties)
-            properties.push_back({&property.body, member.key, property.name, member.project});
         fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
         xref.mFiles.append(member.file);
     }
-    xref.mRelation = CallRelation(index, count, properties);
+    xref.mRelation = std::move(relation);
     xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation);
     xref.mFileIndex.reserve(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
         xref.mFileIndex.push_back(fileOfMember.value(procedures.At(p).member, -1));
-        if (xref.mStates[static_cast<std::size_t>(p)] != UseState::Used)
+        const UseState state = xref.mStates[static_cast<std::size_t>(p)];
+        if (state == UseState::NeedsReview)
+            ++xref.mReviewCount;
+        else if (state != UseState::Used)
             ++xref.mUnusedCount;
     }
     return xref;
@@ -36,6 +35,8 @@ QString CrossReference::StateText(UseState state)
         return QString::fromUtf8(QT_TRANSLATE_NOOP("CrossReference", "未使用"));
     case UseState::UnusedIndirectly:
         return QString::fromUtf8(QT_TRANSLATE_NOOP("CrossReference", "未使用(間接)"));
+    case UseState::NeedsReview:
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("CrossReference", "要確認"));
     case UseState::Used:
         break;
     }

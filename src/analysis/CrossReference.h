@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-class CallIndex;
 class ProcedureList;
 
 // Who calls whom and which procedures are unused, per procedure-list item, worked out once per load
@@ -19,11 +18,10 @@ class ProcedureList;
 class CrossReference final {
 public:
     CrossReference() = default;
-    // index: the call index of the procedure list, which has read the bodies; members: the
-    // facts of every member read (their property bodies are searched too); projectType: the
-    // project file's Type value.
-    static CrossReference Build(CallIndex &index, const ProcedureList &procedures, std::span<const MemberFacts> members,
-                                const QString &projectType);
+    // relation: who calls whom, as a reading of the bodies found it (ReadCalls); members: the facts
+    // of every member read; projectType: the project file's Type value.
+    static CrossReference Build(CallRelation relation, const ProcedureList &procedures,
+                                std::span<const MemberFacts> members, const QString &projectType);
 
     bool IsEmpty() const { return mStates.empty(); }
     int Count() const { return static_cast<int>(mStates.size()); }
@@ -38,8 +36,10 @@ public:
         return Has(procedure) ? mStates[static_cast<std::size_t>(procedure)] : UseState::Used;
     }
     bool IsUnused(int procedure) const { return State(procedure) != UseState::Used; }
+    // The procedures Unused or UnusedIndirectly, and those NeedsReview.
     int UnusedCount() const { return mUnusedCount; }
-    // "未使用", "未使用(間接)" or empty.
+    int ReviewCount() const { return mReviewCount; }
+    // "未使用", "未使用(間接)", "要確認" or empty.
     static QString StateText(UseState state);
     // The procedure's member file, relative to the project's folder with "/"; empty when unknown.
     QString File(int procedure) const;
@@ -51,6 +51,7 @@ private:
     CallRelation mRelation;
     std::vector<UseState> mStates;
     int mUnusedCount = 0;
+    int mReviewCount = 0;
     QStringList mFiles;                   // each member file once
     std::vector<std::int32_t> mFileIndex; // per procedure, into mFiles; -1 when unknown
 };

@@ -123,12 +123,14 @@ MemberFacts ReadMemberFacts(const SourceText &source)
             const int accessor = scoped ? 2 : 1;
             if (words.count <= accessor + 1 || !IsAccessor(words.at[accessor]) || words.at[accessor + 1].isEmpty())
                 continue;
-            PropertyBody property{words.at[accessor + 1].toString(), QString()};
+            PropertyBody property{words.at[accessor + 1].toString(), QString(), i, lineCount};
             // The body runs up to the line that ends the property; that line is not part of it.
             for (++i; i < lineCount; ++i) {
                 const QString stripped = StripComment(source.Line(i));
-                if (stripped.contains(QLatin1StringView("END PROPERTY"), Qt::CaseInsensitive))
+                if (stripped.contains(QLatin1StringView("END PROPERTY"), Qt::CaseInsensitive)) {
+                    property.endLine = i;
                     break;
+                }
                 property.body += stripped;
                 property.body += QLatin1StringView("\r\n");
             }

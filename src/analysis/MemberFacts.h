@@ -3,15 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-class SourceText;
-
+#include <memory>
 #include <vector>
+
+class SourceText;
 
 // The body of one Property Get, Let or Set: the lines after its declaration up to the line that
 // ends it, comments cut off, each ended by CR LF (as procedure bodies are kept).
 struct PropertyBody {
     QString name; // the property's name, without the accessor
     QString body;
+    // Where it stands in its member's source: its declaration line and the line that ends it (or
+    // the line count when none does), counted from 0.
+    qsizetype headerLine = 0;
+    qsizetype endLine = 0;
 };
 
 // What the search for unused procedures needs to know of one member besides its procedures: the
@@ -30,6 +35,8 @@ struct MemberFacts {
     QStringList withEventsVariables;
     QStringList implementedNames;
     std::vector<PropertyBody> properties;
+    // The member's source as the load read it; the code reading of calls reads it again.
+    std::shared_ptr<const SourceText> source;
 };
 
 // Reads the facts above from a member's source lines; key, kind and file are left for the caller.

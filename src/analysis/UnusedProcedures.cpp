@@ -98,11 +98,33 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
             }
         }
     }
+    // What the code names unresolved may be called at run time, and so may all it reaches.
+    std::vector<std::uint8_t> mayBeCalled(static_cast<std::size_t>(count), 0);
+    queue.clear();
+    for (int p = 0; p < count; ++p) {
+        if (!reached[static_cast<std::size_t>(p)] && relation.IsNamedUnresolved(p)) {
+            mayBeCalled[static_cast<std::size_t>(p)] = 1;
+            queue.push_back(p);
+        }
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (const std::int32_t callee : relation.CalleesOf(queue[head])) {
+            const auto at = static_cast<std::size_t>(callee);
+            if (!reached[at] && !mayBeCalled[at]) {
+                mayBeCalled[at] = 1;
+                queue.push_back(callee);
+            }
+        }
+    }
     std::vector<UseState> states(static_cast<std::size_t>(count), UseState::Used);
     for (int p = 0; p < count; ++p) {
-        if (!reached[static_cast<std::size_t>(p)])
-            states[static_cast<std::size_t>(p)] =
-                relation.CallersOf(p).empty() ? UseState::Unused : UseState::UnusedIndirectly;
+        const auto at = static_cast<std::size_t>(p);
+        if (reached[at])
+            continue;
+        if (mayBeCalled[at])
+            states[at] = UseState::NeedsReview;
+        else
+            states[at] = relation.CallersOf(p).empty() ? UseState::Unused : UseState::UnusedIndirectly;
     }
     return states;
 }

@@ -20,6 +20,10 @@ enum class UseState : std::uint8_t {
     Used,
     Unused,           // no procedure calls it and it is no root
     UnusedIndirectly, // it has callers, but no root reaches it through them
+    // No root reaches it, but the code names it where the reading cannot tell what is called (a
+    // method of an object of unknown type, a name in a string), or only such a procedure reaches
+    // it: it may be called at run time.
+    NeedsReview,
 };
 
 // The procedures that the runtime, a client or an interface calls without naming them in a body of
@@ -37,7 +41,9 @@ public:
     // other roots, are no listed procedures: the relation's other callers stand for them.
     bool IsRoot(const ProcedureItem &procedure) const;
 
-    // The state of every listed procedure, in list order.
+    // The state of every listed procedure, in list order. A procedure no root reaches is
+    // NeedsReview when the relation says the code names it unresolved, or when such a procedure
+    // reaches it.
     std::vector<UseState> Find(const ProcedureList &procedures, const CallRelation &relation) const;
 
     // The value of the first "Type=" line of a project file, quotes removed.

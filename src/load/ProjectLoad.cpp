@@ -1,5 +1,6 @@
 #include "load/ProjectLoad.h"
 
+#include "analysis/CallReading.h"
 #include "analysis/DeclarationScanner.h"
 #include "analysis/MemberFacts.h"
 #include "base/MemberPathResolver.h"
@@ -191,6 +192,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
                 {project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
                 member.node, member.kind, member.source, member.path);
             MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
+            facts.source = member.source;
             facts.key = project.tree.Key(member.node);
             facts.kind = member.kind;
             facts.file = loadFolder.relativeFilePath(member.path);
@@ -205,18 +207,21 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     }
 
     if (!project.cancelled) {
-        // One index of the bodies serves the trees and the cross reference.
+        // One reading of the bodies serves the trees and the cross reference. Every procedure has been
+        // read, so the cross reference is whole even when the trees are not.
         const GroupCalls groupCalls = project.group ? WorkOutGroupCalls(project, files, members) : GroupCalls();
-        CallIndex index(project.tree, project.procedures, project.group ? &groupCalls : nullptr);
+        CallRelation relation =
+            ReadCalls(options.switches.calls,
+                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr},
+                      options.switches.Mode());
+        project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
+                                             UnusedProcedures::ReadProjectType(files.front().lines));
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
-        target.index = &index;
+        target.relation = &project.xref.Relation();
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress,
                                          options.depthLimit};
         const bool finished =
             options.expandPass ? options.expandPass(target, expansion) : ExpandCallTrees(target, expansion);
-        // Every procedure has been read, so the cross reference is whole even when the trees are not.
-        project.xref = CrossReference::Build(index, project.procedures, members,
-                                             UnusedProcedures::ReadProjectType(files.front().lines));
         project.cancelled = !finished;
         project.cutAtNodes = target.cut ? options.maxNodes : 0;
     }
