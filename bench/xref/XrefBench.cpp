@@ -95,7 +95,7 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     // would have made it anyway, so only without trees it is part of what the cross reference adds.
     // The relation is read before the pass, as the load reads it, and serves the trees too.
     part.Restart();
-    CallRelation relation = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr},
+    CallRelation relation = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr, {}},
                                       options.switches.Mode());
     project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
                                          UnusedProcedures::ReadProjectType(lines));

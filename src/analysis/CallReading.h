@@ -5,6 +5,8 @@
 #include "analysis/MemberFacts.h"
 #include "project/ViewSwitches.h"
 
+#include <QString>
+
 #include <span>
 
 class ProcedureList;
@@ -18,6 +20,9 @@ struct CallReadingInput {
     const ProcedureList &procedures;
     std::span<const MemberFacts> members;
     const GroupCalls *group = nullptr;
+    // Each project's Name (of its project file), in the load's order; a type "Lib.T" names a class
+    // of the project called Lib.
+    std::span<const QString> projectNames;
 };
 
 // Reads every body once and says who calls whom. treeMode: which trees will be grown from the

@@ -37,7 +37,7 @@ void CallTreeBuilder::AddCallNodes(NodeIndex node, CallRelation::Direction direc
     if (target >= mItemOfNode.size() || mItemOfNode[target] < 0)
         return;
     if (!mRelation) {
-        mOwnRelation = ReadCallsAsText({mTree, mProcedures, {}, nullptr}, direction == CallRelation::Direction::Callers
+        mOwnRelation = ReadCallsAsText({mTree, mProcedures, {}, nullptr, {}}, direction == CallRelation::Direction::Callers
                                                                               ? ViewSwitches::TreeMode::Rev
                                                                               : ViewSwitches::TreeMode::Call);
         mRelation = &*mOwnRelation;

@@ -2,9 +2,541 @@
 
 #include "analysis/CallReading.h"
 #include "analysis/ProcedureList.h"
+#include "analysis/VbTokens.h"
+#include "base/VbText.h"
+#include "project/ProjectTree.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kNoMember = -1;
+constexpr qsizetype kLongestProcedureName = 255;
+
+// A type as declared: "T" or "Lib.T", folded.
+struct TypeName {
+    QString library;
+    QString name;
+    bool IsEmpty() const { return name.isEmpty(); }
+};
+
+struct Member {
+    QString key; // as the procedure list has it (with a group's prefix)
+    int project = 0;
+    bool standardModule = false;
+    bool classLike = false; // a class or user control, which another project of a group can name
+    const SourceText *source = nullptr;
+    // Module-level variables with their types (empty when none is given), and the other names
+    // declared at module level (constants, API declarations), which hide procedures of other
+    // members.
+    QHash<QString, TypeName> variables;
+    QSet<QString> otherNames;
+    QHash<QString, TypeName> controls; // "Begin Lib.T Name" of a form's header
+    QHash<QString, int> procedures;    // by folded name
+};
+
+struct Project {
+    QString name;                              // its Name, folded
+    QHash<QString, int> members;               // by folded member key and VB_Name
+    QHash<QString, TypeName> globals;          // Public and Global variables of its standard modules
+    QHash<QString, std::vector<int>> moduleProcedures; // not Private, of its standard modules, by folded name
+};
+
+// Whether the declaration line begins with the word (after blanks).
+bool DeclarationBeginsWith(const QString &line, QLatin1StringView word)
+{
+    const QStringView trimmed = TrimSpaces(line);
+    return trimmed.size() > word.size() && trimmed.first(word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (trimmed[word.size()] == u' ' || trimmed[word.size()] == u'\t');
+}
+
+bool IsName(const std::vector<Token> &tokens, std::size_t at)
+{
+    return at < tokens.size() && tokens[at].kind == TokenKind::Name;
+}
+
+bool IsKeywordAt(const std::vector<Token> &tokens, std::size_t at, QLatin1StringView keyword)
+{
+    return IsName(tokens, at) && IsKeyword(tokens[at].text, keyword);
+}
+
+// The index after the parenthesis that closes the one opened at open (or the end).
+std::size_t AfterClose(const std::vector<Token> &tokens, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Open)
+            ++depth;
+        else if (tokens[i].kind == TokenKind::Close && --depth == 0)
+            return i + 1;
+    }
+    return tokens.size();
+}
+
+// Reads the declarations of a Dim-like list from position at: "[WithEvents] NAME[(...)] [As [New]
+// Lib.T] [= ...], ...". Calls declared(name, type) for each; marks the names and types in skip so
+// that they are not read as references (what stands in the parentheses and after "=" is).
+template <typename Declared>
+void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::vector<std::uint8_t> &skip,
+                         Declared &&declared)
+{
+    static const QLatin1StringView kModifiers[] = {
+        QLatin1StringView("WITHEVENTS"), QLatin1StringView("PRESERVE"), QLatin1StringView("OPTIONAL"),
+        QLatin1StringView("BYVAL"),      QLatin1StringView("BYREF"),    QLatin1StringView("PARAMARRAY")};
+    std::size_t i = at;
+    while (i < tokens.size()) {
+        while (IsName(tokens, i) &&
+               std::any_of(std::begin(kModifiers), std::end(kModifiers),
+                           [&](QLatin1StringView word) { return IsKeyword(tokens[i].text, word); }))
+            skip[i++] = 1;
+        if (!IsName(tokens, i))
+            return;
+        const std::size_t nameAt = i;
+        skip[i++] = 1;
+        if (i < tokens.size() && tokens[i].kind == TokenKind::Open)
+            i = AfterClose(tokens, i);
+        TypeName type;
+        if (IsKeywordAt(tokens, i, QLatin1StringView("AS"))) {
+            skip[i++] = 1;
+            if (IsKeywordAt(tokens, i, QLatin1StringView("NEW")))
+                skip[i++] = 1;
+            while (IsName(tokens, i)) {
+                skip[i] = 1;
+                if (!type.name.isEmpty())
+                    type.library = type.name;
+                type.name = FoldedName(tokens[i].text);
+                ++i;
+                if (i < tokens.size() && tokens[i].kind == TokenKind::Dot && IsName(tokens, i + 1))
+                    ++i;
+                else
+                    break;
+            }
+        }
+        declared(FoldedName(tokens[nameAt].text), type);
+        // Up to the next declaration: past "= default" or "* 10".
+        int depth = 0;
+        while (i < tokens.size() && !(depth == 0 && tokens[i].kind == TokenKind::Comma)) {
+            if (tokens[i].kind == TokenKind::Open)
+                ++depth;
+            else if (tokens[i].kind == TokenKind::Close)
+                --depth;
+            ++i;
+        }
+        ++i; // the comma
+    }
+}
+
+class CodeReader final {
+public:
+    CodeReader(const CallReadingInput &input) : mInput(input), mRelation(input.procedures.Count()) {}
+
+    CallRelation Read();
+
+private:
+    // One body being read: whose it is and what it declares.
+    struct Body {
+        int caller = -1; // the procedure, or -1 for a property
+        int member = kNoMember;
+        QHash<QString, TypeName> locals;
+        std::vector<int> withs; // the member each open With names, kNoMember for none
+    };
+
+    void ReadMembers();
+    void ReadModuleLevel(int memberIndex, qsizetype end);
+    // Lines [header, end): the declaration line, then the body.
+    void ReadBody(Body &body, qsizetype header, qsizetype end);
+    void ReadHeader(Body &body, const Statement &statement);
+    void ReadStatement(Body &body, const Statement &statement);
+    // The member a qualifier names in the body, or kNoMember.
+    int ResolveQualifier(const Body &body, QStringView qualifier);
+    int ResolveType(int project, const TypeName &type) const;
+    // The procedure NAME (folded) written after a qualifier that names member (or kNoMember).
+    void CallQualified(const Body &body, int member, const QString &name);
+    void CallUnqualified(const Body &body, const QString &name);
+    void AddCall(const Body &body, int callee);
+
+    const CallReadingInput &mInput;
+    CallRelation::Builder mRelation;
+    std::vector<Member> mMembers;
+    std::vector<Project> mProjects;
+    QHash<QString, int> mMemberOfKey;
+    std::vector<int> mMemberOfProcedure;
+    QSet<QString> mProcedureNames; // every procedure's folded name
+    QSet<QString> mUnresolvedNames; // written after a qualifier naming no member, or in a string
+    QString mFolded;                // reused for each name looked up
+    std::vector<std::uint8_t> mSkip;
+};
+
+CallRelation CodeReader::Read()
+{
+    ReadMembers();
+    const ProcedureList &procedures = mInput.procedures;
+    for (int p = 0; p < procedures.Count(); ++p) {
+        const int member = mMemberOfProcedure[static_cast<std::size_t>(p)];
+        if (member == kNoMember)
+            continue;
+        const ProcedureItem &item = procedures.At(p);
+        const qsizetype header = item.lineNumber - 1;
+        qsizetype end = header + 1;
+        if (mInput.tree.IsValid(item.node)) {
+            const ProcedureBody lines = mInput.tree.Body(item.node);
+            if (!lines.IsEmpty())
+                end = lines.EndLine();
+        }
+        Body body;
+        body.caller = p;
+        body.member = member;
+        ReadBody(body, header, end);
+    }
+    for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
+        for (const PropertyBody &property : mInput.members[static_cast<std::size_t>(m)].properties) {
+            Body body;
+            body.member = m;
+            ReadBody(body, property.headerLine, property.endLine);
+        }
+    }
+    for (int p = 0; p < procedures.Count(); ++p) {
+        if (mUnresolvedNames.contains(FoldedName(procedures.At(p).name)))
+            mRelation.AddNamedUnresolved(p);
+    }
+    return mRelation.Finish();
+}
+
+void CodeReader::ReadMembers()
+{
+    const ProcedureList &procedures = mInput.procedures;
+    int projectCount = 1;
+    for (const MemberFacts &facts : mInput.members)
+        projectCount = std::max(projectCount, facts.project + 1);
+    mProjects.resize(static_cast<std::size_t>(projectCount));
+    for (std::size_t p = 0; p < mProjects.size() && p < mInput.projectNames.size(); ++p)
+        mProjects[p].name = FoldedName(mInput.projectNames[p]);
+
+    for (const MemberFacts &facts : mInput.members) {
+        Member &member = mMembers.emplace_back();
+        member.key = facts.key;
+        member.project = facts.project;
+        member.standardModule = facts.kind == QLatin1StringView("MODULE");
+        member.classLike = facts.kind == QLatin1StringView("CLASS") || facts.kind == QLatin1StringView("USERCONTROL");
+        member.source = facts.source.get();
+        const int index = static_cast<int>(mMembers.size()) - 1;
+        mMemberOfKey.insert(facts.key, index);
+        // A body names a member by its name within its own project: the key without a group's prefix.
+        const int prefix = mInput.group ? mInput.group->keyPrefixLength[static_cast<std::size_t>(facts.project)] : 0;
+        mProjects[static_cast<std::size_t>(facts.project)].members.insert(FoldedName(QStringView(facts.key).mid(prefix)),
+                                                                          index);
+    }
+
+    mMemberOfProcedure.assign(static_cast<std::size_t>(procedures.Count()), kNoMember);
+    std::vector<qsizetype> firstCodeLine(mMembers.size(), std::numeric_limits<qsizetype>::max());
+    for (int p = 0; p < procedures.Count(); ++p) {
+        const ProcedureItem &item = procedures.At(p);
+        const int member = mMemberOfKey.value(item.member, kNoMember);
+        if (member == kNoMember || !mMembers[static_cast<std::size_t>(member)].source)
+            continue;
+        mMemberOfProcedure[static_cast<std::size_t>(p)] = member;
+        Member &m = mMembers[static_cast<std::size_t>(member)];
+        const QString name = FoldedName(item.name);
+        mProcedureNames.insert(name);
+        m.procedures.insert(name, p);
+        if (m.standardModule && !DeclarationBeginsWith(item.line, QLatin1StringView("PRIVATE")))
+            mProjects[static_cast<std::size_t>(m.project)].moduleProcedures[name].push_back(p);
+        firstCodeLine[static_cast<std::size_t>(member)] =
+            std::min<qsizetype>(firstCodeLine[static_cast<std::size_t>(member)], item.lineNumber - 1);
+    }
+    for (std::size_t m = 0; m < mMembers.size(); ++m) {
+        for (const PropertyBody &property : mInput.members[m].properties)
+            firstCodeLine[m] = std::min(firstCodeLine[m], property.headerLine);
+        if (mMembers[m].source)
+            ReadModuleLevel(static_cast<int>(m), firstCodeLine[m]);
+    }
+}
+
+void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
+{
+    Member &member = mMembers[static_cast<std::size_t>(memberIndex)];
+    Project &project = mProjects[static_cast<std::size_t>(member.project)];
+    VbStatementReader reader(*member.source, 0, end);
+    Statement statement;
+    bool memberBeginSeen = false; // the first "Begin" names the form itself
+    static const QLatin1StringView kNotVariables[] = {
+        QLatin1StringView("SUB"),  QLatin1StringView("FUNCTION"), QLatin1StringView("PROPERTY"),
+        QLatin1StringView("TYPE"), QLatin1StringView("ENUM"),     QLatin1StringView("EVENT"),
+        QLatin1StringView("STATIC")};
+    while (reader.Next(statement)) {
+        const std::vector<Token> &t = statement.tokens;
+        mSkip.assign(t.size(), 0);
+        if (IsKeywordAt(t, 0, QLatin1StringView("BEGIN"))) {
+            // "Begin Lib.T Name": the last name is the control, the one before it its type.
+            if (memberBeginSeen && t.size() >= 2 && IsName(t, t.size() - 1) && IsName(t, t.size() - 2)) {
+                TypeName type{QString(), FoldedName(t[t.size() - 2].text)};
+                if (t.size() >= 4 && t[t.size() - 3].kind == TokenKind::Dot && IsName(t, t.size() - 4))
+                    type.library = FoldedName(t[t.size() - 4].text);
+                member.controls.insert(FoldedName(t.back().text), type);
+            }
+            memberBeginSeen = true;
+            continue;
+        }
+        if (IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE")) && IsKeywordAt(t, 1, QLatin1StringView("VB_NAME"))) {
+            for (const Token &token : t) {
+                if (token.kind == TokenKind::String && !token.text.isEmpty())
+                    project.members.insert(FoldedName(StringText(token.text)), memberIndex);
+            }
+            continue;
+        }
+        const bool scoped = IsKeywordAt(t, 0, QLatin1StringView("PRIVATE")) ||
+                            IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
+                            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL")) ||
+                            IsKeywordAt(t, 0, QLatin1StringView("FRIEND"));
+        const bool global = IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
+                            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL"));
+        const std::size_t word = scoped ? 1 : 0;
+        if (IsKeywordAt(t, word, QLatin1StringView("CONST"))) {
+            ReadDeclarationList(t, word + 1, mSkip, [&](const QString &name, const TypeName &) {
+                member.otherNames.insert(name);
+            });
+        } else if (IsKeywordAt(t, word, QLatin1StringView("DECLARE"))) {
+            // "Declare Function Name Lib ...": the name after Sub or Function.
+            if (IsName(t, word + 2))
+                member.otherNames.insert(FoldedName(t[word + 2].text));
+        } else if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) ||
+                   (scoped && IsName(t, 1) &&
+                    std::none_of(std::begin(kNotVariables), std::end(kNotVariables),
+                                 [&](QLatin1StringView w) { return IsKeyword(t[1].text, w); }))) {
+            ReadDeclarationList(t, 1, mSkip, [&](const QString &name, const TypeName &type) {
+                member.variables.insert(name, type);
+                if (global && member.standardModule)
+                    project.globals.insert(name, type);
+            });
+        }
+    }
+}
+
+void CodeReader::ReadBody(Body &body, qsizetype header, qsizetype end)
+{
+    const Member &member = mMembers[static_cast<std::size_t>(body.member)];
+    VbStatementReader reader(*member.source, header, end);
+    Statement statement;
+    bool first = true;
+    while (reader.Next(statement)) {
+        if (first) {
+            first = false;
+            ReadHeader(body, statement);
+            continue;
+        }
+        ReadStatement(body, statement);
+    }
+}
+
+void CodeReader::ReadHeader(Body &body, const Statement &statement)
+{
+    // "[Public] [Static] Function Name(params) As T": the parameters are the body's first locals.
+    const std::vector<Token> &t = statement.tokens;
+    mSkip.assign(t.size(), 0);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Open)
+            continue;
+        const std::size_t close = AfterClose(t, i);
+        std::vector<Token> parameters(t.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      t.begin() + static_cast<std::ptrdiff_t>(std::max(close, i + 1)) - 1);
+        std::vector<std::uint8_t> skip(parameters.size(), 0);
+        ReadDeclarationList(parameters, 0, skip,
+                            [&](const QString &name, const TypeName &type) { body.locals.insert(name, type); });
+        break;
+    }
+}
+
+void CodeReader::ReadStatement(Body &body, const Statement &statement)
+{
+    const std::vector<Token> &t = statement.tokens;
+    mSkip.assign(t.size(), 0);
+    // Declarations: their names and types are no references.
+    std::size_t declarationsAt = 0;
+    if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) || IsKeywordAt(t, 0, QLatin1StringView("STATIC")) ||
+        IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST")))
+        declarationsAt = 1;
+    if (declarationsAt > 0) {
+        ReadDeclarationList(t, declarationsAt, mSkip,
+                            [&](const QString &name, const TypeName &type) { body.locals.insert(name, type); });
+    }
+    // With blocks: only "With Name" names a member.
+    if (IsKeywordAt(t, 0, QLatin1StringView("WITH"))) {
+        body.withs.push_back(t.size() == 2 && IsName(t, 1) ? ResolveQualifier(body, t[1].text) : kNoMember);
+    } else if (IsKeywordAt(t, 0, QLatin1StringView("END")) && IsKeywordAt(t, 1, QLatin1StringView("WITH"))) {
+        if (!body.withs.empty())
+            body.withs.pop_back();
+        return;
+    }
+    // A line label: a name alone before the ":" that begins a line.
+    if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
+        return;
+
+    static const QLatin1StringView kBeforeNoCall[] = {
+        QLatin1StringView("AS"),      QLatin1StringView("NEW"),        QLatin1StringView("GOTO"),
+        QLatin1StringView("GOSUB"),   QLatin1StringView("RESUME"),     QLatin1StringView("RAISEEVENT"),
+        QLatin1StringView("IS"),      QLatin1StringView("TYPEOF")};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Token &token = t[i];
+        if (token.kind == TokenKind::String) {
+            // Only a string that is some procedure's whole name matters ("CallByName obj, "Refresh"").
+            if (!token.text.isEmpty() && token.text.size() <= kLongestProcedureName) {
+                FoldName(StringText(token.text), mFolded);
+                if (mProcedureNames.contains(mFolded))
+                    mUnresolvedNames.insert(mFolded);
+            }
+            continue;
+        }
+        if (token.kind != TokenKind::Name || mSkip[i])
+            continue;
+        const Token *before = i > 0 ? &t[i - 1] : nullptr;
+        const Token *after = i + 1 < t.size() ? &t[i + 1] : nullptr;
+        if (before && before->kind == TokenKind::Bang)
+            continue; // rs!Field
+        if (before && before->kind == TokenKind::Dot) {
+            FoldName(token.text, mFolded);
+            if (!mProcedureNames.contains(mFolded))
+                continue;
+            const QString name = mFolded;
+            if (!before->blankBefore && i >= 2 && (t[i - 2].kind == TokenKind::Name || t[i - 2].kind == TokenKind::Close)) {
+                // Q.NAME or Q(...).NAME, Q not itself after a ".".
+                std::size_t q = i - 2;
+                if (t[q].kind == TokenKind::Close) {
+                    int depth = 0;
+                    for (std::size_t k = q + 1; k-- > 0;) {
+                        if (t[k].kind == TokenKind::Close)
+                            ++depth;
+                        else if (t[k].kind == TokenKind::Open && --depth == 0) {
+                            q = k;
+                            break;
+                        }
+                    }
+                    q = (q > 0 && t[q].kind == TokenKind::Open && !t[q].blankBefore) ? q - 1 : t.size();
+                }
+                const bool qualifierIsName = q < t.size() && t[q].kind == TokenKind::Name &&
+                                             !(q > 0 && (t[q - 1].kind == TokenKind::Dot || t[q - 1].kind == TokenKind::Bang));
+                CallQualified(body, qualifierIsName ? ResolveQualifier(body, t[q].text) : kNoMember, name);
+            } else {
+                // ".NAME" after a blank, an operator, "(" or ",": a member of the innermost With.
+                CallQualified(body, body.withs.empty() ? kNoMember : body.withs.back(), name);
+            }
+            continue;
+        }
+        if (after && after->kind == TokenKind::Dot && !after->blankBefore)
+            continue; // a qualifier
+        if (after && after->kind == TokenKind::Other && after->text == QLatin1StringView(":="))
+            continue; // a named argument
+        if (before && before->kind == TokenKind::Name &&
+            std::any_of(std::begin(kBeforeNoCall), std::end(kBeforeNoCall),
+                        [&](QLatin1StringView word) { return IsKeyword(before->text, word); }))
+            continue;
+        FoldName(token.text, mFolded);
+        if (mProcedureNames.contains(mFolded))
+            CallUnqualified(body, mFolded);
+    }
+}
+
+int CodeReader::ResolveQualifier(const Body &body, QStringView qualifier)
+{
+    if (IsKeyword(qualifier, QLatin1StringView("ME")))
+        return body.member;
+    const Member &member = mMembers[static_cast<std::size_t>(body.member)];
+    const Project &project = mProjects[static_cast<std::size_t>(member.project)];
+    const QString name = FoldedName(qualifier);
+    if (const auto found = project.members.constFind(name); found != project.members.cend())
+        return found.value();
+    if (const auto found = body.locals.constFind(name); found != body.locals.cend())
+        return ResolveType(member.project, found.value());
+    if (const auto found = member.variables.constFind(name); found != member.variables.cend())
+        return ResolveType(member.project, found.value());
+    if (const auto found = project.globals.constFind(name); found != project.globals.cend())
+        return ResolveType(member.project, found.value());
+    if (const auto found = member.controls.constFind(name); found != member.controls.cend())
+        return ResolveType(member.project, found.value());
+    return kNoMember;
+}
+
+int CodeReader::ResolveType(int projectIndex, const TypeName &type) const
+{
+    if (type.IsEmpty())
+        return kNoMember;
+    const Project &project = mProjects[static_cast<std::size_t>(projectIndex)];
+    if (type.library.isEmpty() || type.library == project.name) {
+        if (const auto found = project.members.constFind(type.name); found != project.members.cend())
+            return found.value();
+        if (!type.library.isEmpty())
+            return kNoMember;
+    }
+    // Another project of the group that this one references: a class or control it serves.
+    if (!mInput.group)
+        return kNoMember;
+    const auto &references = mInput.group->references[static_cast<std::size_t>(projectIndex)];
+    for (std::size_t other = 0; other < references.size() && other < mProjects.size(); ++other) {
+        if (!references[other] || (!type.library.isEmpty() && type.library != mProjects[other].name))
+            continue;
+        if (const auto found = mProjects[other].members.constFind(type.name);
+            found != mProjects[other].members.cend() && mMembers[static_cast<std::size_t>(found.value())].classLike)
+            return found.value();
+    }
+    return kNoMember;
+}
+
+void CodeReader::CallQualified(const Body &body, int member, const QString &name)
+{
+    if (member == kNoMember) {
+        mUnresolvedNames.insert(name);
+        return;
+    }
+    const Member &target = mMembers[static_cast<std::size_t>(member)];
+    const auto found = target.procedures.constFind(name);
+    if (found == target.procedures.cend())
+        return;
+    const int callee = found.value();
+    const ProcedureItem &item = mInput.procedures.At(callee);
+    if (member != body.member && DeclarationBeginsWith(item.line, QLatin1StringView("PRIVATE")))
+        return;
+    if (target.project != mMembers[static_cast<std::size_t>(body.member)].project) {
+        // A client of a component calls only what it serves; a Friend stays inside its project.
+        if (!mInput.group || !mInput.group->callableFromOutside[static_cast<std::size_t>(callee)] ||
+            DeclarationBeginsWith(item.line, QLatin1StringView("FRIEND")))
+            return;
+    }
+    AddCall(body, callee);
+}
+
+void CodeReader::CallUnqualified(const Body &body, const QString &name)
+{
+    // A local or a module-level name of the body's own member hides the procedures of others.
+    if (body.locals.contains(name))
+        return;
+    const Member &member = mMembers[static_cast<std::size_t>(body.member)];
+    if (const auto found = member.procedures.constFind(name); found != member.procedures.cend()) {
+        AddCall(body, found.value());
+        return;
+    }
+    if (member.variables.contains(name) || member.otherNames.contains(name))
+        return;
+    const Project &project = mProjects[static_cast<std::size_t>(member.project)];
+    if (const auto found = project.moduleProcedures.constFind(name); found != project.moduleProcedures.cend()) {
+        for (const int callee : found.value())
+            AddCall(body, callee);
+    }
+}
+
+void CodeReader::AddCall(const Body &body, int callee)
+{
+    if (body.caller < 0)
+        mRelation.AddCallFromOther(callee);
+    else if (body.caller != callee)
+        mRelation.AddCall(body.caller, callee);
+}
+
+} // namespace
 
 CallRelation ReadCallsAsCode(const CallReadingInput &input)
 {
-    CallRelation::Builder relation(input.procedures.Count());
-    return relation.Finish();
+    return CodeReader(input).Read();
 }

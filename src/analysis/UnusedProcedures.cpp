@@ -131,9 +131,14 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
 
 QString UnusedProcedures::ReadProjectType(const QStringList &projectLines)
 {
+    return ReadProjectValue(projectLines, QLatin1StringView("Type"));
+}
+
+QString UnusedProcedures::ReadProjectValue(const QStringList &projectLines, QLatin1StringView key)
+{
     for (const QString &line : projectLines) {
         const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0 || QStringView(line).first(equals).compare(QLatin1StringView("Type"), Qt::CaseInsensitive) != 0)
+        if (equals < 0 || QStringView(line).first(equals).compare(key, Qt::CaseInsensitive) != 0)
             continue;
         QString value = line.mid(equals + 1);
         value.remove(u'"');

@@ -48,6 +48,8 @@ public:
 
     // The value of the first "Type=" line of a project file, quotes removed.
     static QString ReadProjectType(const QStringList &projectLines);
+    // The same for any key ("Name").
+    static QString ReadProjectValue(const QStringList &projectLines, QLatin1StringView key);
     // Whether a project of that Type (OleDll, OleExe, Control) serves clients.
     static bool IsComponentType(const QString &type);
     // Whether a client of a component can call a procedure of a member of that kind: it is in a

@@ -63,6 +63,10 @@ QString CommandLine::Parse(const QStringList &arguments)
             load.switches.Rev = v == QLatin1String("rev");
             if (v != QLatin1String("none") && !load.switches.Call && !load.switches.Rev)
                 return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(v);
+        } else if (arg == QLatin1String("--calls")) {
+            if (!value(v) || (v != QLatin1String("text") && v != QLatin1String("code")))
+                return QStringLiteral("--calls needs text or code");
+            load.switches.calls = v == QLatin1String("code") ? CallReading::Code : CallReading::Text;
         } else if (arg == QLatin1String("--encoding")) {
             if (!value(v))
                 return QStringLiteral("--encoding needs a name");
@@ -149,6 +153,8 @@ QString UsageText()
         "  --html FILE         write the HTML report\n"
         "  --switches LIST     declarations to record, from Const,Api,Type,Enum,Dim (default all)\n"
         "  --mode MODE         none, call or rev (default call)\n"
+        "  --calls READING     how calls are found: text (a procedure's name as text in a body, the\n"
+        "                      default) or code (each body read as code)\n"
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"

@@ -210,10 +210,13 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         // One reading of the bodies serves the trees and the cross reference. Every procedure has been
         // read, so the cross reference is whole even when the trees are not.
         const GroupCalls groupCalls = project.group ? WorkOutGroupCalls(project, files, members) : GroupCalls();
-        CallRelation relation =
-            ReadCalls(options.switches.calls,
-                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr},
-                      options.switches.Mode());
+        std::vector<QString> projectNames;
+        for (const ProjectFile &file : files)
+            projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
+        CallRelation relation = ReadCalls(
+            options.switches.calls,
+            {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames},
+            options.switches.Mode());
         project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
                                              UnusedProcedures::ReadProjectType(files.front().lines));
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};

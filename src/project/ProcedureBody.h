@@ -19,6 +19,9 @@ public:
     }
 
     bool IsEmpty() const { return mEnd <= mFirst; }
+    // Where the lines stand in their source: [FirstLine, EndLine), counted from 0.
+    qsizetype FirstLine() const { return mFirst; }
+    qsizetype EndLine() const { return mEnd; }
     qsizetype LineCount() const { return IsEmpty() ? 0 : mEnd - mFirst; }
     QStringView Line(qsizetype index) const { return CodeOfLine(mSource->Line(mFirst + index)); }
     template <typename Visit> void ForEachLine(Visit &&visit) const

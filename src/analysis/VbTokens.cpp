@@ -1,0 +1,300 @@
+#include "analysis/VbTokens.h"
+
+namespace {
+
+bool IsBlank(QChar ch)
+{
+    return ch.isSpace();
+}
+
+bool StartsName(QChar ch)
+{
+    return ch.isLetter();
+}
+
+bool InName(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'_';
+}
+
+bool IsTypeCharacter(QChar ch)
+{
+    switch (ch.unicode()) {
+    case u'%':
+    case u'&':
+    case u'!':
+    case u'#':
+    case u'@':
+    case u'$':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+
+bool IsHexDigit(QChar ch)
+{
+    return IsDigit(ch) || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F');
+}
+
+// Whether only blanks follow position at.
+bool OnlyBlanksFrom(QStringView line, qsizetype at)
+{
+    for (qsizetype i = at; i < line.size(); ++i) {
+        if (!IsBlank(line[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether the line ends in a continuation: " _" (or "_" alone), blanks after it allowed.
+bool EndsInContinuation(QStringView line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && IsBlank(line[end - 1]))
+        --end;
+    return end > 0 && line[end - 1] == u'_' && (end == 1 || IsBlank(line[end - 2]));
+}
+
+// The end of a number starting at position at.
+qsizetype NumberEnd(QStringView line, qsizetype at)
+{
+    const qsizetype n = line.size();
+    qsizetype i = at;
+    if (line[i] == u'&') {
+        i += 2; // &H or &O
+        while (i < n && IsHexDigit(line[i]))
+            ++i;
+    } else {
+        while (i < n && (IsDigit(line[i]) || line[i] == u'.'))
+            ++i;
+        if (i + 1 < n && (line[i] == u'E' || line[i] == u'e' || line[i] == u'D' || line[i] == u'd') &&
+            (IsDigit(line[i + 1]) || ((line[i + 1] == u'+' || line[i + 1] == u'-') && i + 2 < n && IsDigit(line[i + 2])))) {
+            i += 2;
+            while (i < n && IsDigit(line[i]))
+                ++i;
+        }
+    }
+    if (i < n && IsTypeCharacter(line[i]) && line[i] != u'$')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+VbStatementReader::VbStatementReader(const SourceText &source, qsizetype first, qsizetype end)
+    : mSource(source), mLine(std::max<qsizetype>(first, 0)), mEnd(std::min(end, source.LineCount()))
+{
+}
+
+bool VbStatementReader::Next(Statement &statement)
+{
+    statement.tokens.clear();
+    statement.startsLine = mLineStarts;
+    statement.endsInColon = false;
+    while (mLine < mEnd) {
+        bool ended = false;
+        ReadLine(statement, ended);
+        if (ended) {
+            if (!statement.tokens.empty())
+                return true;
+            // An empty statement ("::", a comment line): the next one starts where this stood.
+            statement.startsLine = mLineStarts;
+            statement.endsInColon = false;
+        }
+    }
+    return !statement.tokens.empty();
+}
+
+void VbStatementReader::ReadLine(Statement &statement, bool &ended)
+{
+    const QStringView line = mSource.Line(mLine);
+    const qsizetype n = line.size();
+    const auto endLine = [&] {
+        ++mLine;
+        mAt = 0;
+        mLineStarts = true;
+        ended = true;
+    };
+    const auto continueLine = [&] {
+        ++mLine;
+        mAt = 0;
+    };
+
+    if (mInComment) {
+        // A comment goes on as long as its lines end in " _".
+        if (EndsInContinuation(line)) {
+            continueLine();
+        } else {
+            mInComment = false;
+            endLine();
+        }
+        return;
+    }
+    qsizetype i = mAt;
+    if (i == 0 && statement.tokens.empty()) {
+        qsizetype first = 0;
+        while (first < n && IsBlank(line[first]))
+            ++first;
+        if (first < n && line[first] == u'#') {
+            endLine(); // #If, #Else, #End If, #Const
+            return;
+        }
+    }
+    // A token at the start of a continued line counts as after a blank.
+    bool blank = i == 0;
+    const auto add = [&](TokenKind kind, qsizetype begin, qsizetype length) {
+        statement.tokens.push_back({kind, blank || statement.tokens.empty(), line.sliced(begin, length), mLine});
+        blank = false;
+    };
+    const auto startComment = [&] {
+        if (EndsInContinuation(line)) {
+            mInComment = true;
+            continueLine();
+        } else {
+            endLine();
+        }
+    };
+
+    while (i < n) {
+        const QChar ch = line[i];
+        if (IsBlank(ch)) {
+            blank = true;
+            ++i;
+            continue;
+        }
+        if (ch == u'\'') {
+            startComment();
+            return;
+        }
+        if (ch == u'"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (line[j] == u'"') {
+                    if (j + 1 < n && line[j + 1] == u'"') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            add(TokenKind::String, i + 1, std::min(j, n) - i - 1);
+            i = std::min(j + 1, n);
+            continue;
+        }
+        if (ch == u':') {
+            if (i + 1 < n && line[i + 1] == u'=') {
+                add(TokenKind::Other, i, 2);
+                i += 2;
+                continue;
+            }
+            mAt = i + 1;
+            mLineStarts = false;
+            statement.endsInColon = true;
+            ended = true;
+            return;
+        }
+        if (ch == u'_' && (i == 0 || IsBlank(line[i - 1])) && OnlyBlanksFrom(line, i + 1)) {
+            continueLine();
+            return;
+        }
+        if (StartsName(ch)) {
+            qsizetype j = i + 1;
+            while (j < n && InName(line[j]))
+                ++j;
+            const qsizetype length = j - i;
+            // A type character ends the name unless a name goes on after it: "a!b" is a member
+            // access, "a&b" a concatenation.
+            if (j < n && IsTypeCharacter(line[j]) && !(j + 1 < n && (InName(line[j + 1]) || line[j + 1] == u'[')))
+                ++j;
+            if (statement.tokens.empty() && IsKeyword(line.sliced(i, length), QLatin1StringView("REM")) &&
+                (j >= n || !InName(line[j]))) {
+                startComment();
+                return;
+            }
+            add(TokenKind::Name, i, length);
+            i = j;
+            continue;
+        }
+        if (ch == u'[') {
+            const qsizetype close = line.indexOf(u']', i + 1);
+            if (close > i) {
+                add(TokenKind::Name, i + 1, close - i - 1);
+                i = close + 1;
+                continue;
+            }
+        }
+        if (IsDigit(ch) || (ch == u'.' && i + 1 < n && IsDigit(line[i + 1])) ||
+            (ch == u'&' && i + 2 < n && QStringLiteral("HhOo").contains(line[i + 1]) && IsHexDigit(line[i + 2]))) {
+            const qsizetype j = NumberEnd(line, i);
+            add(TokenKind::Number, i, j - i);
+            i = j;
+            continue;
+        }
+        TokenKind kind = TokenKind::Other;
+        switch (ch.unicode()) {
+        case u'.':
+            kind = TokenKind::Dot;
+            break;
+        case u'(':
+            kind = TokenKind::Open;
+            break;
+        case u')':
+            kind = TokenKind::Close;
+            break;
+        case u',':
+            kind = TokenKind::Comma;
+            break;
+        case u'!':
+            if (!blank && !statement.tokens.empty() && i + 1 < n && (StartsName(line[i + 1]) || line[i + 1] == u'['))
+                kind = TokenKind::Bang;
+            break;
+        default:
+            break;
+        }
+        add(kind, i, 1);
+        ++i;
+    }
+    endLine();
+}
+
+bool IsKeyword(QStringView name, QLatin1StringView keyword)
+{
+    return name.size() == keyword.size() && name.compare(keyword, Qt::CaseInsensitive) == 0;
+}
+
+void FoldName(QStringView name, QString &out)
+{
+    if (!name.isEmpty() && IsTypeCharacter(name.back()))
+        name.chop(1);
+    out.resize(0);
+    out.append(name);
+    for (QChar &ch : out) {
+        if (ch.unicode() < 0x80) {
+            if (ch >= u'A' && ch <= u'Z')
+                ch = QChar(ch.unicode() + (u'a' - u'A'));
+        } else {
+            ch = ch.toLower();
+        }
+    }
+}
+
+QString FoldedName(QStringView name)
+{
+    QString out;
+    FoldName(name, out);
+    return out;
+}
+
+QString StringText(QStringView literal)
+{
+    QString text = literal.toString();
+    text.replace(QLatin1StringView("\"\""), QLatin1StringView("\""));
+    return text;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/SourceText.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// The tokens of VB6 code, as far as finding names and what qualifies them needs: names, the
+// punctuation around them, string literals and the rest.
+enum class TokenKind : std::uint8_t {
+    Name,   // a name: its type character (% & ! # @ $) dropped; "[x y]" as "x y"
+    Dot,    // "."
+    Bang,   // "!" between an object and a member name (rs!Field)
+    Open,   // "("
+    Close,  // ")"
+    Comma,  // ","
+    String, // a string literal: its text without the quotes, "" still doubled
+    Number, // 12, 1.5E3, &HFF&
+    Other,  // an operator or any other character
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Other;
+    // A blank stands right before it, or it begins its statement.
+    bool blankBefore = false;
+    QStringView text;
+    qsizetype line = 0; // the source line it stands on, counted from 0
+};
+
+// One statement: the tokens between two statement ends (a line end not continued by " _", or a
+// ":"), comments left out.
+struct Statement {
+    std::vector<Token> tokens;
+    bool startsLine = false;  // it is the first statement of its (logical) line
+    bool endsInColon = false; // a ":" ends it
+};
+
+// Splits lines [first, end) of a source into statements. A line ending in " _" goes on in the next;
+// a string literal ("" inside it is a quote) is one token; a ' outside a string, or Rem as the first
+// word of a statement, starts a comment that runs to the end of the (continued) line; ":" separates
+// statements, ":=" does not. Lines of conditional compilation (#If, #Const, ...) are left out.
+// Any text gives some statements; nothing in it is refused.
+class VbStatementReader final {
+public:
+    VbStatementReader(const SourceText &source, qsizetype first, qsizetype end);
+
+    // The next statement into statement; false at the end.
+    bool Next(Statement &statement);
+
+private:
+    // Reads tokens of the current line from mAt on, until a statement end; true when one was found
+    // on this line (the line may have more).
+    void ReadLine(Statement &statement, bool &ended);
+
+    const SourceText &mSource;
+    qsizetype mLine;
+    qsizetype mEnd;
+    qsizetype mAt = 0;         // position in the current line
+    bool mLineStarts = true;   // the next statement begins a logical line
+    bool mInComment = false;   // a comment goes on through a continued line
+};
+
+// Whether a name equals an upper-case ASCII keyword, without regard to letter case.
+bool IsKeyword(QStringView name, QLatin1StringView keyword);
+
+// A name as names are compared: lower case, without a trailing type character.
+QString FoldedName(QStringView name);
+// The same into a buffer that is reused, so that a lookup costs no allocation.
+void FoldName(QStringView name, QString &out);
+// The text of a string literal token, its doubled quotes made single.
+QString StringText(QStringView literal);
