@@ -217,6 +217,14 @@
         <source>レポートをUTF-8で保存</source>
         <translation>Save reports in UTF-8</translation>
     </message>
+    <message>
+        <source>文字列一致</source>
+        <translation>Text match</translation>
+    </message>
+    <message>
+        <source>字句解析</source>
+        <translation>Read as code</translation>
+    </message>
 </context>
 <context>
     <name>CrossReference</name>
@@ -227,6 +235,10 @@
     <message>
         <source>未使用(間接)</source>
         <translation>Unused (indirectly)</translation>
+    </message>
+    <message>
+        <source>要確認</source>
+        <translation>Review</translation>
     </message>
 </context>
 <context>
@@ -481,6 +493,10 @@ Version %3</translation>
         <source>文字コード</source>
         <translation>Encoding</translation>
     </message>
+    <message>
+        <source>呼出の判定</source>
+        <translation>Call reading</translation>
+    </message>
 </context>
 <context>
     <name>SourceExcerpt</name>
@@ -682,6 +698,14 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>
         <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
+    </message>
+    <message>
+        <source>呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で誤ることがあります（表示 &gt; 呼出の判定 &gt; 字句解析）。</source>
+        <translation>Calls are found by text match. A call at the start of a line, or a name matching part of another, can mislead it (View &gt; Call reading &gt; Read as code).</translation>
+    </message>
+    <message>
+        <source>未使用 %1 件、要確認 %2 件 (全 %3 件)</source>
+        <translation>Unused %1, review %2 (of %3)</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.open = idle;
     state.recent = idle;
     state.colours = idle;
+    state.calls = idle;
     state.refresh = idle && in.projectLoaded;
     state.text = state.refresh && in.rootChecked && in.nodeCount > 0;
     state.html = state.text;

@@ -35,6 +35,7 @@ struct CommandState {
     bool back = false;
     bool forward = false;
     bool colours = true; // the four colour labels
+    bool calls = true;   // the "呼出の判定" choices, which reload a loaded project
     // Const, Api, Type, Enum, Dim, Call, Rev: on (pressed) or off (raised and greyed).
     std::array<bool, 7> panels{};
 
@@ -47,5 +48,5 @@ struct CommandState {
 //   selected;
 // - a panel follows its view switch;
 // - while busy, nothing that starts another long operation (open, recent projects, reload, the
-//   reports, a colour change) can be started: it would tear the running one apart.
+//   reports, a colour change, another reading of calls) can be started: it would tear the running one apart.
 CommandState ComputeCommandState(const CommandInputs &inputs);

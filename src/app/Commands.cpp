@@ -62,6 +62,9 @@ const std::array<CommandInfo, 30> kCommands = {{
     {"actAbout", QT_TRANSLATE_NOOP("Commands", "バージョン情報(&A)"), {}, nullptr, nullptr},
 }};
 
+// Named apart rather than inside the call that translates it, where lupdate does not see it.
+const char *const kReportUtf8Caption = QT_TRANSLATE_NOOP("Commands", "レポートをUTF-8で保存");
+
 } // namespace
 
 const QStringList &Commands::RecentNames()
@@ -103,6 +106,26 @@ const QStringList &Commands::EncodingMenu()
         for (const EncodingChoice &choice : EncodingChoices())
             items.append(QString::fromLatin1(choice.name));
         return items + QStringList{kSeparator, "actReportUtf8"};
+    }();
+    return names;
+}
+
+const QList<CallReadingChoice> &Commands::CallReadingChoices()
+{
+    static const QList<CallReadingChoice> choices = {
+        {"actCallsText", CallReading::Text, QT_TRANSLATE_NOOP("Commands", "文字列一致")},
+        {"actCallsCode", CallReading::Code, QT_TRANSLATE_NOOP("Commands", "字句解析")},
+    };
+    return choices;
+}
+
+const QStringList &Commands::CallReadingMenu()
+{
+    static const QStringList names = [] {
+        QStringList items;
+        for (const CallReadingChoice &choice : CallReadingChoices())
+            items.append(QString::fromLatin1(choice.name));
+        return items;
     }();
     return names;
 }
@@ -186,6 +209,8 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
     for (const EncodingChoice &choice : EncodingChoices())
         addCheckable(choice.name);
     addCheckable("actReportUtf8");
+    for (const CallReadingChoice &choice : CallReadingChoices())
+        addCheckable(choice.name);
     Retranslate();
 }
 
@@ -200,8 +225,9 @@ void Commands::Retranslate()
     }
     for (const EncodingChoice &choice : EncodingChoices())
         Get(QString::fromLatin1(choice.name))->setText(QCoreApplication::translate("Commands", choice.caption));
-    Get(QStringLiteral("actReportUtf8"))
-        ->setText(QCoreApplication::translate("Commands", QT_TRANSLATE_NOOP("Commands", "レポートをUTF-8で保存")));
+    for (const CallReadingChoice &choice : CallReadingChoices())
+        Get(QString::fromLatin1(choice.name))->setText(QCoreApplication::translate("Commands", choice.caption));
+    Get(QStringLiteral("actReportUtf8"))->setText(QCoreApplication::translate("Commands", kReportUtf8Caption));
 }
 
 QAction *Commands::Get(const QString &name) const

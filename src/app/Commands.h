@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/ViewSwitches.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -29,6 +31,13 @@ struct EncodingChoice {
     const char *caption;  // the menu caption, translated in the context "Commands"
 };
 
+// A choice of the View menu's "呼出の判定": the command and how the next load finds calls.
+struct CallReadingChoice {
+    const char *name; // "actCallsText", "actCallsCode"
+    CallReading reading;
+    const char *caption; // the menu caption, translated in the context "Commands"
+};
+
 // The commands of the window, made once: menus and toolbar are built from their names.
 class Commands final {
 public:
@@ -42,6 +51,9 @@ public:
     static const QList<EncodingChoice> &EncodingChoices();
     // The "文字コード" menu's items: the encodings, then the report encoding's check item.
     static const QStringList &EncodingMenu();
+    // The readings of the "呼出の判定" menu, the text rule (the default) first.
+    static const QList<CallReadingChoice> &CallReadingChoices();
+    static const QStringList &CallReadingMenu();
     // The menus' items in order.
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();

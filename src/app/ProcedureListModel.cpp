@@ -5,7 +5,10 @@
 #include "app/IconLibrary.h"
 #include "base/TextMatch.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <numeric>
@@ -165,6 +168,8 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
     const bool numeric = index.column() == kLineNumber || index.column() == kCallers || index.column() == kCallees;
     if (role == Qt::TextAlignmentRole && numeric)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && index.column() == kState && mXref && mXref->State(item) == UseState::NeedsReview)
+        return ReviewColour();
     if (role != Qt::DisplayRole)
         return QVariant();
     return ColumnText(item, index.column());
@@ -213,6 +218,13 @@ QString ProcedureListModel::ColumnText(int item, int column) const
     default:
         return QString();
     }
+}
+
+QColor ProcedureListModel::ReviewColour()
+{
+    // Amber, apart from the unused states' plain text: dark on a light list, light on a dark one.
+    const bool darkList = QGuiApplication::palette().color(QPalette::Base).lightness() < 128;
+    return darkList ? QColor(0xF0, 0xB4, 0x29) : QColor(0x8A, 0x53, 0x00);
 }
 
 void ProcedureListModel::Retranslate()

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CrossReference;
+class QColor;
 class IconLibrary;
 class TextMatch;
 class ProcedureList;
@@ -13,10 +14,9 @@ struct ProcedureItem;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function, with
 // its name, member, scope, kind and declaration line, the line's number, how many procedures call
-// it and it calls, and whether it is unused. The rows stand in the order of the list until Sort
-// puts them in another order, once. A filter shows only the items whose name, member or
-// declaration line holds a text (compared as the find field compares), and, when asked, only the
-// unused ones.
+// it and it calls, and whether it is unused (a state "要確認" in a colour of its own). The rows stand in the order of
+// the list until Sort puts them in another order, once. A filter shows only the items whose name, member or declaration
+// line holds a text (compared as the find field compares), and, when asked, only the unused ones.
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
     // The list's item number shown in row.
     int ItemAt(int row) const;
 
+    // The colour of the state "要確認", readable on the list's background.
+    static QColor ReviewColour();
     // The headings and the states again, in the language installed now.
     void Retranslate();
 

@@ -119,6 +119,7 @@ void ReportWindowUi::Retranslate()
     mnuView->setTitle(tr("表示(&V)"));
     mnuDepth->setTitle(tr("呼出ツリーの深さ"));
     mnuEncoding->setTitle(tr("文字コード"));
+    mnuCalls->setTitle(tr("呼出の判定"));
     mnuHelp->setTitle(tr("ヘルプ(&H)"));
     btnProblems->setToolTip(tr("読込で見つかった問題を表示します"));
     for (std::size_t i = 0; i < kSwitchTable.size(); ++i) {
@@ -150,6 +151,9 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuEncoding = mnuView->addMenu(QString());
     mnuEncoding->setObjectName(QStringLiteral("mnuEncoding"));
     commands.Fill(*mnuEncoding, Commands::EncodingMenu());
+    mnuCalls = mnuView->addMenu(QString());
+    mnuCalls->setObjectName(QStringLiteral("mnuCalls"));
+    commands.Fill(*mnuCalls, Commands::CallReadingMenu());
     mnuView->addSeparator();
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);

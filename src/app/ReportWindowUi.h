@@ -77,6 +77,7 @@ public:
     QMenu *mnuView = nullptr;
     QMenu *mnuDepth = nullptr;
     QMenu *mnuEncoding = nullptr;
+    QMenu *mnuCalls = nullptr; // "呼出の判定": how the bodies are read for calls
     QMenu *mnuHelp = nullptr;
     // "言語 / Language"; none in a build without the translation.
     QMenu *mnuLanguage = nullptr;

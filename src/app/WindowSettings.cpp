@@ -7,6 +7,10 @@
 
 namespace {
 
+// The reading of calls as the settings file names it.
+const QLatin1String kTextReading("text");
+const QLatin1String kCodeReading("code");
+
 // Reads one setting as its member's type; a value that does not convert keeps the default.
 struct Reader {
     const SettingsStore &store;
@@ -14,6 +18,12 @@ struct Reader {
     void operator()(const char *key, QString &value) const { value = store.ReadString(QLatin1String(key), value); }
     void operator()(const char *key, bool &value) const { value = store.ReadBool(QLatin1String(key), value); }
     void operator()(const char *key, WinColour &value) const { value = store.ReadColour(QLatin1String(key), value); }
+    void operator()(const char *key, CallReading &value) const
+    {
+        // Anything but "code" (a value edited by hand, a later reading) reads as the text rule.
+        const QString stored = store.ReadString(QLatin1String(key), kTextReading).trimmed();
+        value = stored.compare(kCodeReading, Qt::CaseInsensitive) == 0 ? CallReading::Code : CallReading::Text;
+    }
     void operator()(const char *key, int &value, int lowest, int highest) const
     {
         value = store.ReadNumber(QLatin1String(key), value, lowest, highest);
@@ -34,6 +44,10 @@ struct Writer {
     void operator()(const char *key, const QString &value) const { store.WriteString(QLatin1String(key), value); }
     void operator()(const char *key, bool value) const { store.WriteBool(QLatin1String(key), value); }
     void operator()(const char *key, WinColour value) const { store.WriteColour(QLatin1String(key), value); }
+    void operator()(const char *key, CallReading value) const
+    {
+        store.WriteString(QLatin1String(key), value == CallReading::Code ? kCodeReading : kTextReading);
+    }
     void operator()(const char *key, int value, int, int) const { store.WriteNumber(QLatin1String(key), value); }
     void operator()(const char *key, const QStringList &value) const
     {

@@ -45,6 +45,7 @@ struct WindowSettings {
         describe("SavePath", settings.savePath);
         for (const SwitchInfo &view : kSwitchTable)
             describe(view.key, settings.switches.*view.member);
+        describe("CallReading", settings.switches.calls);
         describe("CallDepth", settings.callDepth, 1, kCallDepthLimit);
         describe("Color0", settings.colours[0]);
         describe("Color1", settings.colours[1]);

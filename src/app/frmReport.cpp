@@ -140,6 +140,7 @@ void frmReport::WireCommands()
     connect(act["actUnusedOnly"], &QAction::triggered, this, [this](bool on) {
         mListModel->SetUnusedOnly(on);
         FilterList(mUi->txtFind->text());
+        ShowReadingNote(on);
     });
     for (int i = 0; i < Commands::RecentNames().size(); ++i)
         connect(act.Get(Commands::RecentNames().at(i)), &QAction::triggered, this,
@@ -192,6 +193,12 @@ void frmReport::WireCommands()
         });
     }
     connect(act["actReportUtf8"], &QAction::triggered, this, [this](bool on) { mSettings.reportInUtf8 = on; });
+    auto *readings = new QActionGroup(this);
+    for (const CallReadingChoice &choice : Commands::CallReadingChoices()) {
+        QAction *action = act[choice.name];
+        readings->addAction(action);
+        connect(action, &QAction::triggered, this, [this, reading = choice.reading] { SetCallReading(reading); });
+    }
     for (ViewPanel *panel : mUi->pnlViews) {
         connect(panel, &ViewPanel::Clicked, this, [this](const QString &key) {
             for (const SwitchInfo &view : kSwitchTable) {
@@ -355,6 +362,8 @@ void frmReport::ShowSwitches()
     for (const EncodingChoice &choice : Commands::EncodingChoices())
         Action(choice.name)->setChecked(QLatin1String(choice.encoding) == ChosenEncoding());
     Action("actReportUtf8")->setChecked(mSettings.reportInUtf8);
+    for (const CallReadingChoice &choice : Commands::CallReadingChoices())
+        Action(choice.name)->setChecked(choice.reading == mSettings.switches.calls);
     const bool english = mSettings.language == QLatin1String(Translation::kEnglish);
     Action(english ? "actLanguageEn" : "actLanguageJa")->setChecked(true);
 }
@@ -399,6 +408,37 @@ void frmReport::SetSwitch(bool ViewSwitches::*member, bool on)
         switches.Call = false;
     ShowSwitches();
     UpdateCommandState();
+}
+
+void frmReport::SetCallReading(CallReading reading)
+{
+    // A running load goes on with the reading it started with; the menu keeps saying which.
+    if (!mBusy)
+        mSettings.switches.calls = reading;
+    ShowSwitches();
+    if (mBusy || mProject->switches.calls == reading)
+        return;
+    // The counts, states and trees shown come from the calls found: a shown project is read again
+    // at once, as 再読込 reads it, rather than shown beside a menu that says otherwise.
+    if (IsProjectLoaded())
+        LoadProject(mProjectPath);
+}
+
+void frmReport::ShowReadingNote(bool unusedOnly)
+{
+    if (unusedOnly && mSettings.switches.calls == CallReading::Text) {
+        SetInfoMessage([] { return ReadingNote(); });
+        return;
+    }
+    // The note goes with the list it explains.
+    if (!unusedOnly && mInfoMessage && InfoText() == ReadingNote())
+        SetInfoText(QString());
+}
+
+QString frmReport::ReadingNote()
+{
+    return tr("呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で誤ることがあります"
+              "（表示 > 呼出の判定 > 字句解析）。");
 }
 
 void frmReport::SetReportColour(int index, WinColour colour)
@@ -472,6 +512,8 @@ void frmReport::UpdateCommandState()
     Action("actCallGraph")->setEnabled(state.callGraph);
     Action("actSaveCsv")->setEnabled(state.csv);
     Action("actBack")->setEnabled(state.back);
+    for (const CallReadingChoice &choice : Commands::CallReadingChoices())
+        Action(choice.name)->setEnabled(state.calls);
     Action("actForward")->setEnabled(state.forward);
     for (std::size_t i = 0; i < mUi->pnlViews.size(); ++i)
         mUi->pnlViews[i]->SetOn(state.panels[i]);
@@ -899,8 +941,17 @@ void frmReport::ShowMatchCount()
 {
     const QString text = mUi->txtFind->text();
     const bool unusedOnly = Action("actUnusedOnly")->isChecked();
-    const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
-    mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
+    const int review = mProject->xref.ReviewCount();
+    if (unusedOnly && text.isEmpty() && review > 0) {
+        // The procedures that may be called at run time are counted apart from the surely unused.
+        mUi->pnlMatches->setText(tr("未使用 %1 件、要確認 %2 件 (全 %3 件)")
+                                     .arg(mProject->xref.UnusedCount())
+                                     .arg(review)
+                                     .arg(mListModel->ItemCount()));
+    } else {
+        const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
+        mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));
+    }
     mUi->pnlMatches->setVisible(unusedOnly || !text.isEmpty());
 }
 

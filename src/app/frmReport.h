@@ -143,8 +143,14 @@ private:
     void SetInfoMessage(std::function<QString()> message);
     void ShowInfo(const QString &text);
     void ShowProblemCount();
-    // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered.
+    // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered; "未使用 3 件、要確認 2 件
+    // (全 20000 件)" for the unused when some of them need a review.
     void ShowMatchCount();
+    // How the next load finds calls; a loaded project is loaded again with it at once.
+    void SetCallReading(CallReading reading);
+    // With the text rule, listing the unused says on the message line how far to trust it.
+    void ShowReadingNote(bool unusedOnly);
+    static QString ReadingNote();
 
     void SetSwitch(bool ViewSwitches::*member, bool on);
     void AskToStop();

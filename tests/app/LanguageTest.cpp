@@ -268,8 +268,11 @@ private slots:
                                                                                     "Module=modA; m.bas\n"));
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, project));
-        window.Action("actUnusedOnly")->trigger();
         QCOMPARE(window.InfoText(), QStringLiteral("プロジェクト読込完了"));
+        // The unused listed under the text rule: the message line says how far to trust them.
+        window.Action("actUnusedOnly")->trigger();
+        QCOMPARE(window.InfoText(), QStringLiteral("呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で"
+                                                   "誤ることがあります（表示 > 呼出の判定 > 字句解析）。"));
         QCOMPARE(StatusLabel(window, "Matches")->text(), QStringLiteral("未使用 1/2件"));
         QCOMPARE(ProblemButton(window)->text(), QStringLiteral("問題 1件"));
         QCOMPARE(HeadingOf(window, 0), QStringLiteral("プロシージャ"));
@@ -279,7 +282,10 @@ private slots:
             ProblemWindow(window)->Lines().constFirst().contains(QStringLiteral("参照設定の形式が正しくありません")));
 
         window.Action("actLanguageEn")->trigger();
-        QCOMPARE(window.InfoText(), QStringLiteral("Project loaded"));
+        QCOMPARE(window.InfoText(),
+                 QStringLiteral("Calls are found by text match. A call at the start of a line, or a "
+                                "name matching part of another, can mislead it (View > Call reading > "
+                                "Read as code)."));
         QCOMPARE(StatusLabel(window, "Matches")->text(), QStringLiteral("Unused 1/2"));
         QCOMPARE(ProblemButton(window)->text(), QStringLiteral("Problems: 1"));
         QCOMPARE(HeadingOf(window, 0), QStringLiteral("Procedure"));
@@ -289,7 +295,7 @@ private slots:
         // A node's key on the message line is the project's text: it stays as it is.
         const QAbstractItemModel *tree = TreeView(window)->model();
         TreeView(window)->setCurrentIndex(tree->index(0, 0, tree->index(0, 0)));
-        QVERIFY(window.InfoText() != QStringLiteral("Project loaded"));
+        QVERIFY(!window.InfoText().startsWith(QStringLiteral("Calls are found")));
         const QString key = window.InfoText();
         window.Action("actLanguageJa")->trigger();
         QCOMPARE(window.InfoText(), key);
@@ -297,6 +303,7 @@ private slots:
         // Problems are worded when the load finds them: a load in English words them in English.
         window.Action("actLanguageEn")->trigger();
         QVERIFY(LoadAndWait(window, project));
+        QCOMPARE(window.InfoText(), QStringLiteral("Project loaded"));
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
         QVERIFY2(ProblemWindow(window)->Lines().constFirst().contains(QStringLiteral("Malformed reference: broken")),
                  qPrintable(ProblemWindow(window)->Lines().constFirst()));

@@ -60,6 +60,7 @@ private slots:
         busy.open = false;
         busy.recent = false;
         busy.colours = false;
+        busy.calls = false;
         QTest::newRow("busy refuses new long operations") << Inputs(true, true, 40, true, true) << busy;
 
         CommandInputs switches = Inputs(false, false, 0, false);

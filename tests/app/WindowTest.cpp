@@ -85,10 +85,10 @@ private slots:
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
                  QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "呼出関係図", "-", "戻る", "進む", "-",
                               "エディタで開く", "エディタの指定..."}));
-        QCOMPARE(
-            Captions(Menu(window, "mnuView")->actions()),
-            QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                         "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "-", "ソース表示", "未使用のみ表示"}));
+        QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
+                 QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
+                              "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "呼出の判定", "-", "ソース表示",
+                              "未使用のみ表示"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -708,9 +708,10 @@ private slots:
     {
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, DemoPath()));
-        const QList<QAction *> refused = {window.Action("actOpen"), window.Action("actRecent1"),
-                                          window.Action("actReload"), window.Action("actSaveText"),
-                                          window.Action("actSaveHtml")};
+        const QList<QAction *> refused = {window.Action("actOpen"),     window.Action("actRecent1"),
+                                          window.Action("actReload"),   window.Action("actSaveText"),
+                                          window.Action("actSaveHtml"), window.Action("actCallsText"),
+                                          window.Action("actCallsCode")};
         window.BeginBusy();
         for (QAction *item : refused)
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
