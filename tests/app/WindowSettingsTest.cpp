@@ -24,6 +24,7 @@ private slots:
         written.switches.Const = false;
         written.switches.Call = false;
         written.switches.Rev = true;
+        written.switches.calls = CallReading::Code;
         written.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
         written.recentFiles = {"/a/x.vbp", "/b/y,z.vbp"};
         written.language = "en";
@@ -44,6 +45,7 @@ private slots:
         for (const char *key : {"OpenPath", "SavePath", "Const", "Api", "Type", "Enum", "Dim", "Call", "Rev", "Color0",
                                 "Color1", "Color2", "Color3", "RecentFiles"})
             QVERIFY2(raw.contains(key), key);
+        QCOMPARE(raw.value("CallReading").toString(), QString("code"));
     }
 
     void firstStartDefaults()
