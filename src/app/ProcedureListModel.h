@@ -14,9 +14,10 @@ struct ProcedureItem;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function, with
 // its name, member, scope, kind and declaration line, the line's number, how many procedures call
-// it and it calls, and whether it is unused (a state "要確認" in a colour of its own). The rows stand in the order of
-// the list until Sort puts them in another order, once. A filter shows only the items whose name, member or declaration
-// line holds a text (compared as the find field compares), and, when asked, only the unused ones.
+// it and it calls, and whether it is unused (the state "要確認" in a colour of its own). The rows
+// stand in the order of the list until Sort puts them in another order, once. A filter shows only
+// the items whose name, member or declaration line holds a text (compared as the find field
+// compares), and, when asked, only the unused ones (those to review among them).
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
