@@ -27,8 +27,8 @@ CallRelation ReadCallsAsText(const CallReadingInput &input, ViewSwitches::TreeMo
     }
 
     if (treeMode != ViewSwitches::TreeMode::None) {
-        const auto direction = treeMode == ViewSwitches::TreeMode::Rev ? CallIndex::Direction::Callers
-                                                                       : CallIndex::Direction::Callees;
+        const auto direction =
+            treeMode == ViewSwitches::TreeMode::Rev ? CallIndex::Direction::Callers : CallIndex::Direction::Callees;
         std::vector<std::int32_t> itemOfNode(static_cast<std::size_t>(input.tree.Count()), -1);
         for (int p = 0; p < count; ++p) {
             if (input.tree.IsValid(procedures.At(p).node))

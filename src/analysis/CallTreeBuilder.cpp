@@ -37,9 +37,9 @@ void CallTreeBuilder::AddCallNodes(NodeIndex node, CallRelation::Direction direc
     if (target >= mItemOfNode.size() || mItemOfNode[target] < 0)
         return;
     if (!mRelation) {
-        mOwnRelation = ReadCallsAsText({mTree, mProcedures, {}, nullptr, {}}, direction == CallRelation::Direction::Callers
-                                                                              ? ViewSwitches::TreeMode::Rev
-                                                                              : ViewSwitches::TreeMode::Call);
+        mOwnRelation = ReadCallsAsText({mTree, mProcedures, {}, nullptr, {}},
+                                       direction == CallRelation::Direction::Callers ? ViewSwitches::TreeMode::Rev
+                                                                                     : ViewSwitches::TreeMode::Call);
         mRelation = &*mOwnRelation;
     }
     mRelation->ForEachTreeLink(mProcedures, mItemOfNode[target], direction, [&](const CallLink &link) {

@@ -40,9 +40,9 @@ struct Member {
 };
 
 struct Project {
-    QString name;                              // its Name, folded
-    QHash<QString, int> members;               // by folded member key and VB_Name
-    QHash<QString, TypeName> globals;          // Public and Global variables of its standard modules
+    QString name;                                      // its Name, folded
+    QHash<QString, int> members;                       // by folded member key and VB_Name
+    QHash<QString, TypeName> globals;                  // Public and Global variables of its standard modules
     QHash<QString, std::vector<int>> moduleProcedures; // not Private, of its standard modules, by folded name
 };
 
@@ -84,9 +84,9 @@ template <typename Declared>
 void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::vector<std::uint8_t> &skip,
                          Declared &&declared)
 {
-    static const QLatin1StringView kModifiers[] = {
-        QLatin1StringView("WITHEVENTS"), QLatin1StringView("PRESERVE"), QLatin1StringView("OPTIONAL"),
-        QLatin1StringView("BYVAL"),      QLatin1StringView("BYREF"),    QLatin1StringView("PARAMARRAY")};
+    static const QLatin1StringView kModifiers[] = {QLatin1StringView("WITHEVENTS"), QLatin1StringView("PRESERVE"),
+                                                   QLatin1StringView("OPTIONAL"),   QLatin1StringView("BYVAL"),
+                                                   QLatin1StringView("BYREF"),      QLatin1StringView("PARAMARRAY")};
     std::size_t i = at;
     while (i < tokens.size()) {
         while (IsName(tokens, i) &&
@@ -165,7 +165,7 @@ private:
     std::vector<Project> mProjects;
     QHash<QString, int> mMemberOfKey;
     std::vector<int> mMemberOfProcedure;
-    QSet<QString> mProcedureNames; // every procedure's folded name
+    QSet<QString> mProcedureNames;  // every procedure's folded name
     QSet<QString> mUnresolvedNames; // written after a qualifier naming no member, or in a string
     QString mFolded;                // reused for each name looked up
     std::vector<std::uint8_t> mSkip;
@@ -227,8 +227,8 @@ void CodeReader::ReadMembers()
         mMemberOfKey.insert(facts.key, index);
         // A body names a member by its name within its own project: the key without a group's prefix.
         const int prefix = mInput.group ? mInput.group->keyPrefixLength[static_cast<std::size_t>(facts.project)] : 0;
-        mProjects[static_cast<std::size_t>(facts.project)].members.insert(FoldedName(QStringView(facts.key).mid(prefix)),
-                                                                          index);
+        mProjects[static_cast<std::size_t>(facts.project)].members.insert(
+            FoldedName(QStringView(facts.key).mid(prefix)), index);
     }
 
     mMemberOfProcedure.assign(static_cast<std::size_t>(procedures.Count()), kNoMember);
@@ -263,10 +263,10 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
     VbStatementReader reader(*member.source, 0, end);
     Statement statement;
     bool memberBeginSeen = false; // the first "Begin" names the form itself
-    static const QLatin1StringView kNotVariables[] = {
-        QLatin1StringView("SUB"),  QLatin1StringView("FUNCTION"), QLatin1StringView("PROPERTY"),
-        QLatin1StringView("TYPE"), QLatin1StringView("ENUM"),     QLatin1StringView("EVENT"),
-        QLatin1StringView("STATIC")};
+    static const QLatin1StringView kNotVariables[] = {QLatin1StringView("SUB"),      QLatin1StringView("FUNCTION"),
+                                                      QLatin1StringView("PROPERTY"), QLatin1StringView("TYPE"),
+                                                      QLatin1StringView("ENUM"),     QLatin1StringView("EVENT"),
+                                                      QLatin1StringView("STATIC")};
     while (reader.Next(statement)) {
         const std::vector<Token> &t = statement.tokens;
         mSkip.assign(t.size(), 0);
@@ -288,17 +288,15 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
             }
             continue;
         }
-        const bool scoped = IsKeywordAt(t, 0, QLatin1StringView("PRIVATE")) ||
-                            IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
-                            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL")) ||
-                            IsKeywordAt(t, 0, QLatin1StringView("FRIEND"));
-        const bool global = IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
-                            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL"));
+        const bool scoped =
+            IsKeywordAt(t, 0, QLatin1StringView("PRIVATE")) || IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
+            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL")) || IsKeywordAt(t, 0, QLatin1StringView("FRIEND"));
+        const bool global =
+            IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) || IsKeywordAt(t, 0, QLatin1StringView("GLOBAL"));
         const std::size_t word = scoped ? 1 : 0;
         if (IsKeywordAt(t, word, QLatin1StringView("CONST"))) {
-            ReadDeclarationList(t, word + 1, mSkip, [&](const QString &name, const TypeName &) {
-                member.otherNames.insert(name);
-            });
+            ReadDeclarationList(t, word + 1, mSkip,
+                                [&](const QString &name, const TypeName &) { member.otherNames.insert(name); });
         } else if (IsKeywordAt(t, word, QLatin1StringView("DECLARE"))) {
             // "Declare Function Name Lib ...": the name after Sub or Function.
             if (IsName(t, word + 2))
@@ -375,10 +373,10 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
     if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
         return;
 
-    static const QLatin1StringView kBeforeNoCall[] = {
-        QLatin1StringView("AS"),      QLatin1StringView("NEW"),        QLatin1StringView("GOTO"),
-        QLatin1StringView("GOSUB"),   QLatin1StringView("RESUME"),     QLatin1StringView("RAISEEVENT"),
-        QLatin1StringView("IS"),      QLatin1StringView("TYPEOF")};
+    static const QLatin1StringView kBeforeNoCall[] = {QLatin1StringView("AS"),     QLatin1StringView("NEW"),
+                                                      QLatin1StringView("GOTO"),   QLatin1StringView("GOSUB"),
+                                                      QLatin1StringView("RESUME"), QLatin1StringView("RAISEEVENT"),
+                                                      QLatin1StringView("IS"),     QLatin1StringView("TYPEOF")};
     for (std::size_t i = 0; i < t.size(); ++i) {
         const Token &token = t[i];
         if (token.kind == TokenKind::String) {
@@ -401,7 +399,8 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
             if (!mProcedureNames.contains(mFolded))
                 continue;
             const QString name = mFolded;
-            if (!before->blankBefore && i >= 2 && (t[i - 2].kind == TokenKind::Name || t[i - 2].kind == TokenKind::Close)) {
+            if (!before->blankBefore && i >= 2 &&
+                (t[i - 2].kind == TokenKind::Name || t[i - 2].kind == TokenKind::Close)) {
                 // Q.NAME or Q(...).NAME, Q not itself after a ".".
                 std::size_t q = i - 2;
                 if (t[q].kind == TokenKind::Close) {
@@ -416,8 +415,9 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
                     }
                     q = (q > 0 && t[q].kind == TokenKind::Open && !t[q].blankBefore) ? q - 1 : t.size();
                 }
-                const bool qualifierIsName = q < t.size() && t[q].kind == TokenKind::Name &&
-                                             !(q > 0 && (t[q - 1].kind == TokenKind::Dot || t[q - 1].kind == TokenKind::Bang));
+                const bool qualifierIsName =
+                    q < t.size() && t[q].kind == TokenKind::Name &&
+                    !(q > 0 && (t[q - 1].kind == TokenKind::Dot || t[q - 1].kind == TokenKind::Bang));
                 CallQualified(body, qualifierIsName ? ResolveQualifier(body, t[q].text) : kNoMember, name);
             } else {
                 // ".NAME" after a blank, an operator, "(" or ",": a member of the innermost With.

@@ -74,7 +74,8 @@ qsizetype NumberEnd(QStringView line, qsizetype at)
         while (i < n && (IsDigit(line[i]) || line[i] == u'.'))
             ++i;
         if (i + 1 < n && (line[i] == u'E' || line[i] == u'e' || line[i] == u'D' || line[i] == u'd') &&
-            (IsDigit(line[i + 1]) || ((line[i + 1] == u'+' || line[i + 1] == u'-') && i + 2 < n && IsDigit(line[i + 2])))) {
+            (IsDigit(line[i + 1]) ||
+             ((line[i + 1] == u'+' || line[i + 1] == u'-') && i + 2 < n && IsDigit(line[i + 2])))) {
             i += 2;
             while (i < n && IsDigit(line[i]))
                 ++i;

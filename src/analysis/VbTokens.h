@@ -58,9 +58,9 @@ private:
     const SourceText &mSource;
     qsizetype mLine;
     qsizetype mEnd;
-    qsizetype mAt = 0;         // position in the current line
-    bool mLineStarts = true;   // the next statement begins a logical line
-    bool mInComment = false;   // a comment goes on through a continued line
+    qsizetype mAt = 0;       // position in the current line
+    bool mLineStarts = true; // the next statement begins a logical line
+    bool mInComment = false; // a comment goes on through a continued line
 };
 
 // Whether a name equals an upper-case ASCII keyword, without regard to letter case.

@@ -213,10 +213,10 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         std::vector<QString> projectNames;
         for (const ProjectFile &file : files)
             projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
-        CallRelation relation = ReadCalls(
-            options.switches.calls,
-            {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames},
-            options.switches.Mode());
+        CallRelation relation =
+            ReadCalls(options.switches.calls,
+                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames},
+                      options.switches.Mode());
         project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
                                              UnusedProcedures::ReadProjectType(files.front().lines));
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};

@@ -38,6 +38,9 @@ ReportFacts ReportFacts::Gather(const ReportSource &source, const QString &proje
     facts.shown = ShownSwitchesText(source.switches);
     facts.kind = TreeKindText(source.switches);
     facts.writtenAt = WrittenAtText(source.clock ? source.clock() : CurrentTime());
+    // The text reading is the documented default and goes unsaid, so its reports keep their bytes.
+    if (source.switches.calls == CallReading::Code)
+        facts.notes.append(QStringLiteral("※ 呼出は字句解析で判定しています。"));
     if (source.stopped)
         facts.notes.append(QStringLiteral("※ 読込は中止されました。この報告は一部です。"));
     if (source.cutAtNodes > 0)

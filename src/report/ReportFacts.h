@@ -17,8 +17,9 @@ struct ReportFacts {
     QString kind;      // the kind of the grown trees (TreeKindText)
     QString writtenAt; // the time of writing (WrittenAtText)
     QString version;   // major.minor.revision of this program
-    // What the reader must know about the tree: a stopped load, call trees cut by the budget. One
-    // line each, written right after the header; none for a whole load.
+    // What the reader must know about the tree: calls read as code, a stopped load, call trees cut
+    // by the budget. One line each, written right after the header; none for a whole load read by
+    // the text rule.
     QStringList notes;
 
     // The facts of the project file at projectPath (by default the source's).

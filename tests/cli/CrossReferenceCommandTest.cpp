@@ -118,3 +118,44 @@ TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
     }
     EXPECT_FALSE(QFile::exists(project.Path("a.csv")));
 }
+
+TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                              "Sub Main()\n    SetupAll\n    MsgBox \"Done\"\nEnd Sub\n"
+                              "Sub Setup()\nEnd Sub\n"
+                              "Sub SetupAll()\nEnd Sub\n"
+                              "Sub Done()\nEnd Sub\n");
+    const QString asText = "modA.Main\t0\t3\t\n"
+                           "modA.Setup\t1\t0\t\n"
+                           "modA.SetupAll\t1\t0\t\n"
+                           "modA.Done\t1\t0\t\n";
+    const QString asCode = "modA.Main\t0\t1\t\n"
+                           "modA.Setup\t0\t0\t未使用\n"
+                           "modA.SetupAll\t1\t0\t\n"
+                           "modA.Done\t0\t0\t要確認\n";
+    const struct {
+        QStringList options;
+        QString out;
+    } cases[] = {
+        {{}, asText},
+        {{"--calls", "text"}, asText},
+        {{"--calls", "code"}, asCode},
+    };
+    for (const auto &c : cases) {
+        const ReportRun run = RunReport(c.options + QStringList{"--xref", project.Path("p.vbp")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out) << c.options.join(' ').toStdString();
+    }
+
+    const ReportRun report = RunReport(
+        {"--calls", "code", "--report-encoding", "utf-8", "--text", project.Path("r.txt"), project.Path("p.vbp")});
+    EXPECT_EQ(report.status, 0) << report.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(project.ReadBytes("r.txt")).contains("\r\n※ 呼出は字句解析で判定しています。\r\n"));
+
+    const ReportRun bad = RunReport({"--calls", "words", "--xref", project.Path("p.vbp")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("--calls needs text or code")) << bad.err.toStdString();
+}

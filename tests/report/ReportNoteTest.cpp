@@ -1,5 +1,6 @@
-// A report of a load that was stopped, or whose call trees the node budget cut, says so right after
-// its header; a report of a whole load has no such line.
+// A report of a load that was stopped, whose call trees the node budget cut, or whose calls were read
+// as code, says so right after its header; a report of a whole load read by the text rule has no
+// such line.
 
 #include "ReportFixture.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 const QString kStopped = QStringLiteral("※ 読込は中止されました。この報告は一部です。");
+const QString kCode = QStringLiteral("※ 呼出は字句解析で判定しています。");
 
 struct Case {
     const char *why;
@@ -20,11 +22,12 @@ struct Case {
     std::int64_t cutAtNodes;
     bool rev;
     QStringList notes;
+    CallReading calls = CallReading::Text;
 };
 
 } // namespace
 
-TEST(ReportNotes, StoppedOrCutLoadsSaySoRightAfterTheHeader)
+TEST(ReportNotes, StoppedCutOrCodeReadLoadsSaySoRightAfterTheHeader)
 {
     const Case cases[] = {
         {"a whole load", false, 0, false, {}},
@@ -40,6 +43,8 @@ TEST(ReportNotes, StoppedOrCutLoadsSaySoRightAfterTheHeader)
          true,
          {QStringLiteral("※ 逆引きツリーはノード数の上限 70 で打ち切られています。")}},
         {"both", true, 9, false, {kStopped, QStringLiteral("※ 呼出ツリーはノード数の上限 9 で打ち切られています。")}},
+        {"calls read as code", false, 0, false, {kCode}, CallReading::Code},
+        {"read as code and stopped", true, 0, true, {kCode, kStopped}, CallReading::Code},
     };
     for (const Case &c : cases) {
         ReportFixture fixture("Type=Exe\nModule=modA; a.bas\n");
@@ -50,6 +55,7 @@ TEST(ReportNotes, StoppedOrCutLoadsSaySoRightAfterTheHeader)
         source.cutAtNodes = c.cutAtNodes;
         source.switches.Call = !c.rev;
         source.switches.Rev = c.rev;
+        source.switches.calls = c.calls;
         ASSERT_TRUE(TextReport::Write(fixture.Path("r.txt"), source).Written());
         ASSERT_TRUE(HtmlReport::Write(fixture.Path("r.htm"), source).Written());
 
