@@ -17,11 +17,31 @@ namespace {
 constexpr int kNoMember = -1;
 constexpr qsizetype kLongestProcedureName = 255;
 
-// A type as declared: "T" or "Lib.T", folded.
+// A type as declared: "T" or "Lib.T", as written in the source.
 struct TypeName {
-    QString library;
-    QString name;
+    QStringView library;
+    QStringView name;
     bool IsEmpty() const { return name.isEmpty(); }
+};
+
+// Whether two names as written are one name to VB.
+bool SameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A body's parameters and locals: few, so a list searched in turn costs less than a table.
+struct Locals {
+    std::vector<std::pair<QStringView, TypeName>> names;
+
+    const TypeName *Find(QStringView name) const
+    {
+        for (const auto &[local, type] : names) {
+            if (SameName(local, name))
+                return &type;
+        }
+        return nullptr;
+    }
 };
 
 struct Member {
@@ -36,14 +56,15 @@ struct Member {
     QHash<QString, TypeName> variables;
     QSet<QString> otherNames;
     QHash<QString, TypeName> controls; // "Begin Lib.T Name" of a form's header
-    QHash<QString, int> procedures;    // by folded name
+    QHash<int, int> procedures;        // by the number of the folded name
 };
 
 struct Project {
-    QString name;                                      // its Name, folded
-    QHash<QString, int> members;                       // by folded member key and VB_Name
-    QHash<QString, TypeName> globals;                  // Public and Global variables of its standard modules
-    QHash<QString, std::vector<int>> moduleProcedures; // not Private, of its standard modules, by folded name
+    QString name;                     // its Name, folded
+    QHash<QString, int> members;      // by folded member key and VB_Name
+    QHash<QString, TypeName> globals; // Public and Global variables of its standard modules
+    // Not Private, of its standard modules, by the number of the folded name.
+    QHash<int, std::vector<int>> moduleProcedures;
 };
 
 // Whether the declaration line begins with the word (after blanks).
@@ -81,45 +102,45 @@ std::size_t AfterClose(const std::vector<Token> &tokens, std::size_t open)
 // Lib.T] [= ...], ...". Calls declared(name, type) for each; marks the names and types in skip so
 // that they are not read as references (what stands in the parentheses and after "=" is).
 template <typename Declared>
-void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::vector<std::uint8_t> &skip,
-                         Declared &&declared)
+void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::size_t end,
+                         std::vector<std::uint8_t> &skip, Declared &&declared)
 {
     static const QLatin1StringView kModifiers[] = {QLatin1StringView("WITHEVENTS"), QLatin1StringView("PRESERVE"),
                                                    QLatin1StringView("OPTIONAL"),   QLatin1StringView("BYVAL"),
                                                    QLatin1StringView("BYREF"),      QLatin1StringView("PARAMARRAY")};
     std::size_t i = at;
-    while (i < tokens.size()) {
-        while (IsName(tokens, i) &&
+    while (i < end) {
+        while ((i < end && IsName(tokens, i)) &&
                std::any_of(std::begin(kModifiers), std::end(kModifiers),
                            [&](QLatin1StringView word) { return IsKeyword(tokens[i].text, word); }))
             skip[i++] = 1;
-        if (!IsName(tokens, i))
+        if (!(i < end && IsName(tokens, i)))
             return;
         const std::size_t nameAt = i;
         skip[i++] = 1;
-        if (i < tokens.size() && tokens[i].kind == TokenKind::Open)
-            i = AfterClose(tokens, i);
+        if (i < end && tokens[i].kind == TokenKind::Open)
+            i = std::min(AfterClose(tokens, i), end);
         TypeName type;
-        if (IsKeywordAt(tokens, i, QLatin1StringView("AS"))) {
+        if ((i < end && IsKeywordAt(tokens, i, QLatin1StringView("AS")))) {
             skip[i++] = 1;
-            if (IsKeywordAt(tokens, i, QLatin1StringView("NEW")))
+            if ((i < end && IsKeywordAt(tokens, i, QLatin1StringView("NEW"))))
                 skip[i++] = 1;
-            while (IsName(tokens, i)) {
+            while ((i < end && IsName(tokens, i))) {
                 skip[i] = 1;
                 if (!type.name.isEmpty())
                     type.library = type.name;
-                type.name = FoldedName(tokens[i].text);
+                type.name = tokens[i].text;
                 ++i;
-                if (i < tokens.size() && tokens[i].kind == TokenKind::Dot && IsName(tokens, i + 1))
+                if (i < end && tokens[i].kind == TokenKind::Dot && (i + 1 < end && IsName(tokens, i + 1)))
                     ++i;
                 else
                     break;
             }
         }
-        declared(FoldedName(tokens[nameAt].text), type);
+        declared(tokens[nameAt].text, type);
         // Up to the next declaration: past "= default" or "* 10".
         int depth = 0;
-        while (i < tokens.size() && !(depth == 0 && tokens[i].kind == TokenKind::Comma)) {
+        while (i < end && !(depth == 0 && tokens[i].kind == TokenKind::Comma)) {
             if (tokens[i].kind == TokenKind::Open)
                 ++depth;
             else if (tokens[i].kind == TokenKind::Close)
@@ -141,7 +162,7 @@ private:
     struct Body {
         int caller = -1; // the procedure, or -1 for a property
         int member = kNoMember;
-        QHash<QString, TypeName> locals;
+        Locals locals;
         std::vector<int> withs; // the member each open With names, kNoMember for none
     };
 
@@ -155,8 +176,8 @@ private:
     int ResolveQualifier(const Body &body, QStringView qualifier);
     int ResolveType(int project, const TypeName &type) const;
     // The procedure NAME (folded) written after a qualifier that names member (or kNoMember).
-    void CallQualified(const Body &body, int member, const QString &name);
-    void CallUnqualified(const Body &body, const QString &name);
+    void CallQualified(const Body &body, int member, int name);
+    void CallUnqualified(const Body &body, int name);
     void AddCall(const Body &body, int callee);
 
     const CallReadingInput &mInput;
@@ -165,9 +186,9 @@ private:
     std::vector<Project> mProjects;
     QHash<QString, int> mMemberOfKey;
     std::vector<int> mMemberOfProcedure;
-    QSet<QString> mProcedureNames;  // every procedure's folded name
-    QSet<QString> mUnresolvedNames; // written after a qualifier naming no member, or in a string
-    QString mFolded;                // reused for each name looked up
+    FoldedNames mProcedureNames; // every procedure's name: only these names matter
+    // Per procedure name: written after a qualifier naming no member, or as a whole string.
+    std::vector<std::uint8_t> mUnresolvedNames;
     std::vector<std::uint8_t> mSkip;
 };
 
@@ -200,7 +221,8 @@ CallRelation CodeReader::Read()
         }
     }
     for (int p = 0; p < procedures.Count(); ++p) {
-        if (mUnresolvedNames.contains(FoldedName(procedures.At(p).name)))
+        const int name = mProcedureNames.Find(procedures.At(p).name);
+        if (name >= 0 && mUnresolvedNames[static_cast<std::size_t>(name)])
             mRelation.AddNamedUnresolved(p);
     }
     return mRelation.Finish();
@@ -240,14 +262,14 @@ void CodeReader::ReadMembers()
             continue;
         mMemberOfProcedure[static_cast<std::size_t>(p)] = member;
         Member &m = mMembers[static_cast<std::size_t>(member)];
-        const QString name = FoldedName(item.name);
-        mProcedureNames.insert(name);
+        const int name = mProcedureNames.Add(item.name);
         m.procedures.insert(name, p);
         if (m.standardModule && !DeclarationBeginsWith(item.line, QLatin1StringView("PRIVATE")))
             mProjects[static_cast<std::size_t>(m.project)].moduleProcedures[name].push_back(p);
         firstCodeLine[static_cast<std::size_t>(member)] =
             std::min<qsizetype>(firstCodeLine[static_cast<std::size_t>(member)], item.lineNumber - 1);
     }
+    mUnresolvedNames.assign(static_cast<std::size_t>(mProcedureNames.Count()), 0);
     for (std::size_t m = 0; m < mMembers.size(); ++m) {
         for (const PropertyBody &property : mInput.members[m].properties)
             firstCodeLine[m] = std::min(firstCodeLine[m], property.headerLine);
@@ -273,9 +295,9 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
         if (IsKeywordAt(t, 0, QLatin1StringView("BEGIN"))) {
             // "Begin Lib.T Name": the last name is the control, the one before it its type.
             if (memberBeginSeen && t.size() >= 2 && IsName(t, t.size() - 1) && IsName(t, t.size() - 2)) {
-                TypeName type{QString(), FoldedName(t[t.size() - 2].text)};
+                TypeName type{QStringView(), t[t.size() - 2].text};
                 if (t.size() >= 4 && t[t.size() - 3].kind == TokenKind::Dot && IsName(t, t.size() - 4))
-                    type.library = FoldedName(t[t.size() - 4].text);
+                    type.library = t[t.size() - 4].text;
                 member.controls.insert(FoldedName(t.back().text), type);
             }
             memberBeginSeen = true;
@@ -295,8 +317,9 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
             IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) || IsKeywordAt(t, 0, QLatin1StringView("GLOBAL"));
         const std::size_t word = scoped ? 1 : 0;
         if (IsKeywordAt(t, word, QLatin1StringView("CONST"))) {
-            ReadDeclarationList(t, word + 1, mSkip,
-                                [&](const QString &name, const TypeName &) { member.otherNames.insert(name); });
+            ReadDeclarationList(t, word + 1, t.size(), mSkip, [&](QStringView name, const TypeName &) {
+                member.otherNames.insert(FoldedName(name));
+            });
         } else if (IsKeywordAt(t, word, QLatin1StringView("DECLARE"))) {
             // "Declare Function Name Lib ...": the name after Sub or Function.
             if (IsName(t, word + 2))
@@ -305,7 +328,8 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
                    (scoped && IsName(t, 1) &&
                     std::none_of(std::begin(kNotVariables), std::end(kNotVariables),
                                  [&](QLatin1StringView w) { return IsKeyword(t[1].text, w); }))) {
-            ReadDeclarationList(t, 1, mSkip, [&](const QString &name, const TypeName &type) {
+            ReadDeclarationList(t, 1, t.size(), mSkip, [&](QStringView written, const TypeName &type) {
+                const QString name = FoldedName(written);
                 member.variables.insert(name, type);
                 if (global && member.standardModule)
                     project.globals.insert(name, type);
@@ -339,11 +363,9 @@ void CodeReader::ReadHeader(Body &body, const Statement &statement)
         if (t[i].kind != TokenKind::Open)
             continue;
         const std::size_t close = AfterClose(t, i);
-        std::vector<Token> parameters(t.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                      t.begin() + static_cast<std::ptrdiff_t>(std::max(close, i + 1)) - 1);
-        std::vector<std::uint8_t> skip(parameters.size(), 0);
-        ReadDeclarationList(parameters, 0, skip,
-                            [&](const QString &name, const TypeName &type) { body.locals.insert(name, type); });
+        ReadDeclarationList(t, i + 1, close - 1, mSkip, [&](QStringView name, const TypeName &type) {
+            body.locals.names.emplace_back(name, type);
+        });
         break;
     }
 }
@@ -358,8 +380,9 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
         IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST")))
         declarationsAt = 1;
     if (declarationsAt > 0) {
-        ReadDeclarationList(t, declarationsAt, mSkip,
-                            [&](const QString &name, const TypeName &type) { body.locals.insert(name, type); });
+        ReadDeclarationList(t, declarationsAt, t.size(), mSkip, [&](QStringView name, const TypeName &type) {
+            body.locals.names.emplace_back(name, type);
+        });
     }
     // With blocks: only "With Name" names a member.
     if (IsKeywordAt(t, 0, QLatin1StringView("WITH"))) {
@@ -381,24 +404,24 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
         const Token &token = t[i];
         if (token.kind == TokenKind::String) {
             // Only a string that is some procedure's whole name matters ("CallByName obj, "Refresh"").
+            // A name holds no quote, so a literal with one ("") is never a name.
             if (!token.text.isEmpty() && token.text.size() <= kLongestProcedureName) {
-                FoldName(StringText(token.text), mFolded);
-                if (mProcedureNames.contains(mFolded))
-                    mUnresolvedNames.insert(mFolded);
+                const int name = mProcedureNames.Find(token.text);
+                if (name >= 0)
+                    mUnresolvedNames[static_cast<std::size_t>(name)] = 1;
             }
             continue;
         }
         if (token.kind != TokenKind::Name || mSkip[i])
             continue;
+        const int name = mProcedureNames.Find(token.text);
+        if (name < 0)
+            continue; // no procedure has the name
         const Token *before = i > 0 ? &t[i - 1] : nullptr;
         const Token *after = i + 1 < t.size() ? &t[i + 1] : nullptr;
         if (before && before->kind == TokenKind::Bang)
             continue; // rs!Field
         if (before && before->kind == TokenKind::Dot) {
-            FoldName(token.text, mFolded);
-            if (!mProcedureNames.contains(mFolded))
-                continue;
-            const QString name = mFolded;
             if (!before->blankBefore && i >= 2 &&
                 (t[i - 2].kind == TokenKind::Name || t[i - 2].kind == TokenKind::Close)) {
                 // Q.NAME or Q(...).NAME, Q not itself after a ".".
@@ -433,9 +456,7 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
             std::any_of(std::begin(kBeforeNoCall), std::end(kBeforeNoCall),
                         [&](QLatin1StringView word) { return IsKeyword(before->text, word); }))
             continue;
-        FoldName(token.text, mFolded);
-        if (mProcedureNames.contains(mFolded))
-            CallUnqualified(body, mFolded);
+        CallUnqualified(body, name);
     }
 }
 
@@ -448,8 +469,8 @@ int CodeReader::ResolveQualifier(const Body &body, QStringView qualifier)
     const QString name = FoldedName(qualifier);
     if (const auto found = project.members.constFind(name); found != project.members.cend())
         return found.value();
-    if (const auto found = body.locals.constFind(name); found != body.locals.cend())
-        return ResolveType(member.project, found.value());
+    if (const TypeName *local = body.locals.Find(qualifier))
+        return ResolveType(member.project, *local);
     if (const auto found = member.variables.constFind(name); found != member.variables.cend())
         return ResolveType(member.project, found.value());
     if (const auto found = project.globals.constFind(name); found != project.globals.cend())
@@ -464,10 +485,12 @@ int CodeReader::ResolveType(int projectIndex, const TypeName &type) const
     if (type.IsEmpty())
         return kNoMember;
     const Project &project = mProjects[static_cast<std::size_t>(projectIndex)];
-    if (type.library.isEmpty() || type.library == project.name) {
-        if (const auto found = project.members.constFind(type.name); found != project.members.cend())
+    const QString name = FoldedName(type.name);
+    const QString library = FoldedName(type.library);
+    if (library.isEmpty() || library == project.name) {
+        if (const auto found = project.members.constFind(name); found != project.members.cend())
             return found.value();
-        if (!type.library.isEmpty())
+        if (!library.isEmpty())
             return kNoMember;
     }
     // Another project of the group that this one references: a class or control it serves.
@@ -475,19 +498,19 @@ int CodeReader::ResolveType(int projectIndex, const TypeName &type) const
         return kNoMember;
     const auto &references = mInput.group->references[static_cast<std::size_t>(projectIndex)];
     for (std::size_t other = 0; other < references.size() && other < mProjects.size(); ++other) {
-        if (!references[other] || (!type.library.isEmpty() && type.library != mProjects[other].name))
+        if (!references[other] || (!library.isEmpty() && library != mProjects[other].name))
             continue;
-        if (const auto found = mProjects[other].members.constFind(type.name);
+        if (const auto found = mProjects[other].members.constFind(name);
             found != mProjects[other].members.cend() && mMembers[static_cast<std::size_t>(found.value())].classLike)
             return found.value();
     }
     return kNoMember;
 }
 
-void CodeReader::CallQualified(const Body &body, int member, const QString &name)
+void CodeReader::CallQualified(const Body &body, int member, int name)
 {
     if (member == kNoMember) {
-        mUnresolvedNames.insert(name);
+        mUnresolvedNames[static_cast<std::size_t>(name)] = 1;
         return;
     }
     const Member &target = mMembers[static_cast<std::size_t>(member)];
@@ -507,17 +530,18 @@ void CodeReader::CallQualified(const Body &body, int member, const QString &name
     AddCall(body, callee);
 }
 
-void CodeReader::CallUnqualified(const Body &body, const QString &name)
+void CodeReader::CallUnqualified(const Body &body, int name)
 {
     // A local or a module-level name of the body's own member hides the procedures of others.
-    if (body.locals.contains(name))
+    const QString &folded = mProcedureNames.Name(name);
+    if (body.locals.Find(folded))
         return;
     const Member &member = mMembers[static_cast<std::size_t>(body.member)];
     if (const auto found = member.procedures.constFind(name); found != member.procedures.cend()) {
         AddCall(body, found.value());
         return;
     }
-    if (member.variables.contains(name) || member.otherNames.contains(name))
+    if (member.variables.contains(folded) || member.otherNames.contains(folded))
         return;
     const Project &project = mProjects[static_cast<std::size_t>(member.project)];
     if (const auto found = project.moduleProcedures.constFind(name); found != project.moduleProcedures.cend()) {

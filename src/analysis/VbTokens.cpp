@@ -265,25 +265,30 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
     endLine();
 }
 
-bool IsKeyword(QStringView name, QLatin1StringView keyword)
+namespace {
+
+char16_t Folded(QChar ch)
 {
-    return name.size() == keyword.size() && name.compare(keyword, Qt::CaseInsensitive) == 0;
+    const char16_t unit = ch.unicode();
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    return ch.toLower().unicode();
 }
+
+QStringView WithoutTypeCharacter(QStringView name)
+{
+    return !name.isEmpty() && IsTypeCharacter(name.back()) ? name.chopped(1) : name;
+}
+
+} // namespace
 
 void FoldName(QStringView name, QString &out)
 {
-    if (!name.isEmpty() && IsTypeCharacter(name.back()))
-        name.chop(1);
-    out.resize(0);
-    out.append(name);
-    for (QChar &ch : out) {
-        if (ch.unicode() < 0x80) {
-            if (ch >= u'A' && ch <= u'Z')
-                ch = QChar(ch.unicode() + (u'a' - u'A'));
-        } else {
-            ch = ch.toLower();
-        }
-    }
+    name = WithoutTypeCharacter(name);
+    out.resize(name.size());
+    QChar *to = out.data();
+    for (const QChar ch : name)
+        *to++ = QChar(Folded(ch));
 }
 
 QString FoldedName(QStringView name)
@@ -298,4 +303,70 @@ QString StringText(QStringView literal)
     QString text = literal.toString();
     text.replace(QLatin1StringView("\"\""), QLatin1StringView("\""));
     return text;
+}
+
+std::uint32_t FoldedNames::Hash(QStringView name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const QChar ch : name) {
+        hash ^= Folded(ch);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool FoldedNames::Equal(QStringView name, const QString &folded)
+{
+    if (name.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (Folded(name[i]) != folded[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+int FoldedNames::Find(QStringView name) const
+{
+    if (mSlots.empty())
+        return -1;
+    name = WithoutTypeCharacter(name);
+    const std::uint32_t hash = Hash(name);
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::int32_t number = mSlots[slot];
+        if (number < 0)
+            return -1;
+        if (mHashes[static_cast<std::size_t>(number)] == hash && Equal(name, mNames[static_cast<std::size_t>(number)]))
+            return number;
+    }
+}
+
+int FoldedNames::Add(QStringView name)
+{
+    if (const int found = Find(name); found >= 0)
+        return found;
+    if ((mNames.size() + 1) * 2 > mSlots.size())
+        Grow();
+    const int number = static_cast<int>(mNames.size());
+    mNames.push_back(FoldedName(name));
+    mHashes.push_back(Hash(WithoutTypeCharacter(name)));
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t slot = mHashes.back() & mask;
+    while (mSlots[slot] >= 0)
+        slot = (slot + 1) & mask;
+    mSlots[slot] = number;
+    return number;
+}
+
+void FoldedNames::Grow()
+{
+    mSlots.assign(std::max<std::size_t>(16, mSlots.size() * 2), -1);
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t number = 0; number < mNames.size(); ++number) {
+        std::size_t slot = mHashes[number] & mask;
+        while (mSlots[slot] >= 0)
+            slot = (slot + 1) & mask;
+        mSlots[slot] = static_cast<std::int32_t>(number);
+    }
 }

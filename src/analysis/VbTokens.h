@@ -64,7 +64,17 @@ private:
 };
 
 // Whether a name equals an upper-case ASCII keyword, without regard to letter case.
-bool IsKeyword(QStringView name, QLatin1StringView keyword);
+inline bool IsKeyword(QStringView name, QLatin1StringView keyword)
+{
+    if (name.size() != keyword.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t ch = name[i].unicode();
+        if ((ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch) != static_cast<char16_t>(keyword[i].unicode()))
+            return false;
+    }
+    return true;
+}
 
 // A name as names are compared: lower case, without a trailing type character.
 QString FoldedName(QStringView name);
@@ -72,3 +82,25 @@ QString FoldedName(QStringView name);
 void FoldName(QStringView name, QString &out);
 // The text of a string literal token, its doubled quotes made single.
 QString StringText(QStringView literal);
+
+// A set of names compared as VB compares them (FoldedName), each with a number, in which a name as
+// written is looked up without making a string: the reading of calls looks up every name it meets.
+class FoldedNames final {
+public:
+    // Adds a name (folded here); returns its number, the same for a name added again.
+    int Add(QStringView name);
+    // The number of the name, or -1.
+    int Find(QStringView name) const;
+    int Count() const { return static_cast<int>(mNames.size()); }
+    // The folded name of a number.
+    const QString &Name(int number) const { return mNames[static_cast<std::size_t>(number)]; }
+
+private:
+    static std::uint32_t Hash(QStringView name);
+    static bool Equal(QStringView name, const QString &folded);
+    void Grow();
+
+    std::vector<QString> mNames;
+    std::vector<std::uint32_t> mHashes;
+    std::vector<std::int32_t> mSlots; // open addressing: a number, or -1
+};
