@@ -1,0 +1,147 @@
+// The two readings of calls side by side: what each finds and what each costs.
+//
+//   kestrune_call_reading_bench [--runs N] [--procedures N] [--show N] [PROJECT.vbp|GROUP.vbg ...]
+//
+// For each project (by default the 20,000-procedure synthetic project), loads it in turn with the
+// text reading and with the code reading, without trees, as `--xref` does, and prints:
+// - the calls each reading finds, the text reading's calls that the code reading does not find
+//   ("no call": a name inside a longer name, in a string, a method of another class) and the code
+//   reading's calls that the text reading misses (calls at the start of a line, type characters,
+//   another letter case);
+// - the unused procedures under each, and those the code reading leaves to review;
+// - the medians of the paired loads' processor time, and their ratio (code / text);
+// - with --show N, up to N calls of each difference, "caller -> callee", to see why they differ.
+
+#include "Stopwatch.h"
+#include "load/ProjectLoad.h"
+#include "support/SyntheticProject.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+LoadOptions OptionsFor(CallReading reading)
+{
+    LoadOptions options;
+    options.switches.Call = false;
+    options.switches.Rev = false;
+    options.switches.calls = reading;
+    return options;
+}
+
+std::set<std::pair<int, int>> CallsOf(const LoadedProject &project)
+{
+    std::set<std::pair<int, int>> calls;
+    const CallRelation &relation = project.xref.Relation();
+    for (int p = 0; p < relation.Count(); ++p) {
+        for (const std::int32_t callee : relation.CalleesOf(p))
+            calls.emplace(p, callee);
+    }
+    return calls;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::size_t CountNotIn(const std::set<std::pair<int, int>> &from, const std::set<std::pair<int, int>> &other)
+{
+    return static_cast<std::size_t>(
+        std::count_if(from.begin(), from.end(), [&](const auto &call) { return !other.contains(call); }));
+}
+
+void ShowSome(const char *what, const LoadedProject &project, const std::set<std::pair<int, int>> &from,
+              const std::set<std::pair<int, int>> &other, int most)
+{
+    for (const auto &[caller, callee] : from) {
+        if (most <= 0)
+            break;
+        if (other.contains({caller, callee}))
+            continue;
+        std::printf("    %s: %s -> %s\n", what, qPrintable(project.procedures.At(caller).key),
+                    qPrintable(project.procedures.At(callee).key));
+        --most;
+    }
+}
+
+void Compare(const QString &path, int runs, int show)
+{
+    std::vector<double> textMs, codeMs;
+    LoadedProject asText, asCode;
+    for (int run = 0; run < runs; ++run) {
+        Stopwatch watch;
+        asText = LoadProject(path, OptionsFor(CallReading::Text));
+        textMs.push_back(watch.ElapsedCpuMs());
+        watch.Restart();
+        asCode = LoadProject(path, OptionsFor(CallReading::Code));
+        codeMs.push_back(watch.ElapsedCpuMs());
+    }
+    if (!asText.loaded) {
+        std::printf("%s: not loaded\n", qPrintable(path));
+        return;
+    }
+    const auto textCalls = CallsOf(asText);
+    const auto codeCalls = CallsOf(asCode);
+    const std::size_t noCall = CountNotIn(textCalls, codeCalls);
+    const std::size_t missed = CountNotIn(codeCalls, textCalls);
+    const auto percent = [](std::size_t part, std::size_t whole) { return whole ? 100.0 * part / whole : 0.0; };
+    std::printf("%s: %d procedures\n", qPrintable(QFileInfo(path).fileName()), asText.procedures.Count());
+    std::printf("  calls: text %zu, code %zu; text calls that are none %zu (%.0f%%), calls the text misses %zu "
+                "(%.0f%%)\n",
+                textCalls.size(), codeCalls.size(), noCall, percent(noCall, textCalls.size()), missed,
+                percent(missed, codeCalls.size()));
+    ShowSome("no call", asText, textCalls, codeCalls, show);
+    ShowSome("missed", asCode, codeCalls, textCalls, show);
+    std::printf("  unused: text %d, code %d, to review %d\n", asText.xref.UnusedCount(), asCode.xref.UnusedCount(),
+                asCode.xref.ReviewCount());
+    const double text = Median(textMs);
+    const double code = Median(codeMs);
+    std::printf("  load without trees, processor ms (median of %d pairs): text %.1f, code %.1f, ratio %.2f\n\n", runs,
+                text, code, code / std::max(text, 0.001));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    int procedures = 20000;
+    int show = 0;
+    QStringList projects;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--runs" && i + 1 < args.size()) {
+            runs = std::max(1, args[++i].toInt());
+        } else if (args[i] == "--show" && i + 1 < args.size()) {
+            show = args[++i].toInt();
+        } else if (args[i] == "--procedures" && i + 1 < args.size()) {
+            procedures = args[++i].toInt();
+        } else if (args[i].startsWith("--")) {
+            std::fprintf(stderr, "usage: kestrune_call_reading_bench [--runs N] [--procedures N] [--show N] "
+                                 "[PROJECT.vbp|GROUP.vbg ...]\n");
+            return 2;
+        } else {
+            projects << args[i];
+        }
+    }
+    QTemporaryDir temporary;
+    if (projects.isEmpty()) {
+        SyntheticProjectSize size;
+        size.procedures = procedures;
+        projects << SyntheticProject::Large(size).WriteTo(temporary.path() + "/synthetic");
+    }
+    for (const QString &project : projects)
+        Compare(project, runs, show);
+    return 0;
+}
