@@ -392,6 +392,17 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
             body.withs.pop_back();
         return;
     }
+    // "Attribute Item.VB_UserMemId = 0" makes Item the class's default member, which "obj(i)"
+    // calls without naming it; -4 makes the enumerator that For Each calls, and the host calls
+    // others (AboutBox) by their number.
+    if (IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE"))) {
+        if (t.size() >= 4 && IsName(t, 1) && t[2].kind == TokenKind::Dot &&
+            IsKeywordAt(t, 3, QLatin1StringView("VB_USERMEMID"))) {
+            if (const int name = mProcedureNames.Find(t[1].text); name >= 0)
+                mUnresolvedNames[static_cast<std::size_t>(name)] = 1;
+        }
+        return;
+    }
     // A line label: a name alone before the ":" that begins a line.
     if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
         return;

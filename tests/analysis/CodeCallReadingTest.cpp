@@ -139,6 +139,9 @@ void WriteRules(TempProject &project)
                                 "End Sub\n"
                                 "Public Sub Nobody()\n"
                                 "End Sub\n"
+                                "Public Function Item(i)\n"
+                                "Attribute Item.VB_UserMemId = 0\n"
+                                "End Function\n"
                                 "Public Sub ViaMe()\n"
                                 "    Me.Save\n"
                                 "End Sub\n");
@@ -229,6 +232,7 @@ TEST(CodeCallReading, NamesOnObjectsOfUnknownTypeOrInStringsNeedReview)
         {"clsDoc.Cleanup", UseState::NeedsReview}, // reached only from Late
         {"clsDoc.Dynamic", UseState::NeedsReview}, // CallByName gDoc, "Dynamic"; .Dynamic in a With of no name
         {"clsDoc.Nobody", UseState::Unused},
+        {"clsDoc.Item", UseState::NeedsReview},       // the default member: obj(i) calls it unnamed
         {"modA.Helper", UseState::NeedsReview},       // s = "Helper"
         {"modA.Helper2", UseState::UnusedIndirectly}, // called only from procedures nothing calls
         {"frmMain.Form_Load", UseState::Used},

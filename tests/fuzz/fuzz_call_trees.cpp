@@ -1,9 +1,13 @@
-// Every part of the input is one module's source; the first byte picks call or caller trees. The
-// modules are scanned and the expansion pass grows the trees under a small node budget.
+// Every part of the input is one member's source; the first byte picks call or caller trees and the
+// reading of calls (text or code). The members are scanned, their calls read, and the expansion
+// pass grows the trees under a small node budget.
 
 #include "FuzzSupport.h"
+#include "analysis/CallReading.h"
 #include "analysis/CallTrees.h"
+#include "analysis/CrossReference.h"
 #include "analysis/DeclarationScanner.h"
+#include "analysis/MemberFacts.h"
 #include "base/TextCodec.h"
 #include "load/LoadedProject.h"
 
@@ -17,18 +21,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     LoadOptions options;
     options.switches.Call = data[0] & 1;
     options.switches.Rev = data[0] & 2;
+    options.switches.calls = (data[0] & 4) ? CallReading::Code : CallReading::Text;
     options.maxNodes = 5000;
 
     ProjectTree &tree = project.tree;
     const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
     const QList<QByteArray> files = SplitIntoFiles(data + 1, size - 1);
+    std::vector<MemberFacts> members;
     for (qsizetype i = 0; i < files.size() && i < 8; ++i) {
         const QString name = QStringLiteral("m%1").arg(i);
+        // Standard modules, classes and forms in turn: the code reading treats each differently.
+        const char *kinds[] = {"MODULE", "CLASS", "FORM"};
+        const QString kind = QString::fromLatin1(kinds[i % 3]);
         const NodeIndex member = tree.Add(root, name, name + ".bas(" + name + ")", ImageKey::Module);
-        ScanDeclarations({tree, project.procedures, project.problems, options.switches}, member, "MODULE",
-                         std::make_shared<const SourceText>(TextCodec::Decode(files.at(i), "windows-31j")), name);
+        const auto source = std::make_shared<const SourceText>(TextCodec::Decode(files.at(i), "windows-31j"));
+        ScanDeclarations({tree, project.procedures, project.problems, options.switches}, member, kind, source, name);
+        MemberFacts &facts = members.emplace_back(ReadMemberFacts(*source));
+        facts.key = name;
+        facts.kind = kind;
+        facts.source = source;
     }
+    project.xref = CrossReference::Build(
+        ReadCalls(options.switches.calls, {tree, project.procedures, members, nullptr, {}}, options.switches.Mode()),
+        project.procedures, members, "Exe");
     ExpansionTarget target{tree, project.procedures, project.problems, project.path};
+    target.relation = &project.xref.Relation();
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}, kCallDepthLimit});
     if (tree.Count() > options.maxNodes && tree.Count() > root + 1 + 8 + project.procedures.Count() * 100)
         __builtin_trap();
