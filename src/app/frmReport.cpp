@@ -420,8 +420,12 @@ void frmReport::SetCallReading(CallReading reading)
         return;
     // The counts, states and trees shown come from the calls found: a shown project is read again
     // at once, as 再読込 reads it, rather than shown beside a menu that says otherwise.
-    if (IsProjectLoaded())
+    // The files are taken as the shown project read them, not read again.
+    if (IsProjectLoaded()) {
+        mReuseFiles = mProject->files;
         LoadProject(mProjectPath);
+        mReuseFiles.reset();
+    }
 }
 
 void frmReport::ShowReadingNote(bool unusedOnly)
@@ -754,6 +758,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     options.switches = mSettings.switches;
     options.depthLimit = mSettings.callDepth;
     options.encoding = ChosenEncoding();
+    options.keepFiles = true;
+    options.reuse = mReuseFiles;
     mLoader->Start(path, std::move(options));
     return true;
 }

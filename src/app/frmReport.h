@@ -248,6 +248,8 @@ private:
     // The problems of the last load, counted on the status bar.
     int mProblemCount = 0;
     QString mSavingPath;
+    // The files of the shown project, handed to a load that only reads its calls another way.
+    std::shared_ptr<const ReadFiles> mReuseFiles;
     ViewState mReloadView;
     // The search of the find field's text in the tree shown, kept for the next F3.
     std::unique_ptr<TreeSearch> mSearch;

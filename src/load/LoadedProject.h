@@ -6,6 +6,7 @@
 #include "load/SourceMap.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
+#include "project/ProjectReader.h"
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct LoadOptions {
@@ -31,6 +33,10 @@ struct LoadOptions {
     std::function<void()> projectFileRead;
     // The expansion pass the load runs after reading; empty: ExpandCallTrees.
     ExpansionPass expandPass;
+    // Files read by an earlier load, taken instead of the disk when read in the same encoding; and
+    // whether this load keeps what it reads (LoadedProject::files) for a later one.
+    std::shared_ptr<const ReadFiles> reuse;
+    bool keepFiles = false;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
@@ -64,4 +70,6 @@ struct LoadedProject {
     // Call counts and unused procedures per procedure-list item; empty when the load was stopped
     // while reading.
     CrossReference xref;
+    // What the load read, when LoadOptions::keepFiles asked for it.
+    std::shared_ptr<const ReadFiles> files;
 };

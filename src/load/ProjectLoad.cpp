@@ -39,7 +39,8 @@ QString KeyPrefixFor(const QString &path, QSet<QString> &taken)
 
 // Reads the project files named by the group file; a project that cannot be read is a problem
 // naming the group's line, and the others are read all the same.
-std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString &givenPath, const LoadOptions &options)
+std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString &givenPath, const LoadOptions &options,
+                                           ReadFiles *record)
 {
     std::vector<ProjectFile> files;
     std::vector<GroupFile::Entry> entries;
@@ -58,7 +59,8 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
         }
         ProblemList problems;
         QStringList lines;
-        if (!ProjectReader::ReadProjectFile(path, path, options.encoding, lines, problems)) {
+        if (!ProjectReader::ReadProjectFile(path, path, options.encoding, lines, problems, options.reuse.get(),
+                                            record)) {
             for (const Problem &problem : problems)
                 project.problems.append({project.path, entry.lineNumber, problem.message});
             continue;
@@ -72,7 +74,8 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
 
 // The project files of a load: the project itself, or the projects of a group that can be read.
 // Empty, with a problem saying why, when there is nothing to load.
-std::vector<ProjectFile> ReadProjectFiles(LoadedProject &project, const QString &givenPath, const LoadOptions &options)
+std::vector<ProjectFile> ReadProjectFiles(LoadedProject &project, const QString &givenPath, const LoadOptions &options,
+                                          ReadFiles *record)
 {
     if (const QString refusal = CheckLoadPath(givenPath); !refusal.isEmpty()) {
         project.problems.append({givenPath, 0, refusal});
@@ -80,11 +83,12 @@ std::vector<ProjectFile> ReadProjectFiles(LoadedProject &project, const QString 
     }
     if (GroupFile::IsGroupPath(givenPath)) {
         project.group = true;
-        return ReadGroupProjects(project, givenPath, options);
+        return ReadGroupProjects(project, givenPath, options, record);
     }
     std::vector<ProjectFile> files(1);
     files[0].path = project.path;
-    if (!ProjectReader::ReadProjectFile(project.path, givenPath, options.encoding, files[0].lines, project.problems))
+    if (!ProjectReader::ReadProjectFile(project.path, givenPath, options.encoding, files[0].lines, project.problems,
+                                        options.reuse.get(), record))
         files.clear();
     return files;
 }
@@ -142,7 +146,14 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     const QString path = ProjectReader::RemoveQuotes(rawPath);
     project.path = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 
-    std::vector<ProjectFile> files = ReadProjectFiles(project, path, options);
+    // What this load reads, kept for a later load when asked.
+    std::shared_ptr<ReadFiles> record;
+    if (options.keepFiles) {
+        record = std::make_shared<ReadFiles>();
+        record->encoding = options.encoding;
+        project.files = record;
+    }
+    std::vector<ProjectFile> files = ReadProjectFiles(project, path, options, record.get());
     if (files.empty())
         return project;
     project.loaded = true;
@@ -173,6 +184,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
 
         ProjectReadHooks hooks;
         hooks.encoding = options.encoding;
+        hooks.reuse = options.reuse.get();
+        hooks.record = record.get();
         hooks.keyPrefix = part.keyPrefix;
         hooks.stop = options.stop;
         // Progress runs over the lines of every project of the load.

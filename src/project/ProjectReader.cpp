@@ -18,15 +18,6 @@
 
 #include <memory>
 
-namespace {
-
-bool IsMemberKind(const QString &name)
-{
-    static const QStringList kinds = {"FORM",         "MODULE",   "CLASS",       "USERCONTROL",
-                                      "PROPERTYPAGE", "DESIGNER", "USERDOCUMENT"};
-    return kinds.contains(name);
-}
-
 // A member file read and decoded, or the reason it could not be. One file listed under several
 // names is read once and shared.
 struct SourceFile {
@@ -38,6 +29,15 @@ struct SourceFile {
     bool invalidBytes = false;
     QString decodedAs; // the encoding it was read in
 };
+
+namespace {
+
+bool IsMemberKind(const QString &name)
+{
+    static const QStringList kinds = {"FORM",         "MODULE",   "CLASS",       "USERCONTROL",
+                                      "PROPERTYPAGE", "DESIGNER", "USERDOCUMENT"};
+    return kinds.contains(name);
+}
 
 // The problem that says which encoding a file was read in, when the encoding was judged from its
 // bytes and is not code page 932; empty otherwise.
@@ -132,6 +132,7 @@ private:
     void AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber);
     // The member file at resolved, read once per load however often it is listed.
     std::shared_ptr<const SourceFile> ReadShared(const QString &resolved);
+    std::shared_ptr<const SourceFile> ReadNew(const QString &resolved);
 
     const ProjectReadTarget &mTarget;
     const ProjectReadHooks &mHooks;
@@ -252,6 +253,21 @@ void Reader::AddControl(const QString &value, int lineNumber)
 
 std::shared_ptr<const SourceFile> Reader::ReadShared(const QString &resolved)
 {
+    if (mHooks.reuse && mHooks.reuse->encoding == mHooks.encoding) {
+        if (const auto kept = mHooks.reuse->members.constFind(resolved); kept != mHooks.reuse->members.cend()) {
+            if (mHooks.record)
+                mHooks.record->members.insert(resolved, kept.value());
+            return kept.value();
+        }
+    }
+    std::shared_ptr<const SourceFile> source = ReadNew(resolved);
+    if (mHooks.record)
+        mHooks.record->members.insert(resolved, source);
+    return source;
+}
+
+std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
+{
     RegularFile::Identity identity;
     if (RegularFile::Identify(resolved, identity)) {
         if (const auto it = mRead.constFind(identity); it != mRead.constEnd())
@@ -370,6 +386,27 @@ QString ProjectReader::CheckProjectPath(const QString &path)
         return QCoreApplication::translate("ProjectReader", "VBプロジェクトファイル(*.vbp)ではありません: %1")
             .arg(QDir::toNativeSeparators(path));
     return QString();
+}
+
+bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
+                                    QStringList &lines, ProblemList &problems, const ReadFiles *reuse,
+                                    ReadFiles *record)
+{
+    if (reuse && reuse->encoding == encoding) {
+        if (const auto kept = reuse->projects.constFind(path); kept != reuse->projects.cend()) {
+            lines = kept->lines;
+            problems.append(kept->problems);
+            if (record)
+                record->projects.insert(path, kept.value());
+            return true;
+        }
+    }
+    ProblemList own;
+    const bool read = ReadProjectFile(path, givenPath, encoding, lines, own);
+    problems.append(own);
+    if (read && record)
+        record->projects.insert(path, {lines, own});
+    return read;
 }
 
 bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,

@@ -5,6 +5,7 @@
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,22 @@ struct MemberSource {
     QString kind;                                    // the upper-case kind word of its line: "MODULE", "FORM", ...
     const std::shared_ptr<const SourceText> &source; // shared by every member that lists the same file
     QString path;                                    // the file as found
+};
+
+struct SourceFile;
+
+// The files one load read, by the path they were read at: each member file as decoded (or why it
+// could not be), each project file's lines and the problems reading it gave. A later load in the
+// same encoding takes them instead of reading the disk again; the window does when only the reading
+// of calls changes, so that what it shows comes from the same text.
+struct ReadFiles {
+    QString encoding;
+    QHash<QString, std::shared_ptr<const SourceFile>> members;
+    struct ProjectFileRead {
+        QStringList lines;
+        ProblemList problems;
+    };
+    QHash<QString, ProjectFileRead> projects;
 };
 
 // Where the reader puts what it finds.
@@ -36,6 +53,10 @@ struct ProjectReadHooks {
     const std::atomic<bool> *stop = nullptr;            // polled before every line
     std::function<void(const LoadProgress &)> progress; // told of every line
     std::function<void(const MemberSource &)> onMember; // called right after each member file is read
+    // Member files taken from an earlier load instead of the disk (when its encoding is this one),
+    // and where the files this load reads are recorded; null for neither.
+    const ReadFiles *reuse = nullptr;
+    ReadFiles *record = nullptr;
 };
 
 // Reads a VB6 project file (*.vbp) into a project tree: the root, its four folders, and a node for
@@ -57,6 +78,10 @@ public:
     // cannot be read or is no text.
     static bool ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
                                 QStringList &lines, ProblemList &problems);
+    // The same, taking the lines from reuse when it read that file in that encoding, and recording
+    // them in record; either may be null.
+    static bool ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
+                                QStringList &lines, ProblemList &problems, const ReadFiles *reuse, ReadFiles *record);
     // Adds the root, the four folders and the nodes of the lines to an empty tree; the "File"
     // folder ends up sorted. False when the stop request ended it early.
     static bool ReadProjectLines(const QString &projectPath, const QStringList &lines, const ProjectReadTarget &target,

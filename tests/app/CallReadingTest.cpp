@@ -184,9 +184,14 @@ private slots:
         QVERIFY(!window.IsBusy());
         QVERIFY(window.Action("actCallsText")->isChecked());
 
+        // The reading is switched on the files as they were read: a change on disk since then shows
+        // only after 再読込, which reads the files again.
+        files.Write("a.bas", "Attribute VB_Name = \"modA\"\nSub A()\nEnd Sub\n");
         QVERIFY(WaitForLoad(window, [&] { window.Action("actCallsCode")->trigger(); }));
         QCOMPARE(window.Project().switches.calls, CallReading::Code);
         QCOMPARE(calledFromA(), QStringList({"modB.B"}));
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QCOMPARE(calledFromA(), QStringList());
     }
 
     void listingTheUnusedNotesTheTextRule_data()

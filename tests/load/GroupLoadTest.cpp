@@ -161,3 +161,31 @@ TEST(GroupLoad, ProgressRunsOverTheWholeGroupAndAStopEndsIt)
     EXPECT_EQ(stopped.tree.Find(u"Ctl:Ctl.vbp"), kNoNode);
     EXPECT_FALSE(stopped.tree.HasTags());
 }
+
+TEST(GroupLoad, ALoadCanTakeTheFilesAnEarlierLoadReadInsteadOfTheDisk)
+{
+    TempProject folder;
+    const QString group = WriteSampleGroup(folder);
+    LoadOptions keep = WithTrees(ViewSwitches::TreeMode::None);
+    keep.keepFiles = true;
+    const LoadedProject first = folder.Load(group, keep);
+    ASSERT_TRUE(first.files);
+    const QString before = FormatProcedureLines(first.procedures);
+
+    // The disk changes: the group's application and one of its modules.
+    folder.Write("App/App.vbp", "Type=Exe\nModule=Main; Main.bas\nName=\"App\"\n");
+    folder.Write("App/Main.bas", "Attribute VB_Name = \"Main\"\nSub Changed()\nEnd Sub\n");
+
+    LoadOptions reuse = keep;
+    reuse.reuse = first.files;
+    reuse.switches.calls = CallReading::Code;
+    const LoadedProject again = folder.Load(group, reuse);
+    EXPECT_EQ(FormatProcedureLines(again.procedures), before);
+    EXPECT_EQ(again.problems.size(), first.problems.size());
+
+    // Files read in another encoding are read again.
+    reuse.encoding = "utf-8";
+    const LoadedProject otherEncoding = folder.Load(group, reuse);
+    EXPECT_NE(FormatProcedureLines(otherEncoding.procedures), before);
+    EXPECT_TRUE(FormatProcedureLines(otherEncoding.procedures).contains("Changed"));
+}
