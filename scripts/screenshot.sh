@@ -13,4 +13,7 @@ xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png sampl
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
 # The window in English.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window-en.png samples/Demo/Demo.vbp --english
-echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/window-en.png"
+# One procedure's call tree under each reading of calls: the text rule also finds "Main" inside "frmMain".
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-text.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-code.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load --calls code
+echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/window-en.png docs/calls-text.png docs/calls-code.png"

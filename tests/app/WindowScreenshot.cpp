@@ -1,11 +1,15 @@
 // Saves a picture of the window with a project loaded, for the README:
 //   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
+//                              [--procedure KEY] [--calls text|code]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
 // window of that procedure; with --unused, the list shows only the unused procedures; with
-// --english, the window is in English (Help > 言語 / Language > English). Run it on a
-// real display or under xvfb-run, so that the fonts are the desktop's.
+// --english, the window is in English (Help > 言語 / Language > English). With --procedure, the
+// procedure of that key is opened two levels deep and selected itself instead; with --calls code,
+// the project is loaded with calls read as code (View > 呼出の判定 > 字句解析), so that the same
+// procedure can be pictured under both readings. Run it on a real display or under xvfb-run, so
+// that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
@@ -43,19 +47,46 @@ NodeIndex LargestCallTree(const ProjectTree &tree)
     return largest;
 }
 
-void ShowCallTree(frmReport &window)
+// Opens the call tree of the procedure given by key, or of the largest when key is empty, and
+// returns the procedure; kNoNode when there is none.
+NodeIndex ShowCallTree(frmReport &window, const QString &key)
 {
     const ProjectTree &tree = window.Project().tree;
-    const NodeIndex procedure = LargestCallTree(tree);
+    const NodeIndex procedure = key.isEmpty() ? LargestCallTree(tree) : tree.Find(key);
     if (procedure == kNoNode)
-        return;
+        return kNoNode;
     QTreeView *view = TreeView(window);
     const ProjectTreeModel *model = TreeModel(window);
     view->expand(model->IndexOf(tree.Parent(procedure)));
-    view->expandRecursively(model->IndexOf(procedure));
-    const QModelIndex firstCall = model->IndexOf(tree.Children(procedure).front());
-    view->setCurrentIndex(firstCall);
-    view->scrollTo(model->IndexOf(tree.Parent(procedure)), QAbstractItemView::PositionAtTop);
+    if (key.isEmpty()) {
+        view->expandRecursively(model->IndexOf(procedure));
+        const QModelIndex firstCall = model->IndexOf(tree.Children(procedure).front());
+        view->setCurrentIndex(firstCall);
+        view->scrollTo(model->IndexOf(tree.Parent(procedure)), QAbstractItemView::PositionAtTop);
+    } else {
+        // Two levels: what the procedure calls and what those call, enough to compare two
+        // readings without the deeper levels pushing the rest of the tree out of sight.
+        view->expandRecursively(model->IndexOf(procedure), 1);
+        view->setCurrentIndex(model->IndexOf(procedure));
+        view->scrollTo(model->IndexOf(procedure), QAbstractItemView::PositionAtTop);
+    }
+    return procedure;
+}
+
+// Takes "NAME VALUE" out of arguments: the value, or a null string when NAME is not there. ok is
+// false when NAME comes without a value.
+QString TakeValue(QStringList &arguments, const QString &name, bool &ok)
+{
+    const qsizetype at = arguments.indexOf(name);
+    if (at < 0)
+        return QString();
+    if (at + 1 >= arguments.size()) {
+        ok = false;
+        return QString();
+    }
+    const QString value = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    return value;
 }
 
 } // namespace
@@ -65,11 +96,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStringList arguments = app.arguments();
     const bool english = arguments.removeAll(QStringLiteral("--english")) > 0;
+    bool valuesGiven = true;
+    const QString procedureKey = TakeValue(arguments, QStringLiteral("--procedure"), valuesGiven);
+    const QString calls = TakeValue(arguments, QStringLiteral("--calls"), valuesGiven);
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
-    if (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
-        !(arguments.size() == 4 && (option == "--graph" || option == "--unused"))) {
+    if (!valuesGiven || (!calls.isNull() && calls != "text" && calls != "code") ||
+        (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
+         !(arguments.size() == 4 && (option == "--graph" || option == "--unused")))) {
         std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
-                   "[--english]\n",
+                   "[--english] [--procedure KEY] [--calls text|code]\n",
                    stderr);
         return 2;
     }
@@ -81,20 +116,29 @@ int main(int argc, char *argv[])
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
     if (english)
         window.SetLanguage(QStringLiteral("en"));
+    // Chosen from the menu as a user would before opening the project, so that the first load
+    // already reads calls that way.
+    if (!calls.isNull())
+        window.Action(calls == "code" ? "actCallsCode" : "actCallsText")->trigger();
     QWidget *pictured = &window;
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
     QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
         if (find.isEmpty()) {
-            ShowCallTree(window);
+            const NodeIndex procedure = ShowCallTree(window, procedureKey);
+            if (procedure == kNoNode && !procedureKey.isEmpty()) {
+                std::fprintf(stderr, "kestrune_window_screenshot: no procedure %s in the project\n",
+                             qPrintable(procedureKey));
+                app.quit();
+                return;
+            }
             if (option == "--unused") {
                 // Wide enough for the list's counts and states.
                 window.resize(1100, window.height());
                 window.Action("actUnusedOnly")->trigger();
             }
             if (option == "--graph") {
-                // The graph of the procedure whose call is selected.
-                const NodeIndex procedure = window.Project().tree.Parent(SelectedNode(window));
+                // The graph of the procedure whose call tree is open.
                 TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(procedure));
                 window.Action("actCallGraph")->trigger();
                 pictured = window.findChild<QWidget *>("frmCallGraph");
