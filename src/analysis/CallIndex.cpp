@@ -38,12 +38,12 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
         item.project = listed.project;
         // A body names a procedure by its key within its own project.
         const QString key = KeyInProject(listed.key, listed.project);
-        item.keyPattern = mAutomaton.AddName(key);
+        item.keyPattern = AddName(key);
         const QString name = NameInKey(key);
-        item.namePattern = mAutomaton.AddName(name);
+        item.namePattern = AddName(name);
         if (name.isEmpty())
             mEmptyNamePattern = item.namePattern;
-        item.listedNamePattern = name == listed.name ? item.namePattern : mAutomaton.AddName(listed.name);
+        item.listedNamePattern = name == listed.name ? item.namePattern : AddName(listed.name);
         mItems.push_back(item);
     }
     mAutomaton.Build();
@@ -70,6 +70,15 @@ CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName) c
             items[static_cast<std::size_t>(item.*otherName)].push_back(static_cast<std::int32_t>(i));
     }
     return items;
+}
+
+std::int32_t CallIndex::AddName(const QString &name)
+{
+    const int pattern = mAutomaton.AddName(name);
+    if (static_cast<std::size_t>(pattern) >= mPatternLength.size())
+        mPatternLength.resize(static_cast<std::size_t>(pattern) + 1, 0);
+    mPatternLength[static_cast<std::size_t>(pattern)] = static_cast<std::int32_t>(name.size());
+    return pattern;
 }
 
 const std::vector<CallIndex::Link> &CallIndex::LinksOf(NodeIndex target, Direction direction)
@@ -107,6 +116,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
         }
         mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern);
         mPatternMark.assign(mBodiesHolding.size(), 0);
+        mBlankMark.assign(mBodiesHolding.size(), 0);
     }
     const Item &caller = mItems[static_cast<std::size_t>(self)];
     const QString targetName = NameInKey(KeyInProject(mTree.Key(target), caller.project));
@@ -127,6 +137,23 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
     const auto holds = [&](std::int32_t pattern) { return mPatternMark[static_cast<std::size_t>(pattern)] == mSearch; };
+    // Which names stand right after a blank: one pass over the body for all of them, rather than a
+    // search of the whole body per name, which a dispatcher naming thousands of procedures makes
+    // quadratic.
+    bool blanksFound = false;
+    const auto holdsAfterBlank = [&](std::int32_t pattern) {
+        if (!blanksFound) {
+            blanksFound = true;
+            body.ForEachLine([&](QStringView line) {
+                mAutomaton.ForEachOccurrence(line, [&](int name, qsizetype end) {
+                    const qsizetype start = end - mPatternLength[static_cast<std::size_t>(name)];
+                    if (start > 0 && line[start - 1] == u' ')
+                        mBlankMark[static_cast<std::size_t>(name)] = mSearch;
+                });
+            });
+        }
+        return mBlankMark[static_cast<std::size_t>(pattern)] == mSearch;
+    };
 
     for (const std::int32_t i : mCandidates) {
         const Item &item = mItems[static_cast<std::size_t>(i)];
@@ -134,14 +161,14 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
             continue;
         if (item.project != caller.project) {
             if (*item.name != targetName && MayCallAcross(caller.project, i) && holds(item.listedNamePattern) &&
-                body.Holds(QString(u' ' + *item.name)))
+                holdsAfterBlank(item.listedNamePattern))
                 links.push_back({item.node, true});
             continue;
         }
         if (holds(item.keyPattern))
             links.push_back({item.node, false});
         else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&
-                 holds(item.listedNamePattern) && body.Holds(QString(u' ' + *item.name)))
+                 holds(item.listedNamePattern) && holdsAfterBlank(item.listedNamePattern))
             links.push_back({item.node, true});
     }
 }

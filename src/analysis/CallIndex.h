@@ -70,6 +70,8 @@ private:
     };
     using PatternLists = std::vector<std::vector<std::int32_t>>;
 
+    // Adds a name to the automaton and keeps its length.
+    std::int32_t AddName(const QString &name);
     void FindCallees(NodeIndex target, std::vector<Link> &links);
     void FindCallers(NodeIndex target, std::vector<Link> &links);
     // Per pattern, the items whose key or other name pattern it is.
@@ -109,6 +111,9 @@ private:
     PatternLists mItemsByListedName;
     PatternLists mItemsByName;
     std::vector<std::uint32_t> mPatternMark; // per pattern: the callee search that found it
+    // Per pattern: the callee search that found it right after a blank (the call tree's bare test).
+    std::vector<std::uint32_t> mBlankMark;
+    std::vector<std::int32_t> mPatternLength; // per pattern, in code units
     std::uint32_t mSearch = 0;
     std::vector<std::int32_t> mCandidates;
 };

@@ -33,6 +33,9 @@ public:
     // is found across two pieces, as none would be across a line end.
     void BeginSearch();
     template <typename Found> void FindNamesIn(QStringView piece, Found &&found);
+    // Calls found(name number, end) for every occurrence of every name in piece, end being the
+    // position after its last code unit; a name occurring twice is reported twice.
+    template <typename Found> void ForEachOccurrence(QStringView piece, Found &&found) const;
     // Whether the last FindNames reported the name.
     bool WasFound(int name) const { return mSeen[static_cast<std::size_t>(name)] == mSearch; }
 
@@ -149,5 +152,27 @@ template <typename Found> void NameAutomaton::FindNamesIn(QStringView piece, Fou
             found(static_cast<int>(s.name));
             at = s.outputLink;
         }
+    }
+}
+
+template <typename Found> void NameAutomaton::ForEachOccurrence(QStringView piece, Found &&found) const
+{
+    std::int32_t state = kRoot;
+    for (qsizetype at = 0; at < piece.size(); ++at) {
+        const Symbol symbol = mSymbolOf[piece[at].unicode()];
+        if (symbol == 0) {
+            state = kRoot;
+            continue;
+        }
+        std::int32_t next = Child(state, symbol);
+        while (next == kNone) {
+            state = mStates[static_cast<std::size_t>(state)].fail;
+            next = Child(state, symbol);
+        }
+        state = next;
+        const State &reached = mStates[static_cast<std::size_t>(state)];
+        for (std::int32_t s = reached.name != kNone ? state : reached.outputLink; s != kNone;
+             s = mStates[static_cast<std::size_t>(s)].outputLink)
+            found(static_cast<int>(mStates[static_cast<std::size_t>(s)].name), at + 1);
     }
 }
