@@ -81,6 +81,10 @@ QString CommandLine::Parse(const QStringList &arguments)
             bool ok = false;
             if (!value(v) || (load.maxNodes = v.toLongLong(&ok), !ok) || load.maxNodes < 1)
                 return QStringLiteral("--max-nodes needs a positive whole number");
+        } else if (arg == QLatin1String("--max-output")) {
+            bool ok = false;
+            if (!value(v) || (maxOutput = v.toLongLong(&ok), !ok) || maxOutput < 1)
+                return QStringLiteral("--max-output needs a positive whole number of bytes");
         } else if (arg == QLatin1String("--depth")) {
             bool ok = false;
             if (!value(v) || (load.depthLimit = v.toInt(&ok), !ok) || load.depthLimit < 1 ||
@@ -93,10 +97,10 @@ QString CommandLine::Parse(const QStringList &arguments)
             if (!value(sourceKey) || sourceKey.isEmpty())
                 return QStringLiteral("--source needs a key");
         } else if (arg == QLatin1String("--text")) {
-            if (!value(textReport))
+            if (!value(textReport) || textReport.isEmpty())
                 return QStringLiteral("--text needs a file");
         } else if (arg == QLatin1String("--html")) {
-            if (!value(htmlReport))
+            if (!value(htmlReport) || htmlReport.isEmpty())
                 return QStringLiteral("--html needs a file");
         } else if (arg == QLatin1String("--uncheck")) {
             if (!value(v))
@@ -110,7 +114,7 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--unused")) {
             printUnused = true;
         } else if (arg == QLatin1String("--csv")) {
-            if (!value(csvFile))
+            if (!value(csvFile) || csvFile.isEmpty())
                 return QStringLiteral("--csv needs a file");
         } else if (arg == QLatin1String("--csv-encoding")) {
             if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
@@ -121,10 +125,13 @@ QString CommandLine::Parse(const QStringList &arguments)
                 return QStringLiteral("--graph needs a procedure key");
         } else if (arg == QLatin1String("--graph-depth")) {
             bool ok = false;
-            if (!value(v) || (graphDepth = v.toInt(&ok), !ok) || graphDepth < 0)
-                return QStringLiteral("--graph-depth needs a whole number, 0 or more");
+            if (!value(v) || (graphDepth = v.toInt(&ok), !ok) || graphDepth < kLeastGraphDepth ||
+                graphDepth > kMostGraphDepth)
+                return QStringLiteral("--graph-depth needs a whole number from %1 to %2")
+                    .arg(kLeastGraphDepth)
+                    .arg(kMostGraphDepth);
         } else if (arg == QLatin1String("--svg")) {
-            if (!value(svgFile))
+            if (!value(svgFile) || svgFile.isEmpty())
                 return QStringLiteral("--svg needs a file");
         } else if (arg.startsWith(QLatin1String("--"))) {
             return QStringLiteral("unknown option: %1").arg(arg);
@@ -158,6 +165,8 @@ QString UsageText()
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
+        "  --max-output BYTES  refuse a tree listing, --find listing or report larger than this,\n"
+        "                      before writing any of it (default 2147483648, 2 GB)\n"
         "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j): auto (judged file by\n"
         "                      file), utf-8, windows-1252, gbk, big5, euc-kr or another name Qt knows\n"
@@ -168,20 +177,22 @@ QString UsageText()
         "  --csv FILE          write the procedure list as CSV\n"
         "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"
         "  --graph KEY         print the call graph of that procedure as DOT text\n"
-        "  --graph-depth N     levels of callers and callees in the graph (default 2)\n"
+        "  --graph-depth N     levels of callers and callees in the graph, 1 to 10 (default 2)\n"
         "  --svg FILE          with --graph: write the graph as an SVG picture\n");
 }
 
 QString HelpText()
 {
     return UsageText() +
-           QStringLiteral("  -h, --help          print this help and exit\n"
-                          "\n"
-                          "Exit status:\n"
-                          "  0  the project loaded (with or without problems) and every report asked for was written\n"
-                          "  1  the project could not be loaded, or a report file was refused or could not be written\n"
-                          "  2  a usage error: an unknown option, a missing or bad value, no project file\n"
-                          "\n"
-                          "Example:\n"
-                          "  kestrune-report --uncheck Info --text Demo.txt --html Demo.htm Demo.vbp\n");
+           QStringLiteral(
+               "  -h, --help          print this help and exit\n"
+               "\n"
+               "Exit status:\n"
+               "  0  the project loaded (with or without problems) and every report asked for was written\n"
+               "  1  the project could not be loaded, or a report file was refused or could not be written,\n"
+               "     or an output would have been larger than --max-output\n"
+               "  2  a usage error: an unknown option, a missing or bad value, no project file\n"
+               "\n"
+               "Example:\n"
+               "  kestrune-report --uncheck Info --text Demo.txt --html Demo.htm Demo.vbp\n");
 }

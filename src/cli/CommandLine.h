@@ -9,6 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
+// The levels of callers and callees --graph-depth takes: the call-graph window's range.
+inline constexpr int kLeastGraphDepth = 1;
+inline constexpr int kMostGraphDepth = 10;
+
 // The options of kestrune-report, parsed.
 struct CommandLine {
     QString projectPath;
@@ -24,6 +30,9 @@ struct CommandLine {
     QStringList uncheckKeys;                               // --uncheck KEY, in order
     QString colours;                                       // --colors C0,C1,C2,C3 as given
     ReportEncoding reportEncoding = ReportEncoding::Cp932; // --report-encoding cp932 or utf-8
+    // --max-output BYTES: a tree listing, a --find listing or a report that would be larger is
+    // refused before any of it is written.
+    std::int64_t maxOutput = ReportFile::kDefaultMaxBytes;
 
     // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--graph-depth N] [--svg FILE].
     bool printCrossReference = false;

@@ -7,7 +7,9 @@
 #include "base/Translation.h"
 #include "cli/CommandLine.h"
 #include "graph/CallGraph.h"
+#include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
+#include "graph/LayeredLayout.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
@@ -43,21 +45,51 @@ QString CheckReportPath(const QString &path, const char16_t *extension)
     return QStringLiteral("the report file must end in .%1: %2").arg(QStringView(extension), path);
 }
 
-// Prints every node whose text holds the text, as --tree prints it, in display order.
-void PrintFound(const ProjectTree &tree, const QString &text)
+// Says on stderr that an output of that many bytes is over the bound; false then.
+bool WithinBound(const QString &what, std::int64_t bytes, std::int64_t bound)
+{
+    if (bytes <= bound)
+        return true;
+    WriteUtf8(stderr, QStringLiteral("kestrune-report: %1 would be %2 bytes, over the bound of %3 (--max-output)\n")
+                          .arg(what)
+                          .arg(bytes)
+                          .arg(bound));
+    return false;
+}
+
+// Prints the tree, one node a line, unless it would be larger than the bound; false then.
+bool PrintTree(const ProjectTree &tree, std::int64_t bound)
+{
+    if (!WithinBound(QStringLiteral("the tree listing"), TreeLinesSize(tree), bound))
+        return false;
+    WriteTreeLines(tree, [](QStringView piece) { WriteUtf8(stdout, piece); });
+    return true;
+}
+
+// Prints every node whose text holds the text, as --tree prints it, in display order, unless the
+// lines would be larger than the bound; false then.
+bool PrintFound(const ProjectTree &tree, const QString &text, std::int64_t bound)
 {
     TreeSearch search(tree, text);
-    QString out;
-    VisitInDisplayOrder(tree, [&](NodeIndex node) {
+    std::vector<NodeIndex> found;
+    const std::int64_t bytes = TreeLinesSize(tree, [&](NodeIndex node) {
         if (!search.Matches(node))
-            return;
+            return false;
+        found.push_back(node);
+        return true;
+    });
+    if (!WithinBound(QStringLiteral("the --find listing"), bytes, bound))
+        return false;
+    QString out;
+    for (const NodeIndex node : found) {
         out += FormatTreeLine(tree, node);
         if (out.size() >= kOutputPieceSize) {
             WriteUtf8(stdout, out);
             out.resize(0);
         }
-    });
+    }
     WriteUtf8(stdout, out);
+    return true;
 }
 
 // Prints the source lines of the node with the key as PATH:LINE:TEXT, PATH relative to the
@@ -94,12 +126,24 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
                   QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
         return false;
     }
-    const QString dot =
-        CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth).ToDot();
+    const CallGraph graph = CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth);
+    const QString dot = graph.ToDot();
     WriteUtf8(stdout, dot);
     if (command.svgFile.isEmpty())
         return true;
-    const GraphRenderer::Result picture = GraphRenderer::RenderSvg(dot);
+    // Even within the bounds on boxes and arrows a densely calling project can keep Graphviz busy
+    // for a minute, so it runs in a child given up past the budget, for the plain layout in columns.
+    // The budget is longer than the window's: a busy machine should not change a small graph's file.
+    constexpr int kLayoutBudgetMs = 3000;
+    bool tookTooLong = false;
+    GraphRenderer::Result picture = GraphLayoutJob::RenderWithin(dot, kLayoutBudgetMs, &tookTooLong);
+    if (tookTooLong) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: Graphviz took longer than %2 s; the picture is a "
+                                         "plain layout in columns by level\n")
+                              .arg(command.svgFile)
+                              .arg(kLayoutBudgetMs / 1000));
+        picture = {LayeredLayout(graph).ToSvg(), QString()};
+    }
     if (!picture.Rendered()) {
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
         return false;
@@ -132,13 +176,23 @@ void UncheckNodes(ProjectTree &tree, const QStringList &keys)
     tree.SetSubtreesChecked(nodes, false);
 }
 
-// Writes one report; says on stderr why when it cannot. Returns false then.
-bool WriteReport(ReportResult (*write)(const QString &, const ReportSource &), const QString &path,
-                 const ReportSource &source)
+// One kind of report: how it is written and measured, and what it is called in a message.
+struct ReportKind {
+    ReportResult (*write)(const QString &, const ReportSource &);
+    ReportFile::Size (*measure)(const ReportSource &);
+    const char *name;
+};
+
+// Writes one report unless it would be larger than the bound; says on stderr why when it cannot
+// be written. Returns false then.
+bool WriteReport(const ReportKind &kind, const QString &path, const ReportSource &source, std::int64_t bound)
 {
     if (path.isEmpty())
         return true;
-    const ReportResult result = write(path, source);
+    if (!WithinBound(QStringLiteral("%1: the %2").arg(QDir::toNativeSeparators(path), QLatin1String(kind.name)),
+                     kind.measure(source).bytes, bound))
+        return false;
+    const ReportResult result = kind.write(path, source);
     if (!result.Written())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
     return result.Written();
@@ -206,19 +260,19 @@ int Run(const QCoreApplication &app)
 int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
 {
     const auto toStdout = [](QStringView piece) { WriteUtf8(stdout, piece); };
-    if (command.printTree)
-        WriteTreeLines(project.tree, toStdout);
+    // A listing over the bound is left out whole; the rest is still printed and written.
+    bool done = !command.printTree || PrintTree(project.tree, command.maxOutput);
     if (command.printProcedures)
         WriteProcedureLines(project.procedures, toStdout);
     if (!command.findText.isEmpty())
-        PrintFound(project.tree, command.findText);
+        done = PrintFound(project.tree, command.findText, command.maxOutput) && done;
     if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))
         return 1;
     if (command.printCrossReference)
         WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
     if (command.printUnused)
         WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
-    bool done = command.graphKey.isEmpty() || ShowGraph(project, command);
+    done = (command.graphKey.isEmpty() || ShowGraph(project, command)) && done;
     if (!command.csvFile.isEmpty()) {
         const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
                                                         {project.sourceFiles, nullptr, command.csvEncoding});
@@ -245,8 +299,10 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         for (const ProjectPart &part : project.projects)
             source.groupProjects.push_back({part.root, part.path});
     }
-    const bool textWritten = WriteReport(&TextReport::Write, command.textReport, source);
-    const bool htmlWritten = WriteReport(&HtmlReport::Write, command.htmlReport, source);
+    const bool textWritten = WriteReport({&TextReport::Write, &TextReport::Measure, "text report"}, command.textReport,
+                                         source, command.maxOutput);
+    const bool htmlWritten = WriteReport({&HtmlReport::Write, &HtmlReport::Measure, "HTML report"}, command.htmlReport,
+                                         source, command.maxOutput);
     return textWritten && htmlWritten && done ? 0 : 1;
 }
 } // namespace

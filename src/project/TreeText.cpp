@@ -1,5 +1,6 @@
 #include "project/TreeText.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -116,4 +117,106 @@ QString FormatTreeLine(const ProjectTree &tree, NodeIndex node)
 {
     return QString::number(tree.Level(node)) + u'\t' + tree.Key(node) + u'\t' + tree.Text(node) + u'\t' +
            ImageKeyName(tree.Image(node)) + u'\n';
+}
+
+std::int64_t Utf8Size(QStringView text)
+{
+    std::int64_t bytes = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            bytes += 1; // written as "?"
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+int DecimalDigits(int number)
+{
+    int digits = number < 0 ? 2 : 1; // the sign
+    for (number = number < 0 ? -(number / 10) : number / 10; number > 0; number /= 10)
+        ++digits;
+    return digits;
+}
+
+} // namespace
+
+std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen)
+{
+    if (tree.Count() == 0)
+        return 0;
+    std::array<std::int64_t, kImageKeyCount + 1> imageBytes{};
+    for (int i = 0; i < kImageKeyCount; ++i)
+        imageBytes[static_cast<std::size_t>(i)] = Utf8Size(ImageKeyName(static_cast<ImageKey>(i)));
+
+    // A call node's key and text are its target's key and text (with or without the member), so
+    // they are measured once per target; targets are procedure nodes, made before the call nodes.
+    struct Measured {
+        std::int64_t key = -1;
+        std::int64_t text[2] = {-1, -1};
+    };
+    std::vector<Measured> targets;
+    const auto textBytes = [&tree](NodeIndex node) {
+        std::int64_t bytes = 0;
+        tree.ForEachTextPiece(node, [&bytes](QStringView piece) { bytes += Utf8Size(piece); });
+        return bytes;
+    };
+
+    struct Entry {
+        NodeIndex node;
+        std::int64_t parentKeyBytes;
+    };
+    std::vector<Entry> stack;
+    const ChildRange roots = tree.Roots();
+    for (std::size_t i = roots.size(); i-- > 0;)
+        stack.push_back({roots[i], 0});
+    std::int64_t total = 0;
+    while (!stack.empty()) {
+        const Entry entry = stack.back();
+        stack.pop_back();
+        const NodeIndex node = entry.node;
+        std::int64_t keyBytes = 0;
+        std::int64_t lineTextBytes = 0;
+        const bool wanted = !chosen || chosen(node);
+        if (!tree.IsCallNode(node)) {
+            keyBytes = Utf8Size(tree.OwnKey(node));
+            if (wanted)
+                lineTextBytes = textBytes(node);
+        } else {
+            const auto target = static_cast<std::size_t>(tree.Target(node));
+            if (target >= targets.size())
+                targets.resize(target + 1);
+            Measured &measured = targets[target];
+            if (measured.key < 0)
+                measured.key = Utf8Size(tree.OwnKey(node));
+            keyBytes = entry.parentKeyBytes + 1 + measured.key;
+            if (wanted) {
+                std::int64_t &text = measured.text[tree.ShowsMember(node) ? 1 : 0];
+                if (text < 0)
+                    text = textBytes(node);
+                lineTextBytes = text;
+            }
+        }
+        if (wanted) {
+            const auto image = std::min<std::size_t>(static_cast<std::size_t>(tree.Image(node)), kImageKeyCount);
+            // level TAB key TAB text TAB image LF
+            total += DecimalDigits(tree.Level(node)) + 1 + keyBytes + 1 + lineTextBytes + 1 + imageBytes[image] + 1;
+        }
+        const ChildRange children = tree.Children(node);
+        for (std::size_t i = children.size(); i-- > 0;)
+            stack.push_back({children[i], keyBytes});
+    }
+    return total;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 
 // Calls visit for every node in display order: depth first, parent before children, children in
@@ -23,3 +24,14 @@ inline constexpr qsizetype kOutputPieceSize = 64 * 1024;
 
 // One node's line of that text, its LF included.
 QString FormatTreeLine(const ProjectTree &tree, NodeIndex node);
+
+// The bytes of text in UTF-8 as QString::toUtf8 makes them ("?" for a lone surrogate), counted
+// without making them.
+std::int64_t Utf8Size(QStringView text);
+
+// The bytes WriteTreeLines writes in UTF-8, worked out without making the lines: of every line, or,
+// when chosen is given, of the lines FormatTreeLine makes for the nodes it accepts. chosen sees
+// every node once, in display order. A call node's key is measured as its parent's and its
+// target's, and each target's key and text are measured once, so a tree of a million call nodes
+// with long names costs a walk of its structure.
+std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen = {});

@@ -89,7 +89,7 @@ void WriteTree(ReportFile &file, const ReportOutline &outline, const HtmlColours
         // " text", escaped and appended in pieces.
         const auto writeText = [&] {
             file << u" ";
-            outline.ForEachTextPiece(entry, [&file](QStringView piece) { file.WriteEscaped(piece); });
+            file.WriteEntryText(outline, entry, true);
             file.EndLine();
         };
         if (level == 2 || level == 3) {
@@ -125,20 +125,34 @@ void WriteFooter(ReportFile &file, const ReportFacts &facts)
     file.WriteLine(u"</HTML>");
 }
 
+// The sections of the report in the source's colours and encoding; colours must outlive them.
+ReportFile::Sections Sections(const ReportSource &source, const HtmlColours &colours)
+{
+    const bool utf8 = source.encoding == ReportEncoding::Utf8;
+    ReportFile::Sections sections;
+    sections.begin = [&colours, utf8](ReportFile &file, QStringView title) {
+        WriteBeginning(file, title, colours, utf8);
+    };
+    sections.project = [&colours](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
+        WriteHeader(file, facts, colours);
+        WriteTree(file, outline, colours);
+    };
+    sections.end = [](ReportFile &file, const ReportFacts &facts) { WriteFooter(file, facts); };
+    return sections;
+}
+
 } // namespace
 
 ReportResult HtmlReport::Write(const QString &path, const ReportSource &source)
 {
     const HtmlColours colours(source.colours);
-    const bool utf8 = source.encoding == ReportEncoding::Utf8;
-    ReportFile::Sections sections;
-    sections.begin = [&](ReportFile &file, QStringView title) { WriteBeginning(file, title, colours, utf8); };
-    sections.project = [&](ReportFile &file, const ReportOutline &outline, const ReportFacts &facts) {
-        WriteHeader(file, facts, colours);
-        WriteTree(file, outline, colours);
-    };
-    sections.end = [](ReportFile &file, const ReportFacts &facts) { WriteFooter(file, facts); };
-    return ReportFile::Save(path, kExtension, source, sections);
+    return ReportFile::Save(path, kExtension, source, Sections(source, colours));
+}
+
+ReportFile::Size HtmlReport::Measure(const ReportSource &source)
+{
+    const HtmlColours colours(source.colours);
+    return ReportFile::Measure(source, Sections(source, colours));
 }
 
 QString HtmlReport::EscapeHtml(QStringView text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportFile.h"
 #include "report/ReportResult.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ public:
 
     // Writes the report to path, which must end in ".htm" (any letter case; ".html" is refused).
     static ReportResult Write(const QString &path, const ReportSource &source);
+    // The entries and bytes Write would write, worked out without writing.
+    static ReportFile::Size Measure(const ReportSource &source);
 
     // Writes "&", "<" and ">" as "&amp;", "&lt;" and "&gt;", so that a browser shows the text as
     // it is rather than reading markup in it.

@@ -8,9 +8,13 @@
 #include <QStringView>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ReportOutline;
+class EncodedSize;
 struct ReportFacts;
 struct ReportSource;
 struct WriteProgress;
@@ -43,11 +47,25 @@ public:
         WriteProgress *progress = nullptr; // told of every outline entry written, when given
     };
 
+    // What a report would come to: its outline entries and its bytes.
+    struct Size {
+        std::int64_t entries = 0;
+        std::int64_t bytes = 0;
+    };
+    // The most bytes a report or a listing is written with unless told otherwise: larger ones are
+    // refused before anything is written.
+    static constexpr std::int64_t kDefaultMaxBytes = std::int64_t{2} << 30;
+
     // The one way to write a report: refuses a path without the extension (in any letter case),
     // builds the outlines and the facts from the source, lets the sections write the lines, and puts
     // the file in place.
     static ReportResult Save(const QString &path, QStringView extension, const ReportSource &source,
                              const Sections &sections);
+    // The size the report Save writes would have, worked out by running the same sections with
+    // nothing written: every byte is counted as the encoding writes it, and the text of a call
+    // entry once per procedure it stands for, so that it costs a walk of the outline. Exact for the
+    // same facts (the time of writing has always the same length).
+    static Size Measure(const ReportSource &source, const Sections &sections);
     // The same for any other text file this program writes (the procedure list, a graph).
     static ReportResult SaveText(const QString &path, QStringView extension, const Destination &destination,
                                  const WriteText &writeText);
@@ -64,6 +82,8 @@ public:
     void WriteEscaped(QStringView text);
     // Ends the line being written.
     void EndLine();
+    // Appends the text of the outline's entry, escaped for HTML when asked.
+    void WriteEntryText(const ReportOutline &outline, int entry, bool escaped);
     // Says that one more entry of the outline has been written.
     void EntryWritten();
     // Writes text as one whole line.
@@ -75,6 +95,9 @@ public:
 
 private:
     ReportFile(const QString &path, const std::atomic<bool> *stop, Encoding encoding, WriteProgress *progress);
+    // A file that only counts the bytes it would write.
+    explicit ReportFile(Encoding encoding);
+    ~ReportFile();
     // Encodes and writes what is pending. Remembers the first failure; later writes are dropped.
     void Flush();
 
@@ -85,4 +108,9 @@ private:
     Encoding mEncoding;
     WriteProgress *mProgress;
     bool mStopped = false;
+    // Counting, not writing: the bytes so far, and the bytes of call entries' texts by target and
+    // way of showing (-1 until measured).
+    std::unique_ptr<EncodedSize> mCount;
+    std::int64_t mBytes = 0;
+    std::vector<std::int64_t> mCallTextBytes;
 };

@@ -25,6 +25,7 @@ public:
     // Ticked, or a ticked node somewhere below.
     bool IsNodeIncluded(NodeIndex node) const { return mIncluded[static_cast<std::size_t>(node)] != 0; }
 
+    const ProjectTree &Tree() const { return mTree; }
     int Count() const { return static_cast<int>(mEntries.size()); }
     NodeIndex Node(int entry) const { return mEntries[static_cast<std::size_t>(entry)].node; }
     // The node's depth counted from 1 at the project node: the number of full stops of its line.

@@ -13,9 +13,7 @@ void WriteRule(ReportFile &file)
     file.EndLine();
 }
 
-} // namespace
-
-ReportResult TextReport::Write(const QString &path, const ReportSource &source)
+ReportFile::Sections Sections()
 {
     ReportFile::Sections sections;
     sections.begin = [](ReportFile &, QStringView) {};
@@ -37,7 +35,7 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
             // The line "... text", appended in pieces.
             file.WriteRepeated(u'.', outline.Level(entry));
             file << u" ";
-            outline.ForEachTextPiece(entry, [&file](QStringView piece) { file << piece; });
+            file.WriteEntryText(outline, entry, false);
             file.EndLine();
             file.EntryWritten();
         }
@@ -48,5 +46,17 @@ ReportResult TextReport::Write(const QString &path, const ReportSource &source)
         file.EndLine();
         file.WriteLine(facts.writtenAt);
     };
-    return ReportFile::Save(path, kExtension, source, sections);
+    return sections;
+}
+
+} // namespace
+
+ReportResult TextReport::Write(const QString &path, const ReportSource &source)
+{
+    return ReportFile::Save(path, kExtension, source, Sections());
+}
+
+ReportFile::Size TextReport::Measure(const ReportSource &source)
+{
+    return ReportFile::Measure(source, Sections());
 }

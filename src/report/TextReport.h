@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportFile.h"
 #include "report/ReportResult.h"
 
 #include <QString>
@@ -14,4 +15,6 @@ public:
 
     // Writes the report to path, which must end in ".txt" (any letter case).
     static ReportResult Write(const QString &path, const ReportSource &source);
+    // The entries and bytes Write would write, worked out without writing.
+    static ReportFile::Size Measure(const ReportSource &source);
 };

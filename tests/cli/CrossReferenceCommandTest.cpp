@@ -71,7 +71,7 @@ TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
     WriteProject(project);
     const LoadedProject loaded = project.Load("p.vbp");
     const int main = loaded.procedures.IndexOf("modA.Main");
-    for (const int depth : {0, 2}) {
+    for (const int depth : {1, 2, 10}) {
         const ReportRun run =
             RunReport({"--graph", "modA.Main", "--graph-depth", QString::number(depth), project.Path("p.vbp")});
         EXPECT_EQ(run.status, 0);
@@ -103,6 +103,12 @@ TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
         {{"--svg", project.Path("a.svg"), vbp}, 2, "--svg and --graph-depth go with --graph"},
         {{"--graph-depth", "3", vbp}, 2, "--svg and --graph-depth go with --graph"},
         {{"--graph", "modA.Main", "--graph-depth", "-1", vbp}, 2, "--graph-depth needs"},
+        // The call-graph window's range, 1 to 10.
+        {{"--graph", "modA.Main", "--graph-depth", "0", vbp}, 2, "--graph-depth needs a whole number from 1 to 10"},
+        {{"--graph", "modA.Main", "--graph-depth", "11", vbp}, 2, "--graph-depth needs a whole number from 1 to 10"},
+        // An empty file name is no file.
+        {{"--graph", "modA.Main", "--svg", "", vbp}, 2, "--svg needs a file"},
+        {{"--csv", "", vbp}, 2, "--csv needs a file"},
         {{"--graph", "modA.Main", "--graph-depth", "x", vbp}, 2, "--graph-depth needs"},
         {{"--csv", project.Path("a.csv"), "--csv-encoding", "latin1", vbp}, 2, "--csv-encoding needs"},
         {{"--csv", project.Path("a.txt"), vbp}, 1, "must end in .csv"},
