@@ -40,3 +40,20 @@ void ReportSaver::Start(const QString &path, Job job)
         }
     }));
 }
+
+QString ReportSaver::SizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return tr("%1 バイト").arg(bytes);
+    static const char *const kUnits[] = {"KB", "MB", "GB", "TB", "PB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(kUnits)) {
+        value /= 1024;
+        ++unit;
+    }
+    QString number = QString::number(value, 'f', value < 100 ? 1 : 0);
+    if (number.endsWith(QLatin1String(".0")))
+        number.chop(2);
+    return tr("約 %1 %2").arg(number, QLatin1String(kUnits[unit]));
+}

@@ -32,6 +32,10 @@ public:
     void Stop() { mStop = true; }
     bool IsRunning() const { return mWatcher.isRunning(); }
 
+    // A size in bytes as the window shows it, in the units of Windows (1 KB = 1024 bytes), with
+    // one decimal below 100: "約 1.2 GB", "約 340 MB"; under a kilobyte, "512 バイト".
+    static QString SizeText(qint64 bytes);
+
 signals:
     // How far the running save is, a few times a second once it knows its size: entries written
     // and entries in all.
