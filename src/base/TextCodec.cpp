@@ -34,14 +34,15 @@ unsigned CodePageOf(const QString &encoding)
 }
 
 // Encodes character by character, writing "?" for each character that encodeOne cannot encode
-// (it returns nothing then).
+// (it returns nothing then). A character beyond U+FFFF is two UTF-16 units and one "?"; a surrogate
+// without its partner is a character of its own, so that it never takes the next one with it.
 QByteArray EncodeEachCharacter(const QString &text, const std::function<QByteArray(QStringView)> &encodeOne)
 {
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n) ? 2 : 1;
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QByteArray piece = encodeOne(QStringView(text).mid(i, len));
         if (piece.isEmpty())
             out.append('?');
@@ -83,6 +84,21 @@ void ForEachPiece(QByteArrayView body, qsizetype pieceBytes, const std::function
         decode(body.sliced(start, stop - start));
         start = stop;
     }
+}
+
+// Characters every VB6 file is made of, as ASCII bytes: an encoding that writes them otherwise
+// (UTF-16, UTF-32, UTF-7, which writes "+" as "+-", EBCDIC) cannot hold a VB6 project. Backslash
+// and tilde are left out: some Shift_JIS tables give them the yen sign and the overline.
+constexpr char kVbAscii[] =
+    "Attribute VB_Name = \"Module1\"\r\n\tx = a + b - 2 * (3 / 4) & 'OK: #If <> ;,.!?@$%[]{}|^`";
+
+bool KeepsVbAscii(TextCodec::Converter converter, const QString &encoding)
+{
+    const QByteArray bytes(kVbAscii);
+    const QString text = QString::fromLatin1(bytes);
+    bool hadErrors = true;
+    return TextCodec::DecodeWith(converter, bytes, encoding, &hadErrors) == text && !hadErrors &&
+           TextCodec::EncodeWith(converter, text, encoding) == bytes;
 }
 
 bool IsUtf8(const QString &encoding)
@@ -197,6 +213,14 @@ QString TextCodec::CheckEncoding(const QString &encoding)
         return QCoreApplication::translate("TextCodec",
                                            "文字コード %1 の変換がこの環境にないため、ファイルを読めません")
             .arg(encoding);
+    // Read in UTF-16 or UTF-32, a project file gives no line that means anything: an empty tree
+    // and no problem at all.
+    if (!KeepsVbAscii(converters.first(), encoding))
+        return QCoreApplication::translate("TextCodec",
+                                           "文字コード %1 は使えません: VB6 のファイルは ASCII の文字を"
+                                           "そのまま1バイトで書くコードページで書かれ、UTF-16 や UTF-32 では"
+                                           "書かれません。使える文字コード: %2 ほかのコードページ")
+            .arg(encoding, ProjectEncodings().join(QStringLiteral(", ")));
     // A converter that is there but turns text into something else would read every file wrong:
     // the default encoding must give back a known word.
     if (encoding.compare(QLatin1String(kDefaultEncoding), Qt::CaseInsensitive) != 0)
@@ -210,6 +234,17 @@ QString TextCodec::CheckEncoding(const QString &encoding)
                                            "文字コード %1 の変換が正しく働かないため、ファイルを読めません")
             .arg(encoding);
     return QString();
+}
+
+QStringList TextCodec::ProjectEncodings()
+{
+    return {QString::fromLatin1(kAutoEncoding),
+            QString::fromLatin1(kDefaultEncoding),
+            QStringLiteral("utf-8"),
+            QStringLiteral("windows-1252"),
+            QStringLiteral("gbk"),
+            QStringLiteral("big5"),
+            QStringLiteral("euc-kr")};
 }
 
 QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding, bool *hadErrors,
@@ -254,7 +289,9 @@ QByteArray TextCodec::EncodeWith(Converter converter, const QString &text, const
             return missing ? QByteArray() : piece;
         });
     }
-    QStringEncoder encoder(encoding.toLatin1().constData());
+    // Stateless: a stateful encoder keeps a surrogate back for the next call, writing nothing for it
+    // at the end of the text and FC FC before the next character.
+    QStringEncoder encoder(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     // The encoder writes an unencodable character as FC FC, which is no character of code page 932;
     // only then encode character by character to put "?" in its place.
@@ -262,7 +299,7 @@ QByteArray TextCodec::EncodeWith(Converter converter, const QString &text, const
         return bytes;
     return EncodeEachCharacter(text, [&encoder](QStringView one) {
         const QByteArray piece = encoder.encode(one);
-        return piece == "\xFC\xFC" ? QByteArray() : piece;
+        return piece.contains("\xFC\xFC") ? QByteArray() : piece;
     });
 }
 
@@ -271,6 +308,9 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         return Content::Utf8Bom;
+    // Before UTF-16LE, whose mark is the first half of this one.
+    if (!NotTextReason(view).isEmpty())
+        return Content::Binary;
     if (view.startsWith("\xFF\xFE"))
         return Content::Utf16LE;
     if (view.startsWith("\xFE\xFF"))
@@ -294,6 +334,13 @@ TextCodec::Content TextCodec::Sniff(const QByteArray &bytes)
     if (evenNuls * 10 >= half * 3 && oddNuls * 50 <= evenNuls)
         return Content::Utf16BE;
     return Content::Binary;
+}
+
+QString TextCodec::NotTextReason(QByteArrayView bytes)
+{
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    return QString();
 }
 
 QString TextCodec::Decode(const QByteArray &bytes, const QString &encoding, bool *hadErrors, qsizetype pieceBytes)

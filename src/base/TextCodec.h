@@ -20,9 +20,13 @@ public:
     static constexpr qsizetype kDecodePieceBytes = 16 * 1024 * 1024;
 
     // What the bytes of a file hold, judged from a byte-order mark or, without one, from where its
-    // NUL bytes stand: text never holds NUL, UTF-16 holds it beside every ASCII character.
+    // NUL bytes stand: text never holds NUL, UTF-16 holds it beside every ASCII character. A file
+    // with a UTF-32 mark is Binary: VB6 never writes one, and read as UTF-16 it would give nothing.
     enum class Content { Text, Utf8Bom, Utf16LE, Utf16BE, Binary };
     static Content Sniff(const QByteArray &bytes);
+    // Why bytes that Sniff judges Binary are no text to read, when more can be said than that:
+    // "UTF-32" (from its byte-order mark). Empty otherwise.
+    static QString NotTextReason(QByteArrayView bytes);
 
     // Who converts the text of an encoding: Qt's own converters (through ICU where Qt has it), or
     // the system's code pages (Windows), which serve a Qt built without ICU.
@@ -38,8 +42,13 @@ public:
     // Any other name is given back as it is.
     static QString ConverterName(const QString &name);
     // Empty when text of the encoding can be read and written here; otherwise why not, in a
-    // sentence for the user. Checked at start-up, so that files never just read as empty.
+    // sentence for the user. Checked at start-up, so that files never just read as empty. An
+    // encoding that does not write ASCII as ASCII (UTF-16 and UTF-32 under any name, EBCDIC) is
+    // refused with the encodings a VB6 project can be in: VB6 writes its files in the system's
+    // code page, where "Sub" and "Attribute" are ASCII.
     static QString CheckEncoding(const QString &encoding);
+    // The encodings named in that refusal, as the command line takes them.
+    static QStringList ProjectEncodings();
     // Decodes a whole file (the decoder keeps no state between pieces, which end after a line
     // end), as Sniff judges it; Text is decoded in the given encoding. hadErrors is set when a byte
     // sequence was invalid and was replaced. Binary content decodes to an empty string with
@@ -59,7 +68,8 @@ public:
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
     // start another line.
     static QStringList SplitLines(const QString &text);
-    // Encodes text; a character the encoding cannot hold is written as "?".
+    // Encodes text; a character the encoding cannot hold is written as "?", one for each character
+    // (a surrogate pair is one character; a lone surrogate is one too).
     static QByteArray Encode(const QString &text, const QString &encoding = QString::fromLatin1(kDefaultEncoding));
 
     // Decode's and Encode's work on text without a byte-order mark, through the given converter,

@@ -177,3 +177,89 @@ TEST(TextCodec, TheCommandLineNamesAreKnownAndEucKrReadsCodePage949)
               QStringLiteral("한갂"));
     EXPECT_FALSE(hadErrors);
 }
+
+TEST(TextCodec, RefusesEncodingsAVb6ProjectCannotBeWrittenInAndNamesThoseItCan)
+{
+    // UTF-16 and UTF-32 under the names and byte orders Qt knows; ICU adds the others. Read in any
+    // of them an ordinary project gave an empty tree and no problem.
+    for (const char *name : {"UTF-16", "utf-16", "UTF16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "utf-32be",
+                             "UCS-2", "UCS-4", "unicode", "windows-1200", "UTF-7", "ibm-037"}) {
+        const QString problem = TextCodec::CheckEncoding(TextCodec::ConverterName(name));
+        if (TextCodec::Converters(name).isEmpty()) {
+            EXPECT_TRUE(problem.contains("この環境にない")) << name;
+            continue;
+        }
+        EXPECT_EQ(problem,
+                  QStringLiteral("文字コード %1 は使えません: VB6 のファイルは ASCII の文字をそのまま1バイトで"
+                                 "書くコードページで書かれ、UTF-16 や UTF-32 では書かれません。使える文字コード: "
+                                 "auto, windows-31j, utf-8, windows-1252, gbk, big5, euc-kr ほかのコードページ")
+                      .arg(name));
+    }
+    // Each encoding the refusal names, and other code pages, can be used.
+    for (const QString &name : TextCodec::ProjectEncodings() + QStringList{"shift_jis", "ISO-8859-1", "windows-1251"})
+        EXPECT_EQ(TextCodec::CheckEncoding(TextCodec::ConverterName(name)), QString()) << name.toStdString();
+}
+
+TEST(TextCodec, AUtf32FileIsNamedAndNotReadAsUtf16)
+{
+    const QByteArray sub("S\0\0\0u\0\0\0b\0\0\0", 12);
+    const struct Case {
+        const char *what;
+        QByteArray bytes;
+        TextCodec::Content content;
+        const char *reason;
+    } cases[] = {
+        // FF FE starts both marks: read as UTF-16LE this gave text of U+0000 and nonsense.
+        {"UTF-32LE mark", QByteArray("\xFF\xFE\0\0", 4) + sub, TextCodec::Content::Binary, "UTF-32"},
+        {"UTF-32BE mark", QByteArray("\0\0\xFE\xFF\0\0\0S", 8), TextCodec::Content::Binary, "UTF-32"},
+        {"UTF-32LE mark alone", QByteArray("\xFF\xFE\0\0", 4), TextCodec::Content::Binary, "UTF-32"},
+        {"UTF-16LE mark", QByteArray("\xFF\xFES\0u\0b\0", 8), TextCodec::Content::Utf16LE, ""},
+        {"UTF-16LE mark, one character", QByteArray("\xFF\xFE\x41\0", 4), TextCodec::Content::Utf16LE, ""},
+        {"UTF-32 without a mark", sub, TextCodec::Content::Binary, ""},
+        {"code page 932", "Sub Main()", TextCodec::Content::Text, ""},
+        {"shorter than a mark", QByteArray("\xFF\xFE\0", 3), TextCodec::Content::Utf16LE, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextCodec::Sniff(c.bytes), c.content);
+        EXPECT_EQ(TextCodec::NotTextReason(c.bytes), QString::fromLatin1(c.reason));
+        if (c.content != TextCodec::Content::Binary)
+            continue;
+        // Nothing is made up from it, in any encoding.
+        QString decodedAs = QStringLiteral("?");
+        bool hadErrors = false;
+        EXPECT_EQ(TextCodec::Decode(c.bytes, c.content, TextCodec::kAutoEncoding, &decodedAs, &hadErrors), QString());
+        EXPECT_TRUE(hadErrors);
+        EXPECT_EQ(decodedAs, QString());
+    }
+}
+
+TEST(TextCodec, ACharacterBeyondTheBasicPlaneIsOneQuestionMark)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const struct Case {
+        const char *what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"emoji", QStringLiteral("😀"), "?"},
+        {"a kanji beyond the plane", QStringLiteral("𠀋"), "?"},
+        {"between letters", QStringLiteral("a😀b𠀋c"), "a?b?c"},
+        {"two in a row", QStringLiteral("😀😀"), "??"},
+        {"beside code page 932", QStringLiteral("日😀本"), "\x93\xFA?\x96\x7B"},
+        // A surrogate without its partner is one character too, and takes nothing with it.
+        {"lone high surrogate", QString(high) + u'a', "?a"},
+        {"lone low surrogate", QString(low) + u'a', "?a"},
+        {"high surrogate at the end", QStringLiteral("a") + high, "a?"},
+        {"two highs then a pair", QString(high) + high + low, "??"},
+    };
+    const QString encoding = QString::fromLatin1(TextCodec::kDefaultEncoding);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextCodec::Encode(c.text).toHex(' '), c.bytes.toHex(' '));
+        for (const TextCodec::Converter converter : TextCodec::Converters(encoding))
+            EXPECT_EQ(TextCodec::EncodeWith(converter, c.text, encoding).toHex(' '), c.bytes.toHex(' '))
+                << ConverterName(converter).toStdString();
+    }
+}
