@@ -10,7 +10,9 @@ void WriteLine(ReportFile &file, const QStringList &fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             file << u",";
-        file << ProcedureCsv::QuoteField(fields.at(i));
+        // Every field: the counts and line numbers the program writes are never negative, so
+        // only names and texts from the project can start like a formula.
+        file << ProcedureCsv::QuoteField(ProcedureCsv::DefuseFormula(fields.at(i)));
     }
     file.EndLine();
 }
@@ -59,4 +61,11 @@ QString ProcedureCsv::QuoteField(const QString &field)
     QString quoted = field;
     quoted.replace(u'"', QLatin1StringView("\"\""));
     return u'"' + quoted + u'"';
+}
+
+QString ProcedureCsv::DefuseFormula(const QString &field)
+{
+    if (field.isEmpty() || !QStringView(u"=+-@\t\r").contains(field.front()))
+        return field;
+    return u'\'' + field;
 }

@@ -12,7 +12,8 @@ class ProcedureList;
 // The procedure list as CSV (*.csv) for spreadsheet programs: one heading line, then one line per
 // procedure in list order with its key, name, member, scope, kind, member file, line number, the
 // counts of callers and callees, its state and its declaration line. Fields are quoted as RFC 4180
-// says; lines end in CR LF.
+// says; lines end in CR LF. A field that a spreadsheet would take for a formula (a member file
+// named "=1+2.bas") starts with an apostrophe, which spreadsheets read as "text follows".
 class ProcedureCsv final {
 public:
     static constexpr const char16_t *kExtension = u"csv";
@@ -29,4 +30,7 @@ public:
     // A field with a comma, a double quote or a line break, in double quotes with each double
     // quote doubled; any other field as it is.
     static QString QuoteField(const QString &field);
+    // A field that starts with "=", "+", "-", "@", a tab or a carriage return with an apostrophe in
+    // front; any other field as it is. Quoting would not stop a spreadsheet from evaluating it.
+    static QString DefuseFormula(const QString &field);
 };

@@ -97,3 +97,63 @@ TEST(ProcedureCsv, RefusesOtherExtensionsAndTheProjectsOwnFiles)
     EXPECT_EQ(failed.status, ReportResult::Status::Failed);
     EXPECT_EQ(project.ReadBytes("data.csv"), before);
 }
+
+TEST(ProcedureCsv, PutsAnApostropheBeforeWhatASpreadsheetWouldEvaluate)
+{
+    const struct {
+        const char *field;
+        const char *written; // as the line holds it, after quoting
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+1", "'+1"},
+        {"-2", "'-2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\r=x", "\"'\r=x\""},
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"=1,2", "\"'=1,2\""},
+        // Only the first character counts.
+        {"a=1", "a=1"},
+        {" =1", " =1"},
+        {"'=1", "'=1"},
+        {"＝全角", "＝全角"},
+        {"42", "42"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        EXPECT_EQ(ProcedureCsv::QuoteField(ProcedureCsv::DefuseFormula(field)), QString::fromUtf8(c.written))
+            << c.field;
+    }
+}
+
+TEST(ProcedureCsv, MemberFilesNamedLikeFormulasAreWrittenAsTextInBothEncodings)
+{
+    // Legal file names on Windows; the second member is named by its file, having no VB_Name.
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=@SUM(A1); @SUM(A1).bas\nModule==1+2.bas\n");
+    project.WriteBytes("@SUM(A1).bas", "\xEF\xBB\xBF"
+                                       "Attribute VB_Name = \"@SUM(A1)\"\r\n"
+                                       "Public Sub Go() ' \xF0\x9F\x98\x80 x\r\n"
+                                       "End Sub\r\n");
+    project.Write("=1+2.bas", "Private Sub Calc()\r\nEnd Sub\r\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_EQ(loaded.procedures.Count(), 2);
+
+    const QString expected = "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言\r\n"
+                             "'@SUM(A1).Go,Go,'@SUM(A1),PUBLIC,SUB,'@SUM(A1).bas,2,0,0,未使用,"
+                             "Public Sub Go() ' 😀 x\r\n"
+                             "'=1+2.Calc,Calc,'=1+2,PRIVATE,SUB,'=1+2.bas,1,0,0,未使用,Private Sub Calc()\r\n";
+    ASSERT_TRUE(ProcedureCsv::Write(project.Path("list.csv"), loaded.procedures, loaded.xref,
+                                    {loaded.sourceFiles, nullptr, ProcedureCsv::kDefaultEncoding})
+                    .Written());
+    EXPECT_EQ(project.ReadBytes("list.csv"), "\xEF\xBB\xBF" + expected.toUtf8());
+    ASSERT_TRUE(ProcedureCsv::Write(project.Path("list932.csv"), loaded.procedures, loaded.xref,
+                                    {loaded.sourceFiles, nullptr, ReportFile::Encoding::Cp932})
+                    .Written());
+    // One "?" for the one character that code page 932 has not, though UTF-16 holds it in two units.
+    QString in932 = expected;
+    in932.replace(QStringLiteral("😀"), QStringLiteral("?"));
+    EXPECT_EQ(project.ReadBytes("list932.csv"), TextCodec::Encode(in932));
+    EXPECT_TRUE(project.ReadBytes("list932.csv").contains("Go() ' ? x\r\n"));
+}
