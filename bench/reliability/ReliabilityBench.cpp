@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -137,6 +138,58 @@ int main(int argc, char *argv[])
             project.Write("p.vbp", lines);
             return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
         });
+
+    Series("a dispatcher naming N procedures that each call it back, with call trees (budget 200,000)", "ms",
+           Doubling(12500, 4, scale), [](int n) {
+               TempProject project;
+               QString source = "Public Sub Dispatch(k)\n";
+               for (int i = 0; i < n; ++i)
+                   source += QStringLiteral("    If k = %1 Then Call Command%1\n").arg(i);
+               source += "End Sub\n";
+               for (int i = 0; i < n; ++i)
+                   source += QStringLiteral("Public Sub Command%1()\n    Dispatch 0\nEnd Sub\n").arg(i);
+               project.Write("p.vbp", "Module=m; m.bas\n");
+               project.Write("m.bas", source);
+               LoadOptions options = Options(true);
+               options.maxNodes = 200000;
+               return TimeMs([&] { project.Load("p.vbp", options); });
+           });
+    // A group of N projects, each App.vbp in a folder of its own: the group's keys, its references.
+    const auto writeGroup = [](TempProject &project, int n, bool mesh) {
+        QString group = "VBGROUP 5.0\n";
+        for (int i = 0; i < n; ++i) {
+            QString lines = "Type=OleDll\nName=\"App\"\nModule=m; m.bas\n";
+            if (mesh) {
+                for (int j = 0; j < n; ++j)
+                    lines += QStringLiteral("Reference=*\\A..\\p%1\\App.vbp\n").arg(j);
+            }
+            project.Write(QStringLiteral("p%1/App.vbp").arg(i), lines);
+            project.Write(QStringLiteral("p%1/m.bas").arg(i), QStringLiteral("Public Sub P%1()\nEnd Sub\n").arg(i));
+            group += QStringLiteral("Project=p%1\\App.vbp\n").arg(i);
+        }
+        project.Write("g.vbg", group);
+    };
+    Series("a group of N projects all named App.vbp, loaded", "ms", Doubling(1000, 4, scale), [&](int n) {
+        TempProject project;
+        writeGroup(project, n, false);
+        return TimeMs([&] { project.Load("g.vbg", Options(false)); });
+    });
+    Series("a group of N projects: peak memory of kestrune-report --procs", "MB", Doubling(2000, 4, scale), [&](int n) {
+        TempProject project;
+        writeGroup(project, n, false);
+        return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--mode", "none", project.Path("g.vbg")}).peakMb;
+    });
+    // Sized by its reference lines, N x N: linear is a slope of 1 over them.
+    QList<double> meshLines;
+    for (const double n : Doubling(125, 4, scale))
+        meshLines << n * n;
+    Series("a mesh of projects each referencing all others, by reference lines, loaded", "ms", meshLines,
+           [&](int lines) {
+               const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(lines))));
+               TempProject project;
+               writeGroup(project, n, true);
+               return TimeMs([&] { project.Load("g.vbg", Options(false)); });
+           });
 
     // Every hostile case once, through the command line with call trees: peak memory against
     // 10 times the input plus 100 MB.

@@ -12,10 +12,9 @@ QString NameInKey(const QString &key)
 
 } // namespace
 
-CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group) : mTree(tree)
+CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group)
+    : mTree(tree), mGroup(group)
 {
-    if (group)
-        mGroup = *group;
     const auto nodes = static_cast<std::size_t>(tree.Count());
     mItemOfNode.assign(nodes, -1);
     for (std::size_t d = 0; d < 2; ++d) {
@@ -48,6 +47,36 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
     }
     mAutomaton.Build();
 
+    // The scanner lists each member's procedures together.
+    mMemberRun.resize(mItems.size());
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        const bool sameMember =
+            i > 0 && mItems[i].project == mItems[i - 1].project && *mItems[i].member == *mItems[i - 1].member;
+        if (!sameMember)
+            mMemberRanges.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)});
+        ++mMemberRanges.back().end;
+        mMemberRun[i] = static_cast<std::int32_t>(mMemberRanges.size()) - 1;
+    }
+
+    // The list holds each project's items together, in the group's order.
+    if (mGroup) {
+        const std::size_t projects = mGroup->references.size();
+        mProjectRange.assign(projects, Range{0, 0});
+        mReferencedBy.assign(projects, {});
+        for (std::size_t i = mItems.size(); i-- > 0;) {
+            const auto project = static_cast<std::size_t>(mItems[i].project);
+            if (project < projects) {
+                mProjectRange[project].first = static_cast<std::int32_t>(i);
+                if (mProjectRange[project].end == 0)
+                    mProjectRange[project].end = static_cast<std::int32_t>(i) + 1;
+            }
+        }
+        for (std::size_t from = 0; from < projects; ++from) {
+            for (const std::int32_t to : mGroup->references[from])
+                mReferencedBy[static_cast<std::size_t>(to)].push_back(static_cast<std::int32_t>(from));
+        }
+    }
+
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
     mBodiesHolding.resize(static_cast<std::size_t>(mAutomaton.NameCount()));
@@ -60,13 +89,28 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
     }
 }
 
-CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName) const
+std::vector<CallIndex::Range> CallIndex::RangesOf(std::int32_t project, bool callers) const
+{
+    const auto all = static_cast<std::int32_t>(mItems.size());
+    if (!mGroup || project < 0 || static_cast<std::size_t>(project) >= mProjectRange.size())
+        return {Range{0, all}};
+    std::vector<Range> ranges{mProjectRange[static_cast<std::size_t>(project)]};
+    for (const std::int32_t other : callers ? mReferencedBy[static_cast<std::size_t>(project)]
+                                            : mGroup->references[static_cast<std::size_t>(project)])
+        ranges.push_back(mProjectRange[static_cast<std::size_t>(other)]);
+    std::sort(ranges.begin(), ranges.end(), [](const Range &a, const Range &b) { return a.first < b.first; });
+    return ranges;
+}
+
+CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName, Names names) const
 {
     PatternLists items(static_cast<std::size_t>(mAutomaton.NameCount()));
     for (std::size_t i = 0; i < mItems.size(); ++i) {
         const Item &item = mItems[i];
-        items[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
-        if (item.*otherName != item.keyPattern)
+        if (names != Names::PrivateOnly)
+            items[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
+        const bool listed = names == Names::Everyone || item.isPrivate == (names == Names::PrivateOnly);
+        if (item.*otherName != item.keyPattern && listed)
             items[static_cast<std::size_t>(item.*otherName)].push_back(static_cast<std::int32_t>(i));
     }
     return items;
@@ -114,7 +158,8 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
             for (const std::int32_t i : mBodiesHolding[pattern])
                 mPatternsInBody[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(pattern));
         }
-        mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern);
+        mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::NotPrivate);
+        mPrivateByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::PrivateOnly);
         mPatternMark.assign(mBodiesHolding.size(), 0);
         mBlankMark.assign(mBodiesHolding.size(), 0);
     }
@@ -126,13 +171,18 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
     // The procedures whose key or name the body holds; a bare name counts only after a space.
     if (++mSearch == 0) {
         std::fill(mPatternMark.begin(), mPatternMark.end(), 0u);
+        std::fill(mBlankMark.begin(), mBlankMark.end(), 0u);
         mSearch = 1;
     }
     mCandidates.clear();
+    // Only the procedures of projects this body may call: namesakes elsewhere in a group cost nothing.
+    const std::vector<Range> ranges = RangesOf(caller.project, false);
     for (const std::int32_t pattern : mPatternsInBody[static_cast<std::size_t>(self)]) {
         mPatternMark[static_cast<std::size_t>(pattern)] = mSearch;
-        const auto &items = mItemsByListedName[static_cast<std::size_t>(pattern)];
-        mCandidates.insert(mCandidates.end(), items.begin(), items.end());
+        ForEachInRanges(mItemsByListedName[static_cast<std::size_t>(pattern)], ranges,
+                        [&](std::int32_t i) { mCandidates.push_back(i); });
+        ForEachInRanges(mPrivateByListedName[static_cast<std::size_t>(pattern)], {MemberRangeOf(self)},
+                        [&](std::int32_t i) { mCandidates.push_back(i); });
     }
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());

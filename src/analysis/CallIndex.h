@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 
     // Reads the procedure list and every body (ProjectTree::Body) as they are now; the list and
     // the tree must keep them while the index is used. group: how the projects of a group call
-    // one another (its copy is kept); null for a project alone.
+    // one another, kept by the caller while the index is used; null for a project alone.
     CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group = nullptr);
 
     // The nodes that a node standing for the procedure node target gets, in order; empty when
@@ -69,13 +70,34 @@ private:
         std::int32_t listedNamePattern = 0; // the name as listed (the same unless the member key holds a ".")
     };
     using PatternLists = std::vector<std::vector<std::int32_t>>;
+    // A run of list indexes [first, end): the items of one project, which the list holds together.
+    struct Range {
+        std::int32_t first;
+        std::int32_t end;
+    };
+    // The projects whose bodies may call into project (itself first, then those that reference it),
+    // or into which a body of project may call (itself and the projects it references), as runs of
+    // list indexes in list order. A project alone: the whole list.
+    std::vector<Range> RangesOf(std::int32_t project, bool callers) const;
+    // Calls visit(i) for each i of the sorted list that lies in one of the sorted ranges, skipping
+    // the rest by binary search, so that namesakes in projects that cannot call cost nothing.
+    template <typename Visit>
+    static void ForEachInRanges(const std::vector<std::int32_t> &list, const std::vector<Range> &ranges, Visit &&visit);
 
     // Adds a name to the automaton and keeps its length.
     std::int32_t AddName(const QString &name);
     void FindCallees(NodeIndex target, std::vector<Link> &links);
     void FindCallers(NodeIndex target, std::vector<Link> &links);
     // Per pattern, the items whose key or other name pattern it is.
-    PatternLists ItemsNamedBy(std::int32_t Item::*otherName) const;
+    // Which items ItemsNamedBy lists by their other name (every item is listed by its key, but for
+    // PrivateOnly, which lists only the private items by their other name).
+    enum class Names { Everyone, NotPrivate, PrivateOnly };
+    PatternLists ItemsNamedBy(std::int32_t Item::*otherName, Names names = Names::Everyone) const;
+    // The run of list indexes of the item's member.
+    Range MemberRangeOf(std::int32_t item) const
+    {
+        return mMemberRanges[static_cast<std::size_t>(mMemberRun[static_cast<std::size_t>(item)])];
+    }
     // One search of the automaton over every line of body.
     template <typename Found> void FindNamesInBody(const ProcedureBody &body, Found &&found)
     {
@@ -95,7 +117,14 @@ private:
     }
 
     const ProjectTree &mTree;
-    std::optional<GroupCalls> mGroup;
+    const GroupCalls *mGroup = nullptr;   // the load keeps it while the index is used
+    std::vector<Range> mProjectRange;     // per project
+    std::vector<Range> mMemberRanges;     // each member\'s items, in list order
+    std::vector<std::int32_t> mMemberRun; // per item: its member\'s run in mMemberRanges
+    // Scratch lists of ForEachCaller, kept to spare an allocation per procedure.
+    mutable std::vector<std::int32_t> mScratchKey;
+    mutable std::vector<std::int32_t> mScratchName;
+    std::vector<std::vector<std::int32_t>> mReferencedBy; // per project: the projects that reference it
     std::vector<Item> mItems;
     NameAutomaton mAutomaton;
     PatternLists mBodiesHolding;         // per pattern, the items whose body holds it, in list order
@@ -109,6 +138,9 @@ private:
     // bodies).
     PatternLists mPatternsInBody;
     PatternLists mItemsByListedName;
+    // A private procedure is called by its bare name only from its own member: kept apart, so that
+    // the namesakes of other members cost nothing.
+    PatternLists mPrivateByListedName;
     PatternLists mItemsByName;
     std::vector<std::uint32_t> mPatternMark; // per pattern: the callee search that found it
     // Per pattern: the callee search that found it right after a blank (the call tree's bare test).
@@ -118,6 +150,17 @@ private:
     std::vector<std::int32_t> mCandidates;
 };
 
+template <typename Visit>
+void CallIndex::ForEachInRanges(const std::vector<std::int32_t> &list, const std::vector<Range> &ranges, Visit &&visit)
+{
+    auto at = list.begin();
+    for (const Range &range : ranges) {
+        at = std::lower_bound(at, list.end(), range.first);
+        for (; at != list.end() && *at < range.end; ++at)
+            visit(*at);
+    }
+}
+
 template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&found) const
 {
     const auto self = static_cast<std::int32_t>(procedure);
@@ -125,33 +168,46 @@ template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&f
     const auto &byKey = mBodiesHolding[static_cast<std::size_t>(callee.keyPattern)];
     const auto &byName = mBodiesHolding[static_cast<std::size_t>(callee.namePattern)];
     const bool everyBodyHoldsName = callee.namePattern == mEmptyNamePattern;
-    const auto itemCount = static_cast<std::int32_t>(mItems.size());
 
-    // Walk the two sorted lists together; a body that holds the key is a qualified caller.
+    // The bodies that hold the key or the name, among the projects that may call the callee, in
+    // list order; a body that holds the key is a qualified caller.
+    const std::vector<Range> ranges = RangesOf(callee.project, true);
+    std::vector<std::int32_t> &withKey = mScratchKey;
+    std::vector<std::int32_t> &withName = mScratchName;
+    withKey.clear();
+    withName.clear();
+    ForEachInRanges(byKey, ranges, [&](std::int32_t i) { withKey.push_back(i); });
+    // A private procedure's bare name calls it only from its own member.
+    const std::vector<Range> nameRanges = callee.isPrivate ? std::vector<Range>{MemberRangeOf(self)} : ranges;
+    if (everyBodyHoldsName) {
+        for (const Range &range : nameRanges) {
+            for (std::int32_t i = range.first; i < range.end; ++i)
+                withName.push_back(i);
+        }
+    } else {
+        ForEachInRanges(byName, nameRanges, [&](std::int32_t i) { withName.push_back(i); });
+    }
+    // Walk the two sorted lists together.
+    constexpr std::int32_t kEnd = std::numeric_limits<std::int32_t>::max();
     std::size_t k = 0;
     std::size_t n = 0;
-    std::int32_t next = 0; // the next item of all, when every body holds the name
     while (true) {
-        const std::int32_t fromKey = k < byKey.size() ? byKey[k] : itemCount;
-        const std::int32_t fromName =
-            everyBodyHoldsName ? (next < itemCount ? next : itemCount) : (n < byName.size() ? byName[n] : itemCount);
+        const std::int32_t fromKey = k < withKey.size() ? withKey[k] : kEnd;
+        const std::int32_t fromName = n < withName.size() ? withName[n] : kEnd;
         const std::int32_t i = std::min(fromKey, fromName);
-        if (i >= itemCount)
+        if (i == kEnd)
             break;
         const bool holdsKey = fromKey == i;
+        const bool holdsName = fromName == i;
         if (holdsKey)
             ++k;
-        if (fromName == i) {
-            if (everyBodyHoldsName)
-                ++next;
-            else
-                ++n;
-        }
+        if (holdsName)
+            ++n;
         const Item &caller = mItems[static_cast<std::size_t>(i)];
         if (i == self || caller.node == kNoNode)
             continue;
         if (caller.project != callee.project) {
-            if (fromName == i && *caller.name != *callee.name && MayCallAcross(caller.project, self))
+            if (holdsName && *caller.name != *callee.name && MayCallAcross(caller.project, self))
                 found(static_cast<int>(i), true);
             continue;
         }
@@ -169,14 +225,12 @@ void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const 
     if (mItemsByName.empty())
         mItemsByName = ItemsNamedBy(&Item::namePattern);
     std::vector<std::int32_t> candidates;
-    mAutomaton.FindNames(body, [&](int pattern) {
-        const auto &items = mItemsByName[static_cast<std::size_t>(pattern)];
-        candidates.insert(candidates.end(), items.begin(), items.end());
-    });
-    if (mEmptyNamePattern >= 0) {
-        const auto &items = mItemsByName[static_cast<std::size_t>(mEmptyNamePattern)];
-        candidates.insert(candidates.end(), items.begin(), items.end());
-    }
+    const std::vector<Range> ranges = RangesOf(static_cast<std::int32_t>(project), false);
+    const auto add = [&](std::int32_t i) { candidates.push_back(i); };
+    mAutomaton.FindNames(
+        body, [&](int pattern) { ForEachInRanges(mItemsByName[static_cast<std::size_t>(pattern)], ranges, add); });
+    if (mEmptyNamePattern >= 0)
+        ForEachInRanges(mItemsByName[static_cast<std::size_t>(mEmptyNamePattern)], ranges, add);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const std::int32_t i : candidates) {

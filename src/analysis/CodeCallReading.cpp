@@ -507,9 +507,9 @@ int CodeReader::ResolveType(int projectIndex, const TypeName &type) const
     // Another project of the group that this one references: a class or control it serves.
     if (!mInput.group)
         return kNoMember;
-    const auto &references = mInput.group->references[static_cast<std::size_t>(projectIndex)];
-    for (std::size_t other = 0; other < references.size() && other < mProjects.size(); ++other) {
-        if (!references[other] || (!library.isEmpty() && library != mProjects[other].name))
+    for (const std::int32_t referenced : mInput.group->references[static_cast<std::size_t>(projectIndex)]) {
+        const auto other = static_cast<std::size_t>(referenced);
+        if (other >= mProjects.size() || (!library.isEmpty() && library != mProjects[other].name))
             continue;
         if (const auto found = mProjects[other].members.constFind(name);
             found != mProjects[other].members.cend() && mMembers[static_cast<std::size_t>(found.value())].classLike)

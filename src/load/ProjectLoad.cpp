@@ -5,6 +5,7 @@
 #include "analysis/MemberFacts.h"
 #include "base/MemberPathResolver.h"
 #include "base/PathTools.h"
+#include "project/Excerpt.h"
 #include "project/GroupFile.h"
 #include "project/ProjectReader.h"
 
@@ -27,13 +28,26 @@ struct ProjectFile {
 
 // The prefix of every key of a group's project: its file's base name and ":", with "(2)", "(3)",
 // ... after the name of a later project whose file has the same base name.
-QString KeyPrefixFor(const QString &path, QSet<QString> &taken)
+struct KeyPrefixes {
+    QSet<QString> taken;          // case-folded
+    QHash<QString, int> nextFree; // per case-folded base name: the number to try first
+};
+
+QString KeyPrefixFor(const QString &path, KeyPrefixes &prefixes)
 {
     const QString base = PathTools::GetBaseName(path);
+    const QString folded = base.toCaseFolded();
     QString prefix = base;
-    for (int n = 2; taken.contains(prefix.toCaseFolded()); ++n)
-        prefix = QStringLiteral("%1(%2)").arg(base).arg(n);
-    taken.insert(prefix.toCaseFolded());
+    if (prefixes.taken.contains(folded)) {
+        // The numbers below the one kept were taken when it was kept, and stay taken: a group of
+        // thousands of App.vbp tries each number once.
+        int &n = prefixes.nextFree[folded];
+        n = std::max(n, 2);
+        do
+            prefix = QStringLiteral("%1(%2)").arg(base).arg(n++);
+        while (prefixes.taken.contains(prefix.toCaseFolded()));
+    }
+    prefixes.taken.insert(prefix.toCaseFolded());
     return prefix + u':';
 }
 
@@ -52,7 +66,7 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
         QString refusal = ProjectReader::CheckProjectPath(path);
         if (refusal.isEmpty() && seen.contains(QFileInfo(path).canonicalFilePath()))
             refusal = QCoreApplication::translate("ProjectLoad", "プロジェクトが二度指定されています: %1")
-                          .arg(QDir::toNativeSeparators(entry.writtenPath));
+                          .arg(Excerpt(QDir::toNativeSeparators(entry.writtenPath)));
         if (!refusal.isEmpty()) {
             project.problems.append({project.path, entry.lineNumber, refusal});
             continue;
@@ -101,8 +115,16 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
 {
     GroupCalls calls;
     const std::size_t count = project.projects.size();
-    calls.references.assign(count, std::vector<std::uint8_t>(count, 0));
+    calls.references.resize(count);
     QHash<QString, std::size_t> projectOfFile;
+    // Each distinct path is looked up on disk once, however many lines name it.
+    QHash<QString, QString> canonicalOf;
+    const auto canonical = [&](const QString &path) {
+        auto found = canonicalOf.find(path);
+        if (found == canonicalOf.end())
+            found = canonicalOf.insert(path, QFileInfo(path).canonicalFilePath());
+        return found.value();
+    };
     for (std::size_t p = 0; p < count; ++p) {
         calls.keyPrefixLength.push_back(static_cast<int>(project.projects[p].keyPrefix.size()));
         projectOfFile.insert(QFileInfo(project.projects[p].path).canonicalFilePath(), p);
@@ -113,11 +135,14 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
             const QString written = ProjectReader::ReferencedProject(line);
             if (written.isEmpty())
                 continue;
-            const QString other = QFileInfo(resolver.Resolve(written)).canonicalFilePath();
+            const QString other = canonical(resolver.Resolve(written));
             if (const auto found = projectOfFile.constFind(other);
                 found != projectOfFile.cend() && found.value() != p && project.projects[found.value()].component)
-                calls.references[p][found.value()] = 1;
+                calls.references[p].push_back(static_cast<std::int32_t>(found.value()));
         }
+        auto &list = calls.references[p];
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
     }
     QHash<QString, const MemberFacts *> memberOfKey;
     for (const MemberFacts &member : members)
@@ -168,13 +193,13 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
         allLines += file.lines.size();
-    QSet<QString> prefixesTaken;
+    KeyPrefixes prefixes;
 
     for (std::size_t p = 0; p < files.size() && !project.cancelled; ++p) {
         const ProjectFile &file = files[p];
         ProjectPart &part = project.projects.emplace_back();
         part.path = file.path;
-        part.keyPrefix = project.group ? KeyPrefixFor(file.path, prefixesTaken) : QString();
+        part.keyPrefix = project.group ? KeyPrefixFor(file.path, prefixes) : QString();
         part.root = project.tree.Count();
         part.startup = file.startup;
         const QString projectType = UnusedProcedures::ReadProjectType(file.lines);
