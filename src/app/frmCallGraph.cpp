@@ -1,12 +1,15 @@
 #include "app/frmCallGraph.h"
 
-#include "graph/CallGraph.h"
+#include "graph/GraphLayoutJob.h"
+#include "graph/LayeredLayout.h"
 #include "load/LoadedProject.h"
 #include "report/ReportFile.h"
 #include "widgets/FileDialogRequest.h"
 #include "widgets/PromptBox.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -19,7 +22,6 @@
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -84,7 +86,10 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     connect(cmdShallower, &QToolButton::clicked, this, [this] { SetDepth(mDepth - 1); });
     connect(cmdDeeper, &QToolButton::clicked, this, [this] { SetDepth(mDepth + 1); });
     connect(cmdSave, &QPushButton::clicked, this, &frmCallGraph::Export);
-    connect(&mLayout, &QFutureWatcherBase::finished, this, &frmCallGraph::OnLaidOut);
+    mLayout = new GraphLayoutJob(this);
+    connect(mLayout, &GraphLayoutJob::Finished, this, &frmCallGraph::OnLaidOut);
+    mBudget.setSingleShot(true);
+    connect(&mBudget, &QTimer::timeout, this, &frmCallGraph::OnBudgetPassed);
     resize(800, 500);
     Retranslate();
 }
@@ -113,12 +118,36 @@ void frmCallGraph::ShowTitle()
     QString title = tr("%1  (%2段、%3個)").arg(mProject->procedures.At(mProcedure).key).arg(mDepth).arg(mBoxIds.size());
     if (!mLayoutError.isEmpty())
         title += tr("  図を描けません: ") + mLayoutError;
+    else if (mTookTooLong)
+        title += tr("  配置に時間がかかりすぎるため、簡易な配置で表示しています");
     lblTitle->setText(title);
 }
 
 frmCallGraph::~frmCallGraph()
 {
-    mLayout.waitForFinished();
+    // The child is killed, not waited for.
+    mBudget.stop();
+    mLayout->Abandon();
+}
+
+bool frmCallGraph::LayingOut() const
+{
+    return mLayout->Running();
+}
+
+void frmCallGraph::done(int result)
+{
+    mBudget.stop();
+    mLayout->Abandon();
+    QDialog::done(result);
+}
+
+void frmCallGraph::closeEvent(QCloseEvent *event)
+{
+    // Also while not yet shown, when QDialog would not get to done().
+    mBudget.stop();
+    mLayout->Abandon();
+    QDialog::closeEvent(event);
 }
 
 void frmCallGraph::ShowGraph(const LoadedProject &project, int procedure)
@@ -132,7 +161,8 @@ void frmCallGraph::Forget()
 {
     mProject = nullptr;
     mProcedure = -1;
-    ++mGeneration;
+    mBudget.stop();
+    mLayout->Abandon();
     close();
 }
 
@@ -151,33 +181,41 @@ void frmCallGraph::Lay()
     cmdDeeper->setEnabled(mDepth < kMostDepth);
     if (!mProject || mProcedure < 0 || mProcedure >= mProject->procedures.Count())
         return;
-    const CallGraph graph = CallGraph::Build(mProject->procedures, mProject->xref.Relation(), mProcedure, mDepth);
-    mDot = graph.ToDot();
+    mGraph = CallGraph::Build(mProject->procedures, mProject->xref.Relation(), mProcedure, mDepth);
+    mDot = mGraph.ToDot();
     mBoxIds.clear();
-    for (const CallGraphBox &box : graph.Boxes())
+    for (const CallGraphBox &box : mGraph.Boxes())
         mBoxIds.append(box.id);
     mLayoutError.clear();
+    mTookTooLong = false;
     ShowTitle();
-    // Graphviz lays the boxes out on a worker; a layout asked for meanwhile replaces this one.
-    const int generation = ++mGeneration;
-    mLayout.setFuture(QtConcurrent::run([dot = mDot, generation] {
-        GraphRenderer::Result result = GraphRenderer::RenderSvg(dot);
-        return result;
-    }));
-    mLayout.setProperty("generation", generation);
+    // A layout asked for meanwhile is abandoned, not waited for.
+    mLayout->Start(mDot);
+    mBudget.start(std::max(mBudgetMs, 0));
 }
 
-void frmCallGraph::OnLaidOut()
+void frmCallGraph::OnLaidOut(const GraphRenderer::Result &result)
 {
-    if (mLayout.property("generation").toInt() != mGeneration)
-        return;
-    const GraphRenderer::Result result = mLayout.result();
+    mBudget.stop();
     if (!result.Rendered()) {
         mLayoutError = result.error;
         ShowTitle();
         return;
     }
-    mSvg = result.svg;
+    ShowPicture(result.svg);
+}
+
+void frmCallGraph::OnBudgetPassed()
+{
+    mLayout->Abandon();
+    mTookTooLong = true;
+    ShowTitle();
+    ShowPicture(LayeredLayout(mGraph).ToSvg());
+}
+
+void frmCallGraph::ShowPicture(const QByteArray &svg)
+{
+    mSvg = svg;
     mRenderer->load(mSvg);
     mPicture->resize(mRenderer->defaultSize());
     mPicture->update();

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "graph/CallGraph.h"
 #include "graph/GraphRenderer.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
+class GraphLayoutJob;
 class PromptBox;
 class QLabel;
 class QPushButton;
@@ -17,15 +19,21 @@ class QToolButton;
 struct LoadedProject;
 
 // The call graph of one procedure in a window of its own: its callers some levels up and its
-// callees as many levels down, one box a procedure, laid out left to right by Graphviz (on a worker
-// thread, so the window never waits for it). A click on a box asks for that procedure to be
-// selected in the main window; the picture can be saved as SVG, PNG or DOT.
+// callees as many levels down, one box a procedure, laid out left to right by Graphviz in a child
+// process, so that the window never waits for it: a new graph, a close or the end of the program
+// kill a layout still running. A layout that takes longer than its budget is given up for a plain
+// layout in columns by level (LayeredLayout), with a note. A click on a box asks for that
+// procedure to be selected in the main window; the picture can be saved as SVG, PNG or DOT.
 class frmCallGraph final : public QDialog {
     Q_OBJECT
 
 public:
     frmCallGraph(PromptBox &prompts, QWidget *parent = nullptr);
     ~frmCallGraph() override;
+
+    // How long Graphviz may take before the plain layout is shown instead.
+    static constexpr int kLayoutBudgetMs = 1500;
+    void SetLayoutBudget(int milliseconds) { mBudgetMs = milliseconds; }
 
     // Shows the graph of the procedure-list item of the project, which must stay until Forget.
     void ShowGraph(const LoadedProject &project, int procedure);
@@ -36,6 +44,10 @@ public:
     int Depth() const { return mDepth; }
 
     QString Dot() const { return mDot; }
+    // Whether a layout is still being waited for.
+    bool LayingOut() const;
+    // Whether the picture shown is the plain layout, Graphviz having taken too long.
+    bool TookTooLong() const { return mTookTooLong; }
     QByteArray Svg() const { return mSvg; }
     // The boxes drawn, by their element ids ("p12"), and where each is in the window's picture.
     QStringList BoxIds() const;
@@ -43,6 +55,9 @@ public:
     // Saves the picture; the file's extension (svg, png, dot) says how. Empty when written,
     // otherwise why not.
     QString SaveAs(const QString &path) const;
+
+    // A close (or Esc) gives up the layout running: nothing would show it.
+    void done(int result) override;
 
 signals:
     // The user clicked the box of a procedure-list item.
@@ -52,6 +67,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Every text of the window again, in the language installed now.
@@ -60,7 +76,9 @@ private:
     void ShowTitle();
 
     void Lay();
-    void OnLaidOut();
+    void OnLaidOut(const GraphRenderer::Result &result);
+    void OnBudgetPassed();
+    void ShowPicture(const QByteArray &svg);
     void Export();
     void Clicked(const QPointF &at);
 
@@ -68,12 +86,15 @@ private:
     const LoadedProject *mProject = nullptr;
     int mProcedure = -1;
     int mDepth;
+    CallGraph mGraph;
     QString mDot;
     QByteArray mSvg;
     QStringList mBoxIds;
     std::unique_ptr<QSvgRenderer> mRenderer;
-    QFutureWatcher<GraphRenderer::Result> mLayout;
-    int mGeneration = 0;
+    GraphLayoutJob *mLayout = nullptr;
+    QTimer mBudget;
+    int mBudgetMs = kLayoutBudgetMs;
+    bool mTookTooLong = false;
     QLabel *lblTitle = nullptr;
     QToolButton *cmdDeeper = nullptr;
     QToolButton *cmdShallower = nullptr;

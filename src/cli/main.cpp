@@ -7,7 +7,9 @@
 #include "base/Translation.h"
 #include "cli/CommandLine.h"
 #include "graph/CallGraph.h"
+#include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
+#include "graph/LayeredLayout.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectReader.h"
@@ -124,12 +126,25 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
                   QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
         return false;
     }
-    const QString dot =
-        CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth).ToDot();
+    const CallGraph graph =
+        CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth);
+    const QString dot = graph.ToDot();
     WriteUtf8(stdout, dot);
     if (command.svgFile.isEmpty())
         return true;
-    const GraphRenderer::Result picture = GraphRenderer::RenderSvg(dot);
+    // Even within the bounds on boxes and arrows a densely calling project can keep Graphviz busy
+    // for a minute, so it runs in a child given up past the budget, for the plain layout in columns.
+    // The budget is longer than the window's: a busy machine should not change a small graph's file.
+    constexpr int kLayoutBudgetMs = 3000;
+    bool tookTooLong = false;
+    GraphRenderer::Result picture = GraphLayoutJob::RenderWithin(dot, kLayoutBudgetMs, &tookTooLong);
+    if (tookTooLong) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: Graphviz took longer than %2 s; the picture is a "
+                                         "plain layout in columns by level\n")
+                              .arg(command.svgFile)
+                              .arg(kLayoutBudgetMs / 1000));
+        picture = {LayeredLayout(graph).ToSvg(), QString()};
+    }
     if (!picture.Rendered()) {
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
         return false;

@@ -3,8 +3,8 @@
 #include "analysis/CallRelation.h"
 #include "analysis/ProcedureList.h"
 
-#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -30,13 +30,14 @@ QString IdOf(int procedure)
 } // namespace
 
 CallGraph CallGraph::Build(const ProcedureList &procedures, const CallRelation &relation, int procedure, int depth,
-                           int mostBoxes)
+                           int mostBoxes, int mostArrows)
 {
     CallGraph graph;
     if (procedure < 0 || procedure >= procedures.Count() || procedure >= relation.Count())
         return graph;
     depth = std::max(depth, 0);
     mostBoxes = std::max(mostBoxes, 1);
+    mostArrows = std::max(mostArrows, 0);
 
     // Every procedure within the depth, nearest first, and every call met on the way; boxes are
     // cut only at the end, when it is known how many there are.
@@ -79,26 +80,47 @@ CallGraph CallGraph::Build(const ProcedureList &procedures, const CallRelation &
         down = step(down, walkedDown, level, false);
     }
 
-    const int kept = static_cast<int>(found.size()) <= mostBoxes ? static_cast<int>(found.size()) : mostBoxes - 1;
-    QHash<int, int> boxOf;
+    // Boxes by the order found; a call is drawn when both ends are among the boxes kept, once,
+    // in the order met.
+    std::vector<int> orderOf(count, -1);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        orderOf[static_cast<std::size_t>(found[i])] = static_cast<int>(i);
+    const auto arrowsAmong = [&](int kept) {
+        std::vector<CallGraphEdge> arrows;
+        QSet<std::pair<int, int>> met;
+        for (const auto &[caller, callee] : calls) {
+            const int from = orderOf[static_cast<std::size_t>(caller)];
+            const int to = orderOf[static_cast<std::size_t>(callee)];
+            if (from < kept && to < kept && !met.contains({from, to})) {
+                met.insert({from, to});
+                arrows.push_back({from, to});
+            }
+        }
+        return arrows;
+    };
+    const int foundCount = static_cast<int>(found.size());
+    int kept = foundCount <= mostBoxes ? foundCount : mostBoxes - 1;
+    std::vector<CallGraphEdge> arrows = arrowsAmong(kept);
+    // The box that counts what is left out takes the place of the farthest procedure when every
+    // place was taken.
+    if (kept == foundCount && kept == mostBoxes && static_cast<int>(arrows.size()) > mostArrows)
+        arrows = arrowsAmong(--kept);
     for (int i = 0; i < kept; ++i) {
         const int p = found[static_cast<std::size_t>(i)];
         const ProcedureItem &item = procedures.At(p);
-        boxOf.insert(p, i);
         graph.mBoxes.push_back({p, levelOf[static_cast<std::size_t>(p)], item.member + u'.' + item.name, IdOf(p)});
     }
-    graph.mLeftOut = static_cast<int>(found.size()) - kept;
+    graph.mLeftOut = foundCount - kept;
+    graph.mArrowsLeftOut = std::max(static_cast<int>(arrows.size()) - mostArrows, 0);
+    arrows.resize(arrows.size() - static_cast<std::size_t>(graph.mArrowsLeftOut));
+    graph.mEdges = std::move(arrows);
+    QStringList leftOut;
     if (graph.mLeftOut > 0)
-        graph.mBoxes.push_back({-1, 0, QStringLiteral("ほか %1 件").arg(graph.mLeftOut), QStringLiteral("more")});
-    QSet<std::pair<int, int>> drawn;
-    for (const auto &[caller, callee] : calls) {
-        const auto from = boxOf.constFind(caller);
-        const auto to = boxOf.constFind(callee);
-        if (from == boxOf.cend() || to == boxOf.cend() || drawn.contains({from.value(), to.value()}))
-            continue;
-        drawn.insert({from.value(), to.value()});
-        graph.mEdges.push_back({from.value(), to.value()});
-    }
+        leftOut << QStringLiteral("ほか %1 件").arg(graph.mLeftOut);
+    if (graph.mArrowsLeftOut > 0)
+        leftOut << QStringLiteral("ほか %1 本").arg(graph.mArrowsLeftOut);
+    if (!leftOut.isEmpty())
+        graph.mBoxes.push_back({-1, 0, leftOut.join(QStringLiteral("、")), QStringLiteral("more")});
     return graph;
 }
 

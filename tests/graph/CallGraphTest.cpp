@@ -1,8 +1,13 @@
-// Call graphs: the DOT text of a small project, the depth, the bound on boxes, and the picture.
+// Call graphs: the DOT text of a small project, the depth, the bounds on boxes and arrows, the
+// picture, the plain layout that stands in for Graphviz's, and the layout in a child process.
 
 #include "graph/CallGraph.h"
+#include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
+#include "graph/LayeredLayout.h"
 #include "support/TempProject.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +27,10 @@ LoadedProject LoadSmallProject(TempProject &project)
 }
 
 CallGraph GraphOf(const LoadedProject &project, const QString &key, int depth = CallGraph::kDefaultDepth,
-                  int mostBoxes = CallGraph::kMostBoxes)
+                  int mostBoxes = CallGraph::kMostBoxes, int mostArrows = CallGraph::kMostArrows)
 {
     return CallGraph::Build(project.procedures, project.xref.Relation(), project.procedures.IndexOf(key), depth,
-                            mostBoxes);
+                            mostBoxes, mostArrows);
 }
 
 QStringList Labels(const CallGraph &graph)
@@ -145,4 +150,152 @@ TEST(CallGraph, EscapesLabelsForDot)
     const GraphRenderer::Result picture = GraphRenderer::RenderSvg(GraphOf(loaded, "modA.集計").ToDot());
     ASSERT_TRUE(picture.Rendered());
     EXPECT_TRUE(picture.svg.contains(">modA.集計</text>"));
+}
+
+namespace {
+
+// A module of n procedures each calling every other one: n·(n−1) calls, all within two levels.
+LoadedProject LoadClique(TempProject &project, int n)
+{
+    QString module = "Attribute VB_Name = \"modA\"\n";
+    for (int i = 0; i < n; ++i) {
+        module += QStringLiteral("Sub P%1()\n").arg(i, 3, 10, QChar('0'));
+        for (int j = 0; j < n; ++j) {
+            if (j != i)
+                module += QStringLiteral("    Call P%1\n").arg(j, 3, 10, QChar('0'));
+        }
+        module += "End Sub\n";
+    }
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("modA.bas", module);
+    return project.Load("p.vbp");
+}
+
+} // namespace
+
+TEST(CallGraph, KeepsTheNearestArrowsAndCountsTheRestInTheDashedBox)
+{
+    const struct {
+        int procedures;
+        int depth;
+        int mostBoxes;
+        int mostArrows;
+        std::size_t boxes; // the dashed one included
+        int arrowsLeftOut;
+        QString dashed; // empty: no dashed box
+    } cases[] = {
+        // 380 arrows: all drawn, no dashed box, as before there was a bound on arrows.
+        {20, 2, CallGraph::kMostBoxes, CallGraph::kMostArrows, 20, 0, ""},
+        {21, 2, CallGraph::kMostBoxes, CallGraph::kMostArrows, 22, 20, "ほか 20 本"},
+        {50, 2, CallGraph::kMostBoxes, CallGraph::kMostArrows, 51, 2450 - 400, "ほか 2050 本"},
+        {100, 2, CallGraph::kMostBoxes, CallGraph::kMostArrows, 101, 9900 - 400, "ほか 9500 本"},
+        // Boxes and arrows both left out: 19 procedures kept, 19·18 arrows among them.
+        {30, 2, 20, 100, 20, 342 - 100, "ほか 11 件、ほか 242 本"},
+        // Every place taken by a procedure: the farthest gives its place to the dashed box.
+        {20, 2, 20, 100, 20, 342 - 100, "ほか 1 件、ほか 242 本"},
+        // One level: only the calls to and from the graph's procedure are met.
+        {100, 1, CallGraph::kMostBoxes, CallGraph::kMostArrows, 100, 0, ""},
+    };
+    for (const auto &c : cases) {
+        TempProject project;
+        const LoadedProject loaded = LoadClique(project, c.procedures);
+        const CallGraph graph = GraphOf(loaded, "modA.P000", c.depth, c.mostBoxes, c.mostArrows);
+        const std::string name = std::to_string(c.procedures) + " procedures, " + std::to_string(c.mostBoxes) +
+                                 " boxes, " + std::to_string(c.mostArrows) + " arrows";
+        ASSERT_EQ(graph.Boxes().size(), c.boxes) << name;
+        EXPECT_EQ(graph.ArrowsLeftOut(), c.arrowsLeftOut) << name;
+        const int drawnBoxes = static_cast<int>(c.boxes) - (c.dashed.isEmpty() ? 0 : 1);
+        EXPECT_EQ(graph.Edges().size(),
+                  static_cast<std::size_t>(std::min(drawnBoxes * (drawnBoxes - 1) - c.arrowsLeftOut,
+                                                    c.depth == 1 ? 2 * (drawnBoxes - 1) : c.mostArrows)))
+            << name;
+        const QString dot = graph.ToDot();
+        EXPECT_EQ(dot.count(" -> "), static_cast<qsizetype>(graph.Edges().size())) << name;
+        if (c.dashed.isEmpty()) {
+            EXPECT_GE(graph.Boxes().back().procedure, 0) << name;
+            EXPECT_FALSE(dot.contains("dashed")) << name;
+            continue;
+        }
+        EXPECT_EQ(graph.Boxes().back().procedure, -1) << name;
+        EXPECT_EQ(graph.Boxes().back().label, c.dashed) << name;
+        EXPECT_TRUE(dot.contains("  more [id=\"more\", label=\"" + c.dashed + "\", style=dashed];\n")) << name;
+        // The nearest arrows are the ones kept: every call to or from the graph's procedure.
+        int touching = 0;
+        for (const CallGraphEdge &edge : graph.Edges())
+            touching += edge.caller == 0 || edge.callee == 0;
+        EXPECT_EQ(touching, 2 * (drawnBoxes - 1)) << name;
+    }
+}
+
+TEST(CallGraph, PlainLayoutPutsCallersLeftAndCalleesRightInColumns)
+{
+    // Form_Load → Init → LoadAll ⇄ Calc, from Init; and a clique whose boxes and arrows are cut, so
+    // that there is a dashed box, arrows within one column and arrows back to the left.
+    TempProject small;
+    TempProject dense;
+    const LoadedProject smallProject = LoadSmallProject(small);
+    const LoadedProject denseProject = LoadClique(dense, 12);
+    const CallGraph graphs[] = {GraphOf(smallProject, "modMain.Init"), GraphOf(denseProject, "modA.P000", 2, 8, 30)};
+    for (const CallGraph &graph : graphs) {
+        const LayeredLayout layout(graph);
+        const std::vector<CallGraphBox> &boxes = graph.Boxes();
+        ASSERT_EQ(layout.Boxes().size(), boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const QRectF &box = layout.Boxes()[i];
+            EXPECT_TRUE(QRectF(QPointF(0, 0), layout.Size()).contains(box)) << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const QRectF &other = layout.Boxes()[j];
+                EXPECT_FALSE(box.intersects(other)) << i << " " << j;
+                // A lower level wholly to the left, the same level in one column.
+                if (boxes[j].level < boxes[i].level) {
+                    EXPECT_LT(other.right(), box.left()) << i << " " << j;
+                } else if (boxes[j].level == boxes[i].level) {
+                    EXPECT_LT(std::abs(other.center().x() - box.center().x()), 0.01) << i << " " << j;
+                }
+            }
+        }
+        // One group a box, as Graphviz names them, with its label; one a drawn arrow.
+        const QString svg = QString::fromUtf8(LayeredLayout(graph).ToSvg());
+        EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(100).toStdString();
+        for (const CallGraphBox &box : boxes) {
+            EXPECT_TRUE(svg.contains("<g id=\"" + box.id + "\" class=\"node\">")) << box.id.toStdString();
+            EXPECT_TRUE(svg.contains(">" + box.label + "</text>")) << box.label.toStdString();
+        }
+        EXPECT_EQ(svg.count("class=\"edge\""), static_cast<qsizetype>(graph.Edges().size()));
+        EXPECT_EQ(svg.contains("stroke-dasharray"), graph.LeftOut() + graph.ArrowsLeftOut() > 0);
+        // No coordinate is ever out of the numbers.
+        EXPECT_FALSE(svg.contains(QRegularExpression("nan|inf", QRegularExpression::CaseInsensitiveOption)));
+    }
+    EXPECT_EQ(graphs[1].Boxes().back().label, "ほか 5 件、ほか 12 本");
+    // An empty graph still makes a picture.
+    EXPECT_TRUE(LayeredLayout(CallGraph()).ToSvg().contains("</svg>"));
+}
+
+TEST(CallGraph, LaysOutInAChildThatIsGivenUpPastItsBudget)
+{
+    TempProject project;
+    const LoadedProject loaded = LoadSmallProject(project);
+    const QString dot = GraphOf(loaded, "modMain.Init").ToDot();
+    bool tookTooLong = true;
+    const GraphRenderer::Result inChild = GraphLayoutJob::RenderWithin(dot, 60000, &tookTooLong);
+    if (!GraphRenderer::IsAvailable()) {
+        EXPECT_FALSE(inChild.Rendered());
+        GTEST_SKIP() << "built without Graphviz";
+    }
+    EXPECT_FALSE(tookTooLong);
+    ASSERT_TRUE(inChild.Rendered()) << inChild.error.toStdString();
+    // The same picture as laid out here.
+    EXPECT_EQ(inChild.svg, GraphRenderer::RenderSvg(dot).svg);
+
+    // What Graphviz says about a broken graph comes back from the child.
+    const GraphRenderer::Result broken = GraphLayoutJob::RenderWithin("digraph { a -> ", 60000, &tookTooLong);
+    EXPECT_FALSE(tookTooLong);
+    EXPECT_FALSE(broken.Rendered());
+    EXPECT_TRUE(broken.error.contains("could not be read")) << broken.error.toStdString();
+
+    // No time at all: given up, nothing drawn.
+    const GraphRenderer::Result late = GraphLayoutJob::RenderWithin(dot, 0, &tookTooLong);
+    EXPECT_TRUE(tookTooLong);
+    EXPECT_FALSE(late.Rendered());
+    EXPECT_TRUE(late.svg.isEmpty());
 }
