@@ -13,7 +13,9 @@ class MemberPathResolver final {
 public:
     explicit MemberPathResolver(QString projectFolder);
 
-    // Returns the best path found; it may not exist.
+    // Returns the best path found, plain ("/" between pieces, no "." or ".."; climbing above the
+    // root stays at the root); it may not exist. Made in one pass over the written path, whatever
+    // its number of pieces.
     QString Resolve(const QString &writtenPath);
 
 private:

@@ -20,8 +20,9 @@ public:
     // folder) into a path on this machine. Files come from Windows, so when a component does not
     // exist in the written letter case, a case-insensitive match in that folder is taken. Where
     // paths have drive letters, an absolute path is taken as written, and one that starts with "\"
-    // lies on the project's drive. Returns the best path found; it may not exist. A load resolves
-    // all its members with one MemberPathResolver, which lists each folder once.
+    // lies on the project's drive. Returns the best path found, plain and never above the root; it
+    // may not exist. A load resolves all its members with one MemberPathResolver, which lists each
+    // folder once.
     static QString ResolveMemberPath(const QString &projectFolder, const QString &writtenPath);
     // True for "C:\..." and "\\server\..." paths, which name a file only on Windows.
     static bool IsWindowsAbsolute(const QString &writtenPath);

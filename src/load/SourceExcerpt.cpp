@@ -12,6 +12,28 @@ namespace {
 // Notes in the language of the program's texts (the source pane's, and the command line's).
 const char *const kChanged = QT_TRANSLATE_NOOP("SourceExcerpt", "読込後に変更されています");
 const char *const kMissing = QT_TRANSLATE_NOOP("SourceExcerpt", "ファイルがありません");
+const char *const kNotRegular = QT_TRANSLATE_NOOP("SourceExcerpt", "通常のファイルではありません");
+const char *const kTooLarge = QT_TRANSLATE_NOOP("SourceExcerpt", "大きすぎます (%1 バイト)");
+const char *const kUnreadable = QT_TRANSLATE_NOOP("SourceExcerpt", "ファイルを開けません (%1)");
+
+// Why a member file read again is not shown: it may have become anything since the load.
+QString WhyNotRead(const RegularFile &read)
+{
+    switch (read.status) {
+    case RegularFile::Status::Read:
+        break;
+    case RegularFile::Status::Missing:
+        return QCoreApplication::translate("SourceExcerpt", kMissing);
+    case RegularFile::Status::Folder:
+    case RegularFile::Status::NotRegular:
+        return QCoreApplication::translate("SourceExcerpt", kNotRegular);
+    case RegularFile::Status::TooLarge:
+        return QCoreApplication::translate("SourceExcerpt", kTooLarge).arg(read.size);
+    case RegularFile::Status::Unreadable:
+        return QCoreApplication::translate("SourceExcerpt", kUnreadable).arg(read.reason);
+    }
+    return QString();
+}
 
 // The word that ends the procedure a declaration text starts ("SUB" for "Private Sub Main"), or
 // empty for a declaration that is no procedure.
@@ -56,7 +78,7 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
 
     const RegularFile read = RegularFile::Read(file->path);
     if (!read.IsRead()) {
-        excerpt.note = QCoreApplication::translate("SourceExcerpt", kMissing);
+        excerpt.note = WhyNotRead(read);
         return excerpt;
     }
     if (file->ChangedSince())

@@ -18,7 +18,9 @@ struct SourceExcerpt {
     QStringList lines;
     int firstLine = 1;  // the number of lines.first()
     int markedLine = 0; // the declaration's line; 0 for a member
-    // "読込後に変更されています" or "ファイルがありません"; empty when the file is as loaded.
+    // "読込後に変更されています", or why the file cannot be read now ("ファイルがありません",
+    // "通常のファイルではありません", "大きすぎます (N バイト)", "ファイルを開けません (reason)");
+    // empty when the file is as loaded.
     QString note;
 
     // Empty (no path) for a node that was not read from a member file (the project, a folder,

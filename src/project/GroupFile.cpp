@@ -17,7 +17,7 @@ bool GroupFile::Read(const QString &path, const QString &givenPath, const QStrin
                      std::vector<Entry> &entries, ProblemList &problems)
 {
     QStringList lines;
-    if (!ProjectReader::ReadProjectFile(path, givenPath, encoding, lines, problems))
+    if (!ProjectReader::ReadProjectFile(path, givenPath, encoding, lines, problems, ProjectReader::FileKind::Group))
         return false;
     int first = 0;
     while (first < lines.size() && TrimSpaces(lines.at(first)).isEmpty())

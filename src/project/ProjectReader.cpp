@@ -182,9 +182,12 @@ bool SplitLine(const QString &line, QString &name, QString &value)
     if (equals < 0)
         return false;
     name = line.left(equals).toUpper();
-    value = line.mid(equals + 1);
-    value.remove(u'"');
-    value = TrimSpaces(value).toString();
+    // One copy of the value as a rule: a line may be tens of megabytes long.
+    value = TrimSpaces(QStringView(line).sliced(equals + 1)).toString();
+    if (value.contains(u'"')) {
+        value.remove(u'"');
+        value = TrimSpaces(value).toString();
+    }
     return true;
 }
 
@@ -228,8 +231,9 @@ void Reader::AddReference(const QString &value, int lineNumber)
         const QString key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
         AddNode(mReference, key, key, ImageKey::Reference, lineNumber);
     } else {
-        AddProblem(lineNumber,
-                   QCoreApplication::translate("ProjectReader", "参照設定の形式が正しくありません: %1").arg(value));
+        AddProblem(
+            lineNumber,
+            QCoreApplication::translate("ProjectReader", "参照設定の形式が正しくありません: %1").arg(Excerpt(value)));
     }
 }
 
@@ -244,8 +248,8 @@ void Reader::AddControl(const QString &value, int lineNumber)
     else if (IsProjectReference(value))
         key = TrimSpaces(PathTools::GetFileName(value.mid(3))).toString();
     if (key.isEmpty()) {
-        AddProblem(lineNumber,
-                   QCoreApplication::translate("ProjectReader", "コントロールの形式が正しくありません: %1").arg(value));
+        AddProblem(lineNumber, QCoreApplication::translate("ProjectReader", "コントロールの形式が正しくありません: %1")
+                                   .arg(Excerpt(value)));
         return;
     }
     AddNode(mObject, key, key, ImageKey::Object, lineNumber);
@@ -288,8 +292,8 @@ void Reader::AddMember(const QString &kind, const QString &value, int lineNumber
     QString path = value;
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0) {
-        name = TrimSpaces(value.left(semicolon)).toString();
-        path = TrimSpaces(value.mid(semicolon + 1)).toString();
+        name = TrimSpaces(QStringView(value).first(semicolon)).toString();
+        path = TrimSpaces(QStringView(value).sliced(semicolon + 1)).toString();
     }
     if (path.isEmpty()) {
         AddProblem(lineNumber,
@@ -378,13 +382,21 @@ QString ProjectReader::CheckProjectPath(const QString &path)
 {
     if (path.isEmpty())
         return QCoreApplication::translate("ProjectReader", "プロジェクトファイルが指定されていません");
+    // A path from a group file may be of any length: the problem quotes its start.
+    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
     const QFileInfo info(path);
+    if (!info.exists())
+        return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがありません: %1").arg(quoted);
+    if (info.isDir())
+        return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがフォルダーです: %1").arg(quoted);
     if (!info.isFile())
-        return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがありません: %1")
-            .arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate(
+                   "ProjectReader",
+                   "プロジェクトファイルが通常のファイルではありません (デバイスやパイプは読みません): %1")
+            .arg(quoted);
     if (PathTools::GetExtension(path).compare(QLatin1String("vbp"), Qt::CaseInsensitive) != 0)
         return QCoreApplication::translate("ProjectReader", "VBプロジェクトファイル(*.vbp)ではありません: %1")
-            .arg(QDir::toNativeSeparators(path));
+            .arg(quoted);
     return QString();
 }
 
@@ -410,8 +422,9 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
 }
 
 bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
-                                    QStringList &lines, ProblemList &problems)
+                                    QStringList &lines, ProblemList &problems, FileKind kind)
 {
+    const bool group = kind == FileKind::Group;
     const RegularFile file = RegularFile::Read(path);
     if (!file.IsRead()) {
         const QString why =
@@ -420,14 +433,19 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
                 : file.reason;
         problems.append(
             {givenPath, 0,
-             QCoreApplication::translate("ProjectReader", "プロジェクトファイルを開けません: %1").arg(why)});
+             (group ? QCoreApplication::translate("ProjectReader", "プロジェクトグループファイルを開けません: %1")
+                    : QCoreApplication::translate("ProjectReader", "プロジェクトファイルを開けません: %1"))
+                 .arg(why)});
         return false;
     }
     const TextCodec::Content content = TextCodec::Sniff(file.bytes);
     if (content == TextCodec::Content::Binary) {
-        problems.append({givenPath, 0,
-                         QCoreApplication::translate("ProjectReader",
-                                                     "VBプロジェクトファイルではありません (テキストではありません)")});
+        problems.append(
+            {givenPath, 0,
+             group ? QCoreApplication::translate(
+                         "ProjectReader", "VBプロジェクトグループファイルではありません (テキストではありません)")
+                   : QCoreApplication::translate("ProjectReader",
+                                                 "VBプロジェクトファイルではありません (テキストではありません)")});
         return false;
     }
     bool invalidBytes = false;

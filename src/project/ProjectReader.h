@@ -74,10 +74,13 @@ public:
     // another extension than "vbp" (any letter case).
     static QString CheckProjectPath(const QString &path);
 
-    // Reads and decodes the project file at path. False, with a problem naming givenPath, when it
-    // cannot be read or is no text.
+    // What ReadProjectFile reads, for the words of its problems.
+    enum class FileKind { Project, Group };
+
+    // Reads and decodes the project file (or group file) at path. False, with a problem naming
+    // givenPath, when it cannot be read or is no text.
     static bool ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
-                                QStringList &lines, ProblemList &problems);
+                                QStringList &lines, ProblemList &problems, FileKind kind = FileKind::Project);
     // The same, taking the lines from reuse when it read that file in that encoding, and recording
     // them in record; either may be null.
     static bool ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,

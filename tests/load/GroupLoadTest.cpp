@@ -1,11 +1,14 @@
 // Loading a project group: its projects in order, keys unique across the group, calls across
 // projects only where a reference and the callee's project allow them.
 
+#include "base/PathTools.h"
 #include "load/ProjectLoad.h"
 #include "support/SampleGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -116,6 +119,8 @@ TEST(GroupLoad, AGroupThatCannotBeReadLoadsNothingAndSaysWhy)
         {"no VBGROUP line", "Project=A.vbp\r\n", "VBGROUP"},
         {"every project missing", "VBGROUP 5.0\r\nProject=A.vbp\r\n", "A.vbp"},
         {"binary", QByteArray("VBGROUP\0\0\0\0\0\0", 13), "テキストではありません"},
+        {"a NUL in it", QByteArray("VBGROUP 5.0\r\nProject=A.vbp\0\r\n", 29),
+         "VBプロジェクトグループファイルではありません (テキストではありません)"},
     };
     for (const auto &c : cases) {
         folder.WriteBytes("Bad.vbg", c.bytes);
@@ -188,4 +193,51 @@ TEST(GroupLoad, ALoadCanTakeTheFilesAnEarlierLoadReadInsteadOfTheDisk)
     const LoadedProject otherEncoding = folder.Load(group, reuse);
     EXPECT_NE(FormatProcedureLines(otherEncoding.procedures), before);
     EXPECT_TRUE(FormatProcedureLines(otherEncoding.procedures).contains("Changed"));
+}
+
+TEST(GroupLoad, EachProjectLineThatNamesNoProjectFileSaysWhatItNames)
+{
+    TempProject folder;
+    folder.Write("App.vbp", "Type=Exe\nName=\"App\"\n");
+    QDir(folder.Folder()).mkdir("Folder.vbp");
+    const QString megabyte(1 << 20, u'd');
+    const QString climbs = QStringLiteral("..\\").repeated(350000);
+    const QString root = QDir::toNativeSeparators(PathTools::DriveOf(folder.Folder()) + u'/');
+    const struct {
+        QString written;
+        const char *says;
+        QString endsWith;
+    } cases[] = {
+        {"App.vbp", "", ""},
+        {"Gone.vbp", "プロジェクトファイルがありません", "Gone.vbp"},
+        {megabyte + ".vbp", "プロジェクトファイルがありません", "d…"},
+        {climbs + "Gone.vbp", "プロジェクトファイルがありません", ": " + root + "Gone.vbp"},
+        {"Folder.vbp", "プロジェクトファイルがフォルダーです", "Folder.vbp"},
+#ifdef Q_OS_UNIX
+        {"/dev/null", "プロジェクトファイルが通常のファイルではありません", ": /dev/null"},
+        {climbs + "dev\\null", "プロジェクトファイルが通常のファイルではありません", ": /dev/null"},
+#endif
+    };
+    QString lines = "VBGROUP 5.0\n";
+    for (const auto &c : cases)
+        lines += "Project=" + c.written + "\n";
+    folder.Write("Group.vbg", lines);
+    const LoadedProject group = folder.Load("Group.vbg");
+    ASSERT_TRUE(group.loaded);
+    QHash<int, QString> byLine;
+    for (const Problem &problem : group.problems) {
+        EXPECT_LT(problem.ToString().size(), folder.Path("Group.vbg").size() + 200)
+            << problem.ToString().left(300).toStdString();
+        byLine.insert(problem.line, problem.message);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QString message = byLine.value(int(i) + 2);
+        if (*c.says == '\0') {
+            EXPECT_TRUE(message.isEmpty()) << i << ": " << message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << i << ": " << message.left(300).toStdString();
+        EXPECT_TRUE(message.endsWith(c.endsWith)) << i << ": " << message.left(300).toStdString();
+    }
 }

@@ -1,11 +1,18 @@
 #include "load/SourceExcerpt.h"
+#include "base/RegularFile.h"
 #include "load/ProjectLoad.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -98,4 +105,48 @@ TEST(SourceExcerpt, AFileChangedOrGoneSinceTheLoadIsSaidSo)
     EXPECT_EQ(gone.note, QStringLiteral("ファイルがありません"));
     EXPECT_TRUE(gone.lines.isEmpty());
     EXPECT_EQ(gone.path, project.Path("modA.bas"));
+}
+
+TEST(SourceExcerpt, AFileThatBecameSomethingElseSinceTheLoadSaysWhat)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "FIFOs and device files are Unix's";
+#else
+    // Each stands where the member file was when the project was loaded; none of them is read.
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> replace;
+        QString note;
+    } cases[] = {
+        {"gone", [](const QString &path) { return QFile::remove(path); }, "ファイルがありません"},
+        {"a FIFO",
+         [](const QString &path) {
+             return QFile::remove(path) && mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         },
+         "通常のファイルではありません"},
+        {"a device", [](const QString &path) { return QFile::remove(path) && QFile::link("/dev/zero", path); },
+         "通常のファイルではありません"},
+        {"a folder", [](const QString &path) { return QFile::remove(path) && QDir().mkdir(path); },
+         "通常のファイルではありません"},
+        {"grown past the bound",
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite) && file.resize(RegularFile::kMostBytes + 1);
+         },
+         QStringLiteral("大きすぎます (%1 バイト)").arg(RegularFile::kMostBytes + 1)},
+    };
+    for (const auto &c : cases) {
+        TempProject project;
+        project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+        project.Write("modA.bas", QString::fromUtf8(kModule));
+        const LoadedProject loaded = project.Load("p.vbp");
+        ASSERT_TRUE(c.replace(project.Path("modA.bas"))) << c.what;
+        for (const char16_t *key : {u"modA", u"modA.Main"}) {
+            const SourceExcerpt excerpt = SourceExcerpt::Of(loaded, loaded.tree.Find(key));
+            EXPECT_EQ(excerpt.note, c.note) << c.what;
+            EXPECT_TRUE(excerpt.lines.isEmpty()) << c.what;
+            EXPECT_EQ(excerpt.path, project.Path("modA.bas")) << c.what;
+        }
+    }
+#endif
 }

@@ -3,6 +3,7 @@
 
 #include "base/MemberPathResolver.h"
 #include "base/PathTools.h"
+#include "base/Platform.h"
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
 #include "project/ProjectReader.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
@@ -333,7 +335,7 @@ TEST(HostileInput, MemberPathsOfManyPiecesResolveAsTheyRead)
         QString expected;
     } cases[] = {
         // Climbing far above the root lands at the root, as the file system reads it.
-        {climbs + "x.bas", QDir::cleanPath(folder + "/" + QString(climbs).replace('\\', '/') + "x.bas")},
+        {climbs + "x.bas", PathTools::DriveOf(folder) + "/x.bas"},
         {downAndUp + "SUB\\real.BAS", folder + "/sub/Real.bas"},
         {"SUB\\REAL.bas", folder + "/sub/Real.bas"},
         {"sub\\.\\.\\real.bas", folder + "/sub/Real.bas"},
@@ -464,5 +466,54 @@ TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
         const Problem &problem = loaded.problems[qsizetype(i)];
         EXPECT_EQ(problem.line, int(i) + 1);
         EXPECT_TRUE(problem.message.contains(cases[i].reason)) << problem.ToString().toStdString();
+    }
+}
+
+TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteTheirStartOnly)
+{
+    TempProject project;
+    project.Write("a.bas", "Sub A()\nEnd Sub\n");
+    const QString megabyte(1 << 20, u'd');
+    const QString climbs = QStringLiteral("..\\").repeated(350000);
+    const QString root = QDir::toNativeSeparators(PathTools::DriveOf(project.Folder()) + u'/');
+    const struct {
+        QString line;
+        const char *says;
+        QString endsWith; // empty: the quote is cut, so it ends with "…"
+    } cases[] = {
+        {"Reference=" + megabyte, "参照設定の形式が正しくありません", ""},
+        {"Object=" + megabyte, "コントロールの形式が正しくありません", ""},
+        {"Module=m1; " + megabyte + "\\x.bas", "メンバーファイルを開けません", ""},
+        {"Module=m2; " + climbs + "gone.bas", "メンバーファイルを開けません", ": " + root + "gone.bas"},
+        {"Module=m3; " + climbs, "メンバーファイルがフォルダーです", ": " + root},
+        {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス", ""},
+        {QStringLiteral("Module=m5; nul") + QChar(u'\0') + megabyte, "NUL", ""},
+        {"Module=" + megabyte + "; a.bas", "", ""},
+        {"Module=" + megabyte + "; a.bas", "キーが重複しています", ""},
+    };
+    QString lines;
+    for (const auto &c : cases)
+        lines += c.line + "\r\n";
+    // A NUL byte makes a file binary unless a byte-order mark says what it is.
+    project.WriteBytes("p.vbp", "\xEF\xBB\xBF" + lines.toUtf8());
+    const LoadedProject loaded = project.Load("p.vbp");
+    ASSERT_TRUE(loaded.loaded);
+    QHash<int, QString> byLine;
+    for (const Problem &problem : loaded.problems) {
+        // The whole record stays a line one can read: its file, its number and some 80 characters.
+        EXPECT_LT(problem.ToString().size(), project.Path("p.vbp").size() + 200)
+            << problem.ToString().left(300).toStdString();
+        byLine.insert(problem.line, problem.message);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QString message = byLine.value(int(i) + 1);
+        if (*c.says == '\0') {
+            EXPECT_TRUE(message.isEmpty()) << i << ": " << message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << i << ": " << message.left(300).toStdString();
+        const QString end = c.endsWith.isEmpty() ? QStringLiteral("d…") : c.endsWith;
+        EXPECT_TRUE(message.endsWith(end)) << i << ": " << message.left(300).toStdString();
     }
 }
