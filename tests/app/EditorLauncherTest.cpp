@@ -1,5 +1,5 @@
 // The editor command: split as a shell splits it, %f and %l filled in per argument, started without
-// a shell, so that any path arrives as one argument.
+// a shell, so that any path arrives as one argument; a command that cannot be split is refused.
 
 #include "app/EditorLauncher.h"
 
@@ -20,9 +20,38 @@ private slots:
         QTest::newRow("code") << "code -g %f:%l" << QStringList{"code", "-g", file + ":42"};
         QTest::newRow("gvim") << "gvim +%l %f" << QStringList{"gvim", "+42", file};
         QTest::newRow("quoted program") << "\"/opt/my editor/ed\" %f" << QStringList{"/opt/my editor/ed", file};
-        QTest::newRow("no placeholders") << "kate" << QStringList{"kate"};
         QTest::newRow("a lone percent") << "ed 100% %f" << QStringList{"ed", "100%", file};
         QTest::newRow("empty") << "   " << QStringList{};
+        // Without %f the file is the last argument.
+        QTest::newRow("no placeholders") << "kate" << QStringList{"kate", file};
+        QTest::newRow("only the line") << "gedit +%l" << QStringList{"gedit", "+42", file};
+        // %% is one "%", and is no %f or %l for what follows it.
+        QTest::newRow("percent percent") << "ed --x=100%% %f" << QStringList{"ed", "--x=100%", file};
+        QTest::newRow("percent percent f") << "ed %%f %%l" << QStringList{"ed", "%f", "%l", file};
+        QTest::newRow("three percents") << "ed %%%f" << QStringList{"ed", "%" + file};
+        // Single quotes: every character itself, %f still filled in.
+        QTest::newRow("single-quoted file") << "ed '%f'" << QStringList{"ed", file};
+        QTest::newRow("single quotes keep all")
+            << "ed '\\ \"$HOME\" `x` %%'" << QStringList{"ed", "\\ \"$HOME\" `x` %", file};
+        // Double quotes: a backslash escapes only " \ $ and a backquote.
+        QTest::newRow("double quotes") << "ed \"a \\\" \\\\ \\$ \\` \\n 'b'\" %f"
+                                       << QStringList{"ed", "a \" \\ $ ` \\n 'b'", file};
+        QTest::newRow("Windows path in double quotes")
+            << "\"C:\\Program Files\\Ed\\ed.exe\" %f" << QStringList{"C:\\Program Files\\Ed\\ed.exe", file};
+        // Outside quotes a backslash makes the next character an ordinary one; at the end it stays.
+        QTest::newRow("escaped blank") << "/opt/my\\ editor/ed %f" << QStringList{"/opt/my editor/ed", file};
+        QTest::newRow("escaped quotes") << "ed \\'a\\\" %f" << QStringList{"ed", "'a\"", file};
+        QTest::newRow("trailing backslash") << "ed %f \\" << QStringList{"ed", file, "\\"};
+        // Pieces next to each other make one argument; empty quotes make an empty one.
+        QTest::newRow("joined pieces") << "ed --file='%f'\":\"%l" << QStringList{"ed", "--file=" + file + ":42"};
+        QTest::newRow("empty argument") << "ed '' \"\" %f" << QStringList{"ed", "", "", file};
+        QTest::newRow("tabs and runs of blanks") << "\ted  \t %f " << QStringList{"ed", file};
+        // Nothing of a shell but its quoting.
+        QTest::newRow("no shell syntax") << "ed $HOME ~ *.bas ; rm # x"
+                                         << QStringList{"ed", "$HOME", "~", "*.bas", ";", "rm", "#", "x", file};
+        // A quote left open gives nothing to start.
+        QTest::newRow("unclosed single") << "ed '%f" << QStringList{};
+        QTest::newRow("unclosed double") << "ed \"%f" << QStringList{};
     }
 
     void argumentsAreFilledInAfterSplitting()
@@ -30,6 +59,38 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, arguments);
         QCOMPARE(EditorLauncher::Arguments(command, QStringLiteral("/p/my dir/a;b'c\"d 日本%l.bas"), 42), arguments);
+    }
+
+    void anUnclosedQuoteIsRefusedWithWhereItOpens_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("single") << "ed '%f"
+                                << "引用符 ' が閉じていません (4 文字目)";
+        QTest::newRow("double") << "\"/opt/ed %f"
+                                << "引用符 \" が閉じていません (1 文字目)";
+        // The quote inside the other kind is a character; the one left open is the last.
+        QTest::newRow("inside the other") << "ed \"it's\" 'a\"b"
+                                          << "引用符 ' が閉じていません (11 文字目)";
+        QTest::newRow("escaped closing") << "ed \"a\\\""
+                                         << "引用符 \" が閉じていません (4 文字目)";
+        QTest::newRow("closed") << "ed 'a' \"b\" \\'"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void anUnclosedQuoteIsRefusedWithWhereItOpens()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, problem);
+        QCOMPARE(EditorLauncher::CheckCommand(command), problem);
+        if (!problem.isEmpty()) {
+            // Kept in the settings from before, it is said instead of started.
+            const QString failure = EditorLauncher::Open(command, QStringLiteral("/p/a.bas"), 1);
+            QVERIFY(failure.contains(problem));
+            QVERIFY(failure.contains(command));
+        }
     }
 
     void theEditorGetsEachPathAsOneArgument()
