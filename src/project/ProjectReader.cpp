@@ -128,7 +128,7 @@ private:
     void HandleLine(const QString &line, int lineNumber);
     void AddReference(const QString &value, int lineNumber);
     void AddControl(const QString &value, int lineNumber);
-    void AddMember(const QString &kind, const QString &value, int lineNumber);
+    void AddMember(const QString &kind, QString value, int lineNumber);
     void AddNode(NodeIndex parent, const QString &key, const QString &text, ImageKey image, int lineNumber);
     // The member file at resolved, read once per load however often it is listed.
     std::shared_ptr<const SourceFile> ReadShared(const QString &resolved);
@@ -203,7 +203,7 @@ void Reader::HandleLine(const QString &line, int lineNumber)
     else if (name == QLatin1String("OBJECT"))
         AddControl(value, lineNumber);
     else if (IsMemberKind(name))
-        AddMember(name, value, lineNumber);
+        AddMember(name, std::move(value), lineNumber);
     else if (const QString text = FormatProjectProperty(name, value); !text.isEmpty())
         AddNode(mInfo, name, text, ImageKey::InfoItem, lineNumber);
 }
@@ -286,15 +286,15 @@ std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
     return source;
 }
 
-void Reader::AddMember(const QString &kind, const QString &value, int lineNumber)
+void Reader::AddMember(const QString &kind, QString value, int lineNumber)
 {
     QString name;
-    QString path = value;
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0) {
         name = TrimSpaces(QStringView(value).first(semicolon)).toString();
-        path = TrimSpaces(QStringView(value).sliced(semicolon + 1)).toString();
+        value = TrimSpaces(QStringView(value).sliced(semicolon + 1)).toString(); // the line's copy goes
     }
+    const QString path = std::move(value);
     if (path.isEmpty()) {
         AddProblem(lineNumber,
                    QCoreApplication::translate("ProjectReader", "メンバーファイルの指定がありません: %1").arg(kind));
