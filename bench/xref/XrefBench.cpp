@@ -95,13 +95,13 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     // would have made it anyway, so only without trees it is part of what the cross reference adds.
     // The relation is read before the pass, as the load reads it, and serves the trees too.
     part.Restart();
-    CallRelation relation = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr, {}},
-                                      options.switches.Mode());
-    project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
+    ReadCallsResult calls = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr, {}});
+    project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members,
                                          UnusedProcedures::ReadProjectType(lines));
     parts.build = Times::Of(part);
     ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
     target.relation = &project.xref.Relation();
+    target.textIndex = calls.textIndex.get();
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}});
     project.tree.SetAllChecked(true);
     project.tree.ClearNodeTags();

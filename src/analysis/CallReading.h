@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <span>
 
+class CallIndex;
 class ProcedureList;
 class ProjectTree;
 
@@ -25,11 +27,18 @@ struct CallReadingInput {
     std::span<const QString> projectNames;
 };
 
-// Reads every body once and says who calls whom. treeMode: which trees will be grown from the
-// relation (the text reading works out only their links).
-CallRelation ReadCalls(CallReading reading, const CallReadingInput &input, ViewSwitches::TreeMode treeMode);
+// The calls of one load, read one way: the relation, and for the text rule the index of names its
+// call and caller trees are grown with, procedure by procedure as their nodes are first expanded.
+// The index reads the tree's bodies: keep it, and them, while the trees grow.
+struct ReadCallsResult {
+    CallRelation relation;
+    std::unique_ptr<CallIndex> textIndex; // null for the code reading
+};
 
-// The reading by the text rule: Q calls P when Q's body holds P's key, or holds P's name (what
-// follows the key's first ".") while Q's name differs from P's and either both are in one member
-// or P is not private. The call tree wants a blank before a bare name; the caller tree does not.
-CallRelation ReadCallsAsText(const CallReadingInput &input, ViewSwitches::TreeMode treeMode);
+// Reads every body once and says who calls whom.
+ReadCallsResult ReadCalls(CallReading reading, const CallReadingInput &input);
+
+// The reading by the text rule, with its index: Q calls P when Q's body holds P's key, or holds P's
+// name (what follows the key's first ".") while Q's name differs from P's and either both are in one
+// member or P is not private.
+CallRelation ReadCallsAsText(CallIndex &index, const CallReadingInput &input);

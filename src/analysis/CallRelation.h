@@ -16,19 +16,19 @@ struct CallLink {
 
 // Who calls whom among the listed procedures, by list index, as one reading of the bodies found it
 // (CallReading.h fills it): the relation behind the counts, the unused states, the call graph and
-// the CSV, and the links the call and caller trees are grown with.
-//
-// The code reading grows its trees from the relation itself, a child showing its member when it
-// lies in another member than its parent's procedure. The text reading's trees apply their own
-// tests to the bodies, which differ from the relation's (the call tree wants a blank before a bare
-// name, the caller tree does not), so that reading hands over its tree links apart.
+// the CSV. The code reading's call and caller trees grow from the relation too, a child showing its
+// member when it lies in another member than its parent's procedure; the text rule's trees apply
+// tests of their own to the bodies (the call tree wants a blank before a bare name, the caller tree
+// does not), which its index works out when a node is first expanded.
 class CallRelation final {
 public:
     enum class Direction { Callees, Callers };
 
     CallRelation() = default;
 
-    // Collects calls in any order; Finish sorts them into the relation.
+    // Collects calls and sorts them into the relation. Calls given callee by callee in list order,
+    // each callee's callers in list order (as the text rule finds them), go straight into their
+    // lists; any other order is sorted at the end, at twice the memory a call.
     class Builder final {
     public:
         explicit Builder(int procedureCount);
@@ -39,20 +39,24 @@ public:
         // The code names the procedure where the reading cannot tell what is called (a method of an
         // object of unknown type, a name given as a string).
         void AddNamedUnresolved(std::int32_t procedure);
-        // The tree links of one direction, per procedure in list order, when the trees do not follow
-        // the relation; given once for every procedure, in list order.
-        void AddTreeLinks(Direction direction, std::span<const CallLink> links);
+        // The call and caller trees grow from this relation.
+        void SetTreesFollowRelation() { mTreesFollow = true; }
         CallRelation Finish();
 
     private:
+        void LeaveOrder();
+
         int mCount;
-        std::vector<std::uint64_t> mCalls; // caller << 32 | callee
+        // In order: the callers, callee by callee (mCallerStart as in the relation).
+        bool mOrdered = true;
+        std::vector<std::int32_t> mCallerStart{0};
+        std::vector<std::int32_t> mCallers;
+        std::int32_t mLastCallee = 0;
+        // Out of order: caller << 32 | callee.
+        std::vector<std::uint64_t> mCalls;
         std::vector<std::uint8_t> mCalledByOther;
         std::vector<std::uint8_t> mNamedUnresolved;
-        bool mOwnTrees = false;
-        Direction mTreeDirection = Direction::Callees;
-        std::vector<std::int32_t> mTreeStart{0};
-        std::vector<CallLink> mTreeLinks;
+        bool mTreesFollow = false;
     };
 
     int Count() const { return static_cast<int>(mCalledByOther.size()); }
@@ -67,8 +71,11 @@ public:
         return !mNamedUnresolved.empty() && mNamedUnresolved[static_cast<std::size_t>(procedure)] != 0;
     }
 
-    // Calls link(CallLink) for each node that a call tree (Callees) or caller tree (Callers) gets
-    // below a node standing for the procedure, in order.
+    // Whether the call and caller trees grow from the relation (ForEachTreeLink), as the code
+    // reading's do; the text rule's grow by its own tests.
+    bool TreesFollowRelation() const { return mTreesFollow; }
+    // Calls link(CallLink) for each node that a call tree (Callees) or caller tree (Callers) grown
+    // from the relation gets below a node standing for the procedure, in order.
     template <typename Link>
     void ForEachTreeLink(const ProcedureList &procedures, int procedure, Direction direction, Link &&link) const;
 
@@ -90,11 +97,7 @@ private:
     std::vector<std::int32_t> mCallers;
     std::vector<std::uint8_t> mCalledByOther;
     std::vector<std::uint8_t> mNamedUnresolved; // empty when nothing was
-    // The trees' own links, for one direction; none when the trees follow the relation.
-    bool mOwnTrees = false;
-    Direction mTreeDirection = Direction::Callees;
-    std::vector<std::int32_t> mTreeStart;
-    std::vector<CallLink> mTreeLinks;
+    bool mTreesFollow = false;
 };
 
 template <typename Link>
@@ -103,14 +106,6 @@ void CallRelation::ForEachTreeLink(const ProcedureList &procedures, int procedur
 {
     if (procedure < 0 || procedure >= Count())
         return;
-    if (mOwnTrees) {
-        if (direction != mTreeDirection)
-            return;
-        const auto at = static_cast<std::size_t>(procedure);
-        for (std::int32_t i = mTreeStart[at]; i < mTreeStart[at + 1]; ++i)
-            link(mTreeLinks[static_cast<std::size_t>(i)]);
-        return;
-    }
     for (const std::int32_t other : direction == Direction::Callees ? CalleesOf(procedure) : CallersOf(procedure))
         link(CallLink{other, InOtherMembers(procedures, procedure, other)});
 }

@@ -1,16 +1,15 @@
 #include "analysis/CallTreeBuilder.h"
 
-#include "analysis/CallReading.h"
 #include "analysis/ProcedureList.h"
 
 #include <algorithm>
 #include <limits>
 
 CallTreeBuilder::CallTreeBuilder(ProjectTree &tree, const ProcedureList &procedures, std::int64_t maxNodes,
-                                 const CallRelation *relation)
+                                 const CallRelation *relation, CallIndex *textIndex)
     : mTree(tree), mProcedures(procedures),
       mMaxNodes(static_cast<NodeIndex>(std::clamp<std::int64_t>(maxNodes, 0, std::numeric_limits<NodeIndex>::max()))),
-      mRelation(relation)
+      mRelation(relation), mIndex(textIndex)
 {
     // Procedure nodes are all made before the pass; call nodes stand for them.
     mItemOfNode.assign(static_cast<std::size_t>(tree.Count()), -1);
@@ -33,25 +32,36 @@ void CallTreeBuilder::BuildCallerTree(NodeIndex node)
 
 void CallTreeBuilder::AddCallNodes(NodeIndex node, CallRelation::Direction direction)
 {
-    const auto target = static_cast<std::size_t>(mTree.Target(node));
-    if (target >= mItemOfNode.size() || mItemOfNode[target] < 0)
+    const NodeIndex target = mTree.Target(node);
+    if (mRelation && mRelation->TreesFollowRelation()) {
+        const auto slot = static_cast<std::size_t>(target);
+        if (slot >= mItemOfNode.size() || mItemOfNode[slot] < 0)
+            return;
+        mRelation->ForEachTreeLink(mProcedures, mItemOfNode[slot], direction, [&](const CallLink &link) {
+            const NodeIndex child = mProcedures.At(link.procedure).node;
+            if (!mCut && mTree.IsValid(child) && !mTree.IsCallNode(child))
+                AddCallNode(node, child, link.showMember);
+        });
         return;
-    if (!mRelation) {
-        mOwnRelation = ReadCallsAsText({mTree, mProcedures, {}, nullptr, {}},
-                                       direction == CallRelation::Direction::Callers ? ViewSwitches::TreeMode::Rev
-                                                                                     : ViewSwitches::TreeMode::Call);
-        mRelation = &*mOwnRelation;
     }
-    mRelation->ForEachTreeLink(mProcedures, mItemOfNode[target], direction, [&](const CallLink &link) {
+    if (!mIndex) {
+        mOwnIndex = std::make_unique<CallIndex>(mTree, mProcedures);
+        mIndex = mOwnIndex.get();
+    }
+    const auto indexDirection =
+        direction == CallRelation::Direction::Callers ? CallIndex::Direction::Callers : CallIndex::Direction::Callees;
+    for (const CallIndex::Link &link : mIndex->LinksOf(target, indexDirection)) {
         if (mCut)
             return;
-        const NodeIndex child = mProcedures.At(link.procedure).node;
-        if (!mTree.IsValid(child) || mTree.IsCallNode(child))
-            return; // a procedure whose node could not be added stands for nothing
-        if (mTree.Count() >= mMaxNodes) {
-            mCut = true;
-            return;
-        }
-        mTree.AddCallNode(node, child, link.showMember);
-    });
+        AddCallNode(node, link.procedure, link.bare);
+    }
+}
+
+void CallTreeBuilder::AddCallNode(NodeIndex node, NodeIndex procedure, bool showMember)
+{
+    if (mTree.Count() >= mMaxNodes) {
+        mCut = true;
+        return;
+    }
+    mTree.AddCallNode(node, procedure, showMember);
 }

@@ -8,7 +8,7 @@
 
 bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options)
 {
-    CallTreeBuilder builder(target.tree, target.procedures, options.maxNodes, target.relation);
+    CallTreeBuilder builder(target.tree, target.procedures, options.maxNodes, target.relation, target.textIndex);
     if (options.mode != ViewSwitches::TreeMode::None) {
         // Room for the budget up front (address space only until used), up to a bound so that a
         // huge budget asks for no more than a few hundred megabytes.

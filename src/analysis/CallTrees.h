@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CallIndex.h"
 #include "analysis/CallRelation.h"
 #include "analysis/ProcedureList.h"
 #include "project/LoadProgress.h"
@@ -26,9 +27,11 @@ struct ExpansionTarget {
     QString problemFile;
     // Set when the node budget kept a node from being added.
     bool cut = false;
-    // Who calls whom, read before the pass, which the trees are grown with; null: the pass reads the
-    // bodies by the text rule when it needs to.
+    // Who calls whom, read before the pass: the code reading's trees grow from it.
     const CallRelation *relation = nullptr;
+    // The text rule's index of the bodies, which its trees grow with; null: the pass makes one when
+    // the trees do not follow the relation.
+    CallIndex *textIndex = nullptr;
 };
 
 struct ExpansionOptions {

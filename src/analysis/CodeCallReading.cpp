@@ -225,6 +225,7 @@ CallRelation CodeReader::Read()
         if (name >= 0 && mUnresolvedNames[static_cast<std::size_t>(name)])
             mRelation.AddNamedUnresolved(p);
     }
+    mRelation.SetTreesFollowRelation();
     return mRelation.Finish();
 }
 

@@ -251,14 +251,14 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         std::vector<QString> projectNames;
         for (const ProjectFile &file : files)
             projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
-        CallRelation relation =
+        ReadCallsResult calls =
             ReadCalls(options.switches.calls,
-                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames},
-                      options.switches.Mode());
-        project.xref = CrossReference::Build(std::move(relation), project.procedures, members,
+                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames});
+        project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members,
                                              UnusedProcedures::ReadProjectType(files.front().lines));
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
         target.relation = &project.xref.Relation();
+        target.textIndex = calls.textIndex.get();
         const ExpansionOptions expansion{options.switches.Mode(), options.maxNodes, options.stop, options.progress,
                                          options.depthLimit};
         const bool finished =

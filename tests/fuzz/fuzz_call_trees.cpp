@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         facts.kind = kind;
         facts.source = source;
     }
-    project.xref = CrossReference::Build(
-        ReadCalls(options.switches.calls, {tree, project.procedures, members, nullptr, {}}, options.switches.Mode()),
-        project.procedures, members, "Exe");
+    ReadCallsResult calls = ReadCalls(options.switches.calls, {tree, project.procedures, members, nullptr, {}});
+    project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members, "Exe");
     ExpansionTarget target{tree, project.procedures, project.problems, project.path};
     target.relation = &project.xref.Relation();
+    target.textIndex = calls.textIndex.get();
     ExpandCallTrees(target, {options.switches.Mode(), options.maxNodes, nullptr, {}, kCallDepthLimit});
     if (tree.Count() > options.maxNodes && tree.Count() > root + 1 + 8 + project.procedures.Count() * 100)
         __builtin_trap();
