@@ -61,8 +61,9 @@ namespace {
 // The description of the program (CMake's KESTRUNE_DESCRIPTION), so that the caption has a
 // translation; a description changed without its translation shows as it is.
 const char *const kDescriptionText = QT_TRANSLATE_NOOP("frmReport", "Kestrune VBプロジェクト ブラウザ");
-// Beyond this many lines a report is asked about before it is written.
+// Beyond this many lines or bytes a report is asked about before it is written.
 constexpr int kLargeReportLines = 200000;
+constexpr std::int64_t kLargeReportBytes = std::int64_t{64} << 20;
 
 // The first dropped local file that is a project or a project group, by its extension.
 QString DroppedProject(const QMimeData *data)
@@ -930,11 +931,20 @@ void frmReport::OpenInEditor()
 void frmReport::ChooseEditor()
 {
     QString command = mSettings.editorCommand;
-    if (mPrompts.AskText(this,
-                         tr("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
-                            "例: code -g %f:%l    gvim +%l %f"),
-                         command))
-        mSettings.editorCommand = command.trimmed();
+    // A command that cannot be split is refused with the reason and asked again as it was typed,
+    // so that the user mends it instead of typing it anew; cancelling keeps the command there was.
+    while (mPrompts.AskText(this,
+                            tr("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
+                               "例: code -g %f:%l    gvim +%l %f"),
+                            command)) {
+        const QString problem = EditorLauncher::CheckCommand(command);
+        if (problem.isEmpty()) {
+            mSettings.editorCommand = command.trimmed();
+            return;
+        }
+        mPrompts.ShowMessage(this, tr("このエディタのコマンドは使えません: %1").arg(problem),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+    }
 }
 
 void frmReport::FilterList(const QString &text)
@@ -1096,18 +1106,34 @@ bool frmReport::SaveReport(const ReportCommand &command)
 {
     if (mBusy || !IsProjectLoaded() || mProject->tree.Count() == 0)
         return false;
-    // A report of hundreds of thousands of lines is more than a browser or an editor opens well.
-    int lines = 0;
+    // The report's size is worked out from the ticked tree before anything is asked or written: one
+    // over the bound is refused, and one of hundreds of thousands of lines or tens of megabytes,
+    // more than a browser or an editor opens well, is asked about.
     if (command.fromTicks) {
-        for (const NodeIndex root : mProject->tree.Roots())
-            lines += ReportOutline(mProject->tree, root).Count();
-    }
-    if (lines > kLargeReportLines) {
-        const QString question = tr("レポートは %1 行になります。続けますか？\n"
-                                    "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
-                                     .arg(lines);
-        if (mPrompts.ShowMessage(this, question, PromptBox::kYesNo | PromptBox::kIconQuestion) != PromptBox::kIdYes)
+        const ReportSource source = CurrentReportSource();
+        const ReportFile::Size size = command.extension == QStringView(HtmlReport::kExtension)
+                                          ? HtmlReport::Measure(source)
+                                          : TextReport::Measure(source);
+        if (size.bytes > ReportFile::kDefaultMaxBytes) {
+            mPrompts.ShowMessage(this,
+                                 tr("レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。\n"
+                                    "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込するか、"
+                                    "レポートに要らないノードのチェックを外してください。")
+                                     .arg(ReportSaver::SizeText(size.bytes))
+                                     .arg(size.bytes)
+                                     .arg(ReportSaver::SizeText(ReportFile::kDefaultMaxBytes)),
+                                 PromptBox::kOk | PromptBox::kIconExclamation);
             return false;
+        }
+        if (size.entries > kLargeReportLines || size.bytes > kLargeReportBytes) {
+            const QString question =
+                tr("レポートは %1 行、%2 になります。続けますか？\n"
+                   "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
+                    .arg(size.entries)
+                    .arg(ReportSaver::SizeText(size.bytes));
+            if (mPrompts.ShowMessage(this, question, PromptBox::kYesNo | PromptBox::kIconQuestion) != PromptBox::kIdYes)
+                return false;
+        }
     }
     dlgReport.filter = command.filter;
     dlgReport.flags =

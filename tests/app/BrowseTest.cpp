@@ -6,12 +6,14 @@
 #include "WindowDriver.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
+#include "app/ReportSaver.h"
 #include "app/frmCallGraph.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
 #include "base/TextCodec.h"
 #include "project/TreeText.h"
 #include "report/ProcedureCsv.h"
+#include "report/ReportFile.h"
 #include "support/TempProject.h"
 #include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
@@ -961,11 +963,66 @@ private slots:
         QVERIFY(mPrompts->messages.first().text.contains("呼出ツリーの深さ"));
         QVERIFY(mPrompts->dialogs.isEmpty());
 
-        // Going on leads to the save dialog.
+        // Going on leads to the save dialog, and the report has the size the question said.
+        TempProject out;
         mPrompts->answers = {PromptBox::kIdYes};
-        mPrompts->chosenFiles = {QString()};
-        QVERIFY(!window.SaveTextReport());
+        mPrompts->chosenFiles = {out.Path("big.txt")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
         QCOMPARE(mPrompts->dialogs.size(), 1);
+        QCOMPARE(mPrompts->messages.size(), 2);
+        const QString size = ReportSaver::SizeText(QFileInfo(out.Path("big.txt")).size());
+        QVERIFY2(mPrompts->messages.last().text.contains(size), qPrintable(mPrompts->messages.last().text));
+    }
+
+    void aReportOverTheBoundIsRefusedBeforeAnythingIsAsked()
+    {
+        frmReport &window = NewWindow();
+        LoadedProject project = CallProject();
+        ProjectTree &tree = project.tree;
+        // A procedure of a long text called so often that either report would be over 2 GB: few
+        // lines, so that only the bytes tell.
+        const NodeIndex calc = tree.Find(u"modB.Calc");
+        const NodeIndex huge = tree.Add(tree.Parent(calc), "modB.Huge", QString(100000, u'長'), ImageKey::Sub);
+        for (int i = 0; i < 12000; ++i)
+            tree.AddCallNode(calc, huge, false);
+        tree.SetAllChecked(true);
+        window.FinishLoad(std::move(project));
+        TempProject out;
+        for (const bool html : {false, true}) {
+            mPrompts->messages.clear();
+            mPrompts->chosenFiles = {out.Path(html ? "r.htm" : "r.txt")};
+            QVERIFY(!(html ? window.SaveHtmlReport() : window.SaveTextReport()));
+            QCOMPARE(mPrompts->messages.size(), 1);
+            const QString text = mPrompts->messages.first().text;
+            QVERIFY2(text.contains(ReportSaver::SizeText(ReportFile::kDefaultMaxBytes)), qPrintable(text));
+            QVERIFY2(QRegularExpression(R"(\((\d+) バイト\))").match(text).captured(1).toLongLong() >
+                         ReportFile::kDefaultMaxBytes,
+                     qPrintable(text));
+            QCOMPARE(mPrompts->messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
+            QVERIFY(mPrompts->dialogs.isEmpty());
+            QVERIFY(!window.IsBusy());
+            QVERIFY(QDir(out.Folder()).isEmpty());
+        }
+    }
+
+    void sizesAreShownAsWindowsShowsThem()
+    {
+        const struct {
+            qint64 bytes;
+            const char *shown;
+        } cases[] = {
+            {0, "0 バイト"},
+            {1023, "1023 バイト"},
+            {1024, "約 1 KB"},
+            {1536, "約 1.5 KB"},
+            {100 * 1024 - 1, "約 100 KB"},
+            {340 * 1024 * 1024, "約 340 MB"},
+            {qint64{2} << 30, "約 2 GB"},
+            {qint64(1.3 * (qint64{1} << 30)), "約 1.3 GB"},
+            {qint64{3} << 50, "約 3 PB"},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(ReportSaver::SizeText(c.bytes), QString::fromUtf8(c.shown));
     }
 
     void cancelledColourChangesNothing()

@@ -2,11 +2,44 @@
 // a shell, so that any path arrives as one argument; a command that cannot be split is refused.
 
 #include "app/EditorLauncher.h"
+#include "app/frmReport.h"
+#include "widgets/PromptBox.h"
 
+#include <QAction>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// Answers the editor dialog with the given texts in turn (none left: cancelled) and keeps what it
+// was asked and told.
+class EditorPrompts final : public PromptBox {
+public:
+    int ShowMessage(QWidget *, const QString &text, int) override
+    {
+        messages.append(text);
+        return kIdOk;
+    }
+    void CloseMessage() override {}
+    bool AskText(QWidget *, const QString &, QString &text) override
+    {
+        shown.append(text);
+        if (answers.isEmpty())
+            return false;
+        text = answers.takeFirst();
+        return true;
+    }
+    void ShowAbout(QWidget *, const ApplicationInfo &) override {}
+    bool ShowFileDialog(QWidget *, FileDialogRequest &, FileDialogMode) override { return false; }
+
+    QStringList answers;
+    QStringList shown; // the text in the field as each question opened
+    QStringList messages;
+};
+
+} // namespace
 
 class EditorLauncherTest final : public QObject {
     Q_OBJECT
@@ -91,6 +124,36 @@ private slots:
             QVERIFY(failure.contains(problem));
             QVERIFY(failure.contains(command));
         }
+    }
+
+    void theEditorDialogRefusesAnUnclosedQuoteAndAsksAgain()
+    {
+        QTemporaryDir dir;
+        EditorPrompts prompts;
+        frmReport window(prompts, dir.filePath("settings.ini"));
+        QAction *choose = window.findChild<QAction *>("actChooseEditor");
+        QVERIFY(choose);
+
+        // Refused with the reason, asked again with the text as typed, then mended.
+        prompts.answers = {"gvim +%l '%f", "gvim +%l '%f'"};
+        choose->trigger();
+        QCOMPARE(prompts.messages,
+                 QStringList{"このエディタのコマンドは使えません: 引用符 ' が閉じていません (10 文字目)"});
+        QCOMPARE(prompts.shown, (QStringList{"", "gvim +%l '%f"}));
+        // The next time the dialog shows the command kept.
+        prompts.shown.clear();
+        choose->trigger();
+        QCOMPARE(prompts.shown, QStringList{"gvim +%l '%f'"});
+
+        // Cancelled after a refusal: the command kept before stays.
+        prompts.shown.clear();
+        prompts.messages.clear();
+        prompts.answers = {"ed \"%f"};
+        choose->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        prompts.shown.clear();
+        choose->trigger();
+        QCOMPARE(prompts.shown, QStringList{"gvim +%l '%f'"});
     }
 
     void theEditorGetsEachPathAsOneArgument()
