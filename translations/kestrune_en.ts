@@ -274,6 +274,14 @@
         <source>エディタを起動できません: %1</source>
         <translation>Cannot start the editor: %1</translation>
     </message>
+    <message>
+        <source>引用符 %1 が閉じていません (%2 文字目)</source>
+        <translation>The quote %1 is not closed (character %2)</translation>
+    </message>
+    <message>
+        <source>エディタのコマンドが正しくありません (%1): %2</source>
+        <translation>The editor command is not valid (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>GroupFile</name>
@@ -417,6 +425,22 @@
         <source>文字コード %1 として読みました</source>
         <translation>Read as %1</translation>
     </message>
+    <message>
+        <source>プロジェクトファイルがフォルダーです: %1</source>
+        <translation>The project file is a folder: %1</translation>
+    </message>
+    <message>
+        <source>プロジェクトファイルが通常のファイルではありません (デバイスやパイプは読みません): %1</source>
+        <translation>The project file is not a regular file (devices and pipes are not read): %1</translation>
+    </message>
+    <message>
+        <source>プロジェクトグループファイルを開けません: %1</source>
+        <translation>Cannot open the project group file: %1</translation>
+    </message>
+    <message>
+        <source>VBプロジェクトグループファイルではありません (テキストではありません)</source>
+        <translation>Not a VB project group file (not text)</translation>
+    </message>
 </context>
 <context>
     <name>ProjectTree</name>
@@ -453,6 +477,14 @@ Version %3</translation>
     <message>
         <source>メモリが足りません</source>
         <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>約 %1 %2</source>
+        <translation>about %1 %2</translation>
     </message>
 </context>
 <context>
@@ -508,6 +540,18 @@ Version %3</translation>
         <source>ファイルがありません</source>
         <translation>the file is missing</translation>
     </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>大きすぎます (%1 バイト)</source>
+        <translation>too large (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>ファイルを開けません (%1)</source>
+        <translation>cannot open the file (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TextCodec</name>
@@ -518,6 +562,10 @@ Version %3</translation>
     <message>
         <source>文字コード %1 の変換が正しく働かないため、ファイルを読めません</source>
         <translation>Files cannot be read: the converter for the encoding %1 does not work correctly</translation>
+    </message>
+    <message>
+        <source>文字コード %1 は使えません: VB6 のファイルは ASCII の文字をそのまま1バイトで書くコードページで書かれ、UTF-16 や UTF-32 では書かれません。使える文字コード: %2 ほかのコードページ</source>
+        <translation>The encoding %1 cannot be used: VB6 writes its files in a code page that keeps ASCII characters as single bytes, never in UTF-16 or UTF-32. Encodings that can be used: %2 and other code pages</translation>
     </message>
 </context>
 <context>
@@ -588,6 +636,10 @@ Version %3</translation>
     <message>
         <source>拡張子は svg、png、dot のどれかにしてください: %1</source>
         <translation>The extension must be svg, png or dot: %1</translation>
+    </message>
+    <message>
+        <source>  配置に時間がかかりすぎるため、簡易な配置で表示しています</source>
+        <translation>  The layout took too long; the boxes are shown in a simple layout</translation>
     </message>
 </context>
 <context>
@@ -686,12 +738,6 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>List saved as CSV</translation>
     </message>
     <message>
-        <source>レポートは %1 行になります。続けますか？
-小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
-        <translation>The report will be %1 lines long. Go on?
-To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
-    </message>
-    <message>
         <source>拡張子は .%1 にしてください (大文字でもかまいません): %2</source>
         <translation>The extension must be .%1 (upper case will do): %2</translation>
     </message>
@@ -706,6 +752,22 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>未使用 %1 件、要確認 %2 件 (全 %3 件)</source>
         <translation>Unused %1, review %2 (of %3)</translation>
+    </message>
+    <message>
+        <source>このエディタのコマンドは使えません: %1</source>
+        <translation>This editor command cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。
+小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込するか、レポートに要らないノードのチェックを外してください。</source>
+        <translation>The report would be %1 (%2 bytes), over the limit of %3, so it cannot be saved.
+To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload, or untick the nodes the report does not need.</translation>
+    </message>
+    <message>
+        <source>レポートは %1 行、%2 になります。続けますか？
+小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
+        <translation>The report will be %1 lines long, %2. Go on?
+To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
     </message>
 </context>
 </TS>
