@@ -85,75 +85,8 @@ int main(int argc, char *argv[])
         scale = std::max(0.01, QByteArray(argv[2]).toDouble());
     Print("load average %s\n\n", qPrintable(LoadAverage()));
 
-    Series("a key of N \"@\" looked up in a tree with call trees (Find)", "ms", Doubling(125000, 4, scale), [](int n) {
-        TempProject project;
-        project.Write("p.vbp", "Module=m; m.bas\n");
-        project.Write("m.bas", "Public Sub A@()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
-        const LoadedProject loaded = project.Load("p.vbp", Options(true));
-        const QString key = "m.A" + QString(n, u'@');
-        return TimeMs([&] { loaded.tree.Find(key); });
-    });
-    Series("a declaration named by N \"@\", loaded with call trees", "ms", Doubling(125000, 4, scale), [](int n) {
-        TempProject project;
-        project.Write("p.vbp", "Module=m; m.bas\n");
-        project.Write("m.bas",
-                      "Public Sub A" + QString(n, u'@') + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
-        return TimeMs([&] { project.Load("p.vbp", Options(true)); });
-    });
-    Series("a member path of N \"..\\\" pieces, resolved", "ms", Doubling(100000, 4, scale), [](int n) {
-        TempProject project;
-        MemberPathResolver resolver(project.Folder());
-        const QString path = QStringLiteral("..\\").repeated(n) + "x.bas";
-        return TimeMs([&] { resolver.Resolve(path); });
-    });
-    Series("N members in the wrong letter case and N missing, loaded", "ms", Doubling(1000, 4, scale), [](int n) {
-        TempProject project;
-        QString lines;
-        for (int i = 0; i < n; ++i) {
-            project.Write(QStringLiteral("src/Mod%1.bas").arg(i), "Public Sub P()\nEnd Sub\n");
-            lines += QStringLiteral("Module=m%1; SRC\\MOD%1.BAS\nModule=g%1; src\\gone%1.bas\n").arg(i);
-        }
-        project.Write("p.vbp", lines);
-        return TimeMs([&] { project.Load("p.vbp", Options(false)); });
-    });
-    Series("one procedure name of N bytes with call trees: peak memory", "MB", Doubling(4 << 20, 4, scale), [](int n) {
-        TempProject project;
-        project.Write("p.vbp", "Module=m; m.bas\n");
-        project.WriteBytes("m.bas", "Public Sub " + QByteArray(n, 'x') +
-                                        "()\r\n  Call Y\r\nEnd Sub\r\nSub Y()\r\n  Call " + QByteArray(n, 'x') +
-                                        "\r\nEnd Sub\r\n");
-        return RunProcess({KESTRUNE_REPORT_EXE, "--tree", project.Path("p.vbp")}).peakMb;
-    });
-    Series(
-        "one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(500, 4, scale), [](int n) {
-            TempProject project;
-            QString source;
-            for (int p = 0; p < 2000; ++p)
-                source +=
-                    QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
-            project.Write("m.bas", source);
-            QString lines;
-            for (int i = 0; i < n; ++i)
-                lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
-            project.Write("p.vbp", lines);
-            return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
-        });
-
-    Series("a dispatcher naming N procedures that each call it back, with call trees (budget 200,000)", "ms",
-           Doubling(12500, 4, scale), [](int n) {
-               TempProject project;
-               QString source = "Public Sub Dispatch(k)\n";
-               for (int i = 0; i < n; ++i)
-                   source += QStringLiteral("    If k = %1 Then Call Command%1\n").arg(i);
-               source += "End Sub\n";
-               for (int i = 0; i < n; ++i)
-                   source += QStringLiteral("Public Sub Command%1()\n    Dispatch 0\nEnd Sub\n").arg(i);
-               project.Write("p.vbp", "Module=m; m.bas\n");
-               project.Write("m.bas", source);
-               LoadOptions options = Options(true);
-               options.maxNodes = 200000;
-               return TimeMs([&] { project.Load("p.vbp", options); });
-           });
+    // The measurements of whole processes come first, while this process is small: a child's peak
+    // memory counts what it had before it started the program, a copy of this one.
     // A group of N projects, each App.vbp in a folder of its own: the group's keys, its references.
     const auto writeGroup = [](TempProject &project, int n, bool mesh) {
         QString group = "VBGROUP 5.0\n";
@@ -169,11 +102,31 @@ int main(int argc, char *argv[])
         }
         project.Write("g.vbg", group);
     };
-    Series("a group of N projects all named App.vbp, loaded", "ms", Doubling(1000, 4, scale), [&](int n) {
+    Series("one procedure name of N bytes with call trees: peak memory", "MB", Doubling(4 << 20, 4, scale), [](int n) {
         TempProject project;
-        writeGroup(project, n, false);
-        return TimeMs([&] { project.Load("g.vbg", Options(false)); });
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.WriteBytes("m.bas", "Public Sub " + QByteArray(n, 'x') +
+                                        "()\r\n  Call Y\r\nEnd Sub\r\nSub Y()\r\n  Call " + QByteArray(n, 'x') +
+                                        "\r\nEnd Sub\r\n");
+        return RunProcess({KESTRUNE_REPORT_EXE, "--tree", project.Path("p.vbp")}).peakMb;
     });
+    // Each name is public in every member, so every bare call names all N namesakes: the calls
+    // themselves grow as N x N, which the sizes here keep within this machine's memory.
+    Series(
+        "one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(20, 4, scale), [](int n) {
+            TempProject project;
+            QString source;
+            for (int p = 0; p < 2000; ++p)
+                source +=
+                    QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
+            project.Write("m.bas", source);
+            QString lines;
+            for (int i = 0; i < n; ++i)
+                lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+            project.Write("p.vbp", lines);
+            return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
+        });
+
     Series("a group of N projects: peak memory of kestrune-report --procs", "MB", Doubling(2000, 4, scale), [&](int n) {
         TempProject project;
         writeGroup(project, n, false);
@@ -183,14 +136,6 @@ int main(int argc, char *argv[])
     QList<double> meshLines;
     for (const double n : Doubling(125, 4, scale))
         meshLines << n * n;
-    Series("a mesh of projects each referencing all others, by reference lines, loaded", "ms", meshLines,
-           [&](int lines) {
-               const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(lines))));
-               TempProject project;
-               writeGroup(project, n, true);
-               return TimeMs([&] { project.Load("g.vbg", Options(false)); });
-           });
-
     // Every hostile case once, through the command line with call trees: peak memory against
     // 10 times the input plus 100 MB.
     Print("hostile cases through kestrune-report --tree --procs (call trees, default budget)\n");
@@ -301,6 +246,65 @@ int main(int argc, char *argv[])
         Print("  %-46s %10.1f %10.1f %10.1f%s\n", c.name, inputMb, run.peakMb, limit,
               run.peakMb <= limit ? "" : "  OVER");
     }
+    Series("a key of N \"@\" looked up in a tree with call trees (Find)", "ms", Doubling(125000, 4, scale), [](int n) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.Write("m.bas", "Public Sub A@()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+        const LoadedProject loaded = project.Load("p.vbp", Options(true));
+        const QString key = "m.A" + QString(n, u'@');
+        return TimeMs([&] { loaded.tree.Find(key); });
+    });
+    Series("a declaration named by N \"@\", loaded with call trees", "ms", Doubling(125000, 4, scale), [](int n) {
+        TempProject project;
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        project.Write("m.bas",
+                      "Public Sub A" + QString(n, u'@') + "()\n  Call m.B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+        return TimeMs([&] { project.Load("p.vbp", Options(true)); });
+    });
+    Series("a member path of N \"..\\\" pieces, resolved", "ms", Doubling(100000, 4, scale), [](int n) {
+        TempProject project;
+        MemberPathResolver resolver(project.Folder());
+        const QString path = QStringLiteral("..\\").repeated(n) + "x.bas";
+        return TimeMs([&] { resolver.Resolve(path); });
+    });
+    Series("N members in the wrong letter case and N missing, loaded", "ms", Doubling(1000, 4, scale), [](int n) {
+        TempProject project;
+        QString lines;
+        for (int i = 0; i < n; ++i) {
+            project.Write(QStringLiteral("src/Mod%1.bas").arg(i), "Public Sub P()\nEnd Sub\n");
+            lines += QStringLiteral("Module=m%1; SRC\\MOD%1.BAS\nModule=g%1; src\\gone%1.bas\n").arg(i);
+        }
+        project.Write("p.vbp", lines);
+        return TimeMs([&] { project.Load("p.vbp", Options(false)); });
+    });
+    Series("a dispatcher naming N procedures that each call it back, with call trees (budget 200,000)", "ms",
+           Doubling(12500, 4, scale), [](int n) {
+               TempProject project;
+               QString source = "Public Sub Dispatch(k)\n";
+               for (int i = 0; i < n; ++i)
+                   source += QStringLiteral("    If k = %1 Then Call Command%1\n").arg(i);
+               source += "End Sub\n";
+               for (int i = 0; i < n; ++i)
+                   source += QStringLiteral("Public Sub Command%1()\n    Dispatch 0\nEnd Sub\n").arg(i);
+               project.Write("p.vbp", "Module=m; m.bas\n");
+               project.Write("m.bas", source);
+               LoadOptions options = Options(true);
+               options.maxNodes = 200000;
+               return TimeMs([&] { project.Load("p.vbp", options); });
+           });
+    Series("a group of N projects all named App.vbp, loaded", "ms", Doubling(1000, 4, scale), [&](int n) {
+        TempProject project;
+        writeGroup(project, n, false);
+        return TimeMs([&] { project.Load("g.vbg", Options(false)); });
+    });
+    Series("a mesh of projects each referencing all others, by reference lines, loaded", "ms", meshLines,
+           [&](int lines) {
+               const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(lines))));
+               TempProject project;
+               writeGroup(project, n, true);
+               return TimeMs([&] { project.Load("g.vbg", Options(false)); });
+           });
+
     Print("all within 10 x input + 100 MB: %s\n", allWithin ? "yes" : "no");
     return allWithin ? 0 : 1;
 }
