@@ -46,6 +46,10 @@ private:
     using Symbol = std::uint32_t;
 
     std::int32_t Child(std::int32_t state, Symbol symbol) const;
+    // The state after reading ch in state.
+    std::int32_t Step(std::int32_t state, QChar ch) const;
+    // The state where the longest name ending in state ends, or kNone.
+    std::int32_t FirstNameAt(std::int32_t state) const;
     std::int32_t AddChild(std::int32_t state, Symbol symbol);
     std::int32_t NewState(Symbol symbol, std::int32_t nextSibling);
 
@@ -125,25 +129,33 @@ inline void NameAutomaton::BeginSearch()
     }
 }
 
+inline std::int32_t NameAutomaton::Step(std::int32_t state, QChar ch) const
+{
+    const Symbol symbol = mSymbolOf[ch.unicode()];
+    if (symbol == 0)
+        return kRoot; // no name holds this code unit
+    std::int32_t next = Child(state, symbol);
+    while (next == kNone) {
+        state = mStates[static_cast<std::size_t>(state)].fail;
+        next = Child(state, symbol);
+    }
+    return next;
+}
+
+inline std::int32_t NameAutomaton::FirstNameAt(std::int32_t state) const
+{
+    const State &reached = mStates[static_cast<std::size_t>(state)];
+    return reached.name != kNone ? state : reached.outputLink;
+}
+
 template <typename Found> void NameAutomaton::FindNamesIn(QStringView piece, Found &&found)
 {
     std::int32_t state = kRoot;
     for (const QChar ch : piece) {
-        const Symbol symbol = mSymbolOf[ch.unicode()];
-        if (symbol == 0) {
-            state = kRoot; // no name holds this code unit
-            continue;
-        }
-        std::int32_t next = Child(state, symbol);
-        while (next == kNone) {
-            state = mStates[static_cast<std::size_t>(state)].fail;
-            next = Child(state, symbol);
-        }
-        state = next;
+        state = Step(state, ch);
         // Report the names ending here. A name seen before in this text had its shorter suffix
         // names reported with it, so the walk stops there.
-        const State &reached = mStates[static_cast<std::size_t>(state)];
-        for (std::int32_t at = reached.name != kNone ? state : reached.outputLink; at != kNone;) {
+        for (std::int32_t at = FirstNameAt(state); at != kNone;) {
             const State &s = mStates[static_cast<std::size_t>(at)];
             auto &seen = mSeen[static_cast<std::size_t>(s.name)];
             if (seen == mSearch)
@@ -159,20 +171,8 @@ template <typename Found> void NameAutomaton::ForEachOccurrence(QStringView piec
 {
     std::int32_t state = kRoot;
     for (qsizetype at = 0; at < piece.size(); ++at) {
-        const Symbol symbol = mSymbolOf[piece[at].unicode()];
-        if (symbol == 0) {
-            state = kRoot;
-            continue;
-        }
-        std::int32_t next = Child(state, symbol);
-        while (next == kNone) {
-            state = mStates[static_cast<std::size_t>(state)].fail;
-            next = Child(state, symbol);
-        }
-        state = next;
-        const State &reached = mStates[static_cast<std::size_t>(state)];
-        for (std::int32_t s = reached.name != kNone ? state : reached.outputLink; s != kNone;
-             s = mStates[static_cast<std::size_t>(s)].outputLink)
+        state = Step(state, piece[at]);
+        for (std::int32_t s = FirstNameAt(state); s != kNone; s = mStates[static_cast<std::size_t>(s)].outputLink)
             found(static_cast<int>(mStates[static_cast<std::size_t>(s)].name), at + 1);
     }
 }
