@@ -750,8 +750,8 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Calls are found by text match. A call at the start of a line, or a name matching part of another, can mislead it (View &gt; Call reading &gt; Read as code).</translation>
     </message>
     <message>
-        <source>未使用 %1 件、要確認 %2 件 (全 %3 件)</source>
-        <translation>Unused %1, review %2 (of %3)</translation>
+        <source>未使用 %1 件、要確認 %2 件</source>
+        <translation>Unused %1, review %2</translation>
     </message>
     <message>
         <source>このエディタのコマンドは使えません: %1</source>

@@ -960,10 +960,7 @@ void frmReport::ShowMatchCount()
     const int review = mProject->xref.ReviewCount();
     if (unusedOnly && text.isEmpty() && review > 0) {
         // The procedures that may be called at run time are counted apart from the surely unused.
-        mUi->pnlMatches->setText(tr("未使用 %1 件、要確認 %2 件 (全 %3 件)")
-                                     .arg(mProject->xref.UnusedCount())
-                                     .arg(review)
-                                     .arg(mListModel->ItemCount()));
+        mUi->pnlMatches->setText(tr("未使用 %1 件、要確認 %2 件").arg(mProject->xref.UnusedCount()).arg(review));
     } else {
         const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
         mUi->pnlMatches->setText(format.arg(mListModel->ShownCount()).arg(mListModel->ItemCount()));

@@ -227,7 +227,7 @@ private slots:
         window.Action("actUnusedOnly")->trigger();
         QCOMPARE(ListColumn(window, ProcedureListModel::kName), QStringList({"Dead", "Maybe", "Reached"}));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"未使用", "要確認", "要確認"}));
-        QCOMPARE(matches->text(), QString("未使用 1 件、要確認 2 件 (全 5 件)"));
+        QCOMPARE(matches->text(), QString("未使用 1 件、要確認 2 件"));
 
         // Only the state to review has a colour of its own.
         const ProcedureListModel *model = ListModel(window);
@@ -244,7 +244,7 @@ private slots:
         window.findChild<QLineEdit *>("txtFind")->clear();
 
         window.SetLanguage("en");
-        QCOMPARE(matches->text(), QString("Unused 1, review 2 (of 5)"));
+        QCOMPARE(matches->text(), QString("Unused 1, review 2"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"Unused", "Review", "Review"}));
         window.SetLanguage("ja");
     }
