@@ -29,15 +29,6 @@ public:
         for (qsizetype i = mFirst; i < mEnd; ++i)
             visit(CodeOfLine(mSource->Line(i)));
     }
-    // Whether a line holds the text (which holds no line end, so it can stand in no two lines).
-    bool Holds(QStringView text) const
-    {
-        for (qsizetype i = mFirst; i < mEnd; ++i) {
-            if (CodeOfLine(mSource->Line(i)).contains(text))
-                return true;
-        }
-        return false;
-    }
     // The body as one text: every line followed by CR LF.
     QString Text() const
     {

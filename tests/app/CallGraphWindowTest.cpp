@@ -31,23 +31,6 @@
 
 namespace {
 
-// A module of n procedures each calling every other one: all n·(n−1) calls lie within two levels,
-// more than Graphviz lays out in a moment even once the arrows are bounded.
-void WriteClique(TempProject &files, int n)
-{
-    QString module = "Attribute VB_Name = \"modA\"\n";
-    for (int i = 0; i < n; ++i) {
-        module += QStringLiteral("Sub P%1()\n").arg(i, 3, 10, QChar('0'));
-        for (int j = 0; j < n; ++j) {
-            if (j != i)
-                module += QStringLiteral("    Call P%1\n").arg(j, 3, 10, QChar('0'));
-        }
-        module += "End Sub\n";
-    }
-    files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
-    files.Write("modA.bas", module);
-}
-
 #ifdef Q_OS_UNIX
 // Whether a process of that id is still there (a child not yet reaped counts).
 bool ProcessExists(qint64 pid)
@@ -93,7 +76,7 @@ private slots:
 #else
         QFETCH(QString, how);
         TempProject files;
-        WriteClique(files, 100);
+        files.WriteClique(100);
         frmReport &window = NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         const ProjectTree &tree = window.Project().tree;
@@ -145,7 +128,7 @@ private slots:
         QSKIP("built without Graphviz or Qt SVG");
 #else
         TempProject files;
-        WriteClique(files, 4);
+        files.WriteClique(4);
         const LoadedProject project = files.Load("p.vbp");
         frmCallGraph graph(*mPrompts);
         QSignalSpy shown(&graph, &frmCallGraph::GraphShown);

@@ -154,20 +154,10 @@ TEST(CallGraph, EscapesLabelsForDot)
 
 namespace {
 
-// A module of n procedures each calling every other one: n·(n−1) calls, all within two levels.
+// The clique of TempProject::WriteClique, loaded.
 LoadedProject LoadClique(TempProject &project, int n)
 {
-    QString module = "Attribute VB_Name = \"modA\"\n";
-    for (int i = 0; i < n; ++i) {
-        module += QStringLiteral("Sub P%1()\n").arg(i, 3, 10, QChar('0'));
-        for (int j = 0; j < n; ++j) {
-            if (j != i)
-                module += QStringLiteral("    Call P%1\n").arg(j, 3, 10, QChar('0'));
-        }
-        module += "End Sub\n";
-    }
-    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
-    project.Write("modA.bas", module);
+    project.WriteClique(n);
     return project.Load("p.vbp");
 }
 

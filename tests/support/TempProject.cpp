@@ -40,6 +40,21 @@ QString TempProject::Write(const QString &relativePath, const QString &text, con
     return WriteBytes(relativePath, TextCodec::Encode(converted, encoding));
 }
 
+void TempProject::WriteClique(int n)
+{
+    QString module = "Attribute VB_Name = \"modA\"\n";
+    for (int i = 0; i < n; ++i) {
+        module += QStringLiteral("Sub P%1()\n").arg(i, 3, 10, QChar('0'));
+        for (int j = 0; j < n; ++j) {
+            if (j != i)
+                module += QStringLiteral("    Call P%1\n").arg(j, 3, 10, QChar('0'));
+        }
+        module += "End Sub\n";
+    }
+    Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    Write("modA.bas", module);
+}
+
 LoadOptions TempProject::NoCallTrees()
 {
     LoadOptions options;

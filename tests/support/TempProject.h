@@ -25,6 +25,10 @@ public:
     LoadedProject Load(const QString &relativePath, LoadOptions options = NoCallTrees()) const;
     static LoadOptions NoCallTrees();
 
+    // Writes p.vbp with one module modA of n procedures P000, P001, ... each calling every other
+    // one: n·(n−1) calls, all within two levels of any of them.
+    void WriteClique(int n);
+
 private:
     QTemporaryDir mDir;
 };
