@@ -1,5 +1,7 @@
 #include "app/RecentFileList.h"
 
+#include "base/PathTools.h"
+
 #include <QAction>
 #include <QDir>
 
@@ -13,7 +15,9 @@ void RecentFileList::AddFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    mFiles.removeAll(path);
+    // The same file under another spelling (letter case, separators on Windows) moves up too.
+    const QString key = PathTools::ComparisonKey(path);
+    mFiles.removeIf([&key](const QString &file) { return PathTools::ComparisonKey(file) == key; });
     mFiles.prepend(path);
     while (mFiles.size() > kMaxFiles)
         mFiles.removeLast();
@@ -40,9 +44,13 @@ void RecentFileList::SetFiles(const QStringList &files)
 QStringList RecentFileList::Tidy(const QStringList &files)
 {
     QStringList tidy;
+    QStringList keys;
     for (const QString &path : files) {
-        if (!path.isEmpty() && !tidy.contains(path) && tidy.size() < kMaxFiles)
+        const QString key = PathTools::ComparisonKey(path);
+        if (!path.isEmpty() && !keys.contains(key) && tidy.size() < kMaxFiles) {
             tidy.append(path);
+            keys.append(key);
+        }
     }
     return tidy;
 }

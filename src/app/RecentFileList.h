@@ -15,7 +15,8 @@ public:
 
     // Binds the next menu item; the first bound item shows the newest project.
     void AddMenuItem(QAction *item);
-    // Puts the path first; an earlier entry of the same path moves up instead of repeating.
+    // Puts the path first; an earlier entry of the same file (PathTools::SamePath) goes, so that
+    // the file is listed once, as last given.
     void AddFile(const QString &path);
     QStringList Files() const { return mFiles; }
     void SetFiles(const QStringList &files);
@@ -24,7 +25,7 @@ public:
     // Items stay visible but cannot be chosen while a long operation runs.
     void SetItemsEnabled(bool enabled);
 
-    // The list without empty entries and repeats, at most kMaxFiles long: what a hand-edited
+    // The list without empty entries and repeats of one file, at most kMaxFiles long: what a hand-edited
     // settings file may hold, made fit to show.
     static QStringList Tidy(const QStringList &files);
 

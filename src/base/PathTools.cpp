@@ -1,6 +1,9 @@
 #include "base/PathTools.h"
 
-#include "base/MemberPathResolver.h"
+#include "base/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -63,7 +66,26 @@ bool PathTools::IsAbsoluteMemberPath(const QString &writtenPath)
     return IsWindowsAbsolute(writtenPath) || writtenPath.startsWith(u'\\') || writtenPath.startsWith(u'/');
 }
 
-QString PathTools::ResolveMemberPath(const QString &projectFolder, const QString &writtenPath)
+PathTools::PathRules PathTools::SystemPathRules()
 {
-    return MemberPathResolver(projectFolder).Resolve(writtenPath);
+    return Platform::NamesIgnoreCase() ? PathRules::Windows : PathRules::Posix;
+}
+
+QString PathTools::ComparisonKey(const QString &path, PathRules rules)
+{
+    if (path.isEmpty())
+        return QString();
+    QString written = path;
+    if (rules == PathRules::Windows)
+        written.replace(u'\\', u'/');
+    const QFileInfo file(written);
+    QString key = file.exists() ? file.canonicalFilePath() : QString();
+    if (key.isEmpty())
+        key = QDir::cleanPath(file.absoluteFilePath());
+    return rules == PathRules::Windows ? key.toCaseFolded() : key;
+}
+
+bool PathTools::SamePath(const QString &a, const QString &b, PathRules rules)
+{
+    return ComparisonKey(a, rules) == ComparisonKey(b, rules);
 }

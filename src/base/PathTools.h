@@ -16,14 +16,15 @@ public:
     // The file name without folder and extension.
     static QString GetBaseName(const QString &path);
 
-    // Turns a member path as written in a project file (backslashes, relative to the project
-    // folder) into a path on this machine. Files come from Windows, so when a component does not
-    // exist in the written letter case, a case-insensitive match in that folder is taken. Where
-    // paths have drive letters, an absolute path is taken as written, and one that starts with "\"
-    // lies on the project's drive. Returns the best path found, plain and never above the root; it
-    // may not exist. A load resolves all its members with one MemberPathResolver, which lists each
-    // folder once.
-    static QString ResolveMemberPath(const QString &projectFolder, const QString &writtenPath);
+    // How a file system tells two paths apart: on Windows the letter case does not count and "\"
+    // separates folders as "/" does; elsewhere names are compared as written.
+    enum class PathRules { Posix, Windows };
+    static PathRules SystemPathRules();
+    // The form under which two paths that name one file compare equal: the canonical path where
+    // the file exists (links followed), the absolute clean path where it does not, case-folded
+    // under the Windows rules. Only for comparing, never for showing; empty for an empty path.
+    static QString ComparisonKey(const QString &path, PathRules rules = SystemPathRules());
+    static bool SamePath(const QString &a, const QString &b, PathRules rules = SystemPathRules());
     // True for "C:\..." and "\\server\..." paths, which name a file only on Windows.
     static bool IsWindowsAbsolute(const QString &writtenPath);
     // True for every path that does not start from the project folder: the Windows forms and

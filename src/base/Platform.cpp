@@ -21,7 +21,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #endif
 
@@ -103,6 +105,15 @@ bool Platform::UsesDisplayServer()
 }
 
 bool Platform::HasDriveLetters()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool Platform::NamesIgnoreCase()
 {
 #ifdef Q_OS_WIN
     return true;

@@ -19,6 +19,8 @@ public:
     // True where paths start with a drive letter ("C:/") or a server name ("//server/share"), so
     // that the absolute member paths of projects written on Windows can name files here.
     static bool HasDriveLetters();
+    // True where the file system takes names in any letter case as one (Windows).
+    static bool NamesIgnoreCase();
     // Makes the stream write "\n" as it is: on Windows a stream in text mode writes CR LF.
     static void SetBinaryMode(std::FILE *stream);
 

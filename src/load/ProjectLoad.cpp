@@ -64,7 +64,7 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
     for (const GroupFile::Entry &entry : entries) {
         const QString path = QFileInfo(entry.path).absoluteFilePath();
         QString refusal = ProjectReader::CheckProjectPath(path);
-        if (refusal.isEmpty() && seen.contains(QFileInfo(path).canonicalFilePath()))
+        if (refusal.isEmpty() && seen.contains(PathTools::ComparisonKey(path)))
             refusal = QCoreApplication::translate("ProjectLoad", "プロジェクトが二度指定されています: %1")
                           .arg(Excerpt(QDir::toNativeSeparators(entry.writtenPath)));
         if (!refusal.isEmpty()) {
@@ -80,7 +80,7 @@ std::vector<ProjectFile> ReadGroupProjects(LoadedProject &project, const QString
             continue;
         }
         project.problems.append(problems);
-        seen.insert(QFileInfo(path).canonicalFilePath());
+        seen.insert(PathTools::ComparisonKey(path));
         files.push_back({path, std::move(lines), entry.startup});
     }
     return files;

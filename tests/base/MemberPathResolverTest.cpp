@@ -53,9 +53,9 @@ TEST(MemberPathResolver, PathsOfManyPiecesResolveToPlainPathsAndClimbingStopsAtT
     };
     MemberPathResolver resolver(folder);
     for (const auto &c : cases) {
-        const QString resolved = resolver.Resolve(c.written);
-        EXPECT_EQ(AsTheFileSystemCompares(resolved), AsTheFileSystemCompares(c.expected)) << c.what;
-        EXPECT_EQ(PathTools::ResolveMemberPath(folder, c.written), resolved) << c.what;
+        EXPECT_EQ(AsTheFileSystemCompares(resolver.Resolve(c.written)), AsTheFileSystemCompares(c.expected)) << c.what;
+        // A resolver of its own, which has listed no folder yet, finds the same.
+        EXPECT_EQ(MemberPathResolver(folder).Resolve(c.written), resolver.Resolve(c.written)) << c.what;
     }
 }
 
@@ -76,6 +76,5 @@ TEST(MemberPathResolver, AnAbsolutePathOfManyClimbsStartsAtTheRoot)
         {"\\" + climbs + "gone\\..\\x.bas", "/x.bas"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PathTools::ResolveMemberPath("/elsewhere", c.written), c.expected)
-            << c.written.left(40).toStdString();
+        EXPECT_EQ(MemberPathResolver("/elsewhere").Resolve(c.written), c.expected) << c.written.left(40).toStdString();
 }

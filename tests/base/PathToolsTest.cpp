@@ -1,7 +1,13 @@
 #include "base/PathTools.h"
+#include "base/MemberPathResolver.h"
 #include "base/TextCodec.h"
 
+#include "support/TempProject.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 TEST(PathTools, SplitsWindowsAndUnixPaths)
 {
@@ -39,8 +45,40 @@ TEST(PathTools, ResolvesAbsoluteMemberPathsOnWindowsAsWritten)
         {"//server/share/Proj", "..\\Lib\\Common.bas", "//server/share/Lib/Common.bas"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PathTools::ResolveMemberPath(c.folder, c.written), c.resolved) << c.written;
+        EXPECT_EQ(MemberPathResolver(c.folder).Resolve(c.written), c.resolved) << c.written;
 #endif
+}
+
+TEST(PathTools, ComparesPathsAsTheFileSystemTellsThemApart)
+{
+    TempProject project;
+    project.Write("sub/Demo.vbp", "Type=Exe\n");
+    const QString folder = project.Folder();
+    const QString file = folder + "/sub/Demo.vbp";
+    const QString link = folder + "/link";
+    const bool linked = QFile::link(folder + "/sub", link);
+    using Rules = PathTools::PathRules;
+    const struct {
+        const char *what;
+        QString a, b;
+        bool posix, windows;
+    } cases[] = {
+        {"one path", file, file, true, true},
+        {"through a dot-dot", file, folder + "/sub/../sub/./Demo.vbp", true, true},
+        {"letter case of a missing file", "/p/A/x.vbp", "/p/a/X.VBP", false, true},
+        {"letter case of a drive path", "C:\\A\\x.vbp", "c:\\a\\X.VBP", false, true},
+        {"separators", "C:\\A\\x.vbp", "C:/A/x.vbp", false, true},
+        {"two files", file, folder + "/sub/Other.vbp", false, false},
+        {"empty and a path", QString(), file, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(PathTools::SamePath(c.a, c.b, Rules::Posix), c.posix) << c.what;
+        EXPECT_EQ(PathTools::SamePath(c.a, c.b, Rules::Windows), c.windows) << c.what;
+    }
+    // A file reached through a link is the file itself.
+    if (linked) {
+        EXPECT_TRUE(PathTools::SamePath(link + "/Demo.vbp", file, Rules::Posix));
+    }
 }
 
 TEST(TextCodec, RoundTripsCodePage932AndReplacesWhatItCannotHold)

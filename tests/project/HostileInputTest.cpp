@@ -342,7 +342,7 @@ TEST(HostileInput, MemberPathsOfManyPiecesResolveAsTheyRead)
         {"nowhere\\real.bas", folder + "/nowhere/real.bas"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AsTheFileSystemCompares(PathTools::ResolveMemberPath(folder, c.written)),
+        EXPECT_EQ(AsTheFileSystemCompares(MemberPathResolver(folder).Resolve(c.written)),
                   AsTheFileSystemCompares(c.expected))
             << c.written.left(40).toStdString();
 }
