@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>BackgroundJob</name>
+    <message>
+        <source>種類の分からない例外</source>
+        <translation>an exception of unknown kind</translation>
+    </message>
+</context>
+<context>
     <name>CallTrees</name>
     <message>
         <source>逆引きツリーはノード数の上限 %1 で打ち切られました</source>
@@ -345,6 +352,10 @@
     <message>
         <source>メモリが足りないため、プロジェクトを読み込めませんでした</source>
         <translation>Not enough memory: the project could not be loaded</translation>
+    </message>
+    <message>
+        <source>プロジェクトを読み込めませんでした: %1</source>
+        <translation>The project could not be loaded: %1</translation>
     </message>
 </context>
 <context>

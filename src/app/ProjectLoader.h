@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/BackgroundJob.h"
 #include "load/LoadedProject.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 
-#include <atomic>
 #include <memory>
 
-// Loads projects for the window on a worker thread, one at a time: the window never waits for a
+// Loads projects for the window as a BackgroundJob, one at a time: the window never waits for a
 // load. Progress is passed on as the message line's text, a few dozen times a second at most; a
 // stop request is polled by the load; the projects the window lets go of are freed off its thread.
 class ProjectLoader final : public QObject {
@@ -16,14 +15,12 @@ class ProjectLoader final : public QObject {
 
 public:
     explicit ProjectLoader(QObject *parent = nullptr);
-    // A running load is stopped and waited for: it reports to this object.
-    ~ProjectLoader() override;
 
     // Starts loading path; the stop request and the progress of options are the loader's own.
     void Start(const QString &path, LoadOptions options);
     // Asks the running load to stop at its next line or node.
-    void Stop() { mStop = true; }
-    bool IsRunning() const { return mWatcher.isRunning(); }
+    void Stop() { mJob.Stop(); }
+    bool IsRunning() const { return mJob.IsRunning(); }
 
     // Frees the project on a worker thread: freeing a tree of a million nodes takes tens of
     // milliseconds.
@@ -32,20 +29,21 @@ public:
 signals:
     // "ツリー作成中...   12/340(modMain.Init)": the node being visited, the nodes so far, its key.
     void Progress(const QString &text);
-    // The project file has been read and is text: the load will end with a project.
+    // The project file has been read and is text: the load will end with a project, unless it
+    // throws.
     void ProjectFileRead();
     // The load has ended with a project, finished or stopped (then project.cancelled is set).
     void Finished(LoadedProject &project);
-    // The file could not be read as a project at all; the problems say why.
+    // The file could not be read as a project at all, or the load threw; the problems say why,
+    // naming the path asked for.
     void Failed(const ProblemList &problems);
 
 private:
     void OnFinished();
+    void OnFailed(const QString &reason, bool outOfMemory);
 
-    QFutureWatcher<LoadedProject> mWatcher;
-    std::atomic<bool> mStop{false};
-    // Counts the loads, so that a progress text of an earlier load is never passed on.
-    int mGeneration = 0;
-    // From Start until the end of the load has been passed on.
-    bool mActive = false;
+    // Declared last: destroyed first, so a running load is stopped and waited for while the
+    // loader it reports to is whole.
+    QString mPath;
+    BackgroundJob mJob;
 };

@@ -1,44 +1,21 @@
 #include "app/ReportSaver.h"
 
-#include <QtConcurrent>
-
 ReportSaver::ReportSaver(QObject *parent) : QObject(parent)
 {
-    connect(&mWatcher, &QFutureWatcherBase::finished, this, [this] {
-        mProgressTimer.stop();
-        emit Finished(mWatcher.future().takeResult());
+    connect(&mJob, &BackgroundJob::Progress, this, &ReportSaver::Progress);
+    connect(&mJob, &BackgroundJob::Finished, this, [this] { emit Finished(mJob.TakeResult<ReportResult>()); });
+    connect(&mJob, &BackgroundJob::Failed, this, [this](const QString &reason, bool outOfMemory) {
+        ReportResult failed;
+        failed.file = mPath;
+        failed.reason = outOfMemory ? tr("メモリが足りません") : reason;
+        emit Finished(failed);
     });
-    mProgressTimer.setInterval(100);
-    connect(&mProgressTimer, &QTimer::timeout, this, [this] {
-        if (const qint64 total = mProgress.total.load(std::memory_order_relaxed); total > 0)
-            emit Progress(mProgress.done.load(std::memory_order_relaxed), total);
-    });
-}
-
-ReportSaver::~ReportSaver()
-{
-    if (mWatcher.isRunning()) {
-        mStop = true;
-        mWatcher.waitForFinished();
-    }
 }
 
 void ReportSaver::Start(const QString &path, Job job)
 {
-    mStop = false;
-    mProgress.done = 0;
-    mProgress.total = 0;
-    mProgressTimer.start();
-    mWatcher.setFuture(QtConcurrent::run([this, path, job = std::move(job)] {
-        try {
-            return job(&mStop, &mProgress);
-        } catch (const std::bad_alloc &) {
-            ReportResult failed;
-            failed.file = path;
-            failed.reason = tr("メモリが足りません");
-            return failed;
-        }
-    }));
+    mPath = path;
+    mJob.Start([job = std::move(job)](BackgroundJob::Run &run) { return job(run.StopFlag(), run.Counts()); });
 }
 
 QString ReportSaver::SizeText(qint64 bytes)

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "app/BackgroundJob.h"
 #include "report/ReportResult.h"
 #include "report/ReportSource.h"
 
-#include <QFutureWatcher>
 #include <QObject>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
 
 // Writes a report (or another file made from the project: the procedure list as CSV) for the
-// window on a worker thread, so that the window keeps answering while a report of a million lines
+// window as a BackgroundJob, so that the window keeps answering while a report of a million lines
 // is written. What it is written from must not change until Finished (the window refuses ticks
 // while busy).
 class ReportSaver final : public QObject {
@@ -22,15 +21,14 @@ public:
     // (a job that cannot tell leaves it alone).
     using Job = std::function<ReportResult(const std::atomic<bool> *stop, WriteProgress *progress)>;
 
+    // A running save is stopped and waited for when the saver goes: it reads the window's tree.
     explicit ReportSaver(QObject *parent = nullptr);
-    // A running save is stopped and waited for: it reads the window's tree.
-    ~ReportSaver() override;
 
-    // Starts writing; path names the file in the result should the job run out of memory.
+    // Starts writing; path names the file in the result should the job throw.
     void Start(const QString &path, Job job);
     // Asks the running save to stop; the file is then left as it was.
-    void Stop() { mStop = true; }
-    bool IsRunning() const { return mWatcher.isRunning(); }
+    void Stop() { mJob.Stop(); }
+    bool IsRunning() const { return mJob.IsRunning(); }
 
     // A size in bytes as the window shows it, in the units of Windows (1 KB = 1024 bytes), with
     // one decimal below 100: "約 1.2 GB", "約 340 MB"; under a kilobyte, "512 バイト".
@@ -40,11 +38,10 @@ signals:
     // How far the running save is, a few times a second once it knows its size: entries written
     // and entries in all.
     void Progress(qint64 done, qint64 total);
+    // The save has ended: written, stopped, or failed with the reason (also when the job threw).
     void Finished(const ReportResult &result);
 
 private:
-    QFutureWatcher<ReportResult> mWatcher;
-    std::atomic<bool> mStop{false};
-    WriteProgress mProgress;
-    QTimer mProgressTimer; // reads mProgress on the window's thread while a save runs
+    QString mPath;
+    BackgroundJob mJob;
 };
