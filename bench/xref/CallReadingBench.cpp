@@ -42,8 +42,7 @@ std::set<std::pair<int, int>> CallsOf(const LoadedProject &project)
     std::set<std::pair<int, int>> calls;
     const CallRelation &relation = project.xref.Relation();
     for (int p = 0; p < relation.Count(); ++p) {
-        for (const std::int32_t callee : relation.CalleesOf(p))
-            calls.emplace(p, callee);
+        relation.ForEachCallee(p, [&](int callee) { calls.emplace(p, callee); });
     }
     return calls;
 }

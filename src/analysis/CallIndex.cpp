@@ -89,6 +89,100 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
     }
 }
 
+void CallIndex::AddCallsTo(CallRelation::Builder &relation) const
+{
+    // The namesakes a bare name calls alike: by the name (as patterned and as listed, which the
+    // test compares) and by whom a caller may reach them as: the public ones of one project from
+    // inside it, the private ones of one member from inside it, those a client may call from the
+    // projects that reference theirs.
+    enum class Reach : std::int32_t { Project, Member, Clients };
+    struct Namesake {
+        std::int32_t namePattern;
+        std::int32_t listedNamePattern;
+        Reach reach;
+        std::int32_t where; // the project, or for Member the member's run
+        std::int32_t item;
+        auto operator<=>(const Namesake &) const = default;
+    };
+    std::vector<Namesake> namesakes;
+    namesakes.reserve(mItems.size());
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        const Item &item = mItems[i];
+        const auto at = static_cast<std::int32_t>(i);
+        if (item.isPrivate) {
+            namesakes.push_back({item.namePattern, item.listedNamePattern, Reach::Member, mMemberRun[i], at});
+        } else {
+            namesakes.push_back({item.namePattern, item.listedNamePattern, Reach::Project, item.project, at});
+            if (MayBeCalledByClients(at))
+                namesakes.push_back({item.namePattern, item.listedNamePattern, Reach::Clients, item.project, at});
+        }
+    }
+    std::sort(namesakes.begin(), namesakes.end());
+
+    // Per item, whether its bare name reaches it as one of a set, from its project and from others.
+    std::vector<std::uint8_t> inSet(mItems.size(), 0);
+    std::vector<std::uint8_t> inClientSet(mItems.size(), 0);
+    std::vector<std::int32_t> members;
+    std::vector<Range> callerRanges;
+    for (std::size_t first = 0; first < namesakes.size();) {
+        std::size_t end = first + 1;
+        const Namesake &set = namesakes[first];
+        while (end < namesakes.size() && namesakes[end].namePattern == set.namePattern &&
+               namesakes[end].listedNamePattern == set.listedNamePattern && namesakes[end].reach == set.reach &&
+               namesakes[end].where == set.where)
+            ++end;
+        if (end - first < 2) {
+            first = end;
+            continue;
+        }
+        members.clear();
+        for (std::size_t s = first; s < end; ++s) {
+            members.push_back(namesakes[s].item);
+            (set.reach == Reach::Clients ? inClientSet : inSet)[static_cast<std::size_t>(namesakes[s].item)] = 1;
+        }
+        const std::int32_t number = relation.AddSet(members);
+        const QString &name = *mItems[static_cast<std::size_t>(set.item)].name;
+        callerRanges.clear();
+        if (set.reach == Reach::Member) {
+            callerRanges.push_back(mMemberRanges[static_cast<std::size_t>(set.where)]);
+        } else if (set.reach == Reach::Project) {
+            callerRanges.push_back(ProjectRangeOf(set.where));
+        } else {
+            for (const std::int32_t client : mReferencedBy[static_cast<std::size_t>(set.where)]) {
+                if (client != set.where)
+                    callerRanges.push_back(mProjectRange[static_cast<std::size_t>(client)]);
+            }
+            std::sort(callerRanges.begin(), callerRanges.end(),
+                      [](const Range &a, const Range &b) { return a.first < b.first; });
+        }
+        const auto call = [&](std::int32_t i) {
+            const Item &caller = mItems[static_cast<std::size_t>(i)];
+            if (caller.node != kNoNode && *caller.name != name)
+                relation.AddSetCall(i, number);
+        };
+        if (set.namePattern == mEmptyNamePattern) {
+            for (const Range &range : callerRanges) {
+                for (std::int32_t i = range.first; i < range.end; ++i)
+                    call(i);
+            }
+        } else {
+            ForEachInRanges(mBodiesHolding[static_cast<std::size_t>(set.namePattern)], callerRanges, call);
+        }
+        first = end;
+    }
+
+    // The rest callee by callee: calls by key, and by a bare name that no set answers for.
+    for (std::size_t p = 0; p < mItems.size(); ++p) {
+        const BareCallers bare{!inSet[p], !inClientSet[p]};
+        WalkCallers(static_cast<int>(p), bare, [&](int caller, bool, bool byName) {
+            const bool sameProject = mItems[static_cast<std::size_t>(caller)].project == mItems[p].project;
+            const bool bySet = byName && !(sameProject ? bare.ownProject : bare.otherProjects);
+            if (!bySet)
+                relation.AddCall(caller, static_cast<std::int32_t>(p));
+        });
+    }
+}
+
 std::vector<CallIndex::Range> CallIndex::RangesOf(std::int32_t project, bool callers) const
 {
     const auto all = static_cast<std::int32_t>(mItems.size());

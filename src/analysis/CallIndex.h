@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CallRelation.h"
 #include "analysis/GroupCalls.h"
 #include "analysis/NameAutomaton.h"
 #include "project/ProjectTree.h"
@@ -50,7 +51,15 @@ public:
     // By procedure-list index: calls found(caller, bare) for each other listed procedure whose
     // body calls the procedure by the callers' test, in list order, whether or not the procedure
     // has a body itself; bare when the caller's body does not hold its key.
-    template <typename Found> void ForEachCaller(int procedure, Found &&found) const;
+    template <typename Found> void ForEachCaller(int procedure, Found &&found) const
+    {
+        WalkCallers(procedure, BareCallers{}, [&](int caller, bool bare, bool) { found(caller, bare); });
+    }
+    // Every call the callers' test finds, into the relation, callee by callee in list order. A bare
+    // name that several procedures answer to alike (the public namesakes of a project, the private
+    // ones of a member, those a client project may call) is called as one set of them, so that
+    // namesakes cost what their callers cost, not callers times namesakes.
+    void AddCallsTo(CallRelation::Builder &relation) const;
     // Calls found(procedure) for each listed procedure that a body of another kind (a
     // property's) calls by the callers' test, in list order. name, member and project are the
     // body's own.
@@ -84,6 +93,17 @@ private:
     template <typename Visit>
     static void ForEachInRanges(const std::vector<std::int32_t> &list, const std::vector<Range> &ranges, Visit &&visit);
 
+    // Which callers by bare name WalkCallers looks for: all, or only those that no set of namesakes
+    // calls (those of the callee's own project and those of others count apart).
+    struct BareCallers {
+        bool ownProject = true;
+        bool otherProjects = true;
+    };
+    // Calls found(caller, bare, byName) for each caller of the procedure, as ForEachCaller; byName
+    // when the bare-name test alone would find it. Callers by bare name not looked for are found
+    // only when they hold the key, and then only in the procedure's own project.
+    template <typename Found> void WalkCallers(int procedure, BareCallers bareCallers, Found &&found) const;
+
     // Adds a name to the automaton and keeps its length.
     std::int32_t AddName(const QString &name);
     void FindCallees(NodeIndex target, std::vector<Link> &links);
@@ -105,6 +125,18 @@ private:
         body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found); });
     }
 
+    // The run of list indexes of the project's items (a project alone: the whole list).
+    Range ProjectRangeOf(std::int32_t project) const
+    {
+        if (project >= 0 && static_cast<std::size_t>(project) < mProjectRange.size())
+            return mProjectRange[static_cast<std::size_t>(project)];
+        return Range{0, static_cast<std::int32_t>(mItems.size())};
+    }
+    // Whether a client project may call the item (from a project referencing its own).
+    bool MayBeCalledByClients(std::int32_t item) const
+    {
+        return mGroup && mGroup->callableFromOutside[static_cast<std::size_t>(item)];
+    }
     // The key without its project's prefix: the key a body of its project names it by.
     QString KeyInProject(const QString &key, std::int32_t project) const
     {
@@ -161,7 +193,7 @@ void CallIndex::ForEachInRanges(const std::vector<std::int32_t> &list, const std
     }
 }
 
-template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&found) const
+template <typename Found> void CallIndex::WalkCallers(int procedure, BareCallers bareCallers, Found &&found) const
 {
     const auto self = static_cast<std::int32_t>(procedure);
     const Item &callee = mItems[static_cast<std::size_t>(self)];
@@ -178,7 +210,17 @@ template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&f
     withName.clear();
     ForEachInRanges(byKey, ranges, [&](std::int32_t i) { withKey.push_back(i); });
     // A private procedure's bare name calls it only from its own member.
-    const std::vector<Range> nameRanges = callee.isPrivate ? std::vector<Range>{MemberRangeOf(self)} : ranges;
+    std::vector<Range> nameRanges;
+    if (callee.isPrivate) {
+        if (bareCallers.ownProject)
+            nameRanges.push_back(MemberRangeOf(self));
+    } else {
+        const std::int32_t own = ProjectRangeOf(callee.project).first;
+        for (const Range &range : ranges) {
+            if (range.first == own ? bareCallers.ownProject : bareCallers.otherProjects)
+                nameRanges.push_back(range);
+        }
+    }
     if (everyBodyHoldsName) {
         for (const Range &range : nameRanges) {
             for (std::int32_t i = range.first; i < range.end; ++i)
@@ -206,15 +248,19 @@ template <typename Found> void CallIndex::ForEachCaller(int procedure, Found &&f
         const Item &caller = mItems[static_cast<std::size_t>(i)];
         if (i == self || caller.node == kNoNode)
             continue;
+        const bool otherName = *caller.name != *callee.name;
         if (caller.project != callee.project) {
-            if (holdsName && *caller.name != *callee.name && MayCallAcross(caller.project, self))
-                found(static_cast<int>(i), true);
+            if (holdsName && otherName && MayCallAcross(caller.project, self))
+                found(static_cast<int>(i), true, true);
             continue;
         }
+        // A body holding the key holds the name too, which the key ends with.
+        const bool byBareName =
+            (holdsName || holdsKey) && otherName && (*caller.member == *callee.member || !callee.isPrivate);
         if (holdsKey)
-            found(static_cast<int>(i), false);
-        else if (*caller.name != *callee.name && (*caller.member == *callee.member || !callee.isPrivate))
-            found(static_cast<int>(i), true);
+            found(static_cast<int>(i), false, byBareName);
+        else if (byBareName)
+            found(static_cast<int>(i), true, true);
     }
 }
 

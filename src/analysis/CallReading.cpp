@@ -19,10 +19,8 @@ ReadCallsResult ReadCalls(CallReading reading, const CallReadingInput &input)
 CallRelation ReadCallsAsText(CallIndex &index, const CallReadingInput &input)
 {
     const int count = input.procedures.Count();
-    // Callee by callee, each one's callers in list order: the builder takes them as they come.
     CallRelation::Builder relation(count);
-    for (int p = 0; p < count; ++p)
-        index.ForEachCaller(p, [&](int caller, bool) { relation.AddCall(caller, p); });
+    index.AddCallsTo(relation);
     // A property's body calls by the callers' test too.
     for (const MemberFacts &member : input.members) {
         for (const PropertyBody &property : member.properties) {

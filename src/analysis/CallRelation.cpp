@@ -3,6 +3,19 @@
 #include "analysis/ProcedureList.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// The number AddSet gives an empty set, whose calls call nothing.
+constexpr std::int32_t kEmptySet = std::numeric_limits<std::int32_t>::min();
+
+std::uint64_t Pair(std::int32_t owner, std::int32_t item)
+{
+    return static_cast<std::uint64_t>(owner) << 32 | static_cast<std::uint32_t>(item);
+}
+
+} // namespace
 
 CallRelation::Builder::Builder(int procedureCount)
     : mCount(procedureCount), mCalledByOther(static_cast<std::size_t>(procedureCount), 0)
@@ -33,7 +46,7 @@ void CallRelation::Builder::AddCall(std::int32_t caller, std::int32_t callee)
         }
         LeaveOrder();
     }
-    mCalls.push_back(static_cast<std::uint64_t>(caller) << 32 | static_cast<std::uint32_t>(callee));
+    mCalls.push_back(Pair(caller, callee));
 }
 
 void CallRelation::Builder::LeaveOrder()
@@ -41,17 +54,49 @@ void CallRelation::Builder::LeaveOrder()
     mOrdered = false;
     for (std::size_t callee = 0; callee + 1 < mCallerStart.size(); ++callee) {
         for (std::int32_t c = mCallerStart[callee]; c < mCallerStart[callee + 1]; ++c)
-            mCalls.push_back(static_cast<std::uint64_t>(mCallers[static_cast<std::size_t>(c)]) << 32 | callee);
+            mCalls.push_back(Pair(mCallers[static_cast<std::size_t>(c)], static_cast<std::int32_t>(callee)));
     }
     for (auto c = static_cast<std::size_t>(mCallerStart.back()); c < mCallers.size(); ++c)
-        mCalls.push_back(static_cast<std::uint64_t>(mCallers[c]) << 32 | static_cast<std::uint32_t>(mLastCallee));
+        mCalls.push_back(Pair(mCallers[c], mLastCallee));
     mCallers = {};
     mCallerStart = {0};
+}
+
+std::int32_t CallRelation::Builder::AddSet(std::span<const std::int32_t> procedures)
+{
+    if (procedures.empty())
+        return kEmptySet;
+    if (procedures.size() == 1)
+        return -1 - procedures.front();
+    mSetMembers.insert(mSetMembers.end(), procedures.begin(), procedures.end());
+    mSetStart.push_back(static_cast<std::int32_t>(mSetMembers.size()));
+    mSetCalledByOther.push_back(0);
+    return static_cast<std::int32_t>(mSetStart.size()) - 2;
+}
+
+void CallRelation::Builder::AddSetCall(std::int32_t caller, std::int32_t set)
+{
+    if (set == kEmptySet)
+        return;
+    if (set < 0)
+        AddCall(caller, -1 - set);
+    else
+        mSetCalls.push_back(Pair(caller, set));
 }
 
 void CallRelation::Builder::AddCallFromOther(std::int32_t callee)
 {
     mCalledByOther[static_cast<std::size_t>(callee)] = 1;
+}
+
+void CallRelation::Builder::AddSetCallFromOther(std::int32_t set)
+{
+    if (set == kEmptySet)
+        return;
+    if (set < 0)
+        AddCallFromOther(-1 - set);
+    else
+        mSetCalledByOther[static_cast<std::size_t>(set)] = 1;
 }
 
 void CallRelation::Builder::AddNamedUnresolved(std::int32_t procedure)
@@ -61,61 +106,119 @@ void CallRelation::Builder::AddNamedUnresolved(std::int32_t procedure)
     mNamedUnresolved[static_cast<std::size_t>(procedure)] = 1;
 }
 
+CallRelation::Lists CallRelation::Lists::FromSortedPairs(const std::vector<std::uint64_t> &pairs, std::size_t count)
+{
+    Lists lists;
+    lists.start.assign(count + 1, 0);
+    lists.items.reserve(pairs.size());
+    for (const std::uint64_t pair : pairs) {
+        ++lists.start[static_cast<std::size_t>(pair >> 32) + 1];
+        lists.items.push_back(static_cast<std::int32_t>(pair & 0xffffffffu));
+    }
+    for (std::size_t o = 0; o < count; ++o)
+        lists.start[o + 1] += lists.start[o];
+    return lists;
+}
+
+CallRelation::Lists CallRelation::Lists::TurnedRound(std::size_t count) const
+{
+    Lists turned;
+    turned.start.assign(count + 1, 0);
+    for (const std::int32_t item : items)
+        ++turned.start[static_cast<std::size_t>(item) + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        turned.start[i + 1] += turned.start[i];
+    turned.items.resize(items.size());
+    std::vector<std::int32_t> fill(turned.start.begin(), turned.start.end() - 1);
+    // Owners in order, so each turned list is in owner order.
+    for (std::size_t owner = 0; owner + 1 < start.size(); ++owner) {
+        for (std::int32_t at = start[owner]; at < start[owner + 1]; ++at) {
+            const auto item = static_cast<std::size_t>(items[static_cast<std::size_t>(at)]);
+            turned.items[static_cast<std::size_t>(fill[item]++)] = static_cast<std::int32_t>(owner);
+        }
+    }
+    return turned;
+}
+
 CallRelation CallRelation::Builder::Finish()
 {
     CallRelation relation;
     const auto count = static_cast<std::size_t>(mCount);
     if (mOrdered) {
-        // The callers' lists as given; the callees are the same pairs turned round, and taking the
-        // callees in list order keeps each list in list order.
+        // The callers' lists as given; the callees are the same pairs turned round.
         while (mCallerStart.size() <= count)
             mCallerStart.push_back(static_cast<std::int32_t>(mCallers.size()));
-        relation.mCallerStart = std::move(mCallerStart);
-        relation.mCallers = std::move(mCallers);
-        std::vector<std::int32_t> calleeCount(count, 0);
-        for (const std::int32_t caller : relation.mCallers)
-            ++calleeCount[static_cast<std::size_t>(caller)];
-        relation.mCalleeStart.assign(count + 1, 0);
-        for (std::size_t q = 0; q < count; ++q)
-            relation.mCalleeStart[q + 1] = relation.mCalleeStart[q] + calleeCount[q];
-        relation.mCallees.resize(relation.mCallers.size());
-        std::vector<std::int32_t> fill(relation.mCalleeStart.begin(), relation.mCalleeStart.end() - 1);
-        for (std::size_t p = 0; p < count; ++p) {
-            for (std::int32_t c = relation.mCallerStart[p]; c < relation.mCallerStart[p + 1]; ++c) {
-                const auto q = static_cast<std::size_t>(relation.mCallers[static_cast<std::size_t>(c)]);
-                relation.mCallees[static_cast<std::size_t>(fill[q]++)] = static_cast<std::int32_t>(p);
-            }
-        }
+        relation.mCallers.start = std::move(mCallerStart);
+        relation.mCallers.items = std::move(mCallers);
+        relation.mCallees = relation.mCallers.TurnedRound(count);
     } else {
         std::sort(mCalls.begin(), mCalls.end());
         mCalls.erase(std::unique(mCalls.begin(), mCalls.end()), mCalls.end());
-        // Sorted by caller, then callee: the callee lists in list order, one caller after another.
-        relation.mCalleeStart.assign(count + 1, 0);
-        relation.mCallees.reserve(mCalls.size());
-        std::vector<std::int32_t> callerCount(count, 0);
-        for (const std::uint64_t call : mCalls) {
-            const auto caller = static_cast<std::size_t>(call >> 32);
-            const auto callee = static_cast<std::int32_t>(call & 0xffffffffu);
-            ++relation.mCalleeStart[caller + 1];
-            relation.mCallees.push_back(callee);
-            ++callerCount[static_cast<std::size_t>(callee)];
-        }
-        for (std::size_t p = 0; p < count; ++p)
-            relation.mCalleeStart[p + 1] += relation.mCalleeStart[p];
-        relation.mCallerStart.assign(count + 1, 0);
-        for (std::size_t p = 0; p < count; ++p)
-            relation.mCallerStart[p + 1] = relation.mCallerStart[p] + callerCount[p];
-        relation.mCallers.resize(mCalls.size());
-        std::vector<std::int32_t> fill(relation.mCallerStart.begin(), relation.mCallerStart.end() - 1);
-        for (const std::uint64_t call : mCalls) {
-            const auto callee = static_cast<std::size_t>(call & 0xffffffffu);
-            relation.mCallers[static_cast<std::size_t>(fill[callee]++)] = static_cast<std::int32_t>(call >> 32);
+        relation.mCallees = Lists::FromSortedPairs(mCalls, count);
+        mCalls = {};
+        relation.mCallers = relation.mCallees.TurnedRound(count);
+    }
+
+    const std::size_t sets = mSetStart.size() - 1;
+    relation.mSetMembers.start = std::move(mSetStart);
+    relation.mSetMembers.items = std::move(mSetMembers);
+    std::sort(mSetCalls.begin(), mSetCalls.end());
+    mSetCalls.erase(std::unique(mSetCalls.begin(), mSetCalls.end()), mSetCalls.end());
+    relation.mSetsCalled = Lists::FromSortedPairs(mSetCalls, count);
+    mSetCalls = {};
+    relation.mSetCallers = relation.mSetsCalled.TurnedRound(sets);
+    relation.mSetsOf = relation.mSetMembers.TurnedRound(count);
+    for (std::size_t set = 0; set < sets; ++set) {
+        if (mSetCalledByOther[set]) {
+            for (const std::int32_t p : relation.mSetMembers.Of(set))
+                mCalledByOther[static_cast<std::size_t>(p)] = 1;
         }
     }
+
+    // A call given directly that a set's call gives too is kept once, as the set's.
+    if (!relation.mSetsCalled.items.empty()) {
+        Lists callees;
+        callees.start.reserve(count + 1);
+        callees.items.reserve(relation.mCallees.items.size());
+        for (std::size_t caller = 0; caller < count; ++caller) {
+            const List called = relation.mSetsCalled.Of(caller);
+            for (const std::int32_t callee : relation.mCallees.Of(caller)) {
+                const List setsOfCallee = relation.mSetsOf.Of(static_cast<std::size_t>(callee));
+                const bool inCalledSet = std::any_of(setsOfCallee.begin(), setsOfCallee.end(),
+                                                     [&](std::int32_t set) { return Holds(called, set); });
+                if (!inCalledSet)
+                    callees.items.push_back(callee);
+            }
+            callees.start.push_back(static_cast<std::int32_t>(callees.items.size()));
+        }
+        relation.mCallees = std::move(callees);
+        relation.mCallers = relation.mCallees.TurnedRound(count);
+    }
+
     relation.mCalledByOther = std::move(mCalledByOther);
     relation.mNamedUnresolved = std::move(mNamedUnresolved);
     relation.mTreesFollow = mTreesFollow;
     return relation;
+}
+
+int CallRelation::CallerCount(int procedure) const
+{
+    auto count = static_cast<int>(At(mCallers, procedure).size());
+    for (const std::int32_t set : At(mSetsOf, procedure)) {
+        const List callers = mSetCallers.Of(static_cast<std::size_t>(set));
+        count += static_cast<int>(callers.size()) - (Holds(callers, procedure) ? 1 : 0);
+    }
+    return count;
+}
+
+int CallRelation::CalleeCount(int procedure) const
+{
+    auto count = static_cast<int>(At(mCallees, procedure).size());
+    for (const std::int32_t set : At(mSetsCalled, procedure)) {
+        const List members = SetMembers(set);
+        count += static_cast<int>(members.size()) - (Holds(members, procedure) ? 1 : 0);
+    }
+    return count;
 }
 
 bool CallRelation::InOtherMembers(const ProcedureList &procedures, int a, int b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,6 +21,12 @@ struct CallLink {
 // member when it lies in another member than its parent's procedure; the text rule's trees apply
 // tests of their own to the bodies (the call tree wants a blank before a bare name, the caller tree
 // does not), which its index works out when a node is first expanded.
+//
+// A bare name that several procedures share (one utility module listed under many names, or many
+// projects holding a copy of it) calls all of them. Such a call is kept once, as a call of the set
+// of namesakes, not once per namesake: N namesakes each called from N places cost N + N, not N × N.
+// The readings keep two things true, which keep the counts exact without listing every pair: the
+// sets one procedure calls share no procedure, and the sets holding one procedure share no caller.
 class CallRelation final {
 public:
     enum class Direction { Callees, Callers };
@@ -34,8 +41,15 @@ public:
         explicit Builder(int procedureCount);
         // caller calls callee (a pair given twice counts once; a procedure calling itself is kept out).
         void AddCall(std::int32_t caller, std::int32_t callee);
-        // A body that is no listed procedure (a property's) calls the procedure.
+        // A set of namesakes, ascending list indexes; returns its number for AddSetCall. A set of one
+        // is kept as that procedure.
+        std::int32_t AddSet(std::span<const std::int32_t> procedures);
+        // caller calls every procedure of the set but itself. A call of a procedure given directly
+        // as well is kept once.
+        void AddSetCall(std::int32_t caller, std::int32_t set);
+        // A body that is no listed procedure (a property's) calls the procedure, or the set.
         void AddCallFromOther(std::int32_t callee);
+        void AddSetCallFromOther(std::int32_t set);
         // The code names the procedure where the reading cannot tell what is called (a method of an
         // object of unknown type, a name given as a string).
         void AddNamedUnresolved(std::int32_t procedure);
@@ -54,15 +68,36 @@ public:
         std::int32_t mLastCallee = 0;
         // Out of order: caller << 32 | callee.
         std::vector<std::uint64_t> mCalls;
+        // The sets of more than one procedure, and their calls: caller << 32 | set. A set of one is
+        // numbered -1 - its procedure, and its calls are calls of that procedure.
+        std::vector<std::int32_t> mSetStart{0};
+        std::vector<std::int32_t> mSetMembers;
+        std::vector<std::uint64_t> mSetCalls;
+        std::vector<std::uint8_t> mSetCalledByOther;
         std::vector<std::uint8_t> mCalledByOther;
         std::vector<std::uint8_t> mNamedUnresolved;
         bool mTreesFollow = false;
     };
 
     int Count() const { return static_cast<int>(mCalledByOther.size()); }
-    // The distinct procedures that call the procedure, and those it calls, in list order.
-    std::span<const std::int32_t> CallersOf(int procedure) const { return Slice(mCallerStart, mCallers, procedure); }
-    std::span<const std::int32_t> CalleesOf(int procedure) const { return Slice(mCalleeStart, mCallees, procedure); }
+    // The distinct procedures that call the procedure, and those it calls, in list order: f(int).
+    template <typename F> void ForEachCaller(int procedure, F &&f) const;
+    template <typename F> void ForEachCallee(int procedure, F &&f) const;
+    // How many ForEachCaller and ForEachCallee give.
+    int CallerCount(int procedure) const;
+    int CalleeCount(int procedure) const;
+    // The callees of one procedure after another, for a walk through the calls that visits each
+    // procedure once: a set of namesakes is given whole the first time only (the walk has seen all of
+    // it then), in no particular order, and may include the procedure itself.
+    class Walk final {
+    public:
+        explicit Walk(const CallRelation &relation) : mRelation(relation), mSetSeen(relation.SetCount(), 0) {}
+        template <typename F> void ForEachCallee(int procedure, F &&f);
+
+    private:
+        const CallRelation &mRelation;
+        std::vector<std::uint8_t> mSetSeen;
+    };
     // Whether a body that is no listed procedure calls the procedure.
     bool IsCalledByOther(int procedure) const { return mCalledByOther[static_cast<std::size_t>(procedure)] != 0; }
     // Whether the code names the procedure where the reading cannot tell what is called.
@@ -80,25 +115,92 @@ public:
     void ForEachTreeLink(const ProcedureList &procedures, int procedure, Direction direction, Link &&link) const;
 
 private:
-    static std::span<const std::int32_t> Slice(const std::vector<std::int32_t> &start,
-                                               const std::vector<std::int32_t> &list, int procedure)
-    {
-        const auto at = static_cast<std::size_t>(procedure);
-        return {list.data() + start[at], static_cast<std::size_t>(start[at + 1] - start[at])};
-    }
+    using List = std::span<const std::int32_t>;
+    // Each list in one array, one owner after another: owner o's entries are [start[o], start[o + 1]).
+    struct Lists {
+        std::vector<std::int32_t> start{0};
+        std::vector<std::int32_t> items;
+        List Of(std::size_t owner) const
+        {
+            return {items.data() + start[owner], static_cast<std::size_t>(start[owner + 1] - start[owner])};
+        }
+        // Lists from pairs sorted by owner then item (owner << 32 | item), for owners [0, count).
+        static Lists FromSortedPairs(const std::vector<std::uint64_t> &pairs, std::size_t count);
+        // The same pairs turned round, item by item, each list in owner order.
+        Lists TurnedRound(std::size_t count) const;
+    };
+    static bool Holds(List list, std::int32_t item) { return std::binary_search(list.begin(), list.end(), item); }
+    std::size_t SetCount() const { return mSetMembers.start.size() - 1; }
+    List SetMembers(std::int32_t set) const { return mSetMembers.Of(static_cast<std::size_t>(set)); }
+    // The procedure's direct callers and callees, those of its sets.
+    List At(const Lists &lists, int procedure) const { return lists.Of(static_cast<std::size_t>(procedure)); }
     // Whether two procedures lie in different members.
     static bool InOtherMembers(const ProcedureList &procedures, int a, int b);
+    // Gives the sorted union of the lists, without one item, to f.
+    template <typename F>
+    static void ForEachInUnion(List first, const std::vector<List> &others, std::int32_t without, F &&f);
 
-    // Each list in one array, procedure after procedure: procedure p's entries are
-    // [start[p], start[p + 1]).
-    std::vector<std::int32_t> mCalleeStart{0};
-    std::vector<std::int32_t> mCallees;
-    std::vector<std::int32_t> mCallerStart{0};
-    std::vector<std::int32_t> mCallers;
+    Lists mCallees;    // per procedure, the procedures it calls itself
+    Lists mCallers;    // per procedure, the procedures that call it itself
+    Lists mSetMembers; // per set, its procedures
+    Lists mSetsCalled; // per procedure, the sets it calls
+    Lists mSetCallers; // per set, the procedures that call it
+    Lists mSetsOf;     // per procedure, the sets that hold it
     std::vector<std::uint8_t> mCalledByOther;
     std::vector<std::uint8_t> mNamedUnresolved; // empty when nothing was
     bool mTreesFollow = false;
 };
+
+template <typename F>
+void CallRelation::ForEachInUnion(List first, const std::vector<List> &others, std::int32_t without, F &&f)
+{
+    if (others.empty()) {
+        for (const std::int32_t item : first) {
+            if (item != without)
+                f(static_cast<int>(item));
+        }
+        return;
+    }
+    std::vector<std::int32_t> all(first.begin(), first.end());
+    for (const List list : others)
+        all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    std::int32_t last = -1;
+    for (const std::int32_t item : all) {
+        if (item != last && item != without)
+            f(static_cast<int>(item));
+        last = item;
+    }
+}
+
+template <typename F> void CallRelation::ForEachCaller(int procedure, F &&f) const
+{
+    std::vector<List> others;
+    for (const std::int32_t set : At(mSetsOf, procedure))
+        others.push_back(mSetCallers.Of(static_cast<std::size_t>(set)));
+    ForEachInUnion(At(mCallers, procedure), others, procedure, f);
+}
+
+template <typename F> void CallRelation::ForEachCallee(int procedure, F &&f) const
+{
+    std::vector<List> others;
+    for (const std::int32_t set : At(mSetsCalled, procedure))
+        others.push_back(SetMembers(set));
+    ForEachInUnion(At(mCallees, procedure), others, procedure, f);
+}
+
+template <typename F> void CallRelation::Walk::ForEachCallee(int procedure, F &&f)
+{
+    for (const std::int32_t callee : mRelation.At(mRelation.mCallees, procedure))
+        f(static_cast<int>(callee));
+    for (const std::int32_t set : mRelation.At(mRelation.mSetsCalled, procedure)) {
+        if (mSetSeen[static_cast<std::size_t>(set)])
+            continue;
+        mSetSeen[static_cast<std::size_t>(set)] = 1;
+        for (const std::int32_t callee : mRelation.SetMembers(set))
+            f(static_cast<int>(callee));
+    }
+}
 
 template <typename Link>
 void CallRelation::ForEachTreeLink(const ProcedureList &procedures, int procedure, Direction direction,
@@ -106,6 +208,9 @@ void CallRelation::ForEachTreeLink(const ProcedureList &procedures, int procedur
 {
     if (procedure < 0 || procedure >= Count())
         return;
-    for (const std::int32_t other : direction == Direction::Callees ? CalleesOf(procedure) : CallersOf(procedure))
-        link(CallLink{other, InOtherMembers(procedures, procedure, other)});
+    const auto give = [&](int other) { link(CallLink{other, InOtherMembers(procedures, procedure, other)}); };
+    if (direction == Direction::Callees)
+        ForEachCallee(procedure, give);
+    else
+        ForEachCaller(procedure, give);
 }

@@ -63,8 +63,9 @@ struct Project {
     QString name;                     // its Name, folded
     QHash<QString, int> members;      // by folded member key and VB_Name
     QHash<QString, TypeName> globals; // Public and Global variables of its standard modules
-    // Not Private, of its standard modules, by the number of the folded name.
-    QHash<int, std::vector<int>> moduleProcedures;
+    // Not Private, of its standard modules, by the number of the folded name: a set of the
+    // relation, as a bare name calls all its namesakes.
+    QHash<int, std::int32_t> moduleProcedureSets;
 };
 
 // Whether the declaration line begins with the word (after blanks).
@@ -179,6 +180,7 @@ private:
     void CallQualified(const Body &body, int member, int name);
     void CallUnqualified(const Body &body, int name);
     void AddCall(const Body &body, int callee);
+    void AddSetCall(const Body &body, std::int32_t set);
 
     const CallReadingInput &mInput;
     CallRelation::Builder mRelation;
@@ -255,6 +257,7 @@ void CodeReader::ReadMembers()
     }
 
     mMemberOfProcedure.assign(static_cast<std::size_t>(procedures.Count()), kNoMember);
+    std::vector<QHash<int, std::vector<std::int32_t>>> moduleProcedures(mProjects.size());
     std::vector<qsizetype> firstCodeLine(mMembers.size(), std::numeric_limits<qsizetype>::max());
     for (int p = 0; p < procedures.Count(); ++p) {
         const ProcedureItem &item = procedures.At(p);
@@ -266,9 +269,13 @@ void CodeReader::ReadMembers()
         const int name = mProcedureNames.Add(item.name);
         m.procedures.insert(name, p);
         if (m.standardModule && !DeclarationBeginsWith(item.line, QLatin1StringView("PRIVATE")))
-            mProjects[static_cast<std::size_t>(m.project)].moduleProcedures[name].push_back(p);
+            moduleProcedures[static_cast<std::size_t>(m.project)][name].push_back(p);
         firstCodeLine[static_cast<std::size_t>(member)] =
             std::min<qsizetype>(firstCodeLine[static_cast<std::size_t>(member)], item.lineNumber - 1);
+    }
+    for (std::size_t p = 0; p < mProjects.size(); ++p) {
+        for (auto named = moduleProcedures[p].cbegin(); named != moduleProcedures[p].cend(); ++named)
+            mProjects[p].moduleProcedureSets.insert(named.key(), mRelation.AddSet(named.value()));
     }
     mUnresolvedNames.assign(static_cast<std::size_t>(mProcedureNames.Count()), 0);
     for (std::size_t m = 0; m < mMembers.size(); ++m) {
@@ -556,10 +563,16 @@ void CodeReader::CallUnqualified(const Body &body, int name)
     if (member.variables.contains(folded) || member.otherNames.contains(folded))
         return;
     const Project &project = mProjects[static_cast<std::size_t>(member.project)];
-    if (const auto found = project.moduleProcedures.constFind(name); found != project.moduleProcedures.cend()) {
-        for (const int callee : found.value())
-            AddCall(body, callee);
-    }
+    if (const auto found = project.moduleProcedureSets.constFind(name); found != project.moduleProcedureSets.cend())
+        AddSetCall(body, found.value());
+}
+
+void CodeReader::AddSetCall(const Body &body, std::int32_t set)
+{
+    if (body.caller < 0)
+        mRelation.AddSetCallFromOther(set);
+    else
+        mRelation.AddSetCall(body.caller, set);
 }
 
 void CodeReader::AddCall(const Body &body, int callee)

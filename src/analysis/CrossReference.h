@@ -28,8 +28,8 @@ public:
     const CallRelation &Relation() const { return mRelation; }
 
     // Columns "呼出元" and "呼出先": distinct procedures calling it and called by it.
-    int CallerCount(int procedure) const { return Has(procedure) ? Size(mRelation.CallersOf(procedure)) : 0; }
-    int CalleeCount(int procedure) const { return Has(procedure) ? Size(mRelation.CalleesOf(procedure)) : 0; }
+    int CallerCount(int procedure) const { return Has(procedure) ? mRelation.CallerCount(procedure) : 0; }
+    int CalleeCount(int procedure) const { return Has(procedure) ? mRelation.CalleeCount(procedure) : 0; }
     // Column "状態".
     UseState State(int procedure) const
     {
@@ -46,7 +46,6 @@ public:
 
 private:
     bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }
-    static int Size(std::span<const std::int32_t> list) { return static_cast<int>(list.size()); }
 
     CallRelation mRelation;
     std::vector<UseState> mStates;

@@ -90,13 +90,14 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
             queue.push_back(p);
         }
     }
+    CallRelation::Walk walk(relation);
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        for (const std::int32_t callee : relation.CalleesOf(queue[head])) {
+        walk.ForEachCallee(queue[head], [&](int callee) {
             if (!reached[static_cast<std::size_t>(callee)]) {
                 reached[static_cast<std::size_t>(callee)] = 1;
                 queue.push_back(callee);
             }
-        }
+        });
     }
     // What the code names unresolved may be called at run time, and so may all it reaches.
     std::vector<std::uint8_t> mayBeCalled(static_cast<std::size_t>(count), 0);
@@ -107,14 +108,15 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
             queue.push_back(p);
         }
     }
+    CallRelation::Walk unresolvedWalk(relation);
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        for (const std::int32_t callee : relation.CalleesOf(queue[head])) {
+        unresolvedWalk.ForEachCallee(queue[head], [&](int callee) {
             const auto at = static_cast<std::size_t>(callee);
             if (!reached[at] && !mayBeCalled[at]) {
                 mayBeCalled[at] = 1;
                 queue.push_back(callee);
             }
-        }
+        });
     }
     std::vector<UseState> states(static_cast<std::size_t>(count), UseState::Used);
     for (int p = 0; p < count; ++p) {
@@ -124,7 +126,7 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
         if (mayBeCalled[at])
             states[at] = UseState::NeedsReview;
         else
-            states[at] = relation.CallersOf(p).empty() ? UseState::Unused : UseState::UnusedIndirectly;
+            states[at] = relation.CallerCount(p) == 0 ? UseState::Unused : UseState::UnusedIndirectly;
     }
     return states;
 }

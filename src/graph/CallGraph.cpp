@@ -64,14 +64,18 @@ CallGraph CallGraph::Build(const ProcedureList &procedures, const CallRelation &
     const auto step = [&](const std::vector<int> &from, std::vector<std::uint8_t> &walked, int level, bool upwards) {
         std::vector<int> next;
         for (const int p : from) {
-            for (const std::int32_t other : upwards ? relation.CallersOf(p) : relation.CalleesOf(p)) {
+            const auto meet = [&](int other) {
                 calls.emplace_back(upwards ? other : p, upwards ? p : other);
                 find(other, upwards ? -level : level);
                 if (!walked[static_cast<std::size_t>(other)]) {
                     walked[static_cast<std::size_t>(other)] = 1;
                     next.push_back(other);
                 }
-            }
+            };
+            if (upwards)
+                relation.ForEachCaller(p, meet);
+            else
+                relation.ForEachCallee(p, meet);
         }
         return next;
     };

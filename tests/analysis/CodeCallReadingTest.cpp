@@ -168,11 +168,11 @@ void WriteRules(TempProject &project)
                                   "End Sub\n");
 }
 
-QStringList KeysOf(const LoadedProject &project, std::span<const std::int32_t> procedures)
+// The keys of the procedures the procedure calls, in list order.
+QStringList CalleeKeysOf(const LoadedProject &project, int procedure)
 {
     QStringList keys;
-    for (const std::int32_t p : procedures)
-        keys << project.procedures.At(p).key;
+    project.xref.Relation().ForEachCallee(procedure, [&](int p) { keys << project.procedures.At(p).key; });
     return keys;
 }
 
@@ -215,7 +215,7 @@ TEST(CodeCallReading, EachRuleGivesItsCallees)
     for (const auto &c : cases) {
         const int p = project.procedures.IndexOf(c.caller);
         ASSERT_GE(p, 0) << c.caller;
-        EXPECT_EQ(KeysOf(project, project.xref.Relation().CalleesOf(p)), c.callees) << c.caller;
+        EXPECT_EQ(CalleeKeysOf(project, p), c.callees) << c.caller;
     }
 }
 
@@ -294,5 +294,5 @@ TEST(CodeCallReading, ClientsCallWhatAReferencedComponentServesAndNoFriend)
     ASSERT_TRUE(group.loaded);
     const int main = group.procedures.IndexOf("App:modMain.Main");
     ASSERT_GE(main, 0);
-    EXPECT_EQ(KeysOf(group, group.xref.Relation().CalleesOf(main)), QStringList{"Svc:clsSvc.Serve"});
+    EXPECT_EQ(CalleeKeysOf(group, main), QStringList{"Svc:clsSvc.Serve"});
 }

@@ -240,8 +240,9 @@ TEST(CrossReference, CountsDistinctCallersAndCalleesWithPrivateAndPublicNamesake
         EXPECT_EQ(loaded.xref.CalleeCount(p), c.callees) << c.key;
     }
     const int run = loaded.procedures.IndexOf("modA.Run");
-    const auto callees = loaded.xref.Relation().CalleesOf(run);
-    EXPECT_EQ(std::vector<int>(callees.begin(), callees.end()),
+    std::vector<int> callees;
+    loaded.xref.Relation().ForEachCallee(run, [&](int p) { callees.push_back(p); });
+    EXPECT_EQ(callees,
               std::vector<int>({loaded.procedures.IndexOf("modA.Work"), loaded.procedures.IndexOf("modB.Work")}));
 }
 
@@ -265,4 +266,55 @@ TEST(CrossReference, IsTheSameWhateverTreesTheLoadGrows)
         EXPECT_EQ(lines, expected);
     }
     EXPECT_EQ(expected, "modA.Main\t0\t1\t\nmodA.A\t2\t1\t\nmodA.B\t1\t1\t\n");
+}
+
+// One module listed under several names: each bare name calls all its namesakes, which the relation
+// keeps as one call of the set of them; the counts are those of the calls one by one.
+TEST(CrossReference, NamesakesOfOneModuleListedUnderSeveralNamesCountAsCallsOfEach)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=main; main.bas\nModule=n0; m.bas\nModule=n1; m.bas\nModule=n2; m.bas\n");
+    project.Write("main.bas", "Attribute VB_Name = \"main\"\nSub Main()\n    n1.Alpha\n    Alpha\nEnd Sub\n");
+    project.Write("m.bas", "Public Sub Alpha()\n    Beta\nEnd Sub\n"
+                           "Public Sub Beta()\nEnd Sub\n"
+                           "Private Sub Gamma()\n    Alpha\nEnd Sub\n");
+    const struct {
+        CallReading reading;
+        const char *lines;
+    } cases[] = {
+        // Text: a bare name calls every public namesake in the project, and Gamma calls each Alpha.
+        {CallReading::Text, "main.Main\t0\t3\t\n"
+                            "n0.Alpha\t4\t3\t\nn0.Beta\t3\t0\t\nn0.Gamma\t0\t3\t未使用\n"
+                            "n1.Alpha\t4\t3\t\nn1.Beta\t3\t0\t\nn1.Gamma\t0\t3\t未使用\n"
+                            "n2.Alpha\t4\t3\t\nn2.Beta\t3\t0\t\nn2.Gamma\t0\t3\t未使用\n"},
+        // Code: a member's own procedure comes first; Main's n1.Alpha is one of the Alphas it calls.
+        {CallReading::Code, "main.Main\t0\t3\t\n"
+                            "n0.Alpha\t2\t1\t\nn0.Beta\t1\t0\t\nn0.Gamma\t0\t1\t未使用\n"
+                            "n1.Alpha\t2\t1\t\nn1.Beta\t1\t0\t\nn1.Gamma\t0\t1\t未使用\n"
+                            "n2.Alpha\t2\t1\t\nn2.Beta\t1\t0\t\nn2.Gamma\t0\t1\t未使用\n"},
+    };
+    for (const auto &c : cases) {
+        LoadOptions options = TempProject::NoCallTrees();
+        options.switches.calls = c.reading;
+        const LoadedProject loaded = project.Load("p.vbp", options);
+        EXPECT_EQ(FormatCrossReferenceLines(loaded.procedures, loaded.xref, false), QString::fromUtf8(c.lines));
+    }
+}
+
+// Namesakes a client project calls by bare name across a group: one call of the set it may call.
+TEST(CrossReference, ClientsCallEveryNamesakeAComponentServes)
+{
+    TempProject folder;
+    folder.Write("g.vbg", "VBGROUP 5.0\nStartupProject=App\\App.vbp\nProject=Svc\\Svc.vbp\n");
+    folder.Write("Svc/Svc.vbp", "Type=OleDll\nName=\"Svc\"\nClass=c0; svc.cls\nClass=c1; svc.cls\n");
+    folder.Write("Svc/svc.cls", "Public Sub Serve()\nEnd Sub\nPrivate Sub Own()\n    Serve\nEnd Sub\n");
+    folder.Write("App/App.vbp",
+                 "Type=Exe\nName=\"App\"\nReference=*\\A..\\Svc\\Svc.vbp\nModule=modMain; modMain.bas\n");
+    folder.Write("App/modMain.bas", "Attribute VB_Name = \"modMain\"\nSub Main()\n    Serve: Own\nEnd Sub\n");
+    const LoadedProject group = folder.Load("g.vbg");
+    ASSERT_TRUE(group.loaded);
+    EXPECT_EQ(FormatCrossReferenceLines(group.procedures, group.xref, false),
+              "App:modMain.Main\t0\t2\t\n"
+              "Svc:c0.Serve\t3\t0\t\nSvc:c0.Own\t0\t2\t未使用\n"
+              "Svc:c1.Serve\t3\t0\t\nSvc:c1.Own\t0\t2\t未使用\n");
 }
