@@ -203,6 +203,8 @@ CallRelation CallRelation::Builder::Finish()
 
 int CallRelation::CallerCount(int procedure) const
 {
+    if (!Has(procedure))
+        return 0;
     auto count = static_cast<int>(At(mCallers, procedure).size());
     for (const std::int32_t set : At(mSetsOf, procedure)) {
         const List callers = mSetCallers.Of(static_cast<std::size_t>(set));
@@ -213,6 +215,8 @@ int CallRelation::CallerCount(int procedure) const
 
 int CallRelation::CalleeCount(int procedure) const
 {
+    if (!Has(procedure))
+        return 0;
     auto count = static_cast<int>(At(mCallees, procedure).size());
     for (const std::int32_t set : At(mSetsCalled, procedure)) {
         const List members = SetMembers(set);

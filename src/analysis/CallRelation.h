@@ -80,10 +80,11 @@ public:
     };
 
     int Count() const { return static_cast<int>(mCalledByOther.size()); }
-    // The distinct procedures that call the procedure, and those it calls, in list order: f(int).
+    // The distinct procedures that call the procedure, and those it calls, in list order: f(int);
+    // nothing for a procedure the relation does not hold.
     template <typename F> void ForEachCaller(int procedure, F &&f) const;
     template <typename F> void ForEachCallee(int procedure, F &&f) const;
-    // How many ForEachCaller and ForEachCallee give.
+    // How many ForEachCaller and ForEachCallee give (0 for a procedure the relation does not hold).
     int CallerCount(int procedure) const;
     int CalleeCount(int procedure) const;
     // The callees of one procedure after another, for a walk through the calls that visits each
@@ -130,6 +131,7 @@ private:
         Lists TurnedRound(std::size_t count) const;
     };
     static bool Holds(List list, std::int32_t item) { return std::binary_search(list.begin(), list.end(), item); }
+    bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }
     std::size_t SetCount() const { return mSetMembers.start.size() - 1; }
     List SetMembers(std::int32_t set) const { return mSetMembers.Of(static_cast<std::size_t>(set)); }
     // The procedure's direct callers and callees, those of its sets.
@@ -175,6 +177,8 @@ void CallRelation::ForEachInUnion(List first, const std::vector<List> &others, s
 
 template <typename F> void CallRelation::ForEachCaller(int procedure, F &&f) const
 {
+    if (!Has(procedure))
+        return;
     std::vector<List> others;
     for (const std::int32_t set : At(mSetsOf, procedure))
         others.push_back(mSetCallers.Of(static_cast<std::size_t>(set)));
@@ -183,6 +187,8 @@ template <typename F> void CallRelation::ForEachCaller(int procedure, F &&f) con
 
 template <typename F> void CallRelation::ForEachCallee(int procedure, F &&f) const
 {
+    if (!Has(procedure))
+        return;
     std::vector<List> others;
     for (const std::int32_t set : At(mSetsCalled, procedure))
         others.push_back(SetMembers(set));
@@ -191,6 +197,8 @@ template <typename F> void CallRelation::ForEachCallee(int procedure, F &&f) con
 
 template <typename F> void CallRelation::Walk::ForEachCallee(int procedure, F &&f)
 {
+    if (!mRelation.Has(procedure))
+        return;
     for (const std::int32_t callee : mRelation.At(mRelation.mCallees, procedure))
         f(static_cast<int>(callee));
     for (const std::int32_t set : mRelation.At(mRelation.mSetsCalled, procedure)) {
@@ -206,8 +214,6 @@ template <typename Link>
 void CallRelation::ForEachTreeLink(const ProcedureList &procedures, int procedure, Direction direction,
                                    Link &&link) const
 {
-    if (procedure < 0 || procedure >= Count())
-        return;
     const auto give = [&](int other) { link(CallLink{other, InOtherMembers(procedures, procedure, other)}); };
     if (direction == Direction::Callees)
         ForEachCallee(procedure, give);

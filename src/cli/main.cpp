@@ -244,7 +244,11 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
         return 1;
     }
-    LoadedProject project = LoadProject(command.projectPath, command.load);
+    // Counts, states, the graph and the CSV need the calls; a declarations-only listing does not.
+    LoadOptions options = command.load;
+    options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
+                        !command.csvFile.isEmpty();
+    LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
     if (!project.loaded)

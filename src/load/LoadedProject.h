@@ -37,6 +37,10 @@ struct LoadOptions {
     // whether this load keeps what it reads (LoadedProject::files) for a later one.
     std::shared_ptr<const ReadFiles> reuse;
     bool keepFiles = false;
+    // Whether the load reads who calls whom (the cross reference) when its trees have no call nodes:
+    // only the counts, the states, the graph and the CSV need it then. Without it the cross
+    // reference is empty.
+    bool readCalls = true;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };

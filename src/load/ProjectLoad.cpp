@@ -189,6 +189,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     project.sources.encoding = options.encoding;
     const QDir loadFolder = QFileInfo(project.path).absoluteDir();
     std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
+    // A load whose trees have no call nodes reads calls only when asked to.
+    const bool readCalls = options.readCalls || options.switches.Mode() != ViewSwitches::TreeMode::None;
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -229,6 +231,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             ScanDeclarations(
                 {project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
                 member.node, member.kind, member.source, member.path);
+            if (!readCalls)
+                return;
             MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
             facts.source = member.source;
             facts.key = project.tree.Key(member.node);
@@ -244,7 +248,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         linesBefore += file.lines.size();
     }
 
-    if (!project.cancelled) {
+    if (!project.cancelled && readCalls) {
         // One reading of the bodies serves the trees and the cross reference. Every procedure has been
         // read, so the cross reference is whole even when the trees are not.
         const GroupCalls groupCalls = project.group ? WorkOutGroupCalls(project, files, members) : GroupCalls();
