@@ -246,8 +246,8 @@ int Run(const QCoreApplication &app)
     }
     // Counts, states, the graph and the CSV need the calls; a declarations-only listing does not.
     LoadOptions options = command.load;
-    options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
-                        !command.csvFile.isEmpty();
+    options.readCalls =
+        command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() || !command.csvFile.isEmpty();
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
