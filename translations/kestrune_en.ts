@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>BusyState</name>
+    <message>
+        <source>処理中です。中止しますか？</source>
+        <translation>Still working. Stop it?</translation>
+    </message>
+</context>
+<context>
     <name>CallTrees</name>
     <message>
         <source>逆引きツリーはノード数の上限 %1 で打ち切られました</source>
@@ -291,6 +298,33 @@
     </message>
 </context>
 <context>
+    <name>FindBar</name>
+    <message>
+        <source>未使用 %1 件、要確認 %2 件</source>
+        <translation>Unused %1, review %2</translation>
+    </message>
+    <message>
+        <source>未使用 %1/%2件</source>
+        <translation>Unused %1/%2</translation>
+    </message>
+    <message>
+        <source>一致 %1/%2件</source>
+        <translation>Matches %1/%2</translation>
+    </message>
+    <message>
+        <source>呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で誤ることがあります（表示 &gt; 呼出の判定 &gt; 字句解析）。</source>
+        <translation>Calls are found by text match. A call at the start of a line, or a name matching part of another, can mislead it (View &gt; Call reading &gt; Read as code).</translation>
+    </message>
+    <message>
+        <source>見つかりません: %1</source>
+        <translation>Not found: %1</translation>
+    </message>
+    <message>
+        <source>先頭から検索しました</source>
+        <translation>Searched again from the top</translation>
+    </message>
+</context>
+<context>
     <name>GroupFile</name>
     <message>
         <source>VBプロジェクトグループファイルではありません (VBGROUP の行がありません)</source>
@@ -484,6 +518,57 @@ Version %3</translation>
     </message>
 </context>
 <context>
+    <name>ReportCommands</name>
+    <message>
+        <source>テキスト(*.txt)|*.txt</source>
+        <translation>Text(*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>テキスト保存中...</source>
+        <translation>Saving the text report...</translation>
+    </message>
+    <message>
+        <source>テキスト保存しました</source>
+        <translation>Text report saved</translation>
+    </message>
+    <message>
+        <source>テキスト(*.htm)|*.htm</source>
+        <translation>HTML(*.htm)|*.htm</translation>
+    </message>
+    <message>
+        <source>HTML保存中...</source>
+        <translation>Saving the HTML report...</translation>
+    </message>
+    <message>
+        <source>HTML保存しました</source>
+        <translation>HTML report saved</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存中...</source>
+        <translation>Saving the list as CSV...</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存しました</source>
+        <translation>List saved as CSV</translation>
+    </message>
+    <message>
+        <source>レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。
+小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込するか、レポートに要らないノードのチェックを外してください。</source>
+        <translation>The report would be %1 (%2 bytes), over the limit of %3, so it cannot be saved.
+To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload, or untick the nodes the report does not need.</translation>
+    </message>
+    <message>
+        <source>レポートは %1 行、%2 になります。続けますか？
+小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
+        <translation>The report will be %1 lines long, %2. Go on?
+To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
+    </message>
+    <message>
+        <source>拡張子は .%1 にしてください (大文字でもかまいません): %2</source>
+        <translation>The extension must be .%1 (upper case will do): %2</translation>
+    </message>
+</context>
+<context>
     <name>ReportSaver</name>
     <message>
         <source>メモリが足りません</source>
@@ -562,6 +647,19 @@ Version %3</translation>
     <message>
         <source>ファイルを開けません (%1)</source>
         <translation>cannot open the file (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePane</name>
+    <message>
+        <source>エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)
+例: code -g %f:%l    gvim +%l %f</source>
+        <translation>Editor command (%f is the file, %l the line number; empty: the desktop&apos;s program for the file)
+For example: code -g %f:%l    gvim +%l %f</translation>
+    </message>
+    <message>
+        <source>このエディタのコマンドは使えません: %1</source>
+        <translation>This editor command cannot be used: %1</translation>
     </message>
 </context>
 <context>
@@ -671,10 +769,6 @@ Version %3</translation>
         <translation>Problems: %1</translation>
     </message>
     <message>
-        <source>処理中です。中止しますか？</source>
-        <translation>Still working. Stop it?</translation>
-    </message>
-    <message>
         <source>設定を保存できませんでした: %1</source>
         <translation>Could not save the settings: %1</translation>
     </message>
@@ -691,94 +785,12 @@ Version %3</translation>
         <translation>Project loaded</translation>
     </message>
     <message>
-        <source>エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)
-例: code -g %f:%l    gvim +%l %f</source>
-        <translation>Editor command (%f is the file, %l the line number; empty: the desktop&apos;s program for the file)
-For example: code -g %f:%l    gvim +%l %f</translation>
-    </message>
-    <message>
-        <source>未使用 %1/%2件</source>
-        <translation>Unused %1/%2</translation>
-    </message>
-    <message>
-        <source>一致 %1/%2件</source>
-        <translation>Matches %1/%2</translation>
-    </message>
-    <message>
         <source>このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。kestrune-report --graph %1 で DOT を書けます</source>
         <translation>This program was built without Graphviz and Qt SVG, so it cannot show call graphs. kestrune-report --graph %1 writes the DOT text</translation>
     </message>
     <message>
-        <source>見つかりません: %1</source>
-        <translation>Not found: %1</translation>
-    </message>
-    <message>
-        <source>先頭から検索しました</source>
-        <translation>Searched again from the top</translation>
-    </message>
-    <message>
-        <source>テキスト(*.txt)|*.txt</source>
-        <translation>Text(*.txt)|*.txt</translation>
-    </message>
-    <message>
-        <source>テキスト保存中...</source>
-        <translation>Saving the text report...</translation>
-    </message>
-    <message>
-        <source>テキスト保存しました</source>
-        <translation>Text report saved</translation>
-    </message>
-    <message>
-        <source>テキスト(*.htm)|*.htm</source>
-        <translation>HTML(*.htm)|*.htm</translation>
-    </message>
-    <message>
-        <source>HTML保存中...</source>
-        <translation>Saving the HTML report...</translation>
-    </message>
-    <message>
-        <source>HTML保存しました</source>
-        <translation>HTML report saved</translation>
-    </message>
-    <message>
-        <source>一覧CSV保存中...</source>
-        <translation>Saving the list as CSV...</translation>
-    </message>
-    <message>
-        <source>一覧CSV保存しました</source>
-        <translation>List saved as CSV</translation>
-    </message>
-    <message>
-        <source>拡張子は .%1 にしてください (大文字でもかまいません): %2</source>
-        <translation>The extension must be .%1 (upper case will do): %2</translation>
-    </message>
-    <message>
         <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>
         <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
-    </message>
-    <message>
-        <source>呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で誤ることがあります（表示 &gt; 呼出の判定 &gt; 字句解析）。</source>
-        <translation>Calls are found by text match. A call at the start of a line, or a name matching part of another, can mislead it (View &gt; Call reading &gt; Read as code).</translation>
-    </message>
-    <message>
-        <source>未使用 %1 件、要確認 %2 件</source>
-        <translation>Unused %1, review %2</translation>
-    </message>
-    <message>
-        <source>このエディタのコマンドは使えません: %1</source>
-        <translation>This editor command cannot be used: %1</translation>
-    </message>
-    <message>
-        <source>レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。
-小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込するか、レポートに要らないノードのチェックを外してください。</source>
-        <translation>The report would be %1 (%2 bytes), over the limit of %3, so it cannot be saved.
-To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload, or untick the nodes the report does not need.</translation>
-    </message>
-    <message>
-        <source>レポートは %1 行、%2 になります。続けますか？
-小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
-        <translation>The report will be %1 lines long, %2. Go on?
-To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "analysis/CallTrees.h"
+#include "app/CommandState.h"
 #include "app/IconLibrary.h"
 
 #include <QAction>
@@ -245,4 +246,23 @@ void Commands::Fill(QMenu &menu, const QStringList &names) const
         else
             menu.addAction(Get(name));
     }
+}
+
+void Commands::ShowState(const CommandState &state) const
+{
+    const Commands &act = *this;
+    act["actOpen"]->setEnabled(state.open);
+    act["actReload"]->setEnabled(state.refresh);
+    act["actSaveText"]->setEnabled(state.text);
+    act["actSaveHtml"]->setEnabled(state.html);
+    act["actExpandAll"]->setEnabled(state.expand);
+    act["actCollapseAll"]->setEnabled(state.compless);
+    act["actJump"]->setEnabled(state.jump);
+    act["actOpenInEditor"]->setEnabled(state.editor);
+    act["actCallGraph"]->setEnabled(state.callGraph);
+    act["actSaveCsv"]->setEnabled(state.csv);
+    act["actBack"]->setEnabled(state.back);
+    for (const CallReadingChoice &choice : CallReadingChoices())
+        act[choice.name]->setEnabled(state.calls);
+    act["actForward"]->setEnabled(state.forward);
 }

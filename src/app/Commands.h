@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class IconLibrary;
+struct CommandState;
 class QAction;
 class QMenu;
 class QObject;
@@ -69,6 +70,9 @@ public:
     // Every caption and tooltip again, in the language installed now. The recent projects and the
     // depths are names and numbers, and the languages are named in their own language: they stay.
     void Retranslate();
+
+    // Enables each command as the state says (the recent projects are RecentFileList's).
+    void ShowState(const CommandState &state) const;
 
     QAction *Get(const QString &name) const;
     QAction *operator[](const char *name) const { return Get(QString::fromLatin1(name)); }

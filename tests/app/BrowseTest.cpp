@@ -4,6 +4,7 @@
 #include "PaletteDriver.h"
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ReportSaver.h"
@@ -38,11 +39,6 @@
 #include <QtTest>
 
 namespace {
-
-QString DemoPath()
-{
-    return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
-}
 
 // A small project of our own: two modules that call each other, a class, a form, Japanese texts,
 // and what a real project holds that the load reports as problems: a missing member file and a
@@ -131,28 +127,22 @@ class BrowseTest final : public QObject {
 private slots:
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
+        mFixture = std::make_unique<WindowFixture>();
         // The footer's time of writing, so that two reports of one tree are byte for byte equal.
         qputenv("SOURCE_DATE_EPOCH", "1700000000");
     }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mPrompts.reset();
-        mDir.reset();
-    }
+    void cleanup() { mFixture.reset(); }
 
     void loadShowsProgressThenTheTree()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QStringList texts;
         connect(&window, &frmReport::InfoTextShown, this, [&](const QString &text) { texts.append(text); });
         bool hiddenWhileLoading = false;
         bool emptyWhileLoading = false;
         QVERIFY(WaitForLoad(window, [&] {
-            QVERIFY(window.LoadProject(DemoPath()));
+            QVERIFY(window.LoadProject(WindowFixture::DemoPath()));
             hiddenWhileLoading = TreeView(window)->isHidden();
             emptyWhileLoading = TreeModel(window)->rowCount() == 0 && ProcedureView(window)->model()->rowCount() == 0;
             QVERIFY(window.IsBusy());
@@ -184,7 +174,7 @@ private slots:
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!window.IsBusy());
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(!ProblemButton(window)->isVisible());
         // Every column as wide as the wider of its heading and its widest item; the declaration
         // line at most 4,500 twips, so that the counts beside it stay in sight.
@@ -211,7 +201,7 @@ private slots:
         QFETCH(QString, door);
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -222,7 +212,7 @@ private slots:
         pool->setMaxThreadCount(1);
         QSemaphore gate;
         pool->start([&gate] { gate.acquire(); });
-        mPrompts->answers = {PromptBox::kIdYes};
+        mFixture->Prompts().answers = {PromptBox::kIdYes};
         const bool finished = WaitForLoad(window, [&] {
             QVERIFY(window.LoadProject(files.Path("Shop.vbp")));
             if (door == "escape")
@@ -236,8 +226,8 @@ private slots:
         pool->waitForDone();
         pool->setMaxThreadCount(threads);
         QVERIFY(finished);
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QCOMPARE(mFixture->Prompts().messages.first().text, QString("処理中です。中止しますか？"));
 
         // Shown, coloured, ticked, with the project in the caption and the recent list.
         QCOMPARE(window.InfoText(), QString("プロジェクト読込は中止されました"));
@@ -263,7 +253,7 @@ private slots:
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         // The message line keeps its own text; the problems are counted beside it.
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
@@ -292,7 +282,7 @@ private slots:
         QVERIFY(ProblemWindow(window)->isVisible());
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
         // A load without problems hides the count; the open list is empty.
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         QVERIFY(!button->isVisible());
         QVERIFY(ProblemWindow(window)->isVisible());
         QVERIFY(ProblemWindow(window)->Lines().isEmpty());
@@ -302,26 +292,26 @@ private slots:
     {
         TempProject files;
         const QString broken = files.WriteBytes("Broken.vbp", QByteArray("Type=Exe\0\0\0\x01\x02", 13));
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const int nodes = window.Project().tree.Count();
         const int procedures = ProcedureView(window)->model()->rowCount();
         QVERIFY(LoadAndWait(window, broken));
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(ProcedureView(window)->model()->rowCount(), procedures);
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!window.IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
     }
 
     void treeColoursFollowTheLevels()
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         const ProjectTree &tree = window.Project().tree;
         const ProjectTreeModel &model = *TreeModel(window);
@@ -360,7 +350,7 @@ private slots:
 
     void selectionShowsTheKeyAndTheProcedure()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
         QTreeView *view = TreeView(window);
@@ -413,7 +403,7 @@ private slots:
             module += QStringLiteral("Public Sub Proc%1()\nEnd Sub\n").arg(i, 3, 10, QLatin1Char('0'));
         files.Write("modMany.bas", module);
         files.Write("Many.vbp", "Type=Exe\nModule=modMany; modMany.bas\n");
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Many.vbp")));
         window.ExpandAll(true);
         const NodeIndex last = window.Project().tree.Find(u"modMany.Proc399");
@@ -429,7 +419,7 @@ private slots:
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         QTreeView *view = TreeView(window);
         const auto indexOf = [&](const char16_t *key) {
@@ -453,14 +443,14 @@ private slots:
         QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString("modA.TAX"));
 
         // Another project starts as a load does.
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         QVERIFY(!view->isExpanded(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info"))));
         QCOMPARE(SelectedNode(window), window.Project().tree.Root());
     }
 
     void aProcedureChosenInTheListIsShownInTheTreeAndJumpsCanBeRetraced()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.FinishLoad(CallProject());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -512,7 +502,7 @@ private slots:
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -587,7 +577,7 @@ private slots:
     {
         TempProject out;
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             QWidget *pane = window.findChild<QWidget *>("pnlSource");
             QVERIFY(pane && !pane->isVisible());
             QVERIFY(ToolBar(window)->actions().contains(window.Action("actShowSource")));
@@ -595,11 +585,11 @@ private slots:
             QVERIFY(pane->isVisible());
             QVERIFY(window.close());
         }
-        mWindow.reset();
-        frmReport &window = NewWindow();
+        mFixture->CloseWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(window.findChild<QWidget *>("pnlSource")->isVisible());
         QVERIFY(window.Action("actShowSource")->isChecked());
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const ProjectTree &tree = window.Project().tree;
         const SourceView *source = window.findChild<SourceView *>();
         const QLabel *file = window.findChild<QLabel *>("lblSourceFile");
@@ -626,7 +616,8 @@ private slots:
 
         // The editor: chosen once, then opened at the declaration's line.
         const QString record = out.Path("args.txt");
-        mPrompts->textAnswers = {QStringLiteral("\"%1\" \"%2\" %f %l").arg(KESTRUNE_ARGUMENT_RECORDER, record)};
+        mFixture->Prompts().textAnswers = {
+            QStringLiteral("\"%1\" \"%2\" %f %l").arg(KESTRUNE_ARGUMENT_RECORDER, record)};
         window.Action("actChooseEditor")->trigger();
         select(u"modMain.Main");
         QVERIFY(window.Action("actOpenInEditor")->isEnabled());
@@ -636,21 +627,21 @@ private slots:
             QFile recorded(record);
             return recorded.open(QIODevice::ReadOnly) ? QString::fromUtf8(recorded.readAll()) : QString();
         };
-        const QString member = QFileInfo(DemoPath()).absolutePath() + "/modMain.bas";
+        const QString member = QFileInfo(WindowFixture::DemoPath()).absolutePath() + "/modMain.bas";
         QTRY_COMPARE(written(), member + "\n43\n");
         // An editor that cannot be started is said.
-        mPrompts->textAnswers = {QStringLiteral("/no/such/editor %f")};
+        mFixture->Prompts().textAnswers = {QStringLiteral("/no/such/editor %f")};
         window.Action("actChooseEditor")->trigger();
         window.Action("actOpenInEditor")->trigger();
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QVERIFY(mPrompts->messages.first().text.contains("/no/such/editor"));
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QVERIFY(mFixture->Prompts().messages.first().text.contains("/no/such/editor"));
     }
 
     void theListCountsCallsShowsTheUnusedAndIsSavedAsCsv()
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         const LoadedProject &project = window.Project();
         const int all = project.procedures.Count();
@@ -686,9 +677,9 @@ private slots:
             if (window.Action("actCsvCp932")->isChecked() != cp932)
                 window.Action("actCsvCp932")->trigger();
             const QString name = cp932 ? "list932" : "list";
-            mPrompts->chosenFiles = {out.Path(name)};
+            mFixture->Prompts().chosenFiles = {out.Path(name)};
             QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
-            QCOMPARE(mPrompts->dialogs.last().filter, QString("CSV(*.csv)|*.csv"));
+            QCOMPARE(mFixture->Prompts().dialogs.last().filter, QString("CSV(*.csv)|*.csv"));
             QCOMPARE(window.InfoText(), QString("一覧CSV保存しました"));
             const QString expected = out.Path(name + "-expected.csv");
             QVERIFY(
@@ -699,9 +690,9 @@ private slots:
         }
         QVERIFY(window.Action("actCsvCp932")->isChecked());
         // Refused for another extension, as the reports are.
-        mPrompts->chosenFiles = {out.Path("list.txt")};
+        mFixture->Prompts().chosenFiles = {out.Path("list.txt")};
         QVERIFY(!SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
-        QVERIFY(mPrompts->messages.last().text.contains(".csv"));
+        QVERIFY(mFixture->Prompts().messages.last().text.contains(".csv"));
         QVERIFY(!QFileInfo::exists(out.Path("list.txt")));
     }
 
@@ -712,7 +703,7 @@ private slots:
 #else
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         const ProjectTree &tree = window.Project().tree;
         const ProcedureList &procedures = window.Project().procedures;
@@ -776,7 +767,7 @@ private slots:
 
     void tickGoesDownNeverUp()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
         QAbstractItemModel *model = TreeView(window)->model();
@@ -819,7 +810,7 @@ private slots:
     {
         TempProject files;
         WriteShop(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         QTreeView &list = *ProcedureView(window);
         const QStringList scanOrder = ListKeys(list);
@@ -868,42 +859,42 @@ private slots:
         const auto save = [&](frmReport &w) {
             return SaveAndWait(w, [&] { return html ? w.SaveHtmlReport() : w.SaveTextReport(); });
         };
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const QString savedFrom = window.SavePath();
         const QString loaded = window.InfoText();
 
         // The dialog as set up, then cancelled: nothing changes.
-        mPrompts->chosenFiles = {QString()};
+        mFixture->Prompts().chosenFiles = {QString()};
         QVERIFY(!save(window));
-        QCOMPARE(mPrompts->dialogs.size(), 1);
-        const FileDialogRequest &asked = mPrompts->dialogs.first();
+        QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
+        const FileDialogRequest &asked = mFixture->Prompts().dialogs.first();
         QCOMPARE(asked.filter, html ? QString("テキスト(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
         QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
                                   FileDialogRequest::kPathMustExist);
         QCOMPARE(asked.initDir, savedFrom);
         QCOMPARE(asked.fileName, "Demo." + extension);
-        QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Save);
+        QCOMPARE(mFixture->Prompts().dialogModes.first(), PromptBox::FileDialogMode::Save);
         QCOMPARE(window.InfoText(), loaded);
 
         // Another extension ("html" too, for the HTML report): refused, and the message names the
         // one accepted.
         TempProject out;
         for (const QString &name : {QString("Demo.log"), QString("Demo.html")}) {
-            mPrompts->chosenFiles = {out.Path(name)};
+            mFixture->Prompts().chosenFiles = {out.Path(name)};
             QVERIFY(!save(window));
             QVERIFY(!QFileInfo::exists(out.Path(name)));
-            QVERIFY(mPrompts->messages.last().text.contains("." + extension));
-            QVERIFY(mPrompts->messages.last().text.contains(out.Path(name)));
+            QVERIFY(mFixture->Prompts().messages.last().text.contains("." + extension));
+            QVERIFY(mFixture->Prompts().messages.last().text.contains(out.Path(name)));
         }
-        QCOMPARE(mPrompts->messages.size(), 2);
+        QCOMPARE(mFixture->Prompts().messages.size(), 2);
         QCOMPARE(window.SavePath(), savedFrom);
         QCOMPARE(window.InfoText(), loaded);
-        mPrompts->messages.clear();
+        mFixture->Prompts().messages.clear();
 
         // A name without an extension gets the report's.
-        QCOMPARE(mPrompts->dialogs.last().defaultSuffix, extension);
-        mPrompts->chosenFiles = {out.Path("Plain")};
+        QCOMPARE(mFixture->Prompts().dialogs.last().defaultSuffix, extension);
+        mFixture->Prompts().chosenFiles = {out.Path("Plain")};
         QVERIFY(save(window));
         QVERIFY(QFileInfo::exists(out.Path("Plain." + extension)));
 
@@ -912,7 +903,7 @@ private slots:
         connect(&window, &frmReport::InfoTextShown, this, [&](const QString &text) { texts.append(text); });
         const QString report = out.Path("sub/Report." + extension.toUpper());
         QDir().mkpath(out.Path("sub"));
-        mPrompts->chosenFiles = {report};
+        mFixture->Prompts().chosenFiles = {report};
         TreeView(window)->model()->setData(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info")),
                                            Qt::Unchecked, Qt::CheckStateRole);
         QVERIFY(save(window));
@@ -925,19 +916,19 @@ private slots:
         QVERIFY(written.contains("Demo.vbp"));
         QVERIFY(written.contains(window.Project().tree.Text(window.Project().tree.Find(u"modMain"))));
         QVERIFY(!written.contains("情報")); // unticked
-        mPrompts->chosenFiles = {QString()};
+        mFixture->Prompts().chosenFiles = {QString()};
         save(window);
-        QCOMPARE(mPrompts->dialogs.last().initDir, out.Path("sub"));
+        QCOMPARE(mFixture->Prompts().dialogs.last().initDir, out.Path("sub"));
 
         // A failed write says which file and why, and leaves the window as it was.
         window.SetInfoText("before");
         texts.clear();
         const QString nowhere = out.Path("no such folder/Demo." + extension);
-        mPrompts->chosenFiles = {nowhere};
+        mFixture->Prompts().chosenFiles = {nowhere};
         QVERIFY(!save(window));
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QVERIFY(mPrompts->messages.first().text.contains(nowhere));
-        QCOMPARE(mPrompts->messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QVERIFY(mFixture->Prompts().messages.first().text.contains(nowhere));
+        QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
         QCOMPARE(window.InfoText(), QString("before"));
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -947,7 +938,7 @@ private slots:
 
     void aVeryLargeReportIsAskedAboutFirst()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         LoadedProject project = CallProject();
         ProjectTree &tree = project.tree;
         const NodeIndex main = tree.Find(u"modA.Main");
@@ -956,27 +947,28 @@ private slots:
         tree.SetAllChecked(true);
         window.FinishLoad(std::move(project));
 
-        mPrompts->answers = {PromptBox::kIdNo};
+        mFixture->Prompts().answers = {PromptBox::kIdNo};
         QVERIFY(!window.SaveTextReport());
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QVERIFY(mPrompts->messages.first().text.contains(QString::number(200002)));
-        QVERIFY(mPrompts->messages.first().text.contains("呼出ツリーの深さ"));
-        QVERIFY(mPrompts->dialogs.isEmpty());
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QVERIFY(mFixture->Prompts().messages.first().text.contains(QString::number(200002)));
+        QVERIFY(mFixture->Prompts().messages.first().text.contains("呼出ツリーの深さ"));
+        QVERIFY(mFixture->Prompts().dialogs.isEmpty());
 
         // Going on leads to the save dialog, and the report has the size the question said.
         TempProject out;
-        mPrompts->answers = {PromptBox::kIdYes};
-        mPrompts->chosenFiles = {out.Path("big.txt")};
+        mFixture->Prompts().answers = {PromptBox::kIdYes};
+        mFixture->Prompts().chosenFiles = {out.Path("big.txt")};
         QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
-        QCOMPARE(mPrompts->dialogs.size(), 1);
-        QCOMPARE(mPrompts->messages.size(), 2);
+        QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
+        QCOMPARE(mFixture->Prompts().messages.size(), 2);
         const QString size = ReportSaver::SizeText(QFileInfo(out.Path("big.txt")).size());
-        QVERIFY2(mPrompts->messages.last().text.contains(size), qPrintable(mPrompts->messages.last().text));
+        QVERIFY2(mFixture->Prompts().messages.last().text.contains(size),
+                 qPrintable(mFixture->Prompts().messages.last().text));
     }
 
     void aReportOverTheBoundIsRefusedBeforeAnythingIsAsked()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         LoadedProject project = CallProject();
         ProjectTree &tree = project.tree;
         // A procedure of a long text called so often that either report would be over 2 GB: few
@@ -989,17 +981,17 @@ private slots:
         window.FinishLoad(std::move(project));
         TempProject out;
         for (const bool html : {false, true}) {
-            mPrompts->messages.clear();
-            mPrompts->chosenFiles = {out.Path(html ? "r.htm" : "r.txt")};
+            mFixture->Prompts().messages.clear();
+            mFixture->Prompts().chosenFiles = {out.Path(html ? "r.htm" : "r.txt")};
             QVERIFY(!(html ? window.SaveHtmlReport() : window.SaveTextReport()));
-            QCOMPARE(mPrompts->messages.size(), 1);
-            const QString text = mPrompts->messages.first().text;
+            QCOMPARE(mFixture->Prompts().messages.size(), 1);
+            const QString text = mFixture->Prompts().messages.first().text;
             QVERIFY2(text.contains(ReportSaver::SizeText(ReportFile::kDefaultMaxBytes)), qPrintable(text));
             QVERIFY2(QRegularExpression(R"(\((\d+) バイト\))").match(text).captured(1).toLongLong() >
                          ReportFile::kDefaultMaxBytes,
                      qPrintable(text));
-            QCOMPARE(mPrompts->messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
-            QVERIFY(mPrompts->dialogs.isEmpty());
+            QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
+            QVERIFY(mFixture->Prompts().dialogs.isEmpty());
             QVERIFY(!window.IsBusy());
             QVERIFY(QDir(out.Folder()).isEmpty());
         }
@@ -1027,8 +1019,8 @@ private slots:
 
     void cancelledColourChangesNothing()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const QList<WinColour> before = Colours(window);
         const QStringList nodeColours = NodeColours(window);
         const PaletteVisit visit = VisitPalette(
@@ -1041,8 +1033,8 @@ private slots:
 
     void blackItemsGetWhiteTextInTreeAndReport()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         // A real click on the label opens the palette under it.
         QLabel *items = ColourSwatch(window, 3);
         const PaletteVisit visit = VisitPalette(
@@ -1061,7 +1053,7 @@ private slots:
         QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")), window.ReportColour(2));
 
         TempProject out;
-        mPrompts->chosenFiles = {out.Path("Demo.htm")};
+        mFixture->Prompts().chosenFiles = {out.Path("Demo.htm")};
         QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
         const QString html = ReadCp932(out.Path("Demo.htm"));
         QVERIFY(html.contains("<TR bgcolor=#000000>"));
@@ -1069,14 +1061,14 @@ private slots:
 
         // Stored when the window closes.
         QVERIFY(window.close());
-        QSettings written(SettingsFile(), QSettings::IniFormat);
+        QSettings written(mFixture->SettingsFile(), QSettings::IniFormat);
         QCOMPARE(written.value("Color3").toUInt(), 0u);
     }
 
     void pageColourRepaintsEveryLevelAndTheWindow()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const PaletteVisit visit = VisitPalette(
             *ColourPicker(window), [&] { window.ChooseColor(0); },
             [](frmColor &picker) {
@@ -1105,7 +1097,7 @@ private slots:
 
     void noColourChangeWhileBusy()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.BeginBusy();
         const PaletteVisit visit = VisitPalette(
@@ -1131,7 +1123,7 @@ private slots:
                 projects.append(dir.filePath(file));
         }
         QVERIFY(!projects.isEmpty());
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         for (const QString &project : projects) {
             QVERIFY2(LoadAndWait(window, project), qPrintable(project));
             QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
@@ -1145,18 +1137,6 @@ private slots:
     }
 
 private:
-    QString SettingsFile() const
-    {
-        return mDir->filePath("Kestrune.ini");
-    }
-
-    frmReport &NewWindow()
-    {
-        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
-        mWindow->Start(QString());
-        return *mWindow;
-    }
-
     static QList<WinColour> Colours(const frmReport &window)
     {
         QList<WinColour> colours;
@@ -1176,9 +1156,7 @@ private:
         return colours;
     }
 
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
 };
 
 QTEST_MAIN(BrowseTest)

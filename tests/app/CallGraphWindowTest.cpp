@@ -4,6 +4,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 #include "support/TempProject.h"
@@ -48,18 +49,9 @@ class CallGraphWindowTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
-    }
+    void init() { mFixture = std::make_unique<WindowFixture>(); }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mPrompts.reset();
-        mDir.reset();
-    }
+    void cleanup() { mFixture.reset(); }
 
     void aRunningLayoutIsGivenUpAtOnce_data()
     {
@@ -77,7 +69,7 @@ private slots:
         QFETCH(QString, how);
         TempProject files;
         files.WriteClique(100);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         const ProjectTree &tree = window.Project().tree;
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.P000")));
@@ -106,7 +98,7 @@ private slots:
             QVERIFY(!graph->LayingOut());
         } else {
             window.close();
-            mWindow.reset();
+            mFixture->CloseWindow();
             QVERIFY(!graph);
         }
         QVERIFY2(clock.elapsed() < kPromptlyMs, qPrintable(QString::number(clock.elapsed())));
@@ -130,7 +122,7 @@ private slots:
         TempProject files;
         files.WriteClique(4);
         const LoadedProject project = files.Load("p.vbp");
-        frmCallGraph graph(*mPrompts);
+        frmCallGraph graph(mFixture->Prompts());
         QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
         QSignalSpy chosen(&graph, &frmCallGraph::ProcedureChosen);
         graph.SetLayoutBudget(0);
@@ -164,16 +156,7 @@ private slots:
     }
 
 private:
-    frmReport &NewWindow()
-    {
-        mWindow = std::make_unique<frmReport>(*mPrompts, mDir->filePath("Kestrune.ini"));
-        mWindow->Start(QString());
-        return *mWindow;
-    }
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
 };
 
 QTEST_MAIN(CallGraphWindowTest)

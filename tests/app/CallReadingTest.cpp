@@ -4,6 +4,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "analysis/CrossReference.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
@@ -83,18 +84,9 @@ class CallReadingTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
-    }
+    void init() { mFixture = std::make_unique<WindowFixture>(); }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mPrompts.reset();
-        mDir.reset();
-    }
+    void cleanup() { mFixture.reset(); }
 
     void theReadingIsKeptInTheSettings_data()
     {
@@ -116,10 +108,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, checked);
         if (!stored.isEmpty())
-            QSettings(SettingsFile(), QSettings::IniFormat).setValue("CallReading", stored);
+            QSettings(mFixture->SettingsFile(), QSettings::IniFormat).setValue("CallReading", stored);
         const QString other = checked == "actCallsText" ? "actCallsCode" : "actCallsText";
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             const QMenu *readings = Menu(window, "mnuCalls");
             QVERIFY(readings);
             QCOMPARE(readings->title(), QString("呼出の判定"));
@@ -137,10 +129,10 @@ private slots:
             QVERIFY(!window.Action(qPrintable(checked))->isChecked());
             QVERIFY(window.close());
         }
-        mWindow.reset();
-        QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value("CallReading").toString(),
+        mFixture->CloseWindow();
+        QCOMPARE(QSettings(mFixture->SettingsFile(), QSettings::IniFormat).value("CallReading").toString(),
                  other == "actCallsCode" ? QString("code") : QString("text"));
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action(qPrintable(other))->isChecked());
     }
 
@@ -148,7 +140,7 @@ private slots:
     {
         TempProject files;
         WriteStatementCall(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         // With nothing loaded, the choice waits for the next load.
         window.Action("actCallsCode")->trigger();
         QVERIFY(!window.IsBusy());
@@ -208,7 +200,7 @@ private slots:
         QFETCH(bool, noted);
         TempProject files;
         WriteStatementCall(files);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.Action(qPrintable(reading))->trigger();
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         const QString loaded = window.InfoText();
@@ -221,7 +213,7 @@ private slots:
 
     void proceduresToReviewAreListedColouredAndCountedApart()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.FinishLoad(ReviewProject());
         QLabel *matches = window.findChild<QLabel *>("Matches");
         window.Action("actUnusedOnly")->trigger();
@@ -271,18 +263,7 @@ private slots:
     }
 
 private:
-    QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
-
-    frmReport &NewWindow()
-    {
-        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
-        mWindow->Start(QString());
-        return *mWindow;
-    }
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
 };
 
 QTEST_MAIN(CallReadingTest)

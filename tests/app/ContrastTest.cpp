@@ -3,6 +3,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 #include "widgets/SystemColours.h"
@@ -86,10 +87,8 @@ private slots:
     void ticksAndTextsReadOnEveryRow()
     {
         QFETCH(QList<uint>, colours);
-        QTemporaryDir dir;
-        PromptBoxDouble prompts;
-        frmReport window(prompts, dir.filePath("Kestrune.ini"));
-        window.Start(QString());
+        WindowFixture fixture;
+        frmReport &window = fixture.NewWindow();
         window.resize(800, 900);
         for (int i = 0; i < 4; ++i)
             window.SetReportColour(i, colours.at(i));
@@ -122,10 +121,8 @@ private slots:
 
     void barsKeepTheDesktopsColoursOnADarkPage()
     {
-        QTemporaryDir dir;
-        PromptBoxDouble prompts;
-        frmReport window(prompts, dir.filePath("Kestrune.ini"));
-        window.Start(QString());
+        WindowFixture fixture;
+        frmReport &window = fixture.NewWindow();
         window.SetReportColour(0, 0x00000000u);
         window.SetInfoText(QStringLiteral("プロジェクト読込完了"));
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -3,6 +3,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 #include "support/SampleGroup.h"
@@ -52,18 +53,11 @@ class DropTest final : public QObject {
 private slots:
     void init()
     {
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
-        mWindow = std::make_unique<frmReport>(*mPrompts, mDir->filePath("Kestrune.ini"));
-        mWindow->Start(QString());
+        mFixture = std::make_unique<WindowFixture>();
+        mFixture->NewWindow();
     }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mPrompts.reset();
-        mDir.reset();
-    }
+    void cleanup() { mFixture.reset(); }
 
     void projectFilesAreTakenOthersRefused_data()
     {
@@ -85,7 +79,7 @@ private slots:
     {
         QFETCH(QList<QUrl>, urls);
         QFETCH(bool, taken);
-        QCOMPARE(DragOverTree(*mWindow, *DraggedUrls(urls), false), taken);
+        QCOMPARE(DragOverTree(mFixture->Window(), *DraggedUrls(urls), false), taken);
     }
 
     void droppedProjectLoadsAndReplacesTheShownOne()
@@ -102,12 +96,12 @@ private slots:
         for (const auto &[path, procedure] : drops) {
             const auto data = DraggedUrls({QUrl::fromLocalFile(path)});
             bool taken = false;
-            QVERIFY(WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+            QVERIFY(WaitForLoad(mFixture->Window(), [&] { taken = DragOverTree(mFixture->Window(), *data, true); }));
             QVERIFY(taken);
-            QCOMPARE(mWindow->windowTitle(), path);
-            QCOMPARE(mWindow->InfoText(), QString("プロジェクト読込完了"));
-            QCOMPARE(mWindow->Project().procedures.Count(), 1);
-            QVERIFY(mWindow->Project().procedures.Contains(procedure));
+            QCOMPARE(mFixture->Window().windowTitle(), path);
+            QCOMPARE(mFixture->Window().InfoText(), QString("プロジェクト読込完了"));
+            QCOMPARE(mFixture->Window().Project().procedures.Count(), 1);
+            QVERIFY(mFixture->Window().Project().procedures.Contains(procedure));
         }
     }
 
@@ -117,15 +111,15 @@ private slots:
         const QString group = files.Path(WriteSampleGroup(files));
         const auto data = DraggedUrls({QUrl::fromLocalFile(group)});
         bool taken = false;
-        QVERIFY(WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+        QVERIFY(WaitForLoad(mFixture->Window(), [&] { taken = DragOverTree(mFixture->Window(), *data, true); }));
         QVERIFY(taken);
-        QCOMPARE(mWindow->windowTitle(), group);
-        QVERIFY(mWindow->IsProjectLoaded());
+        QCOMPARE(mFixture->Window().windowTitle(), group);
+        QVERIFY(mFixture->Window().IsProjectLoaded());
         // The missing fourth project is the one problem; the others are shown in the group's order.
-        QCOMPARE(mWindow->Project().problems.size(), 1);
-        const ProjectTreeModel *model = TreeModel(*mWindow);
+        QCOMPARE(mFixture->Window().Project().problems.size(), 1);
+        const ProjectTreeModel *model = TreeModel(mFixture->Window());
         QCOMPARE(model->rowCount(), 4);
-        const QTreeView *view = TreeView(*mWindow);
+        const QTreeView *view = TreeView(mFixture->Window());
         for (int row = 0; row < 4; ++row) {
             const QModelIndex project = model->index(row, 0);
             QCOMPARE(model->parent(project), QModelIndex());
@@ -134,7 +128,7 @@ private slots:
             QVERIFY(view->isExpanded(model->index(3, 0, project))); // its files
         }
         QCOMPARE(model->index(1, 0).data().toString(), QString("Lib.vbp"));
-        QVERIFY(mWindow->Action("actSaveText")->isEnabled());
+        QVERIFY(mFixture->Window().Action("actSaveText")->isEnabled());
     }
 
     void droppedMissingFileLoadsNothing()
@@ -143,17 +137,15 @@ private slots:
         for (const QString &path : {files.Path("Missing.vbg"), files.Path("Missing.vbp")}) {
             const auto data = DraggedUrls({QUrl::fromLocalFile(path)});
             bool taken = false;
-            QVERIFY(!WaitForLoad(*mWindow, [&] { taken = DragOverTree(*mWindow, *data, true); }));
+            QVERIFY(!WaitForLoad(mFixture->Window(), [&] { taken = DragOverTree(mFixture->Window(), *data, true); }));
             QVERIFY(taken);
-            QVERIFY(!mWindow->IsProjectLoaded());
-            QCOMPARE(mWindow->windowTitle(), mWindow->Description());
+            QVERIFY(!mFixture->Window().IsProjectLoaded());
+            QCOMPARE(mFixture->Window().windowTitle(), mFixture->Window().Description());
         }
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
 };
 
 QTEST_MAIN(DropTest)

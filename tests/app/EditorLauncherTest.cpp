@@ -2,6 +2,7 @@
 // a shell, so that any path arrives as one argument; a command that cannot be split is refused.
 
 #include "app/EditorLauncher.h"
+#include "WindowFixture.h"
 #include "app/frmReport.h"
 #include "widgets/PromptBox.h"
 
@@ -128,9 +129,9 @@ private slots:
 
     void theEditorDialogRefusesAnUnclosedQuoteAndAsksAgain()
     {
-        QTemporaryDir dir;
         EditorPrompts prompts;
-        frmReport window(prompts, dir.filePath("settings.ini"));
+        WindowFixture fixture(&prompts);
+        frmReport &window = fixture.NewWindow();
         QAction *choose = window.findChild<QAction *>("actChooseEditor");
         QVERIFY(choose);
 

@@ -3,6 +3,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/Commands.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
@@ -125,17 +126,15 @@ private slots:
 #ifdef KESTRUNE_NO_TRANSLATIONS
         QSKIP("built without Qt's translation tools: no English translation, no language menu");
 #endif
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
+        mFixture = std::make_unique<WindowFixture>();
     }
 
     void cleanup()
     {
-        mWindow.reset();
+        mFixture->CloseWindow();
         // The next test starts in the default language, whatever this one left.
         Translation::Install(QString::fromLatin1(Translation::kJapanese));
-        mPrompts.reset();
-        mDir.reset();
+        mFixture.reset();
     }
 
     void everyMessageOfTheTranslationIsFinished()
@@ -162,7 +161,7 @@ private slots:
         for (const TsMessage &message : ReadTsFile(QStringLiteral(KESTRUNE_TS_FILE)))
             translations[message.source].append(message.translation);
 
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.Language(), QStringLiteral("ja"));
         QVERIFY(window.Action("actLanguageJa")->isChecked());
         const QList<QAction *> actions = MenuBarActions(*window.menuBar());
@@ -230,10 +229,10 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, openCaption);
         if (!stored.isEmpty()) {
-            QSettings settings(SettingsFile(), QSettings::IniFormat);
+            QSettings settings(mFixture->SettingsFile(), QSettings::IniFormat);
             settings.setValue(QStringLiteral("Language"), stored);
         }
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.Language(), language);
         QCOMPARE(window.Action("actOpen")->text(), openCaption);
         QVERIFY(window.Action(language == QLatin1String("en") ? "actLanguageEn" : "actLanguageJa")->isChecked());
@@ -243,15 +242,15 @@ private slots:
 
     void aChosenLanguageIsStoredWhenTheWindowCloses()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.Action("actLanguageEn")->trigger();
         QVERIFY(window.close());
-        mWindow.reset();
-        QCOMPARE(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("Language")).toString(),
+        mFixture->CloseWindow();
+        QCOMPARE(QSettings(mFixture->SettingsFile(), QSettings::IniFormat).value(QStringLiteral("Language")).toString(),
                  QStringLiteral("en"));
         // Meanwhile another program changed the language back; the next window takes the stored one.
         Translation::Install(QString::fromLatin1(Translation::kJapanese));
-        frmReport &again = NewWindow();
+        frmReport &again = mFixture->NewWindow();
         QCOMPARE(again.Language(), QStringLiteral("en"));
         QCOMPARE(again.Action("actSaveText")->text(), QStringLiteral("&Save as Text..."));
     }
@@ -266,7 +265,7 @@ private slots:
         const QString project = files.Write(QStringLiteral("p.vbp"), QStringLiteral("Type=Exe\n"
                                                                                     "Reference=broken\n"
                                                                                     "Module=modA; m.bas\n"));
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, project));
         QCOMPARE(window.InfoText(), QStringLiteral("プロジェクト読込完了"));
         // The unused listed under the text rule: the message line says how far to trust them.
@@ -312,12 +311,12 @@ private slots:
 
     void theCaptionAndTheAboutBoxAreTranslated()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
         window.Action("actLanguageEn")->trigger();
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestrune VB Project Browser"));
         window.Action("actAbout")->trigger();
-        QCOMPARE(mPrompts->aboutComments, QStringLiteral("Kestrune VB Project Browser"));
+        QCOMPARE(mFixture->Prompts().aboutComments, QStringLiteral("Kestrune VB Project Browser"));
         // The reports keep the description as it is.
         QCOMPARE(window.Description(), QStringLiteral("Kestrune VBプロジェクト ブラウザ"));
     }
@@ -330,7 +329,7 @@ private slots:
                                                                 "Public Sub Main()\nCall Helper\nEnd Sub\n"
                                                                 "Public Sub Helper()\nEnd Sub\n"));
         const QString project = files.Write(QStringLiteral("p.vbp"), QStringLiteral("Type=Exe\nModule=modA; m.bas\n"));
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, project));
         // The member changes after the load: the source pane notes it.
         files.Write(QStringLiteral("m.bas"), QStringLiteral("Attribute VB_Name = \"modA\"\n' Changed\n"));
@@ -364,7 +363,7 @@ private slots:
             QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No);
             return buttons.button(QDialogButtonBox::Yes)->text();
         };
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.Action("actLanguageJa")->trigger();
         // Qt's Japanese comes from Debian's qt6-translations-l10n, which the set-up installs.
         if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
@@ -374,21 +373,7 @@ private slots:
     }
 
 private:
-    QString SettingsFile() const
-    {
-        return mDir->filePath(QStringLiteral("Kestrune.ini"));
-    }
-
-    frmReport &NewWindow()
-    {
-        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
-        mWindow->Start(QString());
-        return *mWindow;
-    }
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
 };
 
 QTEST_MAIN(LanguageTest)

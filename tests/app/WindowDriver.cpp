@@ -9,9 +9,11 @@
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -23,10 +25,27 @@ constexpr int kLoadTimeoutMs = 120000;
 
 } // namespace
 
+bool TriggerAction(frmReport &window, const char *name)
+{
+    QAction *action = window.findChild<QAction *>(QString::fromLatin1(name));
+    if (!action) {
+        qWarning("the window has no command %s", name);
+        return false;
+    }
+    if (!action->isEnabled()) {
+        qWarning("the command %s is disabled", name);
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
 bool WaitForLoad(frmReport &window, const std::function<void()> &start)
 {
     QSignalSpy finished(&window, &frmReport::LoadFinished);
     start();
+    if (QTest::currentTestFailed())
+        return false;
     if (!finished.isEmpty())
         return true;
     if (!window.IsBusy())

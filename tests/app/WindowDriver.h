@@ -19,8 +19,15 @@ class frmColor;
 class frmProblems;
 class frmReport;
 
+// Triggers the window's command by its name, as a click on its menu item would. False, with the
+// reason in the test's log, when the window has no such command or it is disabled: a test that
+// means to use a command must find it usable. Use as QVERIFY(TriggerAction(window, "actReload")).
+[[nodiscard]] bool TriggerAction(frmReport &window, const char *name);
+
 // Starts a load through the window (a path, a menu item, a dialog answer) and waits until its
-// closing steps are done. False when no load started or it did not end in time.
+// closing steps are done. False when no load started, a check within start failed (at once,
+// rather than waiting for a load that the failed check may have left blocked) or it did not end
+// in time.
 bool WaitForLoad(frmReport &window, const std::function<void()> &start);
 bool LoadAndWait(frmReport &window, const QString &path);
 // Starts a report save (save() returns whether one started) and waits until it has ended; true

@@ -3,6 +3,7 @@
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmReport.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-QString DemoPath()
-{
-    return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
-}
-
 QStringList Captions(const QList<QAction *> &actions)
 {
     QStringList captions;
@@ -55,22 +51,13 @@ class WindowTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        mDir = std::make_unique<QTemporaryDir>();
-        mPrompts = std::make_unique<PromptBoxDouble>();
-    }
+    void init() { mFixture = std::make_unique<WindowFixture>(); }
 
-    void cleanup()
-    {
-        mWindow.reset();
-        mPrompts.reset();
-        mDir.reset();
-    }
+    void cleanup() { mFixture.reset(); }
 
     void menusToolbarAndBarsAsLaidOut()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
         QCOMPARE(Captions(window.menuBar()->actions()),
                  QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
@@ -135,7 +122,7 @@ private slots:
 
     void commandStateAtStartUp()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action("actOpen")->isEnabled());
         QVERIFY(window.Action("actQuit")->isEnabled());
         for (const char *name : {"actSaveText", "actSaveHtml", "actSaveCsv", "actReload", "actExpandAll",
@@ -151,14 +138,14 @@ private slots:
 
     void loadShowsTheProject()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(DemoPath())));
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, QStringLiteral("\"%1\"").arg(WindowFixture::DemoPath())));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         QVERIFY(!window.IsBusy());
-        QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.OpenPath(), QFileInfo(WindowFixture::DemoPath()).absolutePath());
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(window.Action("actRecent1")->isVisible());
         QCOMPARE(ProcedureView(window)->model()->rowCount(), window.Project().procedures.Count());
         QVERIFY(ProcedureView(window)->model()->rowCount() > 0);
@@ -190,45 +177,45 @@ private slots:
 
     void openDialogChoosesTheProject()
     {
-        frmReport &window = NewWindow();
-        mPrompts->chosenFiles = {QString()};
+        frmReport &window = mFixture->NewWindow();
+        mFixture->Prompts().chosenFiles = {QString()};
         window.Action("actOpen")->trigger();
-        QCOMPARE(mPrompts->dialogs.size(), 1);
-        const FileDialogRequest &asked = mPrompts->dialogs.first();
+        QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
+        const FileDialogRequest &asked = mFixture->Prompts().dialogs.first();
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg"));
         QCOMPARE(asked.flags, FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
                                   FileDialogRequest::kFileMustExist);
         QCOMPARE(asked.initDir, window.OpenPath());
         QVERIFY(asked.fileName.isEmpty());
-        QCOMPARE(mPrompts->dialogModes.first(), PromptBox::FileDialogMode::Open);
+        QCOMPARE(mFixture->Prompts().dialogModes.first(), PromptBox::FileDialogMode::Open);
         QVERIFY(!window.IsProjectLoaded());
 
-        mPrompts->chosenFiles = {DemoPath()};
+        mFixture->Prompts().chosenFiles = {WindowFixture::DemoPath()};
         QVERIFY(WaitForLoad(window, [&] { window.Action("actOpen")->trigger(); }));
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         const int nodes = window.Project().tree.Count();
 
         // Another file type chosen: nothing changes, nothing is said.
         TempProject other;
-        mPrompts->chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
+        mFixture->Prompts().chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
         window.Action("actOpen")->trigger();
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
-        QVERIFY(mPrompts->messages.isEmpty());
+        QVERIFY(mFixture->Prompts().messages.isEmpty());
     }
 
     void reloadAppliesChangedSwitches()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
         QVERIFY(constants > 0);
         // A switch acts at the next load, not on the tree shown.
         window.Action("actConst")->trigger();
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
         QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), 0);
     }
 
@@ -236,18 +223,18 @@ private slots:
     {
         TempProject other;
         const QString second = other.Write("Second.vbp", "Type=Exe\nTitle=Second\n");
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         QVERIFY(LoadAndWait(window, second));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(second));
         QVERIFY(WaitForLoad(window, [&] { window.Action("actRecent2")->trigger(); }));
-        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(DemoPath()));
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
     }
 
     void jumpAndTheTreeMenu()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
         const NodeIndex main = tree.Find(u"modA.Main");
@@ -298,8 +285,8 @@ private slots:
 
     void expandAndCollapseAll()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const ProjectTree &tree = window.Project().tree;
         const ProjectTreeModel *model = TreeModel(window);
         QTreeView *view = TreeView(window);
@@ -352,7 +339,7 @@ private slots:
         QFETCH(bool, byPanel);
         QFETCH(QStringList, clicks);
         QFETCH(QList<bool>, expected);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         const QStringList keys = {"Const", "Api", "Type", "Enum", "Dim", "Call", "Rev"};
         for (const QString &key : clicks) {
             if (byPanel)
@@ -379,7 +366,7 @@ private slots:
     void callTreeDepthIsChosenKeptAndUsed()
     {
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             const QMenu *depths = Menu(window, "mnuDepth");
             QVERIFY(depths);
             QCOMPARE(depths->title(), QString("呼出ツリーの深さ"));
@@ -390,10 +377,10 @@ private slots:
             QVERIFY(!window.Action("actDepth10")->isChecked());
             QVERIFY(window.close());
         }
-        mWindow.reset();
-        frmReport &window = NewWindow();
+        mFixture->CloseWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action("actDepth2")->isChecked());
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const ProjectTree &tree = window.Project().tree;
         int deepest = 0;
         for (NodeIndex node = 0; node < tree.Count(); ++node)
@@ -408,11 +395,11 @@ private slots:
         files.Write("a.bas", "Public Sub 显示数据()\nEnd Sub\n", "GBK");
         {
             // A setting edited by hand to an encoding the menu does not offer reads as the default.
-            QSettings raw(SettingsFile(), QSettings::IniFormat);
+            QSettings raw(mFixture->SettingsFile(), QSettings::IniFormat);
             raw.setValue("SourceEncoding", "no-such-encoding");
         }
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             const QMenu *encodings = Menu(window, "mnuEncoding");
             QVERIFY(encodings);
             QCOMPARE(encodings->title(), QString("文字コード"));
@@ -433,19 +420,19 @@ private slots:
             QCOMPARE(window.Project().tree.Find(u"modA.显示数据"), kNoNode);
             QVERIFY(window.close());
         }
-        mWindow.reset();
+        mFixture->CloseWindow();
         {
-            QSettings written(SettingsFile(), QSettings::IniFormat);
+            QSettings written(mFixture->SettingsFile(), QSettings::IniFormat);
             QCOMPARE(written.value("SourceEncoding").toString(), QString("GBK"));
         }
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action("actEncodingGbk")->isChecked());
         QVERIFY(window.Action("actReportUtf8")->isChecked());
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         QVERIFY(window.Project().tree.Find(u"modA.显示数据") != kNoNode);
         QVERIFY(window.Project().problems.isEmpty());
         // The report in UTF-8 holds the Chinese that code page 932 cannot, and says it is UTF-8.
-        mPrompts->chosenFiles = {files.Path("r.htm")};
+        mFixture->Prompts().chosenFiles = {files.Path("r.htm")};
         QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
         const QString html = QString::fromUtf8(files.ReadBytes("r.htm"));
         QVERIFY(html.startsWith("<HTML>\r\n<HEAD>\r\n<META charset=utf-8>\r\n"));
@@ -454,7 +441,7 @@ private slots:
 
     void resizeKeepsThreeToOne()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         // The tree's place (shared with the source pane when it is shown).
         QWidget *tree = window.findChild<QSplitter *>("splTree");
         QTreeView *list = ProcedureView(window);
@@ -491,7 +478,7 @@ private slots:
     void firstStartTakesTwoThirdsOfTheScreenAndLaterStartsTheLastPlace()
     {
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             const QRect available = window.screen()->availableGeometry();
             QCOMPARE(window.geometry().size(), QSize(available.width() * 2 / 3, available.height() * 2 / 3));
             QCOMPARE(window.geometry().center(), available.center());
@@ -499,14 +486,14 @@ private slots:
             QTRY_COMPARE(window.geometry().size(), QSize(500, 400));
             QVERIFY(window.close());
         }
-        mWindow.reset();
-        frmReport &window = NewWindow();
+        mFixture->CloseWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.geometry().size(), QSize(500, 400));
     }
 
     void settingsDefaultsOnFirstStart()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.Switches(), ViewSwitches());
         QVERIFY(window.Switches().Call && !window.Switches().Rev);
         const QList<WinColour> colours = {0x00FFFFFFu, 0x00FF0000u, 0x00C00000u, 0x00FFFF00u};
@@ -524,16 +511,16 @@ private slots:
     void settingsRoundTrip()
     {
         {
-            frmReport &window = NewWindow();
+            frmReport &window = mFixture->NewWindow();
             window.Action("actConst")->trigger();
             window.Action("actRev")->trigger();
             window.SetReportColour(0, 0x00000000u);
             window.SetReportColour(3, 0x00808080u);
-            QVERIFY(LoadAndWait(window, DemoPath()));
+            QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
             QVERIFY(window.close());
         }
-        mWindow.reset();
-        frmReport &window = NewWindow();
+        mFixture->CloseWindow();
+        frmReport &window = mFixture->NewWindow();
         ViewSwitches expected;
         expected.Const = false;
         expected.Call = false;
@@ -547,16 +534,16 @@ private slots:
         // The page colour paints the tree.
         QCOMPARE(TreeView(window)->palette().color(QPalette::Base), QColor(0, 0, 0));
         QCOMPARE(TreeView(window)->palette().color(QPalette::Text), QColor(255, 255, 255));
-        QCOMPARE(window.OpenPath(), QFileInfo(DemoPath()).absolutePath());
+        QCOMPARE(window.OpenPath(), QFileInfo(WindowFixture::DemoPath()).absolutePath());
         QVERIFY(window.Action("actRecent1")->isVisible());
-        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(DemoPath()));
+        QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(!window.IsProjectLoaded());
     }
 
     void settingsThatDoNotConvertFallBack()
     {
         {
-            QSettings raw(SettingsFile(), QSettings::IniFormat);
+            QSettings raw(mFixture->SettingsFile(), QSettings::IniFormat);
             raw.setValue("Color1", "blue");
             raw.setValue("Color2", "255");
             raw.setValue("Const", "maybe");
@@ -565,7 +552,7 @@ private slots:
             raw.setValue("OpenPath", QStringList({"a", "b"}));
             raw.setValue("SavePath", "/saved/here");
         }
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.ReportColour(1), 0x00FF0000u);
         QCOMPARE(window.ReportColour(2), 0x000000FFu);
         QCOMPARE(ReportTextColour(window, 2), kWhite);
@@ -598,7 +585,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, loads);
-        frmReport &window = NewWindow(frmReport::CommandLineText(arguments));
+        frmReport &window = mFixture->NewWindow(frmReport::CommandLineText(arguments));
         QVERIFY(window.isVisible());
         // Loaded once the window is up, not during start-up itself.
         QVERIFY(!window.IsProjectLoaded());
@@ -611,8 +598,8 @@ private slots:
             QVERIFY(!window.IsProjectLoaded());
             QVERIFY(window.InfoText().isEmpty());
         }
-        QVERIFY(mPrompts->dialogs.isEmpty());
-        QVERIFY(mPrompts->messages.isEmpty());
+        QVERIFY(mFixture->Prompts().dialogs.isEmpty());
+        QVERIFY(mFixture->Prompts().messages.isEmpty());
     }
 
     void closeAndEscapeWhileBusy_data()
@@ -629,11 +616,11 @@ private slots:
     {
         QFETCH(QString, door);
         QFETCH(int, answer);
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.BeginBusy();
-        mPrompts->answers = {answer};
+        mFixture->Prompts().answers = {answer};
         if (door == "close box")
             window.windowHandle()->close();
         else if (door == "quit item")
@@ -641,9 +628,9 @@ private slots:
         else
             QTest::keyClick(TreeView(window), Qt::Key_Escape);
 
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QCOMPARE(mPrompts->messages.first().text, QString("処理中です。中止しますか？"));
-        QCOMPARE(mPrompts->messages.first().style, PromptBox::kYesNo | PromptBox::kIconQuestion);
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QCOMPARE(mFixture->Prompts().messages.first().text, QString("処理中です。中止しますか？"));
+        QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kYesNo | PromptBox::kIconQuestion);
         QVERIFY(window.isVisible());
         QCOMPARE(window.StopRequested(), answer == PromptBox::kIdYes);
         QVERIFY(window.IsBusy());
@@ -652,62 +639,62 @@ private slots:
         window.EndBusy();
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
-        QCOMPARE(mPrompts->messages.size(), 1);
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
     }
 
     void theStopQuestionClosesWhenTheOperationEnds()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.BeginBusy();
         // The operation ends while the question is open; Yes would come too late.
-        mPrompts->whileOpen = [&] { window.EndBusy(); };
-        mPrompts->answers = {PromptBox::kIdYes};
+        mFixture->Prompts().whileOpen = [&] { window.EndBusy(); };
+        mFixture->Prompts().answers = {PromptBox::kIdYes};
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
-        QCOMPARE(mPrompts->messages.size(), 1);
-        QCOMPARE(mPrompts->closedMessages, 1);
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QCOMPARE(mFixture->Prompts().closedMessages, 1);
         QVERIFY(!window.StopRequested());
         QVERIFY(!window.IsBusy());
 
         // A question answered while the operation runs is not closed.
         window.BeginBusy();
-        mPrompts->answers = {PromptBox::kIdYes};
+        mFixture->Prompts().answers = {PromptBox::kIdYes};
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
-        QCOMPARE(mPrompts->closedMessages, 1);
+        QCOMPARE(mFixture->Prompts().closedMessages, 1);
         QVERIFY(window.StopRequested());
         window.EndBusy();
     }
 
     void idleEscapeDoesNothingAndCloseSaves()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
-        QVERIFY(mPrompts->messages.isEmpty());
+        QVERIFY(mFixture->Prompts().messages.isEmpty());
         QVERIFY(window.isVisible());
         window.Action("actQuit")->trigger();
         QVERIFY(!window.isVisible());
-        QVERIFY(mPrompts->messages.isEmpty());
-        QSettings written(SettingsFile(), QSettings::IniFormat);
+        QVERIFY(mFixture->Prompts().messages.isEmpty());
+        QSettings written(mFixture->SettingsFile(), QSettings::IniFormat);
         QCOMPARE(written.value("Color3").toString(), QString::number(0x00FFFF00u));
         QCOMPARE(written.value("Rev").toString(), QString("false"));
     }
 
     void sessionEndIsNeverRefused()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.BeginBusy();
         window.NoteSessionEnding();
         QVERIFY(window.close());
-        QVERIFY(mPrompts->messages.isEmpty());
+        QVERIFY(mFixture->Prompts().messages.isEmpty());
     }
 
     void busyRefusesNewLongOperations()
     {
-        frmReport &window = NewWindow();
-        QVERIFY(LoadAndWait(window, DemoPath()));
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const QList<QAction *> refused = {window.Action("actOpen"),     window.Action("actRecent1"),
                                           window.Action("actReload"),   window.Action("actSaveText"),
                                           window.Action("actSaveHtml"), window.Action("actCallsText"),
@@ -717,8 +704,8 @@ private slots:
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         for (int i = 0; i < 4; ++i)
             QVERIFY(!ColourSwatch(window, i)->isEnabled());
-        QVERIFY(!window.LoadProject(DemoPath()));
-        QVERIFY(mPrompts->dialogs.isEmpty());
+        QVERIFY(!window.LoadProject(WindowFixture::DemoPath()));
+        QVERIFY(mFixture->Prompts().dialogs.isEmpty());
         // What does not start a long operation stays usable.
         QVERIFY(window.Action("actQuit")->isEnabled());
         QVERIFY(window.Action("actExpandAll")->isEnabled());
@@ -733,25 +720,14 @@ private slots:
 
     void aboutBox()
     {
-        frmReport &window = NewWindow();
+        frmReport &window = mFixture->NewWindow();
         window.Action("actAbout")->trigger();
-        QCOMPARE(mPrompts->aboutBoxes, 1);
-        QCOMPARE(mPrompts->aboutTitle, QString("Kestrune"));
+        QCOMPARE(mFixture->Prompts().aboutBoxes, 1);
+        QCOMPARE(mFixture->Prompts().aboutTitle, QString("Kestrune"));
     }
 
 private:
-    QString SettingsFile() const { return mDir->filePath("Kestrune.ini"); }
-
-    frmReport &NewWindow(const QString &commandLine = QString())
-    {
-        mWindow = std::make_unique<frmReport>(*mPrompts, SettingsFile());
-        mWindow->Start(commandLine);
-        return *mWindow;
-    }
-
-    std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<PromptBoxDouble> mPrompts;
-    std::unique_ptr<frmReport> mWindow;
+    std::unique_ptr<WindowFixture> mFixture;
     TempProject mCommandLineFiles;
 };
 

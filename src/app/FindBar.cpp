@@ -1,0 +1,117 @@
+#include "app/FindBar.h"
+
+#include "app/BusyState.h"
+#include "app/Commands.h"
+#include "app/MessageLine.h"
+#include "app/ProcedureListModel.h"
+#include "app/ReportWindowUi.h"
+#include "app/ShownProject.h"
+#include "app/TreeNavigator.h"
+#include "app/WindowSettings.h"
+#include "project/TreeSearch.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QWidget>
+
+FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, const ShownProject &shown,
+                 const WindowSettings &settings, const BusyState &busy, TreeNavigator &navigator, MessageLine &messages,
+                 QWidget &window)
+    : QObject(&window), mField(*ui.txtFind), mMatches(*ui.pnlMatches), mUnusedOnly(*commands["actUnusedOnly"]),
+      mListModel(listModel), mShown(shown), mSettings(settings), mBusy(busy), mNavigator(navigator), mMessages(messages)
+{
+    connect(&mUnusedOnly, &QAction::triggered, this, [this](bool on) {
+        mListModel.SetUnusedOnly(on);
+        FilterList(mField.text());
+        ShowReadingNote(on);
+    });
+    QLineEdit *field = &mField;
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), &window), &QShortcut::activated, this, [field] {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+    connect(field, &QLineEdit::textChanged, this, &FindBar::FilterList);
+    connect(field, &QLineEdit::returnPressed, this, [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), &window), &QShortcut::activated, this,
+            [this] { FindInTree(true); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &window), &QShortcut::activated, this,
+            [this] { FindInTree(false); });
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::Reset()
+{
+    mSearch.reset();
+    FilterList(mField.text());
+}
+
+bool FindBar::ClearIfFocused()
+{
+    if (!mField.hasFocus())
+        return false;
+    mField.clear();
+    return true;
+}
+
+void FindBar::FilterList(const QString &text)
+{
+    mListModel.SetFilter(text);
+    ShowMatchCount();
+}
+
+void FindBar::ShowMatchCount()
+{
+    const QString text = mField.text();
+    const bool unusedOnly = mUnusedOnly.isChecked();
+    const CrossReference &xref = mShown->xref;
+    const int review = xref.ReviewCount();
+    if (unusedOnly && text.isEmpty() && review > 0) {
+        // The procedures that may be called at run time are counted apart from the surely unused.
+        mMatches.setText(tr("未使用 %1 件、要確認 %2 件").arg(xref.UnusedCount()).arg(review));
+    } else {
+        const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
+        mMatches.setText(format.arg(mListModel.ShownCount()).arg(mListModel.ItemCount()));
+    }
+    mMatches.setVisible(unusedOnly || !text.isEmpty());
+}
+
+void FindBar::ShowReadingNote(bool unusedOnly)
+{
+    if (unusedOnly && mSettings.switches.calls == CallReading::Text) {
+        mMessages.SetMessage([] { return ReadingNote(); });
+        return;
+    }
+    // The note goes with the list it explains.
+    if (!unusedOnly && mMessages.ShowsMessage() && mMessages.Text() == ReadingNote())
+        mMessages.SetText(QString());
+}
+
+QString FindBar::ReadingNote()
+{
+    return tr("呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で誤ることがあります"
+              "（表示 > 呼出の判定 > 字句解析）。");
+}
+
+void FindBar::FindInTree(bool forward)
+{
+    const QString text = mField.text();
+    if (text.isEmpty() || mBusy.IsBusy())
+        return;
+    if (!mSearch || text != mSearchText) {
+        mSearch = std::make_unique<TreeSearch>(mShown->tree, text);
+        mSearchText = text;
+    }
+    bool wrapped = false;
+    const NodeIndex found = mSearch->Next(mNavigator.SelectedNode(), forward, &wrapped);
+    if (found == kNoNode) {
+        mMessages.SetMessage([text] { return tr("見つかりません: %1").arg(text); });
+        return;
+    }
+    // Its branches are opened, and nothing else.
+    mNavigator.SelectNode(found);
+    if (wrapped)
+        mMessages.SetMessage([] { return tr("先頭から検索しました"); });
+}

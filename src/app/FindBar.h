@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class BusyState;
+class Commands;
+class MessageLine;
+class ProcedureListModel;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class ReportWindowUi;
+class TreeNavigator;
+class TreeSearch;
+struct ShownProject;
+struct WindowSettings;
+
+// The find field and what it drives: the procedure list filtered as the user types (and to the
+// unused procedures), the count of what the list shows, and the next or previous node of the tree
+// that holds the text (Enter, F3, Shift+F3).
+class FindBar final : public QObject {
+    Q_OBJECT
+
+public:
+    FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, const ShownProject &shown,
+            const WindowSettings &settings, const BusyState &busy, TreeNavigator &navigator, MessageLine &messages,
+            QWidget &window);
+    ~FindBar() override;
+
+    // A new project is shown: the field's filter holds for its list too.
+    void Reset();
+    // Esc in the field empties it; true when it did.
+    bool ClearIfFocused();
+    // The count again, in the language installed now.
+    void Retranslate() { ShowMatchCount(); }
+    // What listing the unused says about the text rule of calls.
+    static QString ReadingNote();
+
+private:
+    void FilterList(const QString &text);
+    void FindInTree(bool forward);
+    // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered; "未使用 3 件、要確認 2 件"
+    // for the unused when some of them need a review.
+    void ShowMatchCount();
+    // With the text rule, listing the unused says on the message line how far to trust it.
+    void ShowReadingNote(bool unusedOnly);
+
+    QLineEdit &mField;
+    QLabel &mMatches;
+    QAction &mUnusedOnly;
+    ProcedureListModel &mListModel;
+    const ShownProject &mShown;
+    const WindowSettings &mSettings;
+    const BusyState &mBusy;
+    TreeNavigator &mNavigator;
+    MessageLine &mMessages;
+    // The search of the field's text in the tree shown, kept for the next F3.
+    std::unique_ptr<TreeSearch> mSearch;
+    QString mSearchText;
+};

@@ -1,0 +1,196 @@
+#include "app/ReportCommands.h"
+
+#include "app/BusyState.h"
+#include "app/Commands.h"
+#include "app/MessageLine.h"
+#include "app/ProjectTreeModel.h"
+#include "app/ReportSaver.h"
+#include "app/ShownProject.h"
+#include "app/WindowSettings.h"
+#include "base/PathTools.h"
+#include "report/HtmlReport.h"
+#include "report/ProcedureCsv.h"
+#include "report/ReportSource.h"
+#include "report/TextReport.h"
+#include "widgets/FileDialogRequest.h"
+#include "widgets/PromptBox.h"
+#include "widgets/SystemColours.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+// Beyond this many lines or bytes a report is asked about before it is written.
+constexpr int kLargeReportLines = 200000;
+constexpr std::int64_t kLargeReportBytes = std::int64_t{64} << 20;
+
+} // namespace
+
+ReportCommands::ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings,
+                               BusyState &busy, MessageLine &messages, ProjectTreeModel &treeModel, PromptBox &prompts,
+                               QWidget &window)
+    : QObject(&window), mShown(shown), mSettings(settings), mBusy(busy), mMessages(messages), mPrompts(prompts),
+      mWindow(window), mSaver(new ReportSaver(this))
+{
+    connect(commands["actSaveText"], &QAction::triggered, this, &ReportCommands::SaveTextReport);
+    connect(commands["actSaveHtml"], &QAction::triggered, this, &ReportCommands::SaveHtmlReport);
+    connect(commands["actSaveCsv"], &QAction::triggered, this, &ReportCommands::SaveProcedureCsv);
+    connect(commands["actCsvCp932"], &QAction::triggered, this, [this](bool on) { mSettings.csvInCodePage932 = on; });
+    connect(commands["actReportUtf8"], &QAction::triggered, this, [this](bool on) { mSettings.reportInUtf8 = on; });
+    // The reports are written from the ticks as they are at the start of a load or a save.
+    connect(&mBusy, &BusyState::Changed, &treeModel, &ProjectTreeModel::SetChecksLocked);
+    connect(&mBusy, &BusyState::StopConfirmed, mSaver, &ReportSaver::Stop);
+    connect(mSaver, &ReportSaver::Finished, this, &ReportCommands::OnSaveFinished);
+    // "テキスト保存中...   12000/900000": the entries written and in all.
+    connect(mSaver, &ReportSaver::Progress, this, [this](qint64 done, qint64 total) {
+        mMessages.SetMessage([text = mSaving.savingText, done, total] {
+            return tr(text) + QStringLiteral("   %1/%2").arg(done).arg(total);
+        });
+    });
+}
+
+bool ReportCommands::SaveTextReport()
+{
+    return Save({tr("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
+                 QT_TR_NOOP("テキスト保存中..."), QT_TR_NOOP("テキスト保存しました"), true,
+                 TreeReportJob(&TextReport::Write)});
+}
+
+bool ReportCommands::SaveHtmlReport()
+{
+    return Save({tr("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension), QT_TR_NOOP("HTML保存中..."),
+                 QT_TR_NOOP("HTML保存しました"), true, TreeReportJob(&HtmlReport::Write)});
+}
+
+bool ReportCommands::SaveProcedureCsv()
+{
+    const LoadedProject *project = mShown.project.get();
+    const ReportFile::Encoding encoding =
+        mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
+    return Save({QStringLiteral("CSV(*.csv)|*.csv"), QString::fromUtf16(ProcedureCsv::kExtension),
+                 QT_TR_NOOP("一覧CSV保存中..."), QT_TR_NOOP("一覧CSV保存しました"), false,
+                 [project, encoding](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
+                     return ProcedureCsv::Write(path, project->procedures, project->xref,
+                                                {project->sourceFiles, stop, encoding});
+                 }});
+}
+
+ReportCommands::Job ReportCommands::TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const
+{
+    return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
+                                                   WriteProgress *progress) {
+        ReportSource stoppable = source;
+        stoppable.stop = stop;
+        stoppable.progress = progress;
+        return write(path, stoppable);
+    };
+}
+
+ReportSource ReportCommands::CurrentReportSource() const
+{
+    const LoadedProject &project = *mShown;
+    ReportSource source;
+    source.tree = &project.tree;
+    source.projectPath = project.path;
+    source.switches = project.switches;
+    source.stopped = project.cancelled;
+    source.cutAtNodes = project.cutAtNodes;
+    source.protectedFiles = project.sourceFiles;
+    if (project.group) {
+        for (const ProjectPart &part : project.projects)
+            source.groupProjects.push_back({part.root, part.path});
+    }
+    source.encoding = mSettings.reportInUtf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
+    // The labels' colours; a system colour is the desktop's colour of the moment.
+    for (std::size_t i = 0; i < source.colours.size(); ++i)
+        source.colours[i] = ResolvedColour(mSettings.colours[i]);
+    return source;
+}
+
+bool ReportCommands::AcceptSize(const Command &command)
+{
+    // The report's size is worked out from the ticked tree before anything is asked or written: one
+    // over the bound is refused, and one of hundreds of thousands of lines or tens of megabytes,
+    // more than a browser or an editor opens well, is asked about.
+    if (!command.fromTicks)
+        return true;
+    const ReportSource source = CurrentReportSource();
+    const ReportFile::Size size = command.extension == QStringView(HtmlReport::kExtension)
+                                      ? HtmlReport::Measure(source)
+                                      : TextReport::Measure(source);
+    if (size.bytes > ReportFile::kDefaultMaxBytes) {
+        mPrompts.ShowMessage(&mWindow,
+                             tr("レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。\n"
+                                "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込するか、"
+                                "レポートに要らないノードのチェックを外してください。")
+                                 .arg(ReportSaver::SizeText(size.bytes))
+                                 .arg(size.bytes)
+                                 .arg(ReportSaver::SizeText(ReportFile::kDefaultMaxBytes)),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+        return false;
+    }
+    if (size.entries > kLargeReportLines || size.bytes > kLargeReportBytes) {
+        const QString question = tr("レポートは %1 行、%2 になります。続けますか？\n"
+                                    "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
+                                     .arg(size.entries)
+                                     .arg(ReportSaver::SizeText(size.bytes));
+        return mPrompts.ShowMessage(&mWindow, question, PromptBox::kYesNo | PromptBox::kIconQuestion) ==
+               PromptBox::kIdYes;
+    }
+    return true;
+}
+
+bool ReportCommands::Save(const Command &command)
+{
+    if (mBusy.IsBusy() || !mShown.IsLoaded() || mShown->tree.Count() == 0 || !AcceptSize(command))
+        return false;
+    FileDialogRequest dialog;
+    dialog.filter = command.filter;
+    dialog.flags =
+        FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
+    dialog.initDir = mSettings.savePath;
+    dialog.fileName = PathTools::GetBaseName(mShown.path) + u'.' + command.extension;
+    dialog.defaultSuffix = command.extension;
+    if (!mPrompts.ShowFileDialog(&mWindow, dialog, PromptBox::FileDialogMode::Save) || dialog.fileName.isEmpty())
+        return false;
+    const QString path = dialog.fileName;
+    // Another extension is refused before anything changes.
+    if (PathTools::GetExtension(path).compare(command.extension, Qt::CaseInsensitive) != 0) {
+        mPrompts.ShowMessage(
+            &mWindow, tr("拡張子は .%1 にしてください (大文字でもかまいません): %2").arg(command.extension, path),
+            PromptBox::kOk | PromptBox::kIconExclamation);
+        return false;
+    }
+
+    mSaving = command;
+    mSavingPath = path;
+    mBeforeSave = mMessages.Save();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    mMessages.SetMessage([text = command.savingText] { return tr(text); });
+    mBusy.Begin();
+    mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop, WriteProgress *progress) {
+        return write(path, stop, progress);
+    });
+    return true;
+}
+
+void ReportCommands::OnSaveFinished(const ReportResult &result)
+{
+    QGuiApplication::restoreOverrideCursor();
+    if (result.Written()) {
+        mSettings.savePath = PathTools::GetFolder(mSavingPath);
+        mMessages.SetMessage([text = mSaving.savedText] { return tr(text); });
+        mBusy.End();
+        emit SaveFinished(true);
+        return;
+    }
+    // Nothing was written; the window is as it was before the save.
+    mMessages.Restore(mBeforeSave);
+    mBusy.End();
+    if (result.status == ReportResult::Status::Failed)
+        mPrompts.ShowMessage(&mWindow, result.Message(), PromptBox::kOk | PromptBox::kIconExclamation);
+    emit SaveFinished(false);
+}

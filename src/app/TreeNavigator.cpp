@@ -1,0 +1,234 @@
+#include "app/TreeNavigator.h"
+
+#include "app/BusyState.h"
+#include "app/Commands.h"
+#include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
+#include "app/ReportWindowUi.h"
+#include "app/ShownProject.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShortcut>
+#include <QTreeView>
+#include <QWidget>
+
+#include <vector>
+
+TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, ProjectTreeModel &treeModel,
+                             ProcedureListModel &listModel, const ShownProject &shown, const BusyState &busy,
+                             QWidget &window)
+    : QObject(&window), mUi(ui), mTreeModel(treeModel), mListModel(listModel), mShown(shown), mBusy(busy)
+{
+    connect(commands["actExpandAll"], &QAction::triggered, this, [this] { ExpandAll(true); });
+    connect(commands["actCollapseAll"], &QAction::triggered, this, [this] { ExpandAll(false); });
+    connect(commands["actJump"], &QAction::triggered, this, &TreeNavigator::JumpToTarget);
+    connect(commands["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
+    connect(commands["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
+
+    QTreeView *tree = mUi.trvReport;
+    // The Tree menu on a right click (for the node under the mouse, which the click selects), on
+    // the keyboard's menu key and on Shift+F10 (for the selected node).
+    tree->viewport()->installEventFilter(this);
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), tree, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] { ShowTreeMenu(QPoint(), false); });
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TreeNavigator::OnNodeSelected);
+    connect(&mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
+    connect(mUi.lsvFuncs->header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
+    connect(mUi.lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TreeNavigator::OnProcedureChosen);
+}
+
+void TreeNavigator::Reset()
+{
+    mHistory.Clear();
+    // A new list stands in its own order, not in the order of the last header click.
+    mUi.lsvFuncs->header()->setSortIndicatorShown(false);
+}
+
+NodeIndex TreeNavigator::SelectedNode() const
+{
+    return mTreeModel.NodeOf(mUi.trvReport->currentIndex());
+}
+
+void TreeNavigator::SelectNode(NodeIndex node)
+{
+    const QModelIndex index = mTreeModel.IndexOf(node);
+    if (!index.isValid())
+        return;
+    mUi.trvReport->setCurrentIndex(index);
+    mUi.trvReport->scrollTo(index);
+}
+
+void TreeNavigator::GoToNode(NodeIndex node)
+{
+    mHistory.Go(SelectedNode(), node);
+    SelectNode(node);
+    emit StateChanged();
+}
+
+void TreeNavigator::GoBack(bool back)
+{
+    const NodeIndex node = back ? mHistory.Back() : mHistory.Forward();
+    if (node != kNoNode)
+        SelectNode(node);
+    emit StateChanged();
+}
+
+void TreeNavigator::JumpToTarget()
+{
+    // The node a call or caller node stands for is its target. It is taken directly rather than
+    // cut from the key after its last "@", so that a name ending in "@" (a Currency-typed
+    // function) still finds its declaration.
+    const ProjectTree &tree = mShown->tree;
+    const NodeIndex selected = SelectedNode();
+    if (selected == kNoNode || !tree.IsCallNode(selected))
+        return;
+    GoToNode(tree.Target(selected));
+}
+
+void TreeNavigator::ExpandAll(bool expand)
+{
+    const ProjectTree &tree = mShown->tree;
+    if (tree.Count() == 0)
+        return;
+    const NodeIndex selected = SelectedNode();
+    const NodeIndex keep = selected != kNoNode ? selected : tree.Root();
+    QTreeView *view = mUi.trvReport;
+    // One layout for the whole tree instead of a repaint per node.
+    view->setUpdatesEnabled(false);
+    if (expand)
+        view->expandAll();
+    else
+        view->collapseAll();
+    view->setUpdatesEnabled(true);
+    // Showing the kept node opens the branches above it again.
+    SelectNode(keep);
+    emit StateChanged();
+}
+
+void TreeNavigator::ExpandProjectsAndFiles()
+{
+    const LoadedProject &project = *mShown;
+    for (const ProjectPart &part : project.projects) {
+        mUi.trvReport->setExpanded(mTreeModel.IndexOf(part.root), true);
+        mUi.trvReport->setExpanded(mTreeModel.IndexOf(project.tree.Find(part.keyPrefix + QStringLiteral("File"))),
+                                   true);
+    }
+}
+
+TreeNavigator::ViewState TreeNavigator::CaptureViewState() const
+{
+    // Breadth first, so that the upper branches are kept when a huge expansion is cut short.
+    constexpr qsizetype kMostRemembered = 20000;
+    ViewState state;
+    const ProjectTree &tree = mShown->tree;
+    if (tree.Count() == 0)
+        return state;
+    const QTreeView *view = mUi.trvReport;
+    std::vector<NodeIndex> open;
+    for (const NodeIndex root : tree.Roots())
+        open.push_back(root);
+    for (std::size_t i = 0; i < open.size() && state.expanded.size() < kMostRemembered; ++i) {
+        const NodeIndex node = open[i];
+        if (!view->isExpanded(mTreeModel.IndexOf(node)))
+            continue;
+        state.expanded.append(tree.Key(node));
+        open.insert(open.end(), tree.Children(node).begin(), tree.Children(node).end());
+    }
+    const NodeIndex selected = SelectedNode();
+    if (selected != kNoNode)
+        state.selected = tree.Key(selected);
+    state.history = mHistory;
+    return state;
+}
+
+void TreeNavigator::RestoreViewState(const ViewState &state)
+{
+    const ProjectTree &tree = mShown->tree;
+    for (const QString &key : state.expanded) {
+        const NodeIndex node = tree.Find(key);
+        if (node != kNoNode)
+            mUi.trvReport->setExpanded(mTreeModel.IndexOf(node), true);
+    }
+    const NodeIndex selected = state.selected.isEmpty() ? kNoNode : tree.Find(state.selected);
+    if (selected != kNoNode)
+        SelectNode(selected);
+    mHistory = state.history;
+    emit StateChanged();
+}
+
+void TreeNavigator::ShowTreeMenu(const QPoint &viewportPos, bool atMouse)
+{
+    QTreeView *view = mUi.trvReport;
+    QPoint pos = viewportPos;
+    if (atMouse) {
+        // The click that opens the menu selects the node under the mouse first.
+        const QModelIndex under = view->indexAt(pos);
+        if (under.isValid())
+            view->setCurrentIndex(under);
+    } else {
+        const QRect current = view->visualRect(view->currentIndex());
+        pos = current.isValid() ? current.center() : QPoint();
+    }
+    emit StateChanged();
+    mUi.mnuTree->popup(view->viewport()->mapToGlobal(pos));
+}
+
+bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mUi.trvReport->viewport() && event->type() == QEvent::ContextMenu) {
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        ShowTreeMenu(menu->pos(), menu->reason() == QContextMenuEvent::Mouse);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TreeNavigator::OnNodeSelected(const QModelIndex &current)
+{
+    const ProjectTree &tree = mShown->tree;
+    const NodeIndex node = mTreeModel.NodeOf(current);
+    // "ジャンプ" follows the selection.
+    emit StateChanged();
+    // While a load or a save runs, the list and the message line are theirs.
+    if (mBusy.IsBusy() || node == kNoNode)
+        return;
+    emit NodeShown(node);
+    // The procedure that the node stands for: its target (the node itself when it is no call node).
+    const int item = mShown->procedures.IndexOf(tree.Key(tree.Target(node)));
+    const int row = mListModel.RowOf(item);
+    QTreeView *list = mUi.lsvFuncs;
+    if (row < 0) {
+        list->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex listIndex = mListModel.index(row, 0);
+    mListFollowsTree = true;
+    list->setCurrentIndex(listIndex);
+    mListFollowsTree = false;
+    list->scrollTo(listIndex);
+}
+
+void TreeNavigator::OnProcedureChosen(const QModelIndex &current)
+{
+    // A procedure chosen in the list: its declaration in the tree, opened to it.
+    if (mListFollowsTree || mBusy.IsBusy() || !current.isValid())
+        return;
+    const int item = mListModel.ItemAt(current.row());
+    const NodeIndex node = item >= 0 ? mShown->procedures.At(item).node : kNoNode;
+    if (node != kNoNode && node != SelectedNode())
+        GoToNode(node);
+}
+
+void TreeNavigator::OnColumnClick(int column)
+{
+    // Every click flips the direction, whichever column it is on.
+    mSortOrder = mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    mListModel.Sort(column, mSortOrder);
+    QHeaderView *header = mUi.lsvFuncs->header();
+    header->setSortIndicator(column, mSortOrder);
+    header->setSortIndicatorShown(true);
+}
