@@ -102,6 +102,9 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--html")) {
             if (!value(htmlReport) || htmlReport.isEmpty())
                 return QStringLiteral("--html needs a file");
+        } else if (arg == QLatin1String("--web")) {
+            if (!value(webReport) || webReport.isEmpty())
+                return QStringLiteral("--web needs a file");
         } else if (arg == QLatin1String("--uncheck")) {
             if (!value(v))
                 return QStringLiteral("--uncheck needs a key");
@@ -158,6 +161,7 @@ QString UsageText()
         "  --source KEY        print the source lines of that node: PATH:LINE:TEXT\n"
         "  --text FILE         write the text report\n"
         "  --html FILE         write the HTML report\n"
+        "  --web FILE          write the web report: one page to browse, search and sort in a browser\n"
         "  --switches LIST     declarations to record, from Const,Api,Type,Enum,Dim (default all)\n"
         "  --mode MODE         none, call or rev (default call)\n"
         "  --calls READING     how calls are found: text (a procedure's name as text in a body, the\n"

@@ -27,6 +27,7 @@ struct CommandLine {
     LoadOptions load;
     QString textReport;                                    // --text FILE
     QString htmlReport;                                    // --html FILE
+    QString webReport;                                     // --web FILE
     QStringList uncheckKeys;                               // --uncheck KEY, in order
     QString colours;                                       // --colors C0,C1,C2,C3 as given
     ReportEncoding reportEncoding = ReportEncoding::Cp932; // --report-encoding cp932 or utf-8

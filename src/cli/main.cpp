@@ -21,6 +21,7 @@
 #include "report/ReportFile.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
+#include "report/WebReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,6 +200,21 @@ bool WriteReport(const ReportKind &kind, const QString &path, const ReportSource
     return result.Written();
 }
 
+// Writes the web report unless it would be larger than the bound; says on stderr why when it
+// cannot be written. Returns false then.
+bool WriteWebReport(const QString &path, const ReportSource &source, const LoadedProject &project, std::int64_t bound)
+{
+    if (path.isEmpty())
+        return true;
+    const std::int64_t bytes = WebReport::Page(source, project.procedures, project.xref).toUtf8().size();
+    if (!WithinBound(QStringLiteral("%1: the web report").arg(QDir::toNativeSeparators(path)), bytes, bound))
+        return false;
+    const ReportResult result = WebReport::Write(path, source, project.procedures, project.xref);
+    if (!result.Written())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+    return result.Written();
+}
+
 int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project);
 
 int Run(const QCoreApplication &app)
@@ -223,6 +239,7 @@ int Run(const QCoreApplication &app)
     for (const QString &refusal :
          {CheckReportPath(command.textReport, TextReport::kExtension),
           CheckReportPath(command.htmlReport, HtmlReport::kExtension),
+          CheckReportPath(command.webReport, WebReport::kExtension),
           CheckReportPath(command.csvFile, ProcedureCsv::kExtension), CheckReportPath(command.svgFile, u"svg")}) {
         if (!refusal.isEmpty()) {
             WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
@@ -244,10 +261,11 @@ int Run(const QCoreApplication &app)
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
         return 1;
     }
-    // Counts, states, the graph and the CSV need the calls; a declarations-only listing does not.
+    // Counts, states, the graph, the CSV and the web report's list need the calls; a
+    // declarations-only listing does not.
     LoadOptions options = command.load;
-    options.readCalls =
-        command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() || !command.csvFile.isEmpty();
+    options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
+                        !command.csvFile.isEmpty() || !command.webReport.isEmpty();
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
@@ -287,7 +305,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     }
 
     UncheckNodes(project.tree, command.uncheckKeys);
-    if (command.textReport.isEmpty() && command.htmlReport.isEmpty())
+    if (command.textReport.isEmpty() && command.htmlReport.isEmpty() && command.webReport.isEmpty())
         return done ? 0 : 1;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
@@ -308,7 +326,8 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
                                          source, command.maxOutput);
     const bool htmlWritten = WriteReport({&HtmlReport::Write, &HtmlReport::Measure, "HTML report"}, command.htmlReport,
                                          source, command.maxOutput);
-    return textWritten && htmlWritten && done ? 0 : 1;
+    const bool webWritten = WriteWebReport(command.webReport, source, project, command.maxOutput);
+    return textWritten && htmlWritten && webWritten && done ? 0 : 1;
 }
 } // namespace
 
