@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev clang-format
   universal-ctags
+  chromium chromium-driver python3-selenium
   "$@"
 )
 
