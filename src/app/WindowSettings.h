@@ -32,6 +32,8 @@ struct WindowSettings {
     bool reportInUtf8 = false; // the text and HTML reports in UTF-8 rather than code page 932
     QString language = QString::fromLatin1(Translation::kJapanese); // of the window's texts: "ja" or "en"
 
+    bool operator==(const WindowSettings &) const = default;
+
     // The defaults, with both folders set to the current folder.
     static WindowSettings Defaults();
     // Each stored value that converts to its setting's type replaces the default.

@@ -7,7 +7,9 @@
 #include "WindowFixture.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
+#include "app/ReportCommands.h"
 #include "app/ReportSaver.h"
+#include "app/TreeNavigator.h"
 #include "app/frmCallGraph.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
@@ -212,6 +214,12 @@ private slots:
         pool->setMaxThreadCount(1);
         QSemaphore gate;
         pool->start([&gate] { gate.acquire(); });
+        // However the test ends, a failed check included, the gate opens and the pool is as it was.
+        const ScopeExit reopen([&] {
+            gate.release();
+            pool->waitForDone();
+            pool->setMaxThreadCount(threads);
+        });
         mFixture->Prompts().answers = {PromptBox::kIdYes};
         const bool finished = WaitForLoad(window, [&] {
             QVERIFY(window.LoadProject(files.Path("Shop.vbp")));
@@ -223,8 +231,6 @@ private slots:
             QVERIFY(window.StopRequested());
             gate.release();
         });
-        pool->waitForDone();
-        pool->setMaxThreadCount(threads);
         QVERIFY(finished);
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
         QCOMPARE(mFixture->Prompts().messages.first().text, QString("処理中です。中止しますか？"));
@@ -304,6 +310,9 @@ private slots:
         QVERIFY(!window.IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
+        // The problem is listed against the file that failed, not the project shown.
+        QVERIFY2(ProblemWindow(window)->Lines().constFirst().startsWith("Broken.vbp"),
+                 qPrintable(ProblemWindow(window)->Lines().constFirst()));
         QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
     }
 
@@ -448,6 +457,73 @@ private slots:
         QCOMPARE(SelectedNode(window), window.Project().tree.Root());
     }
 
+    void aFailedReloadKeepsTheProjectAsItWasViewed()
+    {
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        const ProjectTree &tree = window.Project().tree;
+        QTreeView *view = TreeView(window);
+        view->expand(TreeModel(window)->IndexOf(tree.Find(u"modA")));
+        view->collapse(TreeModel(window)->IndexOf(tree.Find(u"Reference")));
+        TreeNavigator &navigator = window.Navigator();
+        navigator.GoToNode(tree.Find(u"modB.Calc"));
+        navigator.GoToNode(tree.Find(u"modA.Main"));
+        const TreeNavigator::ViewState before = navigator.CaptureViewState();
+        QVERIFY(before.expanded.contains("modA"));
+        const QString lines = FormatTreeLines(tree);
+
+        // The project file is no project any more: the reload fails before it reads a member.
+        files.WriteBytes("Shop.vbp", QByteArray("Type=Exe\0\0\0\x01\x02", 13));
+        QVERIFY(WaitForLoad(window, [&] { QVERIFY(TriggerAction(window, "actReload")); }));
+        QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(files.Path("Shop.vbp")));
+        QCOMPARE(FormatTreeLines(window.Project().tree), lines);
+        const TreeNavigator::ViewState after = navigator.CaptureViewState();
+        QCOMPARE(after.expanded, before.expanded);
+        QCOMPARE(after.selected, QString("modA.Main"));
+        QCOMPARE(SelectedListKey(window), QString("modA.Main"));
+        // The browse history holds as before.
+        QVERIFY(TriggerAction(window, "actBack"));
+        QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString("modB.Calc"));
+        // The problem names the file that failed.
+        QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
+        QVERIFY2(ProblemWindow(window)->Lines().constFirst().startsWith("Shop.vbp"),
+                 qPrintable(ProblemWindow(window)->Lines().constFirst()));
+        QVERIFY(ProblemButton(window)->isVisible());
+        QVERIFY(!window.IsBusy());
+    }
+
+    void aSaveThatThrowsIsAFailureAndTheWindowGoesOn()
+    {
+        frmReport *window = mFixture->NewWindowWith(WindowFixture::DemoPath());
+        QVERIFY(window);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Demo.txt");
+        const ReportCommands::Command throwing{
+            "テキスト(*.txt)|*.txt",
+            "txt",
+            "保存中",
+            "保存しました",
+            false,
+            [](const QString &, const std::atomic<bool> *, WriteProgress *) -> ReportResult {
+                throw std::runtime_error("disk on fire");
+            }};
+        mFixture->Prompts().chosenFiles = {path};
+        QVERIFY(!SaveAndWait(*window, [&] { return window->Reports().Save(throwing); }));
+        QCOMPARE(mFixture->Prompts().messages.size(), 1);
+        QVERIFY2(mFixture->Prompts().messages.constFirst().text.contains("disk on fire"),
+                 qPrintable(mFixture->Prompts().messages.constFirst().text));
+        QVERIFY(!QFile::exists(path));
+        // The window is as it was before the save, and the next save writes its report.
+        QVERIFY(!window->IsBusy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(window->InfoText(), QString("プロジェクト読込完了"));
+        mFixture->Prompts().chosenFiles = {path};
+        QVERIFY(SaveAndWait(*window, [&] { return window->SaveTextReport(); }));
+        QVERIFY(QFile::exists(path));
+    }
+
     void aProcedureChosenInTheListIsShownInTheTreeAndJumpsCanBeRetraced()
     {
         frmReport &window = mFixture->NewWindow();
@@ -472,7 +548,7 @@ private slots:
 
         // A jump from a call node.
         view->setCurrentIndex(TreeModel(window)->IndexOf(call));
-        window.Action("actJump")->trigger();
+        QVERIFY(TriggerAction(window, "actJump"));
         QCOMPARE(SelectedNode(window), calc);
 
         // Back: to the call node the jump left, then to where the list click came from (the
@@ -480,9 +556,9 @@ private slots:
         QVERIFY(window.Action("actBack")->isEnabled());
         QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(SelectedNode(window), call);
-        window.Action("actBack")->trigger();
+        QVERIFY(TriggerAction(window, "actBack"));
         QCOMPARE(SelectedNode(window), calc);
-        window.Action("actBack")->trigger();
+        QVERIFY(TriggerAction(window, "actBack"));
         QCOMPARE(SelectedNode(window), tree.Root());
         QVERIFY(!window.Action("actBack")->isEnabled());
         QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
@@ -491,7 +567,7 @@ private slots:
 
         // Going somewhere new drops the steps ahead.
         view->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.Main@modB.Calc@modA.Main")));
-        window.Action("actJump")->trigger();
+        QVERIFY(TriggerAction(window, "actJump"));
         QCOMPARE(SelectedNode(window), main);
         QVERIFY(!window.Action("actForward")->isEnabled());
         QVERIFY(ToolBar(window)->actions().contains(window.Action("actBack")));
@@ -581,7 +657,7 @@ private slots:
             QWidget *pane = window.findChild<QWidget *>("pnlSource");
             QVERIFY(pane && !pane->isVisible());
             QVERIFY(ToolBar(window)->actions().contains(window.Action("actShowSource")));
-            window.Action("actShowSource")->trigger();
+            QVERIFY(TriggerAction(window, "actShowSource"));
             QVERIFY(pane->isVisible());
             QVERIFY(window.close());
         }
@@ -618,11 +694,11 @@ private slots:
         const QString record = out.Path("args.txt");
         mFixture->Prompts().textAnswers = {
             QStringLiteral("\"%1\" \"%2\" %f %l").arg(KESTRUNE_ARGUMENT_RECORDER, record)};
-        window.Action("actChooseEditor")->trigger();
+        QVERIFY(TriggerAction(window, "actChooseEditor"));
         select(u"modMain.Main");
         QVERIFY(window.Action("actOpenInEditor")->isEnabled());
         QCOMPARE(window.Action("actOpenInEditor")->shortcut(), QKeySequence("Ctrl+E"));
-        window.Action("actOpenInEditor")->trigger();
+        QVERIFY(TriggerAction(window, "actOpenInEditor"));
         const auto written = [&record] {
             QFile recorded(record);
             return recorded.open(QIODevice::ReadOnly) ? QString::fromUtf8(recorded.readAll()) : QString();
@@ -631,8 +707,8 @@ private slots:
         QTRY_COMPARE(written(), member + "\n43\n");
         // An editor that cannot be started is said.
         mFixture->Prompts().textAnswers = {QStringLiteral("/no/such/editor %f")};
-        window.Action("actChooseEditor")->trigger();
-        window.Action("actOpenInEditor")->trigger();
+        QVERIFY(TriggerAction(window, "actChooseEditor"));
+        QVERIFY(TriggerAction(window, "actOpenInEditor"));
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
         QVERIFY(mFixture->Prompts().messages.first().text.contains("/no/such/editor"));
     }
@@ -655,7 +731,7 @@ private slots:
                  QString("1"));
 
         // Only the unused, counted in the status bar; the find field narrows them further.
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         const QStringList unused = ListKeys(*ProcedureView(window));
         QVERIFY(unused.contains("modB.aardvark"));
         QVERIFY(!unused.contains("modA.Main") && !unused.contains("frmShop.Form_Load"));
@@ -666,7 +742,7 @@ private slots:
         QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.aardvark"}));
         QCOMPARE(matches->text(), QStringLiteral("一致 1/%1件").arg(all));
         window.findChild<QLineEdit *>("txtFind")->clear();
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(ProcedureView(window)->model()->rowCount(), all);
         QVERIFY(!matches->isVisible());
 
@@ -675,7 +751,7 @@ private slots:
         TempProject out;
         for (const bool cp932 : {false, true}) {
             if (window.Action("actCsvCp932")->isChecked() != cp932)
-                window.Action("actCsvCp932")->trigger();
+                QVERIFY(TriggerAction(window, "actCsvCp932"));
             const QString name = cp932 ? "list932" : "list";
             mFixture->Prompts().chosenFiles = {out.Path(name)};
             QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
@@ -716,7 +792,7 @@ private slots:
         select(u"frmShop.Form_Load@modA.Main");
         QVERIFY(window.Action("actCallGraph")->isEnabled());
 
-        window.Action("actCallGraph")->trigger();
+        QVERIFY(TriggerAction(window, "actCallGraph"));
         auto *graph = window.findChild<frmCallGraph *>("frmCallGraph");
         QVERIFY(graph);
         QSignalSpy shown(graph, &frmCallGraph::GraphShown);

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         const ProjectTree &tree = window.Project().tree;
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.P000")));
-        window.Action("actCallGraph")->trigger();
+        QVERIFY(TriggerAction(window, "actCallGraph"));
         QPointer<frmCallGraph> graph = window.findChild<frmCallGraph *>("frmCallGraph");
         QVERIFY(graph);
         // Shown once laid out, or once the budget has passed; then one level deeper is laid out.

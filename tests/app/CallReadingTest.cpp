@@ -142,7 +142,7 @@ private slots:
         WriteStatementCall(files);
         frmReport &window = mFixture->NewWindow();
         // With nothing loaded, the choice waits for the next load.
-        window.Action("actCallsCode")->trigger();
+        QVERIFY(TriggerAction(window, "actCallsCode"));
         QVERIFY(!window.IsBusy());
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         QCOMPARE(window.Project().switches.calls, CallReading::Code);
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString("modA.A"));
 
         // The reading in force already: nothing to load again.
-        window.Action("actCallsText")->trigger();
+        QVERIFY(TriggerAction(window, "actCallsText"));
         QVERIFY(!window.IsBusy());
         QVERIFY(window.Action("actCallsText")->isChecked());
 
@@ -204,10 +204,10 @@ private slots:
         window.Action(qPrintable(reading))->trigger();
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         const QString loaded = window.InfoText();
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(window.InfoText(), noted ? kTextNote : loaded);
         // The note goes when the list shows everything again.
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(window.InfoText() != kTextNote);
     }
 
@@ -216,7 +216,7 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         window.FinishLoad(ReviewProject());
         QLabel *matches = window.findChild<QLabel *>("Matches");
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kName), QStringList({"Dead", "Maybe", "Reached"}));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"未使用", "要確認", "要確認"}));
         QCOMPARE(matches->text(), QString("未使用 1 件、要確認 2 件"));

@@ -178,7 +178,7 @@ private slots:
              {"actOpen", "actQuit", "actExpandAll", "actDepth10", "actUnusedOnly", "actAbout", "actLanguageEn"})
             QVERIFY2(japanese.contains(window.Action(name)), name);
 
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QCOMPARE(window.Language(), QStringLiteral("en"));
         QVERIFY(window.Action("actLanguageEn")->isChecked());
         QVERIFY(!window.Action("actLanguageJa")->isChecked());
@@ -195,7 +195,7 @@ private slots:
         // The language menu stays findable in either language.
         QCOMPARE(Menu(window, "mnuLanguage")->title(), QStringLiteral("言語 / Language"));
 
-        window.Action("actLanguageJa")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageJa"));
         QCOMPARE(window.Language(), QStringLiteral("ja"));
         for (QAction *action : actions)
             QCOMPARE(action->text(), japanese.value(action));
@@ -243,7 +243,7 @@ private slots:
     void aChosenLanguageIsStoredWhenTheWindowCloses()
     {
         frmReport &window = mFixture->NewWindow();
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QVERIFY(window.close());
         mFixture->CloseWindow();
         QCOMPARE(QSettings(mFixture->SettingsFile(), QSettings::IniFormat).value(QStringLiteral("Language")).toString(),
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(LoadAndWait(window, project));
         QCOMPARE(window.InfoText(), QStringLiteral("プロジェクト読込完了"));
         // The unused listed under the text rule: the message line says how far to trust them.
-        window.Action("actUnusedOnly")->trigger();
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(window.InfoText(), QStringLiteral("呼出は文字列一致で判定しています。行頭の呼出や名前の一部の一致で"
                                                    "誤ることがあります（表示 > 呼出の判定 > 字句解析）。"));
         QCOMPARE(StatusLabel(window, "Matches")->text(), QStringLiteral("未使用 1/2件"));
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(
             ProblemWindow(window)->Lines().constFirst().contains(QStringLiteral("参照設定の形式が正しくありません")));
 
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QCOMPARE(window.InfoText(),
                  QStringLiteral("Calls are found by text match. A call at the start of a line, or a "
                                 "name matching part of another, can mislead it (View > Call reading > "
@@ -296,11 +296,11 @@ private slots:
         TreeView(window)->setCurrentIndex(tree->index(0, 0, tree->index(0, 0)));
         QVERIFY(!window.InfoText().startsWith(QStringLiteral("Calls are found")));
         const QString key = window.InfoText();
-        window.Action("actLanguageJa")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageJa"));
         QCOMPARE(window.InfoText(), key);
 
         // Problems are worded when the load finds them: a load in English words them in English.
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QVERIFY(LoadAndWait(window, project));
         QCOMPARE(window.InfoText(), QStringLiteral("Project loaded"));
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
@@ -313,9 +313,9 @@ private slots:
     {
         frmReport &window = mFixture->NewWindow();
         QCOMPARE(window.windowTitle(), window.Description());
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Kestrune VB Project Browser"));
-        window.Action("actAbout")->trigger();
+        QVERIFY(TriggerAction(window, "actAbout"));
         QCOMPARE(mFixture->Prompts().aboutComments, QStringLiteral("Kestrune VB Project Browser"));
         // The reports keep the description as it is.
         QCOMPARE(window.Description(), QStringLiteral("Kestrune VBプロジェクト ブラウザ"));
@@ -333,20 +333,20 @@ private slots:
         QVERIFY(LoadAndWait(window, project));
         // The member changes after the load: the source pane notes it.
         files.Write(QStringLiteral("m.bas"), QStringLiteral("Attribute VB_Name = \"modA\"\n' Changed\n"));
-        window.Action("actShowSource")->trigger();
+        QVERIFY(TriggerAction(window, "actShowSource"));
         const ProjectTree &tree = window.Project().tree;
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modA.Main")));
         auto *note = window.findChild<QLabel *>(QStringLiteral("lblSourceFile"));
         QVERIFY2(note->text().endsWith(QStringLiteral("(読込後に変更されています)")), qPrintable(note->text()));
         QVERIFY(note->text().startsWith(QDir::toNativeSeparators(member)));
 #ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        window.Action("actCallGraph")->trigger();
+        QVERIFY(TriggerAction(window, "actCallGraph"));
         auto *graph = window.findChild<QDialog *>(QStringLiteral("frmCallGraph"));
         QVERIFY(graph);
         QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 20000);
         QCOMPARE(graph->windowTitle(), QStringLiteral("呼出関係図"));
 #endif
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QVERIFY2(note->text().endsWith(QStringLiteral("(changed since the load)")), qPrintable(note->text()));
         // The other windows take the change when it reaches them, through the event loop.
         QTRY_COMPARE(ProblemWindow(window)->windowTitle(), QStringLiteral("Problems Found by the Load"));
@@ -364,11 +364,11 @@ private slots:
             return buttons.button(QDialogButtonBox::Yes)->text();
         };
         frmReport &window = mFixture->NewWindow();
-        window.Action("actLanguageJa")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageJa"));
         // Qt's Japanese comes from Debian's qt6-translations-l10n, which the set-up installs.
         if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
             QVERIFY2(yesText() != QStringLiteral("&Yes"), qPrintable(yesText()));
-        window.Action("actLanguageEn")->trigger();
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
         QCOMPARE(yesText(), QStringLiteral("&Yes"));
     }
 

@@ -1,5 +1,6 @@
 // The window's two pure rules: which commands are enabled, and where the tree and the list go.
 
+#include "ValuePrinters.h"
 #include "app/CommandState.h"
 #include "app/ProgressThrottle.h"
 #include "app/ReportLayout.h"
@@ -20,6 +21,7 @@ CommandState Idle(bool refresh, bool report, bool expand, bool jump)
     state.expand = expand;
     state.compless = expand;
     state.jump = jump;
+    state.csv = refresh;
     state.panels = {true, true, true, true, true, true, false};
     return state;
 }
@@ -68,23 +70,34 @@ private slots:
         CommandState panels = Idle(false, false, false, false);
         panels.panels = {false, true, false, true, false, false, true};
         QTest::newRow("panels follow the switches") << switches << panels;
+
+        // A procedure read from a member selected, with a step back in the history.
+        CommandInputs procedure = Inputs(true, true, 40, false);
+        procedure.selectedHasSource = true;
+        procedure.selectedIsProcedure = true;
+        procedure.canGoBack = true;
+        procedure.canGoForward = true;
+        CommandState usable = Idle(true, true, true, false);
+        usable.editor = true;
+        usable.callGraph = true;
+        usable.back = true;
+        usable.forward = true;
+        QTest::newRow("procedure selected, history both ways") << procedure << usable;
+        // Busy: no editor and no graph, which read the project; the history still moves.
+        procedure.busy = true;
+        CommandState busyBrowsing = Idle(false, false, true, false);
+        busyBrowsing.open = busyBrowsing.recent = busyBrowsing.colours = busyBrowsing.calls = false;
+        busyBrowsing.back = true;
+        busyBrowsing.forward = true;
+        QTest::newRow("procedure selected while busy") << procedure << busyBrowsing;
     }
 
     void commandState()
     {
         QFETCH(CommandInputs, inputs);
         QFETCH(CommandState, expected);
-        const CommandState state = ComputeCommandState(inputs);
-        QCOMPARE(state.open, expected.open);
-        QCOMPARE(state.recent, expected.recent);
-        QCOMPARE(state.colours, expected.colours);
-        QCOMPARE(state.refresh, expected.refresh);
-        QCOMPARE(state.text, expected.text);
-        QCOMPARE(state.html, expected.html);
-        QCOMPARE(state.expand, expected.expand);
-        QCOMPARE(state.compless, expected.compless);
-        QCOMPARE(state.jump, expected.jump);
-        QCOMPARE(state.panels, expected.panels);
+        // The whole value: a member added later is compared too.
+        QCOMPARE(ComputeCommandState(inputs), expected);
     }
 
     void layout_data()

@@ -1,11 +1,13 @@
 // What the window keeps between sessions, and the recent projects in the File menu.
 
 #include "app/WindowSettings.h"
+#include "ValuePrinters.h"
 #include "app/RecentFileList.h"
 #include "base/SettingsStore.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,20 +28,22 @@ private slots:
         written.switches.Rev = true;
         written.switches.calls = CallReading::Code;
         written.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
+        written.callDepth = 3;
         written.recentFiles = {"/a/x.vbp", "/b/y,z.vbp"};
+        written.geometry = QByteArray("\x01\xd9\xd0\xcb\x00place", 10);
+        written.showSource = true;
+        written.editorCommand = "code -g \"%f:%l\"";
+        written.csvInCodePage932 = true;
+        written.sourceEncoding = "UTF-8";
+        written.reportInUtf8 = true;
         written.language = "en";
         {
             SettingsStore store(File());
             written.Write(store);
             QVERIFY(store.Sync());
         }
-        const WindowSettings read = WindowSettings::Read(SettingsStore(File()));
-        QCOMPARE(read.openPath, written.openPath);
-        QCOMPARE(read.savePath, written.savePath);
-        QCOMPARE(read.switches, written.switches);
-        QCOMPARE(read.colours, written.colours);
-        QCOMPARE(read.recentFiles, written.recentFiles);
-        QCOMPARE(read.language, written.language);
+        // The whole value: a setting added later is compared too.
+        QCOMPARE(WindowSettings::Read(SettingsStore(File())), written);
         // The keys a settings file of the earlier versions holds.
         QSettings raw(File(), QSettings::IniFormat);
         for (const char *key : {"OpenPath", "SavePath", "Const", "Api", "Type", "Enum", "Dim", "Call", "Rev", "Color0",
@@ -50,13 +54,11 @@ private slots:
 
     void firstStartDefaults()
     {
-        const WindowSettings read = WindowSettings::Read(SettingsStore(File()));
-        QCOMPARE(read.openPath, QDir::currentPath());
-        QCOMPARE(read.savePath, QDir::currentPath());
-        QCOMPARE(read.switches, ViewSwitches());
-        QCOMPARE(read.colours, kDefaultReportColours);
-        QVERIFY(read.recentFiles.isEmpty());
-        QCOMPARE(read.language, QString("ja"));
+        WindowSettings defaults;
+        defaults.openPath = defaults.savePath = QDir::currentPath();
+        QCOMPARE(WindowSettings::Read(SettingsStore(File())), defaults);
+        QCOMPARE(defaults, WindowSettings::Defaults());
+        QCOMPARE(defaults.language, QString("ja"));
     }
 
     void recentListOrderAndItems()
@@ -87,6 +89,23 @@ private slots:
         settings.Write(store);
         QCOMPARE(WindowSettings::Read(store).recentFiles, recent.Files());
         qDeleteAll(items);
+    }
+
+    void recentListHoldsAFileOnceWhateverItsSpelling()
+    {
+        QTemporaryDir other;
+        const QString file = mDir->filePath("x.vbp");
+        QFile(file).open(QIODevice::WriteOnly);
+        QDir(mDir->path()).mkdir("sub");
+        RecentFileList recent;
+        recent.AddFile(file);
+        recent.AddFile(other.filePath("x.vbp"));
+        // The same file through "." and "..": it moves up as given last, and is listed once.
+        const QString roundabout = mDir->filePath("./sub/../x.vbp");
+        recent.AddFile(roundabout);
+        QCOMPARE(recent.Files(), QStringList({roundabout, other.filePath("x.vbp")}));
+        QCOMPARE(RecentFileList::Tidy({file, roundabout, other.filePath("x.vbp")}),
+                 QStringList({file, other.filePath("x.vbp")}));
     }
 
     void recentListRestoreDropsBadEntries()

@@ -179,7 +179,7 @@ private slots:
     {
         frmReport &window = mFixture->NewWindow();
         mFixture->Prompts().chosenFiles = {QString()};
-        window.Action("actOpen")->trigger();
+        QVERIFY(TriggerAction(window, "actOpen"));
         QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
         const FileDialogRequest &asked = mFixture->Prompts().dialogs.first();
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg"));
@@ -198,7 +198,7 @@ private slots:
         // Another file type chosen: nothing changes, nothing is said.
         TempProject other;
         mFixture->Prompts().chosenFiles = {other.Write("notes.txt", "Type=Exe\n")};
-        window.Action("actOpen")->trigger();
+        QVERIFY(TriggerAction(window, "actOpen"));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
@@ -212,7 +212,7 @@ private slots:
         const int constants = CountImages(window.Project().tree, ImageKey::Const);
         QVERIFY(constants > 0);
         // A switch acts at the next load, not on the tree shown.
-        window.Action("actConst")->trigger();
+        QVERIFY(TriggerAction(window, "actConst"));
         QCOMPARE(CountImages(window.Project().tree, ImageKey::Const), constants);
         QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
@@ -274,11 +274,11 @@ private slots:
         view->setCurrentIndex(TreeModel(window)->IndexOf(back));
 
         // Several levels deep, the jump goes to the declaration after the last "@".
-        window.Action("actJump")->trigger();
+        QVERIFY(TriggerAction(window, "actJump"));
         QCOMPARE(SelectedNode(window), main);
         view->setCurrentIndex(TreeModel(window)->IndexOf(toCalc));
         emit Menu(window, "mnuTree")->aboutToShow(); // the menu's state is refreshed as it opens
-        window.Action("actJump")->trigger();
+        QVERIFY(TriggerAction(window, "actJump"));
         QCOMPARE(SelectedNode(window), calc);
         QCOMPARE(view->currentIndex(), TreeModel(window)->IndexOf(calc));
     }
@@ -296,14 +296,14 @@ private slots:
         // With nothing selected, expanding everything selects the first node.
         view->setCurrentIndex(QModelIndex());
         QCOMPARE(SelectedNode(window), kNoNode);
-        window.Action("actExpandAll")->trigger();
+        QVERIFY(TriggerAction(window, "actExpandAll"));
         QCOMPARE(SelectedNode(window), tree.Root());
         QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"Info"))));
         QVERIFY(view->isExpanded(model->IndexOf(tree.Find(u"modData"))));
 
         // Collapsing everything keeps only the path to the selected procedure open.
         view->setCurrentIndex(model->IndexOf(deep));
-        window.Action("actCollapseAll")->trigger();
+        QVERIFY(TriggerAction(window, "actCollapseAll"));
         QCOMPARE(SelectedNode(window), deep);
         for (const char16_t *open : {u"Demo.vbp", u"File", u"modMain"}) {
             QVERIFY(view->isExpanded(model->IndexOf(tree.Find(open))));
@@ -372,7 +372,7 @@ private slots:
             QCOMPARE(depths->title(), QString("呼出ツリーの深さ"));
             QCOMPARE(Captions(depths->actions()), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
             QVERIFY(window.Action("actDepth10")->isChecked());
-            window.Action("actDepth2")->trigger();
+            QVERIFY(TriggerAction(window, "actDepth2"));
             QVERIFY(window.Action("actDepth2")->isChecked());
             QVERIFY(!window.Action("actDepth10")->isChecked());
             QVERIFY(window.close());
@@ -412,8 +412,8 @@ private slots:
             // Read as code page 932 the names come out as something else.
             QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
             QCOMPARE(window.Project().tree.Find(u"modA.显示数据"), kNoNode);
-            window.Action("actEncodingGbk")->trigger();
-            window.Action("actReportUtf8")->trigger();
+            QVERIFY(TriggerAction(window, "actEncodingGbk"));
+            QVERIFY(TriggerAction(window, "actReportUtf8"));
             QVERIFY(window.Action("actEncodingGbk")->isChecked());
             QVERIFY(!window.Action("actEncoding932")->isChecked());
             // The choice waits for the next load.
@@ -512,8 +512,8 @@ private slots:
     {
         {
             frmReport &window = mFixture->NewWindow();
-            window.Action("actConst")->trigger();
-            window.Action("actRev")->trigger();
+            QVERIFY(TriggerAction(window, "actConst"));
+            QVERIFY(TriggerAction(window, "actRev"));
             window.SetReportColour(0, 0x00000000u);
             window.SetReportColour(3, 0x00808080u);
             QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
@@ -624,7 +624,7 @@ private slots:
         if (door == "close box")
             window.windowHandle()->close();
         else if (door == "quit item")
-            window.Action("actQuit")->trigger();
+            QVERIFY(TriggerAction(window, "actQuit"));
         else
             QTest::keyClick(TreeView(window), Qt::Key_Escape);
 
@@ -674,7 +674,7 @@ private slots:
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
         QVERIFY(mFixture->Prompts().messages.isEmpty());
         QVERIFY(window.isVisible());
-        window.Action("actQuit")->trigger();
+        QVERIFY(TriggerAction(window, "actQuit"));
         QVERIFY(!window.isVisible());
         QVERIFY(mFixture->Prompts().messages.isEmpty());
         QSettings written(mFixture->SettingsFile(), QSettings::IniFormat);
@@ -709,7 +709,7 @@ private slots:
         // What does not start a long operation stays usable.
         QVERIFY(window.Action("actQuit")->isEnabled());
         QVERIFY(window.Action("actExpandAll")->isEnabled());
-        window.Action("actDim")->trigger();
+        QVERIFY(TriggerAction(window, "actDim"));
         QVERIFY(!window.Switches().Dim);
 
         window.EndBusy();
@@ -721,7 +721,7 @@ private slots:
     void aboutBox()
     {
         frmReport &window = mFixture->NewWindow();
-        window.Action("actAbout")->trigger();
+        QVERIFY(TriggerAction(window, "actAbout"));
         QCOMPARE(mFixture->Prompts().aboutBoxes, 1);
         QCOMPARE(mFixture->Prompts().aboutTitle, QString("Kestrune"));
     }
