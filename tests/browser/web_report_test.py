@@ -168,8 +168,37 @@ class WebReport(unittest.TestCase):
                 page = self.write("outline%d.html" % number, DEMO, "--text", text, "--report-encoding", "utf-8",
                                   *options)
                 self.open(page)
+                if "--uncheck" not in options:
+                    # The count covers the call trees as they would grow, opened or not: --find's.
+                    for query in ("tohankaku", "Sub"):
+                        found = run_report("--find", query, *options, DEMO).count("\n")
+                        self.js("const q = document.getElementById('q'); q.value = arguments[0];"
+                                "q.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}))", query)
+                        self.assertEqual(self.browser.find_element("id", "count").text, "1/%d 件" % found, query)
                 self.expand_everything()
                 self.assertEqual(self.rows(), text_report_lines(text))
+
+    def test_a_search_with_more_hits_than_it_keeps_counts_them_all(self):
+        # Eight procedures calling each other, cut at 60,000 nodes: past the hits kept for next and
+        # previous, the rest are counted by procedure and depth; the count is still --find's.
+        folder = tempfile.mkdtemp(dir=self.folder)
+        names = ["P%d" % i for i in range(8)]
+        with open(os.path.join(folder, "m.bas"), "w", encoding="ascii", newline="\r\n") as f:
+            for name in names:
+                f.write("Public Sub %s()\n%sEnd Sub\n" % (name, "".join("  Call %s\n" % o for o in names if o != name)))
+        with open(os.path.join(folder, "c.vbp"), "w", encoding="ascii", newline="\r\n") as f:
+            f.write("Type=Exe\nModule=m; m.bas\n")
+        project = os.path.join(folder, "c.vbp")
+        page = os.path.join(folder, "c.html")
+        run_report("--web", page, "--max-nodes", "60000", project)
+        self.open(page)
+        for query in ("Sub", "P3"):
+            found = run_report("--find", query, "--max-nodes", "60000", project).count("\n")
+            self.assertGreater(found, 7000)
+            field = self.browser.find_element("id", "q")
+            field.clear()
+            field.send_keys(query + "\ue007")
+            self.assertEqual(self.browser.find_element("id", "count").text.split(" (")[0], "1/%d 件" % found)
 
     def test_collapse_and_expand_by_mouse_and_keyboard(self):
         self.open(self.demo)

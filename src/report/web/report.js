@@ -5,7 +5,7 @@
 (function () {
   const D = JSON.parse(document.getElementById("data").textContent);
   const H = 20; // the height of a row, in pixels
-  const EXPAND_LIMIT = 50000; // rows that "*" opens at most
+  const EXPAND_LIMIT = 20000; // rows that "*" opens at most
   const HIT_LIMIT = 10000; // hits a search keeps for next and previous
   const $ = (id) => document.getElementById(id);
   const el = (tag, cls, text) => {
@@ -348,6 +348,7 @@
       matchProc[2 * p + 1] = fold(D.t[n] + "[" + D.members[D.pbracket[p]] + "]").includes(q) ? 1 : 0;
     });
     const hit = (h) => { if (hits.length < HIT_LIMIT) hits.push(h); hitCount++; };
+    memo = new Map();
     const plainStack = roots.slice().reverse();
     while (plainStack.length) {
       const n = plainStack.pop();
@@ -359,9 +360,52 @@
     showCount();
     redraw();
   }
+  // Below a node whose subtree grows the same wherever it stands (no unticked node under it, not on
+  // the path to where the load stopped growing), the hits are counted once per procedure, depth and
+  // limit, not walked: a walk goes only into subtrees that hold hits, until HIT_LIMIT are kept.
+  let memo = null;
+  function below(q, d, limit) {
+    if (d >= limit) return 0;
+    const key = (q * 16 + d) * 16 + limit;
+    let v = memo.get(key);
+    if (v !== undefined) return v;
+    v = 0;
+    for (const link of D.links[q]) {
+      const t = link >> 1;
+      v += matchProc[link & 1 ? 2 * t + 1 : 2 * t] + below(t, d + 1, limit);
+    }
+    memo.set(key, v);
+    return v;
+  }
+  // The depth above which everything below the node grows whole; -1 on the way to the frontier.
+  function limitFor(root, rows) {
+    if (D.nothingGrows) return 0;
+    if (frontier.length === 0) return D.depth;
+    const fd = frontier.length - 2;
+    let c = D.order[root] - D.order[frontier[0]];
+    for (let j = 0; c === 0 && j < Math.min(rows.length, fd); j++) c = rows[j] - frontier[j + 1];
+    if (c === 0 && rows.length <= fd) return -1;
+    return Math.min(D.depth, c < 0 ? fd + 1 : fd);
+  }
+  const untickedAbove = new Set();
+  for (const u of unticked) {
+    const parts = u.split("/");
+    for (let j = 1; j < parts.length; j++) untickedAbove.add(parts.slice(0, j).join("/"));
+  }
   function walkCalls(root, hit) {
-    const path = [], procs = [root], next = [0], ends = [takes(root, [], root)], names = [String(root)];
     const checkUnticked = unticked.size > 0;
+    // the hits below the node at rows when its subtree is uniform and need not be walked; else -1
+    const counted = (q, rows, name) => {
+      if (checkUnticked && untickedAbove.has(name)) return -1;
+      const limit = limitFor(root, rows);
+      if (limit < 0) return -1;
+      const v = below(q, rows.length, limit);
+      return v === 0 || hits.length >= HIT_LIMIT ? v : -1;
+    };
+    const path = [];
+    const first = counted(root, path, String(root));
+    if (first >= 0) { hitCount += first; return; }
+    const procs = [root], next = [0], ends = [takes(root, path, root)], names = [String(root)];
     while (procs.length) {
       const top = procs.length - 1;
       const r = next[top];
@@ -373,6 +417,8 @@
       const q = link >> 1;
       path.push(r);
       if (matchProc[link & 1 ? 2 * q + 1 : 2 * q]) hit([D.pn[root]].concat(path));
+      const c = counted(q, path, name);
+      if (c >= 0) { hitCount += c; path.pop(); continue; }
       procs.push(q); next.push(0); ends.push(takes(root, path, q)); names.push(name);
     }
   }
