@@ -325,7 +325,21 @@
 
   // ---- search: the window's matching, NFKC with letter case folded
   const fold = (s) => s.normalize("NFKC").toLowerCase();
-  let folded = null;
+  // Every text as it is compared, and each procedure's as its call nodes show it with the member:
+  // folded a piece at a time while the page is idle, the rest at the first search.
+  const folded = new Array(plainCount), foldedShown = new Array(D.pn.length);
+  let foldedUpTo = 0;
+  function foldSome(count) {
+    const total = plainCount + D.pn.length, end = Math.min(total, foldedUpTo + count);
+    for (; foldedUpTo < end; foldedUpTo++) {
+      if (foldedUpTo < plainCount) { folded[foldedUpTo] = fold(D.t[foldedUpTo]); continue; }
+      const p = foldedUpTo - plainCount, n = D.pn[p];
+      if (n >= 0) foldedShown[p] = fold(D.t[n] + "[" + D.members[D.pbracket[p]] + "]");
+    }
+    return foldedUpTo >= total;
+  }
+  const later = window.requestIdleCallback || ((f) => setTimeout(f, 50));
+  const foldWhileIdle = () => { if (!foldSome(2000)) later(foldWhileIdle); };
   function matchCall(n) {
     const c = n - plainCount;
     return callShow[c] ? matchProc[2 * callProc[c] + 1] : matchProc[2 * callProc[c]];
@@ -338,17 +352,17 @@
     hits = []; hitCount = 0; hitAt = -1;
     if (!query) { matchProc = null; matchNode = null; showCount(); redraw(); return; }
     const q = fold(query);
-    if (!folded) folded = D.t.map(fold);
+    foldSome(Infinity);
     matchNode = new Uint8Array(plainCount);
     for (let i = 0; i < plainCount; i++) matchNode[i] = folded[i].includes(q) ? 1 : 0;
     matchProc = new Uint8Array(D.pn.length * 2);
     D.pn.forEach((n, p) => {
       if (n < 0) return;
       matchProc[2 * p] = matchNode[n];
-      matchProc[2 * p + 1] = fold(D.t[n] + "[" + D.members[D.pbracket[p]] + "]").includes(q) ? 1 : 0;
+      matchProc[2 * p + 1] = foldedShown[p].includes(q) ? 1 : 0;
     });
     const hit = (h) => { if (hits.length < HIT_LIMIT) hits.push(h); hitCount++; };
-    memo = new Map();
+    memo = [];
     const plainStack = roots.slice().reverse();
     while (plainStack.length) {
       const n = plainStack.pop();
@@ -366,15 +380,16 @@
   let memo = null;
   function below(q, d, limit) {
     if (d >= limit) return 0;
-    const key = (q * 16 + d) * 16 + limit;
-    let v = memo.get(key);
-    if (v !== undefined) return v;
-    v = 0;
+    const slot = d * 16 + limit; // a table per depth and limit, by procedure; -1 not yet counted
+    let known = memo[slot];
+    if (!known) known = memo[slot] = new Float64Array(D.pn.length).fill(-1);
+    if (known[q] >= 0) return known[q];
+    let v = 0;
     for (const link of D.links[q]) {
       const t = link >> 1;
       v += matchProc[link & 1 ? 2 * t + 1 : 2 * t] + below(t, d + 1, limit);
     }
-    memo.set(key, v);
+    known[q] = v;
     return v;
   }
   // The depth above which everything below the node grows whole; -1 on the way to the frontier.
@@ -436,7 +451,7 @@
     const c = $("count");
     if (view === "list") { c.textContent = listRows.length + "/" + listAll.length + " 件"; return; }
     if (!lastQuery) { c.textContent = ""; return; }
-    c.textContent = hitCount ? (hitAt + 1) + "/" + hitCount + " 件" + (hitCount > hits.length ? " (巡回は先頭 " + hits.length + " 件)" : "") : "0 件";
+    c.textContent = hitCount ? (hitAt >= 0 ? hitAt + 1 + "/" : "") + hitCount + " 件" + (hitCount > hits.length ? " (巡回は先頭 " + hits.length + " 件)" : "") : "0 件";
   }
   function step(forward) {
     const query = $("q").value;
@@ -588,12 +603,13 @@
     for (const note of h.notes) $("heads").appendChild(el("div", "note", note));
   }
   $("foot").append(el("div", "", "Created By \"" + D.foot.desc + "\" Ver" + D.foot.version), el("div", "", D.foot.at));
-  if (D.mode) say((D.mode === 2 ? "逆引きツリー" : "呼出ツリー") + "の深さ " + D.depth + " 段");
+  if (D.mode) say((D.mode === 2 ? "逆引きツリー" : "呼出ツリー") + "は最深 " + D.depth + " 段");
 
   // The first screen: the projects and their folders open, members closed.
   for (const r of roots) { isOpen[r] = 1; for (const f of plainKids[r]) isOpen[f] = 1; }
   rebuildRows();
   if (location.hash.length > 1) openFragment(); else drawTree();
+  later(foldWhileIdle);
   // What a test or a script reading the page can ask: the rows open now, as level and text.
   window.kestrune = { rows: () => rows.map((n) => [level[n], textOf(n)]) };
   document.body.dataset.ready = "1";
