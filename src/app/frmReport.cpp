@@ -209,11 +209,6 @@ void frmReport::Start(const QString &commandLine)
         QTimer::singleShot(0, this, [this, commandLine] { LoadProject(commandLine); });
 }
 
-QString frmReport::CommandLineText(const QStringList &arguments)
-{
-    return arguments.join(u' ');
-}
-
 QString frmReport::Description() const
 {
     return ApplicationInfo::Current().comments;
@@ -276,16 +271,6 @@ void frmReport::ReadCallsAgain(CallReading reading)
     mReuseFiles.reset();
 }
 
-QString frmReport::InfoText() const
-{
-    return mMessages->Text();
-}
-
-void frmReport::SetInfoText(const QString &text)
-{
-    mMessages->SetText(text);
-}
-
 void frmReport::UpdateCommandState()
 {
     const LoadedProject &project = *mShown;
@@ -313,11 +298,6 @@ void frmReport::UpdateCommandState()
         mUi->pnlViews[i]->SetOn(state.panels[i]);
     for (int i = 0; i < ColourStrip::kLabelCount; ++i)
         mUi->picColor->Label(i)->setEnabled(state.colours);
-}
-
-void frmReport::NoteSessionEnding()
-{
-    mSessionEnding = true;
 }
 
 void frmReport::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BusyState.h"
+#include "app/MessageLine.h"
 #include "app/RecentFileList.h"
 #include "app/ReportCommands.h"
 #include "app/ShownProject.h"
@@ -15,7 +16,6 @@
 class Commands;
 class FindBar;
 class IconLibrary;
-class MessageLine;
 class ProcedureListModel;
 class ProjectLoader;
 class ProjectTreeModel;
@@ -51,7 +51,7 @@ public:
     void Start(const QString &commandLine);
     // The program's command line as one text: its arguments joined by blanks. Only a text that is
     // one project path (quotes removed) loads; anything else loads nothing.
-    static QString CommandLineText(const QStringList &arguments);
+    static QString CommandLineText(const QStringList &arguments) { return arguments.join(u' '); }
 
     // Starts loading a project: with an empty path, the open dialog asks for one. A path that is
     // empty, not a file or not a ".vbp" loads nothing and says nothing, and so does a request while
@@ -63,10 +63,9 @@ public:
     // outcome and the problems reported, and the busy state ended.
     void FinishLoad(LoadedProject loaded);
 
-    // The parts, for what drives the window from outside (tests, the screenshot).
+    // The parts, for what drives the window from outside (the tests).
     TreeNavigator &Navigator() const { return *mNavigator; }
     ReportCommands &Reports() const { return *mReports; }
-    BusyState &Busy() const { return *mBusy; }
     bool SaveTextReport() { return mReports->SaveTextReport(); }
     bool SaveHtmlReport() { return mReports->SaveHtmlReport(); }
     bool SaveProcedureCsv() { return mReports->SaveProcedureCsv(); }
@@ -92,10 +91,10 @@ public:
     WinColour ReportColour(int index) const { return mSettings.colours[static_cast<std::size_t>(index)]; }
     QString OpenPath() const { return mSettings.openPath; }
     QString SavePath() const { return mSettings.savePath; }
-    QString InfoText() const;
+    QString InfoText() const { return mMessages->Text(); }
     // A text of its own on the message line (a node's key, a problem), kept as it is when the
     // language changes.
-    void SetInfoText(const QString &text);
+    void SetInfoText(const QString &text) { mMessages->SetText(text); }
     // The language of the window's texts: "ja" (the default) or "en". Kept in the settings and
     // shown at once, Qt's own dialogs included.
     QString Language() const { return mSettings.language; }
@@ -105,7 +104,7 @@ public:
 
 public slots:
     // The session is ending (logoff, shutdown): closing is never refused from now on.
-    void NoteSessionEnding();
+    void NoteSessionEnding() { mSessionEnding = true; }
 
 signals:
     // A load has done its closing steps (finished, stopped, or the file could not be read).
