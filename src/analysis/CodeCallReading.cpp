@@ -2,6 +2,7 @@
 
 #include "analysis/CallReading.h"
 #include "analysis/ProcedureList.h"
+#include "analysis/References.h"
 #include "analysis/VbTokens.h"
 #include "base/VbText.h"
 #include "project/ProjectTree.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr int kNoMember = -1;
+// How ReadDeclarationList marks a token: the declared name, or the name of its type.
+constexpr std::uint8_t kDeclaredName = 1;
+constexpr std::uint8_t kTypeName = 2;
 constexpr qsizetype kLongestProcedureName = 255;
 
 // A type as declared: "T" or "Lib.T", as written in the source.
@@ -57,6 +61,18 @@ struct Member {
     QSet<QString> otherNames;
     QHash<QString, TypeName> controls; // "Begin Lib.T Name" of a form's header
     QHash<int, int> procedures;        // by the number of the folded name
+    qsizetype firstCodeLine = 0;       // where the module-level declarations end
+
+    // For references: the member's node, its declaration and procedure nodes by the number of
+    // their folded name (an Enum also under each of its members' names), and its declaration
+    // nodes by line.
+    struct Target {
+        NodeIndex node = kNoNode;
+        bool isPrivate = false;
+    };
+    NodeIndex node = kNoNode;
+    QHash<int, std::vector<Target>> targets;
+    QHash<qsizetype, NodeIndex> declarationAt;
 };
 
 struct Project {
@@ -66,6 +82,9 @@ struct Project {
     // Not Private, of its standard modules, by the number of the folded name: a set of the
     // relation, as a bare name calls all its namesakes.
     QHash<int, std::int32_t> moduleProcedureSets;
+    // For references: the declarations and procedures of its standard modules that are not
+    // Private, by the number of the folded name.
+    QHash<int, std::vector<NodeIndex>> publicTargets;
 };
 
 // Whether the declaration line begins with the word (after blanks).
@@ -118,7 +137,7 @@ void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::
         if (!(i < end && IsName(tokens, i)))
             return;
         const std::size_t nameAt = i;
-        skip[i++] = 1;
+        skip[i++] = kDeclaredName;
         if (i < end && tokens[i].kind == TokenKind::Open)
             i = std::min(AfterClose(tokens, i), end);
         TypeName type;
@@ -127,7 +146,7 @@ void ReadDeclarationList(const std::vector<Token> &tokens, std::size_t at, std::
             if ((i < end && IsKeywordAt(tokens, i, QLatin1StringView("NEW"))))
                 skip[i++] = 1;
             while ((i < end && IsName(tokens, i))) {
-                skip[i] = 1;
+                skip[i] = kTypeName;
                 if (!type.name.isEmpty())
                     type.library = type.name;
                 type.name = tokens[i].text;
@@ -157,6 +176,8 @@ public:
     CodeReader(const CallReadingInput &input) : mInput(input), mRelation(input.procedures.Count()) {}
 
     CallRelation Read();
+    // Reads where each declaration and procedure node is named instead of the calls.
+    References ReadReferences(const QHash<NodeIndex, int> &declarationLines);
 
 private:
     // One body being read: whose it is and what it declares.
@@ -165,6 +186,10 @@ private:
         int member = kNoMember;
         Locals locals;
         std::vector<int> withs; // the member each open With names, kNoMember for none
+        // The node of the procedure or property and its name: in its own body the name is its
+        // return value (or the procedure again), no reference.
+        NodeIndex self = kNoNode;
+        int selfName = -1;
     };
 
     void ReadMembers();
@@ -182,6 +207,19 @@ private:
     void AddCall(const Body &body, int callee);
     void AddSetCall(const Body &body, std::int32_t set);
 
+    // References: the nodes names can stand for, the module-level lines, the names of a statement.
+    void AddTargets(const QHash<NodeIndex, int> &declarationLines);
+    void ReadModuleReferences(int memberIndex);
+    void ReferStatement(Body &body, const Statement &statement);
+    void ReferHeader(Body &body, const Statement &statement);
+    // The names of tokens [from, end) that are no declared names.
+    void ReferNames(Body &body, const std::vector<Token> &t, std::size_t from, std::size_t end);
+    void ReferBare(const Body &body, int name, const Token &token);
+    void ReferQualified(const Body &body, int member, int name, const Token &token);
+    void AddReference(const Body &body, NodeIndex target, const Token &token);
+    // Whether the name is a member's own (a module or class name) or Me.
+    bool NamesMember(const Body &body, QStringView name) const;
+
     const CallReadingInput &mInput;
     CallRelation::Builder mRelation;
     std::vector<Member> mMembers;
@@ -192,6 +230,10 @@ private:
     // Per procedure name: written after a qualifier naming no member, or as a whole string.
     std::vector<std::uint8_t> mUnresolvedNames;
     std::vector<std::uint8_t> mSkip;
+    // Reading references: every declaration's and procedure's name, and the places found.
+    std::unique_ptr<References::Builder> mReferences;
+    FoldedNames mTargetNames;
+    const QHash<NodeIndex, int> *mDeclarationLines = nullptr;
 };
 
 CallRelation CodeReader::Read()
@@ -282,6 +324,13 @@ void CodeReader::ReadMembers()
         for (const PropertyBody &property : mInput.members[m].properties)
             firstCodeLine[m] = std::min(firstCodeLine[m], property.headerLine);
         if (mMembers[m].source)
+            firstCodeLine[m] = std::min(firstCodeLine[m], mMembers[m].source->LineCount());
+        mMembers[m].firstCodeLine = mMembers[m].source ? firstCodeLine[m] : 0;
+    }
+    if (mReferences)
+        AddTargets(*mDeclarationLines);
+    for (std::size_t m = 0; m < mMembers.size(); ++m) {
+        if (mMembers[m].source)
             ReadModuleLevel(static_cast<int>(m), firstCodeLine[m]);
     }
 }
@@ -297,9 +346,33 @@ void CodeReader::ReadModuleLevel(int memberIndex, qsizetype end)
                                                       QLatin1StringView("PROPERTY"), QLatin1StringView("TYPE"),
                                                       QLatin1StringView("ENUM"),     QLatin1StringView("EVENT"),
                                                       QLatin1StringView("STATIC")};
+    NodeIndex openEnum = kNoNode; // an Enum whose members are being read, for references
+    bool enumPrivate = false;
     while (reader.Next(statement)) {
         const std::vector<Token> &t = statement.tokens;
         mSkip.assign(t.size(), 0);
+        if (mReferences) {
+            // "Enum X" ... "End Enum": a member's name stands for the Enum.
+            const std::size_t at =
+                IsKeywordAt(t, 0, QLatin1StringView("PRIVATE")) || IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ? 1
+                                                                                                                  : 0;
+            if (IsKeywordAt(t, at, QLatin1StringView("ENUM")) && IsName(t, at + 1)) {
+                openEnum = member.declarationAt.value(t[0].line, kNoNode);
+                enumPrivate = at == 1 && IsKeywordAt(t, 0, QLatin1StringView("PRIVATE"));
+                continue;
+            }
+            if (IsKeywordAt(t, 0, QLatin1StringView("END")) && IsKeywordAt(t, 1, QLatin1StringView("ENUM"))) {
+                openEnum = kNoNode;
+                continue;
+            }
+            if (openEnum != kNoNode && IsName(t, 0)) {
+                const int name = mTargetNames.Add(t[0].text);
+                member.targets[name].push_back({openEnum, enumPrivate});
+                if (member.standardModule && !enumPrivate)
+                    project.publicTargets[name].push_back(openEnum);
+                continue;
+            }
+        }
         if (IsKeywordAt(t, 0, QLatin1StringView("BEGIN"))) {
             // "Begin Lib.T Name": the last name is the control, the one before it its type.
             if (memberBeginSeen && t.size() >= 2 && IsName(t, t.size() - 1) && IsName(t, t.size() - 2)) {
@@ -356,9 +429,14 @@ void CodeReader::ReadBody(Body &body, qsizetype header, qsizetype end)
         if (first) {
             first = false;
             ReadHeader(body, statement);
+            if (mReferences)
+                ReferHeader(body, statement);
             continue;
         }
-        ReadStatement(body, statement);
+        if (mReferences)
+            ReferStatement(body, statement);
+        else
+            ReadStatement(body, statement);
     }
 }
 
@@ -583,9 +661,300 @@ void CodeReader::AddCall(const Body &body, int callee)
         mRelation.AddCall(body.caller, callee);
 }
 
+References CodeReader::ReadReferences(const QHash<NodeIndex, int> &declarationLines)
+{
+    std::vector<References::Member> members;
+    for (const MemberFacts &facts : mInput.members)
+        members.push_back({mInput.tree.Find(facts.key), facts.file});
+    mReferences = std::make_unique<References::Builder>(std::move(members));
+    mDeclarationLines = &declarationLines;
+    ReadMembers();
+    for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
+        if (mMembers[static_cast<std::size_t>(m)].source)
+            ReadModuleReferences(m);
+    }
+    const ProcedureList &procedures = mInput.procedures;
+    for (int p = 0; p < procedures.Count(); ++p) {
+        const int member = mMemberOfProcedure[static_cast<std::size_t>(p)];
+        if (member == kNoMember)
+            continue;
+        const ProcedureItem &item = procedures.At(p);
+        const qsizetype header = item.lineNumber - 1;
+        qsizetype end = header + 1;
+        if (mInput.tree.IsValid(item.node)) {
+            const ProcedureBody lines = mInput.tree.Body(item.node);
+            if (!lines.IsEmpty())
+                end = lines.EndLine();
+        }
+        Body body;
+        body.caller = p;
+        body.member = member;
+        body.self = item.node;
+        body.selfName = mTargetNames.Find(item.name);
+        ReadBody(body, header, end);
+    }
+    for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
+        const Member &member = mMembers[static_cast<std::size_t>(m)];
+        for (const PropertyBody &property : mInput.members[static_cast<std::size_t>(m)].properties) {
+            Body body;
+            body.member = m;
+            body.self = member.declarationAt.value(property.headerLine, kNoNode);
+            body.selfName = mTargetNames.Find(property.name);
+            ReadBody(body, property.headerLine, property.endLine);
+        }
+    }
+    return mReferences->Finish();
+}
+
+void CodeReader::AddTargets(const QHash<NodeIndex, int> &declarationLines)
+{
+    const ProjectTree &tree = mInput.tree;
+    for (Member &member : mMembers) {
+        member.node = tree.Find(member.key);
+        if (member.node == kNoNode)
+            continue;
+        Project &project = mProjects[static_cast<std::size_t>(member.project)];
+        for (const NodeIndex child : tree.Children(member.node)) {
+            if (tree.IsCallNode(child))
+                continue;
+            const auto line = declarationLines.constFind(child);
+            if (line != declarationLines.cend())
+                member.declarationAt.insert(line.value() - 1, child);
+            // The key's last piece, without a property's accessor ("Name/Get").
+            QStringView name = tree.OwnKey(child);
+            name = name.sliced(name.lastIndexOf(u'.') + 1);
+            if (const qsizetype slash = name.indexOf(u'/'); slash >= 0)
+                name = name.first(slash);
+            if (name.isEmpty())
+                continue;
+            // Private by its first word; a module-level Dim or Const without one is private too.
+            const QString text = tree.Text(child);
+            const QStringView first = QStringView(text).first(std::max<qsizetype>(0, text.indexOf(u' ')));
+            const bool isPrivate = IsKeyword(first, QLatin1StringView("PRIVATE")) ||
+                                   IsKeyword(first, QLatin1StringView("DIM")) ||
+                                   IsKeyword(first, QLatin1StringView("CONST"));
+            const int number = mTargetNames.Add(name);
+            member.targets[number].push_back({child, isPrivate});
+            if (member.standardModule && !isPrivate)
+                project.publicTargets[number].push_back(child);
+        }
+    }
+}
+
+void CodeReader::ReadModuleReferences(int memberIndex)
+{
+    Member &member = mMembers[static_cast<std::size_t>(memberIndex)];
+    VbStatementReader reader(*member.source, 0, member.firstCodeLine);
+    Statement statement;
+    Body body;
+    body.member = memberIndex;
+    bool inType = false;
+    bool inEnum = false;
+    int designDepth = 0; // inside the designer's "Begin ... End" blocks of a form's header
+    while (reader.Next(statement)) {
+        const std::vector<Token> &t = statement.tokens;
+        mSkip.assign(t.size(), 0);
+        if (IsKeywordAt(t, 0, QLatin1StringView("BEGIN")) || IsKeywordAt(t, 0, QLatin1StringView("BEGINPROPERTY"))) {
+            ++designDepth;
+            continue;
+        }
+        if (designDepth > 0) {
+            if ((t.size() == 1 && IsKeywordAt(t, 0, QLatin1StringView("END"))) ||
+                IsKeywordAt(t, 0, QLatin1StringView("ENDPROPERTY")))
+                --designDepth;
+            continue;
+        }
+        if (t.empty() || IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE")) ||
+            IsKeywordAt(t, 0, QLatin1StringView("OPTION")) || IsKeywordAt(t, 0, QLatin1StringView("VERSION")) ||
+            IsKeywordAt(t, 0, QLatin1StringView("OBJECT")) || IsKeywordAt(t, 0, QLatin1StringView("IMPLEMENTS")))
+            continue;
+        if (IsKeywordAt(t, 0, QLatin1StringView("END"))) {
+            if (IsKeywordAt(t, 1, QLatin1StringView("TYPE")))
+                inType = false;
+            if (IsKeywordAt(t, 1, QLatin1StringView("ENUM")))
+                inEnum = false;
+            continue;
+        }
+        if (inType) {
+            // "Field As T" and "Field(1 To 3) As T": the field is declared, its type is named.
+            ReadDeclarationList(t, 0, t.size(), mSkip, [](QStringView, const TypeName &) {});
+            ReferNames(body, t, 0, t.size());
+            continue;
+        }
+        if (inEnum) {
+            mSkip[0] = kDeclaredName; // the member; what follows "=" names
+            ReferNames(body, t, 0, t.size());
+            continue;
+        }
+        const bool scoped =
+            IsKeywordAt(t, 0, QLatin1StringView("PRIVATE")) || IsKeywordAt(t, 0, QLatin1StringView("PUBLIC")) ||
+            IsKeywordAt(t, 0, QLatin1StringView("GLOBAL")) || IsKeywordAt(t, 0, QLatin1StringView("FRIEND"));
+        const std::size_t word = scoped ? 1 : 0;
+        if (IsKeywordAt(t, word, QLatin1StringView("TYPE")) || IsKeywordAt(t, word, QLatin1StringView("ENUM"))) {
+            (IsKeywordAt(t, word, QLatin1StringView("TYPE")) ? inType : inEnum) = true;
+            continue;
+        }
+        if (IsKeywordAt(t, word, QLatin1StringView("CONST"))) {
+            ReadDeclarationList(t, word + 1, t.size(), mSkip, [](QStringView, const TypeName &) {});
+        } else if (IsKeywordAt(t, word, QLatin1StringView("DECLARE")) ||
+                   IsKeywordAt(t, word, QLatin1StringView("EVENT"))) {
+            // The declared name, then parameters whose names are no references but whose types are.
+            for (std::size_t i = word; i < t.size() && t[i].kind != TokenKind::Open; ++i)
+                mSkip[i] = kDeclaredName;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (t[i].kind == TokenKind::Open) {
+                    ReadDeclarationList(t, i + 1, AfterClose(t, i) - 1, mSkip, [](QStringView, const TypeName &) {});
+                    break;
+                }
+            }
+        } else if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) || scoped) {
+            ReadDeclarationList(t, 1, t.size(), mSkip, [](QStringView, const TypeName &) {});
+        }
+        ReferNames(body, t, 0, t.size());
+    }
+}
+
+void CodeReader::ReferHeader(Body &body, const Statement &statement)
+{
+    // ReadHeader marked the parameters' names and types; the return type after them is named too.
+    const std::vector<Token> &t = statement.tokens;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (mSkip[i] != kTypeName && !(i > 0 && IsKeywordAt(t, i - 1, QLatin1StringView("AS")) && !mSkip[i]))
+            continue;
+        if (t[i].kind != TokenKind::Name)
+            continue;
+        if (const int name = mTargetNames.Find(t[i].text); name >= 0)
+            ReferBare(body, name, t[i]);
+    }
+}
+
+void CodeReader::ReferStatement(Body &body, const Statement &statement)
+{
+    const std::vector<Token> &t = statement.tokens;
+    mSkip.assign(t.size(), 0);
+    if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) || IsKeywordAt(t, 0, QLatin1StringView("STATIC")) ||
+        IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST"))) {
+        ReadDeclarationList(t, 1, t.size(), mSkip, [&](QStringView name, const TypeName &type) {
+            body.locals.names.emplace_back(name, type);
+        });
+    }
+    if (IsKeywordAt(t, 0, QLatin1StringView("WITH"))) {
+        body.withs.push_back(t.size() == 2 && IsName(t, 1) ? ResolveQualifier(body, t[1].text) : kNoMember);
+    } else if (IsKeywordAt(t, 0, QLatin1StringView("END")) && IsKeywordAt(t, 1, QLatin1StringView("WITH"))) {
+        if (!body.withs.empty())
+            body.withs.pop_back();
+        return;
+    }
+    if (IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE")))
+        return;
+    if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
+        return; // a line label
+    ReferNames(body, t, 0, t.size());
+}
+
+void CodeReader::ReferNames(Body &body, const std::vector<Token> &t, std::size_t from, std::size_t end)
+{
+    static const QLatin1StringView kBeforeNoReference[] = {QLatin1StringView("GOTO"), QLatin1StringView("GOSUB"),
+                                                           QLatin1StringView("RESUME"),
+                                                           QLatin1StringView("RAISEEVENT")};
+    for (std::size_t i = from; i < end; ++i) {
+        const Token &token = t[i];
+        if (token.kind != TokenKind::Name || mSkip[i] == kDeclaredName)
+            continue;
+        const int name = mTargetNames.Find(token.text);
+        if (name < 0)
+            continue; // no declaration or procedure has the name
+        const Token *before = i > 0 ? &t[i - 1] : nullptr;
+        const Token *after = i + 1 < t.size() ? &t[i + 1] : nullptr;
+        if (before && before->kind == TokenKind::Bang)
+            continue; // rs!Field
+        if (mSkip[i] == kTypeName) {
+            if (!(before && before->kind == TokenKind::Dot))
+                ReferBare(body, name, token);
+            continue;
+        }
+        if (before && before->kind == TokenKind::Dot) {
+            if (!before->blankBefore && i >= 2 && t[i - 2].kind == TokenKind::Name &&
+                !(i >= 3 && (t[i - 3].kind == TokenKind::Dot || t[i - 3].kind == TokenKind::Bang)))
+                ReferQualified(body, ResolveQualifier(body, t[i - 2].text), name, token);
+            else if (before->blankBefore || i < 2 ||
+                     (t[i - 2].kind != TokenKind::Name && t[i - 2].kind != TokenKind::Close))
+                ReferQualified(body, body.withs.empty() ? kNoMember : body.withs.back(), name, token);
+            continue;
+        }
+        if (after && after->kind == TokenKind::Dot && !after->blankBefore && NamesMember(body, token.text))
+            continue; // a module or class name before its member
+        if (after && after->kind == TokenKind::Other && after->text == QLatin1StringView(":="))
+            continue; // a named argument
+        if (before && before->kind == TokenKind::Name &&
+            std::any_of(std::begin(kBeforeNoReference), std::end(kBeforeNoReference),
+                        [&](QLatin1StringView word) { return IsKeyword(before->text, word); }))
+            continue;
+        ReferBare(body, name, token);
+    }
+}
+
+bool CodeReader::NamesMember(const Body &body, QStringView name) const
+{
+    if (IsKeyword(name, QLatin1StringView("ME")))
+        return true;
+    const Project &project =
+        mProjects[static_cast<std::size_t>(mMembers[static_cast<std::size_t>(body.member)].project)];
+    return project.members.contains(FoldedName(name));
+}
+
+void CodeReader::ReferBare(const Body &body, int name, const Token &token)
+{
+    if (name == body.selfName || body.locals.Find(token.text))
+        return;
+    const Member &member = mMembers[static_cast<std::size_t>(body.member)];
+    if (const auto own = member.targets.constFind(name); own != member.targets.cend()) {
+        for (const Member::Target &target : own.value())
+            AddReference(body, target.node, token);
+        return;
+    }
+    const QString folded = FoldedName(token.text);
+    if (member.variables.contains(folded) || member.otherNames.contains(folded))
+        return; // declared at module level without a node of its own
+    const Project &project = mProjects[static_cast<std::size_t>(member.project)];
+    if (const auto shared = project.publicTargets.constFind(name); shared != project.publicTargets.cend()) {
+        for (const NodeIndex target : shared.value())
+            AddReference(body, target, token);
+    }
+}
+
+void CodeReader::ReferQualified(const Body &body, int member, int name, const Token &token)
+{
+    if (member == kNoMember)
+        return;
+    const Member &target = mMembers[static_cast<std::size_t>(member)];
+    if (const auto found = target.targets.constFind(name); found != target.targets.cend()) {
+        for (const Member::Target &each : found.value()) {
+            if (member == body.member || !each.isPrivate)
+                AddReference(body, each.node, token);
+        }
+    }
+}
+
+void CodeReader::AddReference(const Body &body, NodeIndex target, const Token &token)
+{
+    if (target == body.self || target == kNoNode)
+        return;
+    const Member &member = mMembers[static_cast<std::size_t>(body.member)];
+    const QStringView line = member.source->Line(token.line);
+    mReferences->Add(target, {body.member, static_cast<std::int32_t>(token.line),
+                              static_cast<std::int32_t>(token.text.data() - line.data()),
+                              static_cast<std::int32_t>(token.text.size())});
+}
+
 } // namespace
 
 CallRelation ReadCallsAsCode(const CallReadingInput &input)
 {
     return CodeReader(input).Read();
+}
+
+References ReadReferences(const CallReadingInput &input, const QHash<NodeIndex, int> &declarationLines)
+{
+    return CodeReader(input).ReadReferences(declarationLines);
 }

@@ -12,13 +12,6 @@ bool IsBuiltInEventSource(const QString &lowerName)
     return kSources.contains(lowerName);
 }
 
-// Members whose public procedures a client of a component can call.
-bool IsClassLike(const QString &kind)
-{
-    static const QSet<QString> kKinds = {"CLASS", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT", "DESIGNER"};
-    return kKinds.contains(kind);
-}
-
 // Whether the declaration line begins with the word Private; without a scope word a procedure is
 // public to a client.
 bool IsDeclaredPrivate(const QString &line)
@@ -34,6 +27,12 @@ bool IsDeclaredPrivate(const QString &line)
 bool UnusedProcedures::IsCallableFromOutside(const QString &memberKind, const QString &declarationLine)
 {
     return IsClassLike(memberKind) && !IsDeclaredPrivate(declarationLine);
+}
+
+bool UnusedProcedures::IsClassLike(const QString &memberKind)
+{
+    static const QSet<QString> kKinds = {"CLASS", "USERCONTROL", "PROPERTYPAGE", "USERDOCUMENT", "DESIGNER"};
+    return kKinds.contains(memberKind);
 }
 
 bool UnusedProcedures::IsComponentType(const QString &type)

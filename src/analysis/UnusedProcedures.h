@@ -55,6 +55,8 @@ public:
     // Whether a client of a component can call a procedure of a member of that kind: it is in a
     // class-like member and not declared Private.
     static bool IsCallableFromOutside(const QString &memberKind, const QString &declarationLine);
+    // Whether members of that kind (CLASS, USERCONTROL, ...) serve the clients of a component.
+    static bool IsClassLike(const QString &memberKind);
 
 private:
     struct Member {

@@ -3,6 +3,7 @@
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
+#include "analysis/References.h"
 #include "load/SourceMap.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
@@ -41,6 +42,9 @@ struct LoadOptions {
     // only the counts, the states, the graph and the CSV need it then. Without it the cross
     // reference is empty.
     bool readCalls = true;
+    // Whether the load reads where each declaration and procedure is named (references, unused
+    // declarations).
+    bool readReferences = false;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
@@ -74,6 +78,10 @@ struct LoadedProject {
     // Call counts and unused procedures per procedure-list item; empty when the load was stopped
     // while reading.
     CrossReference xref;
+    // Where each declaration and procedure is named, and the declarations nothing names in tree
+    // order, when LoadOptions::readReferences asked for them.
+    References references;
+    std::vector<NodeIndex> unusedDeclarations;
     // What the load read, when LoadOptions::keepFiles asked for it.
     std::shared_ptr<const ReadFiles> files;
 };

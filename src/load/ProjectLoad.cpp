@@ -1,6 +1,7 @@
 #include "load/ProjectLoad.h"
 
 #include "analysis/CallReading.h"
+#include "analysis/CodeCallReading.h"
 #include "analysis/DeclarationScanner.h"
 #include "analysis/MemberFacts.h"
 #include "base/MemberPathResolver.h"
@@ -154,6 +155,10 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
     return calls;
 }
 
+void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, const std::vector<MemberFacts> &members);
+void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,
+                        const QString &projectType);
+
 } // namespace
 
 QString CheckLoadPath(const QString &path)
@@ -191,6 +196,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
     // A load whose trees have no call nodes reads calls only when asked to.
     const bool readCalls = options.readCalls || options.switches.Mode() != ViewSwitches::TreeMode::None;
+    const bool readMembers = readCalls || options.readReferences;
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -231,7 +237,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             ScanDeclarations(
                 {project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
                 member.node, member.kind, member.source, member.path);
-            if (!readCalls)
+            if (!readMembers)
                 return;
             MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
             facts.source = member.source;
@@ -248,18 +254,47 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         linesBefore += file.lines.size();
     }
 
-    if (!project.cancelled && readCalls) {
-        // One reading of the bodies serves the trees and the cross reference. Every procedure has been
-        // read, so the cross reference is whole even when the trees are not.
+    if (!project.cancelled && readMembers) {
         const GroupCalls groupCalls = project.group ? WorkOutGroupCalls(project, files, members) : GroupCalls();
         std::vector<QString> projectNames;
         for (const ProjectFile &file : files)
             projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
-        ReadCallsResult calls =
-            ReadCalls(options.switches.calls,
-                      {project.tree, project.procedures, members, project.group ? &groupCalls : nullptr, projectNames});
-        project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members,
-                                             UnusedProcedures::ReadProjectType(files.front().lines));
+        const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
+                                     projectNames};
+        if (options.readReferences)
+            ReadReferencesOf(project, input, members);
+        if (readCalls)
+            ReadCallsAndExpand(project, input, options, UnusedProcedures::ReadProjectType(files.front().lines));
+    }
+
+    // Closing steps, also after a stop: every node ticked, no body text left.
+    project.tree.SetAllChecked(true);
+    project.tree.ClearNodeTags();
+    return project;
+}
+
+namespace {
+
+void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, const std::vector<MemberFacts> &members)
+{
+    project.references = ReadReferences(input, project.sources.lines);
+    // The Public declarations of a component's classes serve clients this load cannot see.
+    std::vector<NodeIndex> exposed;
+    for (const MemberFacts &member : members) {
+        if (UnusedProcedures::IsComponentType(member.projectType) && UnusedProcedures::IsClassLike(member.kind))
+            exposed.push_back(project.tree.Find(member.key));
+    }
+    project.unusedDeclarations = UnusedDeclarations(project.tree, project.references, exposed);
+}
+
+void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,
+                        const QString &projectType)
+{
+    // One reading of the bodies serves the trees and the cross reference. Every procedure has been
+    // read, so the cross reference is whole even when the trees are not.
+    {
+        ReadCallsResult calls = ReadCalls(options.switches.calls, input);
+        project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, input.members, projectType);
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
         target.relation = &project.xref.Relation();
         target.textIndex = calls.textIndex.get();
@@ -270,9 +305,6 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         project.cancelled = !finished;
         project.cutAtNodes = target.cut ? options.maxNodes : 0;
     }
-
-    // Closing steps, also after a stop: every node ticked, no body text left.
-    project.tree.SetAllChecked(true);
-    project.tree.ClearNodeTags();
-    return project;
 }
+
+} // namespace

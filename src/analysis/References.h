@@ -1,0 +1,65 @@
+#pragma once
+
+#include "project/ProjectTree.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// One place in code that names a declaration or procedure: the member it stands in (by the load's
+// member order), its line (from 0), and where the name stands in that line.
+struct ReferencePlace {
+    std::int32_t member = 0;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+    std::int32_t length = 0;
+    auto operator<=>(const ReferencePlace &) const = default;
+};
+
+// Where the code of a load names each declaration and procedure node, read once per load with the
+// name rules of the code reading (ReadReferences): what "find references" lists and what the
+// unused declarations are worked out from. Comments, strings and the declaring name itself are no
+// references.
+class References final {
+public:
+    // A member as the places count it: its node and its file (relative to the load's folder).
+    struct Member {
+        NodeIndex node = kNoNode;
+        QString file;
+    };
+
+    class Builder final {
+    public:
+        explicit Builder(std::vector<Member> members) : mMembers(std::move(members)) {}
+        void Add(NodeIndex target, ReferencePlace place) { mEntries.push_back({target, place}); }
+        References Finish();
+
+    private:
+        std::vector<Member> mMembers;
+        std::vector<std::pair<NodeIndex, ReferencePlace>> mEntries;
+    };
+
+    References() = default;
+    // Whether the load read references at all.
+    bool IsRead() const { return mRead; }
+    // The places that name the node, in member order, then line, then column.
+    std::span<const ReferencePlace> Of(NodeIndex target) const;
+    const Member &MemberAt(std::int32_t member) const { return mMembers[static_cast<std::size_t>(member)]; }
+
+private:
+    bool mRead = false;
+    std::vector<Member> mMembers;
+    std::vector<NodeIndex> mTargets; // sorted, each place's target
+    std::vector<ReferencePlace> mPlaces;
+};
+
+// The declaration nodes (Const, Declare, Type, Enum, module-level variables) of the tree that no
+// code names, in tree order; exposed: whether a member's Public declarations are used by clients
+// the load cannot see (a class-like member of a component project), by member node.
+std::vector<NodeIndex> UnusedDeclarations(const ProjectTree &tree, const References &references,
+                                          const std::vector<NodeIndex> &exposedMembers);
+// Whether the node is a declaration that the unused list weighs: Const, Declare, Type, Enum or a
+// module-level variable.
+bool IsWeighedDeclaration(ImageKey image);
