@@ -110,22 +110,29 @@ int main(int argc, char *argv[])
                                         "\r\nEnd Sub\r\n");
         return RunProcess({KESTRUNE_REPORT_EXE, "--tree", project.Path("p.vbp")}).peakMb;
     });
-    // Each name is public in every member, so every bare call names all N namesakes: the calls
-    // themselves grow as N x N, which the sizes here keep within this machine's memory.
-    Series(
-        "one 240 KB file listed under N names, with call trees: peak memory", "MB", Doubling(20, 4, scale), [](int n) {
-            TempProject project;
-            QString source;
-            for (int p = 0; p < 2000; ++p)
-                source +=
-                    QStringLiteral("Public Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n").arg(p).arg((p + 1) % 2000);
-            project.Write("m.bas", source);
-            QString lines;
-            for (int i = 0; i < n; ++i)
-                lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
-            project.Write("p.vbp", lines);
-            return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--max-nodes", "100000", project.Path("p.vbp")}).peakMb;
-        });
+    // Each name is public in every member, so every bare call names all N namesakes: kept as one
+    // call of the set of them, the calls grow as N, not N x N. Private, each member's own.
+    const auto namesakes = [](int n, const char *scope) {
+        TempProject project;
+        QString source;
+        for (int p = 0; p < 2000; ++p)
+            source += QStringLiteral("%3 Sub P%1()\n  Call P%2\n  x = %1\nEnd Sub\n")
+                          .arg(p)
+                          .arg((p + 1) % 2000)
+                          .arg(QLatin1StringView(scope));
+        project.Write("m.bas", source);
+        QString lines;
+        for (int i = 0; i < n; ++i)
+            lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+        project.Write("p.vbp", lines);
+        return RunProcess({KESTRUNE_REPORT_EXE, "--procs", "--xref", "--max-nodes", "100000", project.Path("p.vbp")});
+    };
+    Series("one 240 KB file of Public Subs listed under N names, with call trees: peak memory", "MB",
+           Doubling(40, 4, scale), [&](int n) { return namesakes(n, "Public").peakMb; });
+    Series("one 240 KB file of Public Subs listed under N names, with call trees: time", "ms", Doubling(40, 4, scale),
+           [&](int n) { return namesakes(n, "Public").wallSeconds * 1000; });
+    Series("one 240 KB file of Private Subs listed under N names, with call trees: time", "ms", Doubling(40, 4, scale),
+           [&](int n) { return namesakes(n, "Private").wallSeconds * 1000; });
 
     Series("a group of N projects: peak memory of kestrune-report --procs", "MB", Doubling(2000, 4, scale), [&](int n) {
         TempProject project;
@@ -180,8 +187,8 @@ int main(int argc, char *argv[])
              }
              p.Write("p.vbp", lines);
          }},
-        // Public namesakes: every bare call names them all, so the calls grow as the square of the
-        // names; these two stay at sizes this machine's memory holds.
+        // Public namesakes: every bare call names them all (one call of the set of them). Each name
+        // still gets its own declarations, list items and trees.
         {"one 1 MB file of 20 procedures under 1,000 names",
          [](TempProject &p) {
              QString source;
