@@ -5,7 +5,8 @@
 
 #include <QtConcurrent>
 
-ProjectLoader::ProjectLoader(QObject *parent) : QObject(parent)
+ProjectLoader::ProjectLoader(QObject *parent, LoadFunction load)
+    : QObject(parent), mLoad(load ? std::move(load) : LoadFunction(&LoadProject))
 {
     connect(&mJob, &BackgroundJob::Finished, this, &ProjectLoader::OnFinished);
     connect(&mJob, &BackgroundJob::Failed, this, &ProjectLoader::OnFailed);
@@ -14,7 +15,7 @@ ProjectLoader::ProjectLoader(QObject *parent) : QObject(parent)
 void ProjectLoader::Start(const QString &path, LoadOptions options)
 {
     mPath = path;
-    mJob.Start([this, path, options = std::move(options)](BackgroundJob::Run &run) mutable {
+    mJob.Start([this, path, load = mLoad, options = std::move(options)](BackgroundJob::Run &run) mutable {
         options.stop = run.StopFlag();
         // One throttle per load; the worker alone asks it.
         auto throttle = std::make_shared<ProgressThrottle>();
@@ -29,7 +30,7 @@ void ProjectLoader::Start(const QString &path, LoadOptions options)
             run.Tell([this, text] { emit Progress(text); });
         };
         options.projectFileRead = [this, &run] { run.Tell([this] { emit ProjectFileRead(); }); };
-        return LoadProject(path, options);
+        return load(path, options);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // Loads projects for the window as a BackgroundJob, one at a time: the window never waits for a
@@ -14,7 +15,10 @@ class ProjectLoader final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProjectLoader(QObject *parent = nullptr);
+    // How a path is loaded: LoadProject, or a stand-in of a test.
+    using LoadFunction = std::function<LoadedProject(const QString &path, const LoadOptions &options)>;
+
+    explicit ProjectLoader(QObject *parent = nullptr, LoadFunction load = {});
 
     // Starts loading path; the stop request and the progress of options are the loader's own.
     void Start(const QString &path, LoadOptions options);
@@ -44,6 +48,7 @@ private:
 
     // Declared last: destroyed first, so a running load is stopped and waited for while the
     // loader it reports to is whole.
+    LoadFunction mLoad;
     QString mPath;
     BackgroundJob mJob;
 };

@@ -1,7 +1,8 @@
 // One way to run work off the window's thread: results, failures of every kind, stops and
-// progress, none of which may end the program.
+// progress, none of which may end the program; and the loader, which runs on it.
 
 #include "app/BackgroundJob.h"
+#include "app/ProjectLoader.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -120,6 +121,24 @@ private slots:
         QCOMPARE(progress.last().at(1).toLongLong(), 10);
         job.Stop();
         QVERIFY(finished.wait(kWaitMs));
+    }
+
+    void aLoadThatThrowsFailsWithItsReasonAgainstItsPath()
+    {
+        ProjectLoader loader(nullptr, [](const QString &, const LoadOptions &) -> LoadedProject {
+            throw std::runtime_error("disk on fire");
+        });
+        QSignalSpy failed(&loader, &ProjectLoader::Failed);
+        bool finished = false;
+        connect(&loader, &ProjectLoader::Finished, this, [&finished] { finished = true; });
+        loader.Start("/p/Shop.vbp", LoadOptions());
+        QVERIFY(failed.wait(kWaitMs));
+        QVERIFY(!finished);
+        const auto problems = failed.first().first().value<ProblemList>();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().file, QString("/p/Shop.vbp"));
+        QCOMPARE(problems.first().line, 0);
+        QCOMPARE(problems.first().message, QString("プロジェクトを読み込めませんでした: disk on fire"));
     }
 
     void aJobGoingAwayStopsItsWorkAndWaits()
