@@ -41,6 +41,12 @@ bool IsWeighedDeclaration(ImageKey image)
     }
 }
 
+bool IsReferenceTarget(ImageKey image)
+{
+    return IsWeighedDeclaration(image) || image == ImageKey::Sub || image == ImageKey::Function ||
+           image == ImageKey::Property || image == ImageKey::Event;
+}
+
 std::vector<NodeIndex> UnusedDeclarations(const ProjectTree &tree, const References &references,
                                           const std::vector<NodeIndex> &exposedMembers)
 {

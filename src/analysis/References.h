@@ -63,3 +63,6 @@ std::vector<NodeIndex> UnusedDeclarations(const ProjectTree &tree, const Referen
 // Whether the node is a declaration that the unused list weighs: Const, Declare, Type, Enum or a
 // module-level variable.
 bool IsWeighedDeclaration(ImageKey image);
+// Whether the code can name a node of that image: a weighed declaration, a Sub, Function, Property
+// or event handler.
+bool IsReferenceTarget(ImageKey image);

@@ -112,6 +112,11 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--colors")) {
             if (!value(colours))
                 return QStringLiteral("--colors needs four colours");
+        } else if (arg == QLatin1String("--refs")) {
+            if (!value(referencesKey) || referencesKey.isEmpty())
+                return QStringLiteral("--refs needs a key");
+        } else if (arg == QLatin1String("--unused-decls")) {
+            printUnusedDeclarations = true;
         } else if (arg == QLatin1String("--xref")) {
             printCrossReference = true;
         } else if (arg == QLatin1String("--unused")) {
@@ -178,6 +183,8 @@ QString UsageText()
         "  --version           print the description and the version\n"
         "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
         "  --unused            print the same for the unused procedures only\n"
+        "  --refs KEY          print where the code names that declaration or procedure: PATH:LINE:TEXT\n"
+        "  --unused-decls      print the declarations nothing names: KEY TAB KIND TAB PATH:LINE\n"
         "  --csv FILE          write the procedure list as CSV\n"
         "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"
         "  --graph KEY         print the call graph of that procedure as DOT text\n"

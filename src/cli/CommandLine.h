@@ -20,8 +20,10 @@ struct CommandLine {
     QString projectPath;
     bool printTree = false;
     bool printProcedures = false;
-    QString findText;  // --find TEXT
-    QString sourceKey; // --source KEY
+    QString findText;                     // --find TEXT
+    QString sourceKey;                    // --source KEY
+    QString referencesKey;                // --refs KEY
+    bool printUnusedDeclarations = false; // --unused-decls
     bool printVersion = false;
     bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;

@@ -1,6 +1,7 @@
 // kestrune-report: loads a VB6 project without a window and prints or writes what the window shows.
 
 #include "Version.h"
+#include "analysis/References.h"
 #include "base/Platform.h"
 #include "base/SettingsStore.h"
 #include "base/TextCodec.h"
@@ -12,6 +13,7 @@
 #include "graph/LayeredLayout.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
+#include "project/ImageKey.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
 #include "project/TreeText.h"
@@ -93,6 +95,13 @@ bool PrintFound(const ProjectTree &tree, const QString &text, std::int64_t bound
     return true;
 }
 
+// A member file's path as --source, --refs and --unused-decls print it: relative to the project's
+// folder, with "/".
+QString ShownPath(const LoadedProject &project, const QString &path)
+{
+    return QDir(QFileInfo(project.path).absolutePath()).relativeFilePath(path);
+}
+
 // Prints the source lines of the node with the key as PATH:LINE:TEXT, PATH relative to the
 // project's folder with "/". False, with a message, when there is no such node or it has no source.
 bool PrintSource(const LoadedProject &project, const QString &key)
@@ -109,12 +118,59 @@ bool PrintSource(const LoadedProject &project, const QString &key)
     }
     if (!excerpt.note.isEmpty())
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
-    const QString shown = QDir(QFileInfo(project.path).absolutePath()).relativeFilePath(excerpt.path);
+    const QString shown = ShownPath(project, excerpt.path);
     QString out;
     for (qsizetype i = 0; i < excerpt.lines.size(); ++i)
         out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(excerpt.firstLine + i), excerpt.lines.at(i));
     WriteUtf8(stdout, out);
     return true;
+}
+
+// Prints where the code names the declaration or procedure with the key, PATH:LINE:TEXT a place,
+// member by member. False, with a message, when no such node is there.
+bool PrintReferences(const LoadedProject &project, const QString &key)
+{
+    const NodeIndex node = project.tree.Find(key);
+    if (node == kNoNode) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(key));
+        return false;
+    }
+    if (!IsReferenceTarget(project.tree.Image(node))) {
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(key));
+        return false;
+    }
+    QString out;
+    std::int32_t member = -1;
+    SourceExcerpt excerpt;
+    QString shown;
+    for (const ReferencePlace &place : project.references.Of(node)) {
+        if (place.member != member) {
+            member = place.member;
+            excerpt = SourceExcerpt::Of(project, project.references.MemberAt(member).node);
+            shown = ShownPath(project, excerpt.path);
+            if (!excerpt.note.isEmpty())
+                WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
+        }
+        const QString text = place.line < excerpt.lines.size() ? excerpt.lines.at(place.line) : QString();
+        out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(place.line + 1), text);
+    }
+    WriteUtf8(stdout, out);
+    return true;
+}
+
+// Prints the declarations nothing names, KEY TAB KIND TAB PATH:LINE, in tree order.
+void PrintUnusedDeclarations(const LoadedProject &project)
+{
+    QString out;
+    for (const NodeIndex node : project.unusedDeclarations) {
+        const NodeIndex member = project.tree.Parent(node);
+        const QString path = project.sources.members.value(member).path;
+        out += QStringLiteral("%1\t%2\t%3:%4\n")
+                   .arg(project.tree.Key(node), ImageKeyName(project.tree.Image(node)),
+                        path.isEmpty() ? QString() : ShownPath(project, path),
+                        QString::number(project.sources.lines.value(node)));
+    }
+    WriteUtf8(stdout, out);
 }
 
 // Prints the call graph of the procedure with that key, and writes it as SVG when asked. Returns
@@ -266,6 +322,7 @@ int Run(const QCoreApplication &app)
     LoadOptions options = command.load;
     options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
                         !command.csvFile.isEmpty() || !command.webReport.isEmpty();
+    options.readReferences = !command.referencesKey.isEmpty() || command.printUnusedDeclarations;
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         WriteUtf8(stderr, problem.ToString() + u'\n');
@@ -291,6 +348,10 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         done = PrintFound(project.tree, command.findText, command.maxOutput) && done;
     if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))
         return 1;
+    if (!command.referencesKey.isEmpty() && !PrintReferences(project, command.referencesKey))
+        return 1;
+    if (command.printUnusedDeclarations)
+        PrintUnusedDeclarations(project);
     if (command.printCrossReference)
         WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
     if (command.printUnused)

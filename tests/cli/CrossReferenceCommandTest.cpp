@@ -165,3 +165,31 @@ TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("--calls needs text or code")) << bad.err.toStdString();
 }
+
+TEST(CrossReferenceCommand, PrintsReferencesAndUnusedDeclarations)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=modA; sub/modA.bas\nModule=modB; modB.bas\n");
+    project.Write("sub/modA.bas", "Attribute VB_Name = \"modA\"\n"
+                                  "Public Const 上限 = 10\n"
+                                  "Private Const UNUSED_ONE = 1\n"
+                                  "Sub Main()\n    x = 上限 ' 上限\nEnd Sub\n");
+    project.Write("modB.bas", "Attribute VB_Name = \"modB\"\n"
+                              "Private mLast As Long\n"
+                              "Sub Use()\n    y = modA.上限 + 1: Main\nEnd Sub\n");
+    const ReportRun refs = RunReport({"--refs", "modA.上限", project.Path("p.vbp")});
+    EXPECT_EQ(refs.status, 0);
+    EXPECT_EQ(refs.out, "sub/modA.bas:5:    x = 上限 ' 上限\n"
+                        "modB.bas:4:    y = modA.上限 + 1: Main\n");
+    const ReportRun procedure = RunReport({"--refs", "modA.Main", project.Path("p.vbp")});
+    EXPECT_EQ(procedure.out, "modB.bas:4:    y = modA.上限 + 1: Main\n");
+    const ReportRun unused = RunReport({"--unused-decls", project.Path("p.vbp")});
+    EXPECT_EQ(unused.status, 0);
+    EXPECT_EQ(unused.out, "modA.UNUSED_ONE\tCONST\tsub/modA.bas:3\nmodB.mLast\tPRIVATE\tmodB.bas:2\n");
+    for (const char *key : {"modA.Nothing", "modA"}) {
+        const ReportRun refused = RunReport({"--refs", key, project.Path("p.vbp")});
+        EXPECT_EQ(refused.status, 1) << key;
+        EXPECT_TRUE(refused.out.isEmpty()) << key;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(key))) << refused.err.toStdString();
+    }
+}
