@@ -13,6 +13,7 @@
 // - with --show N, up to N calls of each difference, "caller -> callee", to see why they differ.
 
 #include "Stopwatch.h"
+#include "analysis/References.h"
 #include "load/ProjectLoad.h"
 #include "support/SyntheticProject.h"
 
@@ -75,8 +76,13 @@ void ShowSome(const char *what, const LoadedProject &project, const std::set<std
 
 void Compare(const QString &path, int runs, int show)
 {
-    std::vector<double> textMs, codeMs;
-    LoadedProject asText, asCode;
+    std::vector<double> textMs, codeMs, bareMs, referencesMs;
+    LoadedProject asText, asCode, withReferences;
+    // Without calls, and without calls but with references: the passes' own costs by difference.
+    LoadOptions bare = OptionsFor(CallReading::Code);
+    bare.readCalls = false;
+    LoadOptions references = bare;
+    references.readReferences = true;
     for (int run = 0; run < runs; ++run) {
         Stopwatch watch;
         asText = LoadProject(path, OptionsFor(CallReading::Text));
@@ -84,6 +90,12 @@ void Compare(const QString &path, int runs, int show)
         watch.Restart();
         asCode = LoadProject(path, OptionsFor(CallReading::Code));
         codeMs.push_back(watch.ElapsedCpuMs());
+        watch.Restart();
+        LoadProject(path, bare);
+        bareMs.push_back(watch.ElapsedCpuMs());
+        watch.Restart();
+        withReferences = LoadProject(path, references);
+        referencesMs.push_back(watch.ElapsedCpuMs());
     }
     if (!asText.loaded) {
         std::printf("%s: not loaded\n", qPrintable(path));
@@ -105,8 +117,26 @@ void Compare(const QString &path, int runs, int show)
                 asCode.xref.ReviewCount());
     const double text = Median(textMs);
     const double code = Median(codeMs);
-    std::printf("  load without trees, processor ms (median of %d pairs): text %.1f, code %.1f, ratio %.2f\n\n", runs,
+    std::printf("  load without trees, processor ms (median of %d pairs): text %.1f, code %.1f, ratio %.2f\n", runs,
                 text, code, code / std::max(text, 0.001));
+    // References: their pass against the code reading's call pass, and the slowest lookup of one
+    // node's places (what "find references" asks).
+    const double none = Median(bareMs);
+    const double callPass = std::max(Median(codeMs) - none, 0.001);
+    const double referencePass = Median(referencesMs) - none;
+    double slowestUs = 0;
+    std::size_t places = 0;
+    for (NodeIndex node = 0; node < withReferences.tree.Count(); ++node) {
+        if (withReferences.tree.IsCallNode(node) || !IsReferenceTarget(withReferences.tree.Image(node)))
+            continue;
+        Stopwatch lookup;
+        places += withReferences.references.Of(node).size();
+        slowestUs = std::max(slowestUs, lookup.ElapsedCpuMs() * 1000);
+    }
+    std::printf("  references: %zu places, %zu unused declarations; pass %.1f ms against the call pass %.1f ms, "
+                "ratio %.2f; slowest lookup %.1f us\n\n",
+                places, withReferences.unusedDeclarations.size(), referencePass, callPass, referencePass / callPass,
+                slowestUs);
 }
 
 } // namespace
