@@ -1,10 +1,11 @@
 // Every part of the input is one member's source; the first byte picks call or caller trees and the
-// reading of calls (text or code). The members are scanned, their calls read, and the expansion
-// pass grows the trees under a small node budget.
+// reading of calls (text or code). The members are scanned, their calls and the references of their
+// declarations read, and the expansion pass grows the trees under a small node budget.
 
 #include "FuzzSupport.h"
 #include "analysis/CallReading.h"
 #include "analysis/CallTrees.h"
+#include "analysis/CodeCallReading.h"
 #include "analysis/CrossReference.h"
 #include "analysis/DeclarationScanner.h"
 #include "analysis/MemberFacts.h"
@@ -35,13 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString kind = QString::fromLatin1(kinds[i % 3]);
         const NodeIndex member = tree.Add(root, name, name + ".bas(" + name + ")", ImageKey::Module);
         const auto source = std::make_shared<const SourceText>(TextCodec::Decode(files.at(i), "windows-31j"));
-        ScanDeclarations({tree, project.procedures, project.problems, options.switches}, member, kind, source, name);
+        ScanDeclarations({tree, project.procedures, project.problems, options.switches, &project.sources.lines}, member,
+                         kind, source, name);
         MemberFacts &facts = members.emplace_back(ReadMemberFacts(*source));
         facts.key = name;
         facts.kind = kind;
         facts.source = source;
     }
-    ReadCallsResult calls = ReadCalls(options.switches.calls, {tree, project.procedures, members, nullptr, {}});
+    const CallReadingInput input{tree, project.procedures, members, nullptr, {}};
+    project.references = ReadReferences(input, project.sources.lines);
+    project.unusedDeclarations = UnusedDeclarations(tree, project.references, {});
+    for (const NodeIndex node : project.unusedDeclarations) {
+        if (!project.references.Of(node).empty())
+            __builtin_trap();
+    }
+    ReadCallsResult calls = ReadCalls(options.switches.calls, input);
     project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members, "Exe");
     ExpansionTarget target{tree, project.procedures, project.problems, project.path};
     target.relation = &project.xref.Relation();
