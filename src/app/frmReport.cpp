@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 // The description of the program (CMake's KESTRUNE_DESCRIPTION), so that the caption has a
@@ -107,8 +109,8 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
 frmReport::~frmReport()
 {
     // The operations read the window's project: they end first.
-    delete mLoader;
-    delete mReports;
+    delete std::exchange(mLoader, nullptr);
+    delete std::exchange(mReports, nullptr);
     // The models must not outlive the project they show.
     mTreeModel->SetTree(nullptr);
     mListModel->SetList(nullptr);
