@@ -12,21 +12,22 @@ bool IsBuiltInEventSource(const QString &lowerName)
     return kSources.contains(lowerName);
 }
 
-// Whether the declaration line begins with the word Private; without a scope word a procedure is
-// public to a client.
-bool IsDeclaredPrivate(const QString &line)
+// Whether the declaration line keeps the procedure from a client: it begins with the word Private,
+// or Friend (visible only inside its own project); without a scope word a procedure is public.
+bool IsHiddenFromClients(const QString &line)
 {
     const QStringView trimmed = TrimSpaces(line);
     const qsizetype blank = trimmed.indexOf(u' ');
-    return trimmed.first(blank < 0 ? trimmed.size() : blank)
-               .compare(QLatin1StringView("Private"), Qt::CaseInsensitive) == 0;
+    const QStringView scope = trimmed.first(blank < 0 ? trimmed.size() : blank);
+    return scope.compare(QLatin1StringView("Private"), Qt::CaseInsensitive) == 0 ||
+           scope.compare(QLatin1StringView("Friend"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 bool UnusedProcedures::IsCallableFromOutside(const QString &memberKind, const QString &declarationLine)
 {
-    return IsClassLike(memberKind) && !IsDeclaredPrivate(declarationLine);
+    return IsClassLike(memberKind) && !IsHiddenFromClients(declarationLine);
 }
 
 bool UnusedProcedures::IsClassLike(const QString &memberKind)

@@ -53,7 +53,7 @@ public:
     // Whether a project of that Type (OleDll, OleExe, Control) serves clients.
     static bool IsComponentType(const QString &type);
     // Whether a client of a component can call a procedure of a member of that kind: it is in a
-    // class-like member and not declared Private.
+    // class-like member and not declared Private or Friend.
     static bool IsCallableFromOutside(const QString &memberKind, const QString &declarationLine);
     // Whether members of that kind (CLASS, USERCONTROL, ...) serve the clients of a component.
     static bool IsClassLike(const QString &memberKind);

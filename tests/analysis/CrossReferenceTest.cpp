@@ -148,7 +148,7 @@ TEST(CrossReference, EachRootRuleKeepsAProcedureUsed)
     EXPECT_EQ(loaded.xref.UnusedCount(), 4);
 }
 
-TEST(CrossReference, ComponentProjectsKeepEveryProcedureOfAClassThatIsNotDeclaredPrivate)
+TEST(CrossReference, ComponentProjectsKeepEveryProcedureOfAClassThatIsNotDeclaredPrivateOrFriend)
 {
     struct Case {
         const char *type;
@@ -175,7 +175,7 @@ TEST(CrossReference, ComponentProjectsKeepEveryProcedureOfAClassThatIsNotDeclare
         EXPECT_EQ(loaded.procedures.At(loaded.procedures.IndexOf("clsApi.NoScope")).scope, "PRIVATE");
         ExpectStates(loaded, {{"clsApi.Open", kept},
                               {"clsApi.NoScope", kept},
-                              {"clsApi.ForFriends", kept},
+                              {"clsApi.ForFriends", kUnused}, // Friend: inside its project only
                               {"clsApi.Hidden", kUnused},
                               {"ctlGauge.Percent", kept},
                               {"modApi.Exported", kUnused}});

@@ -241,3 +241,31 @@ TEST(GroupLoad, EachProjectLineThatNamesNoProjectFileSaysWhatItNames)
         EXPECT_TRUE(message.endsWith(c.endsWith)) << i << ": " << message.left(300).toStdString();
     }
 }
+
+// A Friend procedure is visible inside its own project only: no client calls it, and it serves no
+// client, so nothing outside makes it used.
+TEST(GroupLoad, AFriendStaysInsideItsProject)
+{
+    TempProject folder;
+    folder.Write("g.vbg", "VBGROUP 5.0\nStartupProject=App\\App.vbp\nProject=Lib\\Lib.vbp\n");
+    folder.Write("Lib/Lib.vbp", "Type=OleDll\nName=\"Lib\"\nClass=Svc; Svc.cls\n");
+    folder.Write("Lib/Svc.cls", "Attribute VB_Name = \"Svc\"\n"
+                                "Public Sub Serve()\n    Inside\nEnd Sub\n"
+                                "Friend Sub Inside()\nEnd Sub\n"
+                                "Friend Sub Lonely()\nEnd Sub\n");
+    folder.Write("App/App.vbp",
+                 "Type=Exe\nName=\"App\"\nReference=*\\A..\\Lib\\Lib.vbp\nModule=modMain; modMain.bas\n");
+    folder.Write("App/modMain.bas", "Attribute VB_Name = \"modMain\"\n"
+                                    "Sub Main()\n    Dim s As New Lib.Svc\n    s.Serve: s.Lonely: Lonely\nEnd Sub\n");
+    for (const CallReading reading : {CallReading::Text, CallReading::Code}) {
+        LoadOptions options = TempProject::NoCallTrees();
+        options.switches.calls = reading;
+        const LoadedProject group = folder.Load("g.vbg", options);
+        ASSERT_TRUE(group.loaded);
+        EXPECT_EQ(FormatCrossReferenceLines(group.procedures, group.xref, false), "App:modMain.Main\t0\t1\t\n"
+                                                                                  "Lib:Svc.Serve\t1\t1\t\n"
+                                                                                  "Lib:Svc.Inside\t1\t0\t\n"
+                                                                                  "Lib:Svc.Lonely\t0\t0\t未使用\n")
+            << (reading == CallReading::Code ? "code" : "text");
+    }
+}
