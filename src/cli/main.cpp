@@ -358,8 +358,15 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
     done = (command.graphKey.isEmpty() || ShowGraph(project, command)) && done;
     if (!command.csvFile.isEmpty()) {
+        // With --unused the list holds what --unused prints: the unused procedures only.
+        std::vector<int> unused;
+        for (int p = 0; command.printUnused && p < project.procedures.Count(); ++p) {
+            if (project.xref.IsUnused(p))
+                unused.push_back(p);
+        }
         const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
-                                                        {project.sourceFiles, nullptr, command.csvEncoding});
+                                                        {project.sourceFiles, nullptr, command.csvEncoding},
+                                                        command.printUnused ? &unused : nullptr);
         if (!result.Written())
             WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
         done = result.Written() && done;

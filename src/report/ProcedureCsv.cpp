@@ -20,10 +20,17 @@ void WriteLine(ReportFile &file, const QStringList &fields)
 } // namespace
 
 ReportResult ProcedureCsv::Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
-                                 const ReportFile::Destination &destination)
+                                 const ReportFile::Destination &destination, const std::vector<int> *rows)
 {
     return ReportFile::SaveText(path, kExtension, destination, [&](ReportFile &file) {
         WriteLine(file, Headings());
+        if (rows) {
+            for (const int p : *rows) {
+                if (p >= 0 && p < procedures.Count())
+                    WriteLine(file, Fields(procedures, xref, p));
+            }
+            return;
+        }
         for (int p = 0; p < procedures.Count(); ++p)
             WriteLine(file, Fields(procedures, xref, p));
     });

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class CrossReference;
 class ProcedureList;
 
@@ -20,9 +22,11 @@ public:
     static constexpr ReportFile::Encoding kDefaultEncoding = ReportFile::Encoding::Utf8WithBom;
 
     // Writes the file atomically, as the reports are written; path must end in ".csv" (any letter
-    // case). destination.encoding chooses UTF-8 with a byte-order mark or code page 932.
+    // case). destination.encoding chooses UTF-8 with a byte-order mark or code page 932. rows: the
+    // procedures to write (list indexes, in the order given), as a filtered view shows them; null
+    // writes every procedure in list order.
     static ReportResult Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
-                              const ReportFile::Destination &destination);
+                              const ReportFile::Destination &destination, const std::vector<int> *rows = nullptr);
 
     static QStringList Headings();
     // The fields of one procedure's line, unquoted.

@@ -63,6 +63,12 @@ TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
     // Without --csv-encoding: UTF-8 with the byte-order mark.
     EXPECT_EQ(RunReport({"--csv", project.Path("plain.csv"), project.Path("p.vbp")}).status, 0);
     EXPECT_EQ(project.ReadBytes("plain.csv"), project.ReadBytes("cli-utf-8.csv"));
+    // With --unused: the heading and the unused procedures only.
+    EXPECT_EQ(RunReport({"--csv", project.Path("unused.csv"), "--unused", project.Path("p.vbp")}).status, 0);
+    const QStringList lines = QString::fromUtf8(project.ReadBytes("unused.csv")).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[1].startsWith("modA.Dead,") && lines[2].startsWith("modA.Gone,"))
+        << lines.join('|').toStdString();
 }
 
 TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
