@@ -31,7 +31,8 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     QTreeView *tree = mUi.trvReport;
     // The Tree menu on a right click (for the node under the mouse, which the click selects), on
     // the keyboard's menu key and on Shift+F10 (for the selected node).
-    tree->viewport()->installEventFilter(this);
+    mTreeViewport = tree->viewport();
+    mTreeViewport->installEventFilter(this);
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), tree, nullptr, nullptr, Qt::WidgetShortcut);
     connect(menuKey, &QShortcut::activated, this, [this] { ShowTreeMenu(QPoint(), false); });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TreeNavigator::OnNodeSelected);
@@ -179,7 +180,8 @@ void TreeNavigator::ShowTreeMenu(const QPoint &viewportPos, bool atMouse)
 
 bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mUi.trvReport->viewport() && event->type() == QEvent::ContextMenu) {
+    // Compared, never followed: the controls may be going away before this part does.
+    if (event->type() == QEvent::ContextMenu && watched == mTreeViewport) {
         const auto *menu = static_cast<QContextMenuEvent *>(event);
         ShowTreeMenu(menu->pos(), menu->reason() == QContextMenuEvent::Mouse);
         return true;

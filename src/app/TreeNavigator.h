@@ -72,6 +72,8 @@ private:
     void OnColumnClick(int column);
 
     ReportWindowUi &mUi;
+    // The tree's viewport, whose context-menu events open the Tree menu.
+    QWidget *mTreeViewport = nullptr;
     ProjectTreeModel &mTreeModel;
     ProcedureListModel &mListModel;
     const ShownProject &mShown;
