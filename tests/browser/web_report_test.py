@@ -47,16 +47,17 @@ def run_report(*arguments):
 
 
 def text_report_lines(path):
-    """The outline of a text report written in UTF-8: (level counted from 0, text) per line."""
+    """The outlines of a text report written in UTF-8, each project's between its two rules: (level
+    counted from 0, text) per line."""
     with open(path, encoding="utf-8", newline="") as f:
         lines = f.read().split("\r\n")
-    rule = "-" * 80
-    first = lines.index(rule)
-    last = lines.index(rule, first + 1)
-    out = []
-    for line in lines[first + 1:last]:
-        m = re.match(r"^(\.+) (.*)$", line)
-        out.append([len(m.group(1)) - 1, m.group(2)])
+    out, inside = [], False
+    for line in lines:
+        if line == "-" * 80:
+            inside = not inside
+        elif inside:
+            m = re.match(r"^(\.+) (.*)$", line)
+            out.append([len(m.group(1)) - 1, m.group(2)])
     return out
 
 
@@ -103,22 +104,23 @@ class WebReport(unittest.TestCase):
         return self.js("const r = document.querySelector('#tree .r.sel .tx'); return r && r.textContent")
 
     def row_element(self, text):
-        """The drawn row whose text is text, scrolled into view."""
-        index = [r[1] for r in self.rows()].index(text)
+        """The first drawn row whose text is text, scrolled into view."""
+        return self.row_at([r[1] for r in self.rows()].index(text))
+
+    def row_at(self, index):
+        """The drawn row of that index, scrolled into view."""
         self.js("const t = document.getElementById('tree'); t.scrollTop = arguments[0] * 20 - 100;", index)
         self.js("return new Promise(r => requestAnimationFrame(() => r()))")
-        for row in self.browser.find_elements("css selector", "#tree .r:not([hidden])"):
-            if row.find_element("css selector", ".tx").text == text:
-                return row
-        self.fail("no row drawn for " + text)
+        return self.browser.find_element("css selector", "#tree .r[data-row='%d']:not([hidden])" % index)
 
     def key(self, keys):
         from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.browser).send_keys(keys).perform()
 
     def expand_everything(self):
-        for root in [r[1] for r in self.rows() if r[0] == 0]:
-            self.row_element(root).click()
+        # Last project first: opening one moves the rows below it.
+        for index in reversed([i for i, r in enumerate(self.rows()) if r[0] == 0]):
+            self.row_at(index).click()
             self.key("*")
 
     def test_header_colours_icons_and_footer(self):
@@ -199,6 +201,32 @@ class WebReport(unittest.TestCase):
             field.clear()
             field.send_keys(query + "\ue007")
             self.assertEqual(self.browser.find_element("id", "count").text.split(" (")[0], "1/%d 件" % found)
+
+    def test_a_group_shows_each_project_under_its_own_header(self):
+        folder = tempfile.mkdtemp(dir=self.folder)
+        files = {
+            "App/App.vbp": "Type=Exe\nReference=*\\A..\\Lib\\Lib.vbp\nModule=modApp; modApp.bas\n",
+            "App/modApp.bas": "Public Sub Main()\n  Call Helper\nEnd Sub\n",
+            "Lib/Lib.vbp": "Type=OleDll\nModule=modLib; modLib.bas\n",
+            "Lib/modLib.bas": "Public Sub Helper()\n  Call Inner\nEnd Sub\nPublic Sub Inner()\nEnd Sub\n",
+            "G.vbg": "VBGROUP 5.0\nStartupProject=App\\App.vbp\nProject=Lib\\Lib.vbp\n",
+        }
+        for name, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+            with open(os.path.join(folder, name), "w", encoding="ascii", newline="\r\n") as f:
+                f.write(text)
+        group = os.path.join(folder, "G.vbg")
+        for number, options in enumerate([[], ["--uncheck", "Lib:modLib.Inner", "--mode", "rev"]]):
+            with self.subTest(options=options):
+                text = os.path.join(folder, "g%d.txt" % number)
+                page = self.write("g%d.html" % number, group, "--text", text, "--report-encoding", "utf-8", *options)
+                self.open(page)
+                heads = self.browser.find_elements("css selector", "#heads table")
+                self.assertEqual([h.find_element("css selector", "tr td:nth-child(2)").text for h in heads],
+                                 ["App.vbp", "Lib.vbp"])
+                self.assertEqual(self.browser.title, ". G.vbg")
+                self.expand_everything()
+                self.assertEqual(self.rows(), text_report_lines(text))
 
     def test_collapse_and_expand_by_mouse_and_keyboard(self):
         self.open(self.demo)
