@@ -1,6 +1,7 @@
 #include "analysis/References.h"
 
 #include <algorithm>
+#include <limits>
 
 References References::Builder::Finish()
 {
@@ -16,6 +17,12 @@ References References::Builder::Finish()
         references.mPlaces.push_back(place);
     }
     mEntries = {};
+    references.mByPlace.resize(references.mPlaces.size());
+    for (std::size_t i = 0; i < references.mByPlace.size(); ++i)
+        references.mByPlace[i] = static_cast<std::int32_t>(i);
+    std::stable_sort(references.mByPlace.begin(), references.mByPlace.end(), [&](std::int32_t a, std::int32_t b) {
+        return references.mPlaces[static_cast<std::size_t>(a)] < references.mPlaces[static_cast<std::size_t>(b)];
+    });
     return references;
 }
 
@@ -23,6 +30,36 @@ std::span<const ReferencePlace> References::Of(NodeIndex target) const
 {
     const auto [first, end] = std::equal_range(mTargets.begin(), mTargets.end(), target);
     return {mPlaces.data() + (first - mTargets.begin()), static_cast<std::size_t>(end - first)};
+}
+
+std::int32_t References::MemberNumberOf(NodeIndex memberNode) const
+{
+    for (std::size_t m = 0; m < mMembers.size(); ++m) {
+        if (mMembers[m].node == memberNode)
+            return static_cast<std::int32_t>(m);
+    }
+    return -1;
+}
+
+std::vector<NodeIndex> References::TargetsAt(std::int32_t member, std::int32_t line, std::int32_t column) const
+{
+    // The last place that begins at or before the column on that line; a name is short, and the
+    // places of one name at one spot (namesakes) stand together.
+    const ReferencePlace probe{member, line, column, std::numeric_limits<std::int32_t>::max()};
+    auto end = std::upper_bound(mByPlace.begin(), mByPlace.end(), probe, [&](const ReferencePlace &p, std::int32_t i) {
+        return p < mPlaces[static_cast<std::size_t>(i)];
+    });
+    std::vector<NodeIndex> targets;
+    while (end != mByPlace.begin()) {
+        const std::int32_t i = *--end;
+        const ReferencePlace &place = mPlaces[static_cast<std::size_t>(i)];
+        if (place.member != member || place.line != line || place.column + place.length <= column)
+            break;
+        targets.push_back(mTargets[static_cast<std::size_t>(i)]);
+    }
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    return targets;
 }
 
 bool IsWeighedDeclaration(ImageKey image)

@@ -47,12 +47,19 @@ public:
     // The places that name the node, in member order, then line, then column.
     std::span<const ReferencePlace> Of(NodeIndex target) const;
     const Member &MemberAt(std::int32_t member) const { return mMembers[static_cast<std::size_t>(member)]; }
+    // The member's number among the places' members; -1 when it has none.
+    std::int32_t MemberNumberOf(NodeIndex memberNode) const;
+    // The nodes a name standing at that place names (its line from 0, column within any character
+    // of the name), in node order: what "go to definition" goes to. Empty when no name read as a
+    // reference stands there.
+    std::vector<NodeIndex> TargetsAt(std::int32_t member, std::int32_t line, std::int32_t column) const;
 
 private:
     bool mRead = false;
     std::vector<Member> mMembers;
     std::vector<NodeIndex> mTargets; // sorted, each place's target
     std::vector<ReferencePlace> mPlaces;
+    std::vector<std::int32_t> mByPlace; // indexes into the two above, in place order
 };
 
 // The declaration nodes (Const, Declare, Type, Enum, module-level variables) of the tree that no

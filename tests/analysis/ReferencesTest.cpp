@@ -101,6 +101,24 @@ TEST(References, EachNameRuleFindsItsPlacesAndNothingElse)
     for (const auto &c : cases)
         EXPECT_EQ(PlacesOf(loaded, c.key), c.places) << c.key;
     EXPECT_EQ(KeysOf(loaded, loaded.unusedDeclarations), (QStringList{"modA.UNUSED_ONE", "modB.mLast"}));
+
+    // Going to the definition: what the name at a place names (line and column from 0).
+    const std::int32_t modB = loaded.references.MemberNumberOf(loaded.tree.Find(u"modB"));
+    const struct {
+        int line;
+        int column;
+        QStringList targets;
+    } spots[] = {
+        {4, 4, {"modA.gCount"}},                             // the first character of the name
+        {4, 21, {"modA.MAX_ITEMS"}},                         // its last one
+        {4, 26, {"modB.SECRET"}},                            // the private namesake of its own member
+        {4, 11, {}},                                         // the "=" between
+        {10, 8, {"clsThing.Size/Get", "clsThing.Size/Let"}}, // a property's accessors together
+        {6, 20, {}},                                         // a comment
+    };
+    for (const auto &spot : spots)
+        EXPECT_EQ(KeysOf(loaded, loaded.references.TargetsAt(modB, spot.line, spot.column)), spot.targets)
+            << spot.line << ":" << spot.column;
 }
 
 TEST(References, PublicDeclarationsOfAComponentsClassesAreNeverUnused)
