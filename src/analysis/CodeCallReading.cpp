@@ -193,6 +193,8 @@ private:
     };
 
     void ReadMembers();
+    // Every procedure's body, then every property's.
+    void ReadBodies();
     void ReadModuleLevel(int memberIndex, qsizetype end);
     // Lines [header, end): the declaration line, then the body.
     void ReadBody(Body &body, qsizetype header, qsizetype end);
@@ -236,9 +238,8 @@ private:
     const QHash<NodeIndex, int> *mDeclarationLines = nullptr;
 };
 
-CallRelation CodeReader::Read()
+void CodeReader::ReadBodies()
 {
-    ReadMembers();
     const ProcedureList &procedures = mInput.procedures;
     for (int p = 0; p < procedures.Count(); ++p) {
         const int member = mMemberOfProcedure[static_cast<std::size_t>(p)];
@@ -255,15 +256,27 @@ CallRelation CodeReader::Read()
         Body body;
         body.caller = p;
         body.member = member;
+        body.self = item.node;
+        body.selfName = mTargetNames.Find(item.name);
         ReadBody(body, header, end);
     }
     for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
+        const Member &member = mMembers[static_cast<std::size_t>(m)];
         for (const PropertyBody &property : mInput.members[static_cast<std::size_t>(m)].properties) {
             Body body;
             body.member = m;
+            body.self = member.declarationAt.value(property.headerLine, kNoNode);
+            body.selfName = mTargetNames.Find(property.name);
             ReadBody(body, property.headerLine, property.endLine);
         }
     }
+}
+
+CallRelation CodeReader::Read()
+{
+    ReadMembers();
+    ReadBodies();
+    const ProcedureList &procedures = mInput.procedures;
     for (int p = 0; p < procedures.Count(); ++p) {
         const int name = mProcedureNames.Find(procedures.At(p).name);
         if (name >= 0 && mUnresolvedNames[static_cast<std::size_t>(name)])
@@ -673,36 +686,7 @@ References CodeReader::ReadReferences(const QHash<NodeIndex, int> &declarationLi
         if (mMembers[static_cast<std::size_t>(m)].source)
             ReadModuleReferences(m);
     }
-    const ProcedureList &procedures = mInput.procedures;
-    for (int p = 0; p < procedures.Count(); ++p) {
-        const int member = mMemberOfProcedure[static_cast<std::size_t>(p)];
-        if (member == kNoMember)
-            continue;
-        const ProcedureItem &item = procedures.At(p);
-        const qsizetype header = item.lineNumber - 1;
-        qsizetype end = header + 1;
-        if (mInput.tree.IsValid(item.node)) {
-            const ProcedureBody lines = mInput.tree.Body(item.node);
-            if (!lines.IsEmpty())
-                end = lines.EndLine();
-        }
-        Body body;
-        body.caller = p;
-        body.member = member;
-        body.self = item.node;
-        body.selfName = mTargetNames.Find(item.name);
-        ReadBody(body, header, end);
-    }
-    for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
-        const Member &member = mMembers[static_cast<std::size_t>(m)];
-        for (const PropertyBody &property : mInput.members[static_cast<std::size_t>(m)].properties) {
-            Body body;
-            body.member = m;
-            body.self = member.declarationAt.value(property.headerLine, kNoNode);
-            body.selfName = mTargetNames.Find(property.name);
-            ReadBody(body, property.headerLine, property.endLine);
-        }
-    }
+    ReadBodies();
     return mReferences->Finish();
 }
 
