@@ -88,6 +88,10 @@
         <translation>Save the report as HTML</translation>
     </message>
     <message>
+        <source>Web レポート保存</source>
+        <translation>Save Web Report</translation>
+    </message>
+    <message>
         <source>一覧CSV保存</source>
         <translation>Save the List as CSV...</translation>
     </message>
@@ -542,6 +546,18 @@ Version %3</translation>
     <message>
         <source>HTML保存しました</source>
         <translation>HTML report saved</translation>
+    </message>
+    <message>
+        <source>Web レポート(*.html)|*.html</source>
+        <translation>Web report(*.html)|*.html</translation>
+    </message>
+    <message>
+        <source>Web レポート保存中...</source>
+        <translation>Saving the web report...</translation>
+    </message>
+    <message>
+        <source>Web レポート保存しました</source>
+        <translation>Web report saved</translation>
     </message>
     <message>
         <source>一覧CSV保存中...</source>

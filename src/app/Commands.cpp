@@ -12,12 +12,13 @@
 
 namespace {
 
-const std::array<CommandInfo, 30> kCommands = {{
+const std::array<CommandInfo, 31> kCommands = {{
     {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
      QT_TRANSLATE_NOOP("Commands", "テキストで保存")},
     {"actSaveHtml", QT_TRANSLATE_NOOP("Commands", "HTML保存"), {}, "Html", QT_TRANSLATE_NOOP("Commands", "HTMLで保存")},
+    {"actSaveWeb", QT_TRANSLATE_NOOP("Commands", "Web レポート保存"), {}, nullptr, nullptr},
     {"actSaveCsv", QT_TRANSLATE_NOOP("Commands", "一覧CSV保存"), {}, nullptr, nullptr},
     {"actCsvCp932", QT_TRANSLATE_NOOP("Commands", "一覧CSVをコードページ932で保存"), {}, nullptr, nullptr, true},
     {"actRecent1", "", {}, nullptr, nullptr},
@@ -133,9 +134,9 @@ const QStringList &Commands::CallReadingMenu()
 
 const QStringList &Commands::FileMenu()
 {
-    static const QStringList names =
-        QStringList{"actOpen", kSeparator, "actSaveText", "actSaveHtml", "actSaveCsv", "actCsvCp932", kSeparator} +
-        RecentNames() + QStringList{kSeparator, "actReload", kSeparator, "actQuit"};
+    static const QStringList names = QStringList{"actOpen",    kSeparator,   "actSaveText", "actSaveHtml",
+                                                 "actSaveWeb", "actSaveCsv", "actCsvCp932", kSeparator} +
+                                     RecentNames() + QStringList{kSeparator, "actReload", kSeparator, "actQuit"};
     return names;
 }
 
@@ -255,6 +256,7 @@ void Commands::ShowState(const CommandState &state) const
     act["actReload"]->setEnabled(state.refresh);
     act["actSaveText"]->setEnabled(state.text);
     act["actSaveHtml"]->setEnabled(state.html);
+    act["actSaveWeb"]->setEnabled(state.html);
     act["actExpandAll"]->setEnabled(state.expand);
     act["actCollapseAll"]->setEnabled(state.compless);
     act["actJump"]->setEnabled(state.jump);

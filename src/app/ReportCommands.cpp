@@ -12,6 +12,7 @@
 #include "report/ProcedureCsv.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
+#include "report/WebReport.h"
 #include "widgets/FileDialogRequest.h"
 #include "widgets/PromptBox.h"
 #include "widgets/SystemColours.h"
@@ -37,6 +38,7 @@ ReportCommands::ReportCommands(const Commands &commands, const ShownProject &sho
 {
     connect(commands["actSaveText"], &QAction::triggered, this, &ReportCommands::SaveTextReport);
     connect(commands["actSaveHtml"], &QAction::triggered, this, &ReportCommands::SaveHtmlReport);
+    connect(commands["actSaveWeb"], &QAction::triggered, this, &ReportCommands::SaveWebReport);
     connect(commands["actSaveCsv"], &QAction::triggered, this, &ReportCommands::SaveProcedureCsv);
     connect(commands["actCsvCp932"], &QAction::triggered, this, [this](bool on) { mSettings.csvInCodePage932 = on; });
     connect(commands["actReportUtf8"], &QAction::triggered, this, [this](bool on) { mSettings.reportInUtf8 = on; });
@@ -63,6 +65,19 @@ bool ReportCommands::SaveHtmlReport()
 {
     return Save({tr("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension), QT_TR_NOOP("HTML保存中..."),
                  QT_TR_NOOP("HTML保存しました"), true, TreeReportJob(&HtmlReport::Write)});
+}
+
+bool ReportCommands::SaveWebReport()
+{
+    const LoadedProject *project = mShown.project.get();
+    return Save({tr("Web レポート(*.html)|*.html"), QString::fromUtf16(WebReport::kExtension),
+                 QT_TR_NOOP("Web レポート保存中..."), QT_TR_NOOP("Web レポート保存しました"), false,
+                 [project, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
+                                                           WriteProgress *) {
+                     ReportSource stoppable = source;
+                     stoppable.stop = stop;
+                     return WebReport::Write(path, stoppable, project->procedures, project->xref);
+                 }});
 }
 
 bool ReportCommands::SaveProcedureCsv()

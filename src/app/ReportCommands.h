@@ -20,7 +20,7 @@ struct ShownProject;
 struct WindowSettings;
 struct WriteProgress;
 
-// The files written from the shown project: the text and HTML reports of the ticked tree and the
+// The files written from the shown project: the text, HTML and web reports of the ticked tree and the
 // procedure list as CSV, with their encodings' check marks. A save asks about a very large report
 // first, runs as a BackgroundJob while the window is busy, and keeps the ticks as they were at its
 // start until it ends.
@@ -50,6 +50,8 @@ public:
     // how it ended.
     bool SaveTextReport();
     bool SaveHtmlReport();
+    // The web report of the ticked tree and the procedure list.
+    bool SaveWebReport();
     // In UTF-8 or code page 932 as the settings say.
     bool SaveProcedureCsv();
     bool Save(const Command &command);

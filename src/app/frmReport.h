@@ -68,6 +68,7 @@ public:
     ReportCommands &Reports() const { return *mReports; }
     bool SaveTextReport() { return mReports->SaveTextReport(); }
     bool SaveHtmlReport() { return mReports->SaveHtmlReport(); }
+    bool SaveWebReport() { return mReports->SaveWebReport(); }
     bool SaveProcedureCsv() { return mReports->SaveProcedureCsv(); }
     void ExpandAll(bool expand) { mNavigator->ExpandAll(expand); }
     void JumpToTarget() { mNavigator->JumpToTarget(); }

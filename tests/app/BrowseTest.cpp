@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSettings>
@@ -919,6 +920,32 @@ private slots:
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         QCOMPARE(ListKeys(list), scanOrder);
         QVERIFY(!list.header()->isSortIndicatorShown());
+    }
+
+    void webReportIsTheCommandLines()
+    {
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(!window.Action("actSaveWeb")->isEnabled());
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("Demo.html")};
+        QVERIFY(SaveAndWait(window, [&] { return TriggerAction(window, "actSaveWeb"); }));
+        const FileDialogRequest &asked = mFixture->Prompts().dialogs.last();
+        QCOMPARE(asked.filter, QString("Web レポート(*.html)|*.html"));
+        QCOMPARE(asked.fileName, QString("Demo.html"));
+        QCOMPARE(window.InfoText(), QString("Web レポート保存しました"));
+
+        QProcess tool;
+        tool.start(KESTRUNE_REPORT_EXE, {"--web", out.Path("cli.html"), WindowFixture::DemoPath()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(out.ReadBytes("Demo.html"), out.ReadBytes("cli.html"));
+
+        // Enabled with the HTML report: not when nothing is ticked.
+        QAbstractItemModel *treeModel = TreeView(window)->model();
+        QVERIFY(treeModel->setData(treeModel->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!window.Action("actSaveHtml")->isEnabled());
+        QVERIFY(!window.Action("actSaveWeb")->isEnabled());
     }
 
     void saveCommands_data()

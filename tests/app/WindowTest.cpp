@@ -63,7 +63,7 @@ private slots:
                  QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
 
         QCOMPARE(Captions(Menu(window, "mnuFile")->actions()),
-                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "一覧CSV保存",
+                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "Web レポート保存", "一覧CSV保存",
                               "一覧CSVをコードページ932で保存", "-", "", "", "", "", "", "-", "再読込(&R)", "-",
                               "終了(&Q)"}));
         QCOMPARE(window.Action("actOpen")->shortcut(), QKeySequence("Ctrl+O"));
@@ -125,7 +125,7 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action("actOpen")->isEnabled());
         QVERIFY(window.Action("actQuit")->isEnabled());
-        for (const char *name : {"actSaveText", "actSaveHtml", "actSaveCsv", "actReload", "actExpandAll",
+        for (const char *name : {"actSaveText", "actSaveHtml", "actSaveWeb", "actSaveCsv", "actReload", "actExpandAll",
                                  "actCollapseAll", "actJump", "actCallGraph"})
             QVERIFY2(!window.Action(name)->isEnabled(), name);
         for (const char *name : {"actRecent1", "actRecent2", "actRecent3", "actRecent4", "actRecent5"})
