@@ -241,6 +241,16 @@ struct ReportKind {
     const char *name;
 };
 
+// Says on stderr why a file could not be written, or what code page 932 could not hold of it.
+void TellOutcome(const ReportResult &result)
+{
+    if (!result.Written())
+        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+    else if (const QString replaced = result.ReplacedMessage(); !replaced.isEmpty())
+        WriteUtf8(stderr,
+                  QStringLiteral("kestrune-report: %1: %2\n").arg(QDir::toNativeSeparators(result.file), replaced));
+}
+
 // Writes one report unless it would be larger than the bound; says on stderr why when it cannot
 // be written. Returns false then.
 bool WriteReport(const ReportKind &kind, const QString &path, const ReportSource &source, std::int64_t bound)
@@ -251,8 +261,7 @@ bool WriteReport(const ReportKind &kind, const QString &path, const ReportSource
                      kind.measure(source).bytes, bound))
         return false;
     const ReportResult result = kind.write(path, source);
-    if (!result.Written())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+    TellOutcome(result);
     return result.Written();
 }
 
@@ -367,8 +376,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
                                                         {project.sourceFiles, nullptr, command.csvEncoding},
                                                         command.printUnused ? &unused : nullptr);
-        if (!result.Written())
-            WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+        TellOutcome(result);
         done = result.Written() && done;
     }
 

@@ -323,6 +323,7 @@ ReportResult ReportFile::SaveText(const QString &path, QStringView extension, co
         return result;
     }
     result.status = ReportResult::Status::Written;
+    result.replacedCharacters = file.mReplaced;
     return result;
 }
 
@@ -428,6 +429,10 @@ void ReportFile::Flush()
     }
     if (mError.isEmpty() && !mPending.isEmpty()) {
         const QByteArray bytes = mEncoding == Encoding::Cp932 ? TextCodec::Encode(mPending) : mPending.toUtf8();
+        // Code page 932 never uses the byte of "?" inside a double-byte character, so each "?"
+        // beyond those of the text stands for a character it could not hold.
+        if (mEncoding == Encoding::Cp932)
+            mReplaced += bytes.count('?') - mPending.count(u'?');
         // A write that stops short (the disk is full) is tried again for the rest, which then fails
         // with the system's reason.
         for (qsizetype done = 0; done < bytes.size();) {

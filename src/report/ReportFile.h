@@ -108,6 +108,7 @@ private:
     Encoding mEncoding;
     WriteProgress *mProgress;
     bool mStopped = false;
+    std::int64_t mReplaced = 0; // characters written as "?"
     // Counting, not writing: the bytes so far, and the bytes of call entries' texts by target and
     // way of showing (-1 until measured).
     std::unique_ptr<EncodedSize> mCount;

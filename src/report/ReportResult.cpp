@@ -17,3 +17,11 @@ QString ReportResult::Message() const
     }
     return QStringLiteral("レポートを保存できません: %1 (%2)").arg(shown, reason);
 }
+
+QString ReportResult::ReplacedMessage() const
+{
+    if (!Written() || replacedCharacters == 0)
+        return QString();
+    return QStringLiteral("%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）")
+        .arg(replacedCharacters);
+}

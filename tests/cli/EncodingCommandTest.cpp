@@ -55,15 +55,22 @@ TEST(EncodingCommand, ReportsAreCodePage932UnlessUtf8IsAsked)
     TempProject project;
     project.Write("p.vbp", "Type=Exe\nTitle=\"Café 日本 €\"\nModule=modA; a.bas\n", "UTF-8");
     project.Write("a.bas", "Public Sub Überprüfen()\nEnd Sub\n", "UTF-8");
+    QString err;
     const auto report = [&](const QStringList &options) {
         const ReportRun run = RunReport(QStringList{"--encoding", "utf-8", "--mode", "none", "--text",
                                                     project.Path("r.txt"), "--html", project.Path("r.htm")} +
                                         options + QStringList{project.Path("p.vbp")});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        err = run.err;
         return std::pair(project.ReadBytes("r.txt"), project.ReadBytes("r.htm"));
     };
 
     const auto [text932, html932] = report({});
+    // Not silent: each report says how many characters became "?".
+    const QString lost =
+        QString::fromUtf8(" 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）\n");
+    for (const char *file : {"r.txt: ", "r.htm: "})
+        EXPECT_TRUE(err.contains(QString::fromUtf8(file)) && err.count(lost) == 2) << err.toStdString();
     // What 932 cannot hold is "?"; the head declares nothing, as it always has.
     EXPECT_TRUE(text932.contains("\x83\x5E\x83\x43\x83\x67\x83\x8B Caf? \x93\xFA\x96\x7B ?\r\n"));
     EXPECT_TRUE(text932.contains(".... Public Sub ?berpr?fen\r\n"));
@@ -76,6 +83,7 @@ TEST(EncodingCommand, ReportsAreCodePage932UnlessUtf8IsAsked)
     EXPECT_EQ(explicit932.second.size(), html932.size());
 
     const auto [text, html] = report({"--report-encoding", "utf-8"});
+    EXPECT_FALSE(err.contains(lost)) << err.toStdString();
     for (const QByteArray &bytes : {text, html}) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString decoded = utf8.decode(bytes);

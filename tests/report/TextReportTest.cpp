@@ -65,19 +65,30 @@ TEST(TextReport, WritesJapaneseInCodePage932AndWhatItCannotHoldAsQuestionMarks)
     ReportFixture fixture(kProject);
     LoadMain(fixture, "在庫を表示");
     const QString report = fixture.Path("r.txt");
-    ASSERT_TRUE(TextReport::Write(report, fixture.Source()).Written());
+    const ReportResult whole = TextReport::Write(report, fixture.Source());
+    ASSERT_TRUE(whole.Written());
+    EXPECT_EQ(whole.replacedCharacters, 0);
+    EXPECT_TRUE(whole.ReplacedMessage().isEmpty());
     // "表示" is 95 5C: its second byte is a backslash, which must stay as it is.
     EXPECT_TRUE(ReportFixture::ReadBytes(report).contains(
         QByteArray::fromHex("2e2e2e2e205072697661746520537562208ddd8cc982f0955c8ea60d0a")));
 
     ProjectTree tree;
     const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
-    tree.Add(root, "Info", "café 😀 ①", ImageKey::Folder1);
+    tree.Add(root, "Info", "café 😀 ① ?", ImageKey::Folder1);
     tree.SetAllChecked(true);
     ReportSource source = fixture.Source();
     source.tree = &tree;
-    ASSERT_TRUE(TextReport::Write(report, source).Written());
-    EXPECT_TRUE(ReportFixture::ReadBytes(report).contains(QByteArray(".. caf? ? \x87\x40\r\n")));
+    const ReportResult lossy = TextReport::Write(report, source);
+    ASSERT_TRUE(lossy.Written());
+    EXPECT_TRUE(ReportFixture::ReadBytes(report).contains(QByteArray(".. caf? ? \x87\x40 ?\r\n")));
+    // Said, not silent: two characters lost (é and 😀), the "?" of the text not counted.
+    EXPECT_EQ(lossy.replacedCharacters, 2);
+    EXPECT_EQ(
+        lossy.ReplacedMessage(),
+        QString::fromUtf8("2 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）"));
+    source.encoding = ReportEncoding::Utf8;
+    EXPECT_EQ(TextReport::Write(report, source).replacedCharacters, 0);
 }
 
 TEST(TextReport, NamesTheSwitchesThatAreOnAndTheKindOfTree)
