@@ -574,9 +574,9 @@ Version %3</translation>
 To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload, or untick the nodes the report does not need.</translation>
     </message>
     <message>
-        <source>レポートは %1 行、%2 になります。続けますか？
+        <source>レポートは %1 ノード、%2 になります。続けますか？
 小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。</source>
-        <translation>The report will be %1 lines long, %2. Go on?
+        <translation>The report will hold %1 nodes, %2. Go on?
 To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View menu and reload.</translation>
     </message>
     <message>

@@ -148,7 +148,7 @@ bool ReportCommands::AcceptSize(const Command &command)
         return false;
     }
     if (size.entries > kLargeReportLines || size.bytes > kLargeReportBytes) {
-        const QString question = tr("レポートは %1 行、%2 になります。続けますか？\n"
+        const QString question = tr("レポートは %1 ノード、%2 になります。続けますか？\n"
                                     "小さくするには、表示メニューの「呼出ツリーの深さ」を浅くして再読込してください。")
                                      .arg(size.entries)
                                      .arg(ReportSaver::SizeText(size.bytes));

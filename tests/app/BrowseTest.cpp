@@ -1053,7 +1053,8 @@ private slots:
         mFixture->Prompts().answers = {PromptBox::kIdNo};
         QVERIFY(!window.SaveTextReport());
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
-        QVERIFY(mFixture->Prompts().messages.first().text.contains(QString::number(200002)));
+        // It counts nodes, not lines (a node's text can run over several lines).
+        QVERIFY(mFixture->Prompts().messages.first().text.contains(QString::number(200002) + " ノード"));
         QVERIFY(mFixture->Prompts().messages.first().text.contains("呼出ツリーの深さ"));
         QVERIFY(mFixture->Prompts().dialogs.isEmpty());
 
