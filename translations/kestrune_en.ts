@@ -583,6 +583,10 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <source>拡張子は .%1 にしてください (大文字でもかまいません): %2</source>
         <translation>The extension must be .%1 (upper case will do): %2</translation>
     </message>
+    <message>
+        <source>%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）</source>
+        <translation>%1 characters cannot be written in code page 932 and became &quot;?&quot; (saving in UTF-8 keeps them).</translation>
+    </message>
 </context>
 <context>
     <name>ReportSaver</name>

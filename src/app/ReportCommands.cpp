@@ -197,7 +197,14 @@ void ReportCommands::OnSaveFinished(const ReportResult &result)
     QGuiApplication::restoreOverrideCursor();
     if (result.Written()) {
         mSettings.savePath = PathTools::GetFolder(mSavingPath);
-        mMessages.SetMessage([text = mSaving.savedText] { return tr(text); });
+        // "?" for what code page 932 cannot hold is kept, as readers of the reports expect, but said.
+        mMessages.SetMessage([text = mSaving.savedText, replaced = result.replacedCharacters] {
+            if (replaced == 0)
+                return tr(text);
+            return tr(text) + u' ' +
+                   tr("%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）")
+                       .arg(replaced);
+        });
         mBusy.End();
         emit SaveFinished(true);
         return;

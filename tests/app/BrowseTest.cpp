@@ -948,6 +948,23 @@ private slots:
         QVERIFY(!window.Action("actSaveWeb")->isEnabled());
     }
 
+    void aReportSaysWhatCodePage932CouldNotHold()
+    {
+        TempProject project;
+        // A byte-order mark makes the file UTF-8 whatever the encoding chosen.
+        project.WriteBytes("p.vbp", "\xEF\xBB\xBFType=Exe\nTitle=\"Heind\xC3\xB6rfer\"\nModule=modA; a.bas\n");
+        project.Write("a.bas", "Attribute VB_Name = \"modA\"\nSub Main()\nEnd Sub\n");
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, project.Path("p.vbp")));
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("r.txt")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(out.ReadBytes("r.txt").contains("Heind?rfer"));
+        QCOMPARE(window.InfoText(),
+                 QString("テキスト保存しました 1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 "
+                         "で保存すると保たれます）"));
+    }
+
     void saveCommands_data()
     {
         QTest::addColumn<bool>("html");
