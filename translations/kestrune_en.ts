@@ -536,7 +536,7 @@ Version %3</translation>
         <translation>Text report saved</translation>
     </message>
     <message>
-        <source>テキスト(*.htm)|*.htm</source>
+        <source>HTML(*.htm)|*.htm</source>
         <translation>HTML(*.htm)|*.htm</translation>
     </message>
     <message>

@@ -63,7 +63,7 @@ bool ReportCommands::SaveTextReport()
 
 bool ReportCommands::SaveHtmlReport()
 {
-    return Save({tr("テキスト(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension), QT_TR_NOOP("HTML保存中..."),
+    return Save({tr("HTML(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension), QT_TR_NOOP("HTML保存中..."),
                  QT_TR_NOOP("HTML保存しました"), true, TreeReportJob(&HtmlReport::Write)});
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <utility>
 #include <vector>
@@ -117,11 +118,16 @@ QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter)
             pattern = pattern.trimmed();
         const QString joined = patterns.join(u' ');
         // Qt reads the patterns from the last parentheses, so they go there, unless the description
-        // ends with them already ("VBプロジェクト(*.vbp)").
+        // ends with them already ("VBプロジェクト(*.vbp)"; "(*.vbp;*.vbg)" is written with blanks).
+        const qsizetype open = description.lastIndexOf(u'(');
+        QStringList shown;
+        if (open >= 0 && description.endsWith(u')'))
+            shown = description.sliced(open + 1, description.size() - open - 2)
+                        .split(QRegularExpression(QStringLiteral("[; ]+")), Qt::SkipEmptyParts);
         if (description.isEmpty())
             filters.append(joined);
-        else if (description.endsWith(u'(' + joined + u')'))
-            filters.append(description);
+        else if (shown == patterns)
+            filters.append(description.first(open + 1) + joined + u')');
         else
             filters.append(QStringLiteral("%1 (%2)").arg(description, joined));
     }

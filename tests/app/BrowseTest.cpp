@@ -989,7 +989,7 @@ private slots:
         QVERIFY(!save(window));
         QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
         const FileDialogRequest &asked = mFixture->Prompts().dialogs.first();
-        QCOMPARE(asked.filter, html ? QString("テキスト(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
+        QCOMPARE(asked.filter, html ? QString("HTML(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
         QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
                                   FileDialogRequest::kPathMustExist);
         QCOMPARE(asked.initDir, savedFrom);

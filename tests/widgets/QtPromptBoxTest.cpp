@@ -16,6 +16,8 @@ private slots:
         QTest::addColumn<QString>("vb");
         QTest::addColumn<QStringList>("qt");
         QTest::newRow("project") << "VBプロジェクト(*.vbp)|*.vbp" << QStringList{"VBプロジェクト(*.vbp)"};
+        QTest::newRow("patterns in the description with a semicolon")
+            << "VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg" << QStringList{"VBプロジェクト(*.vbp *.vbg)"};
         QTest::newRow("two pairs") << "テキスト(*.txt)|*.txt|すべて|*.*"
                                    << QStringList{"テキスト(*.txt)", "すべて (*.*)"};
         QTest::newRow("other patterns in the description")
