@@ -373,6 +373,10 @@
         <source>状態</source>
         <translation>State</translation>
     </message>
+    <message>
+        <source>宣言</source>
+        <translation>Declaration</translation>
+    </message>
 </context>
 <context>
     <name>ProjectLoad</name>

@@ -238,8 +238,7 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // The fifth column, the declaration line, has no heading.
-    const QStringList headings = {tr("プロシージャ"), tr("モジュール"), tr("スコープ"), tr("種類"), QString(),
+    const QStringList headings = {tr("プロシージャ"), tr("モジュール"), tr("スコープ"), tr("種類"), tr("宣言"),
                                   tr("行"),           tr("呼出元"),     tr("呼出先"),   tr("状態")};
     return section >= 0 && section < headings.size() ? QVariant(headings.at(section)) : QVariant();
 }

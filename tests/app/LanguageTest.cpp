@@ -288,6 +288,7 @@ private slots:
         QCOMPARE(StatusLabel(window, "Matches")->text(), QStringLiteral("Unused 1/2"));
         QCOMPARE(ProblemButton(window)->text(), QStringLiteral("Problems: 1"));
         QCOMPARE(HeadingOf(window, 0), QStringLiteral("Procedure"));
+        QCOMPARE(HeadingOf(window, 4), QStringLiteral("Declaration"));
         QCOMPARE(state.data().toString(), QStringLiteral("Unused"));
         QCOMPARE(Panel(window, QStringLiteral("Rev"))->text(), QStringLiteral("Callers"));
         QCOMPARE(ColourSwatch(window, 1)->text(), QStringLiteral("Project"));

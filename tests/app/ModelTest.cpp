@@ -302,7 +302,7 @@ private slots:
         model.SetList(&demo.procedures, &demo.xref);
         QVERIFY(!QTest::currentTestFailed());
 
-        const QStringList headings = {"プロシージャ", "モジュール", "スコープ", "種類", "",
+        const QStringList headings = {"プロシージャ", "モジュール", "スコープ", "種類", "宣言",
                                       "行",           "呼出元",     "呼出先",   "状態"};
         QCOMPARE(model.columnCount(), headings.size());
         for (int column = 0; column < headings.size(); ++column)

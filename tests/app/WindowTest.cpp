@@ -116,8 +116,8 @@ private slots:
         QStringList headings;
         for (int column = 0; column < list->columnCount(); ++column)
             headings.append(list->headerData(column, Qt::Horizontal).toString());
-        QCOMPARE(headings,
-                 QStringList({"プロシージャ", "モジュール", "スコープ", "種類", "", "行", "呼出元", "呼出先", "状態"}));
+        QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", "宣言", "行", "呼出元",
+                                        "呼出先", "状態"}));
     }
 
     void commandStateAtStartUp()
