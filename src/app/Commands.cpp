@@ -27,7 +27,7 @@ const std::array<CommandInfo, 31> kCommands = {{
     {"actRecent4", "", {}, nullptr, nullptr},
     {"actRecent5", "", {}, nullptr, nullptr},
     {"actReload", QT_TRANSLATE_NOOP("Commands", "再読込(&R)"), {}, "Refresh", QT_TRANSLATE_NOOP("Commands", "再読込")},
-    {"actQuit", QT_TRANSLATE_NOOP("Commands", "終了(&Q)"), {}, nullptr, nullptr},
+    {"actQuit", QT_TRANSLATE_NOOP("Commands", "終了(&Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), nullptr, nullptr},
     {"actExpandAll",
      QT_TRANSLATE_NOOP("Commands", "全展開(&E)"),
      {},

@@ -69,6 +69,7 @@ private slots:
         QCOMPARE(window.Action("actOpen")->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
+        QCOMPARE(window.Action("actQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
                  QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "呼出関係図", "-", "戻る", "進む", "-",
                               "エディタで開く", "エディタの指定..."}));
