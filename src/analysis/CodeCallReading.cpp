@@ -199,6 +199,9 @@ private:
     // Lines [header, end): the declaration line, then the body.
     void ReadBody(Body &body, qsizetype header, qsizetype end);
     void ReadHeader(Body &body, const Statement &statement);
+    // What every statement of a body does first: locals declared, With blocks opened and closed.
+    // False when the statement names nothing to read (End With, a line label).
+    bool BeginStatement(Body &body, const Statement &statement);
     void ReadStatement(Body &body, const Statement &statement);
     // The member a qualifier names in the body, or kNoMember.
     int ResolveQualifier(const Body &body, QStringView qualifier);
@@ -469,17 +472,14 @@ void CodeReader::ReadHeader(Body &body, const Statement &statement)
     }
 }
 
-void CodeReader::ReadStatement(Body &body, const Statement &statement)
+bool CodeReader::BeginStatement(Body &body, const Statement &statement)
 {
     const std::vector<Token> &t = statement.tokens;
     mSkip.assign(t.size(), 0);
-    // Declarations: their names and types are no references.
-    std::size_t declarationsAt = 0;
+    // Declarations: the names declared are no calls and no references.
     if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) || IsKeywordAt(t, 0, QLatin1StringView("STATIC")) ||
-        IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST")))
-        declarationsAt = 1;
-    if (declarationsAt > 0) {
-        ReadDeclarationList(t, declarationsAt, t.size(), mSkip, [&](QStringView name, const TypeName &type) {
+        IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST"))) {
+        ReadDeclarationList(t, 1, t.size(), mSkip, [&](QStringView name, const TypeName &type) {
             body.locals.names.emplace_back(name, type);
         });
     }
@@ -489,8 +489,17 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
     } else if (IsKeywordAt(t, 0, QLatin1StringView("END")) && IsKeywordAt(t, 1, QLatin1StringView("WITH"))) {
         if (!body.withs.empty())
             body.withs.pop_back();
-        return;
+        return false;
     }
+    // A line label: a name alone before the ":" that begins a line.
+    return !(t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0));
+}
+
+void CodeReader::ReadStatement(Body &body, const Statement &statement)
+{
+    if (!BeginStatement(body, statement))
+        return;
+    const std::vector<Token> &t = statement.tokens;
     // "Attribute Item.VB_UserMemId = 0" makes Item the class's default member, which "obj(i)"
     // calls without naming it; -4 makes the enumerator that For Each calls, and the host calls
     // others (AboutBox) by their number.
@@ -502,9 +511,6 @@ void CodeReader::ReadStatement(Body &body, const Statement &statement)
         }
         return;
     }
-    // A line label: a name alone before the ":" that begins a line.
-    if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
-        return;
 
     static const QLatin1StringView kBeforeNoCall[] = {QLatin1StringView("AS"),     QLatin1StringView("NEW"),
                                                       QLatin1StringView("GOTO"),   QLatin1StringView("GOSUB"),
@@ -815,25 +821,8 @@ void CodeReader::ReferHeader(Body &body, const Statement &statement)
 void CodeReader::ReferStatement(Body &body, const Statement &statement)
 {
     const std::vector<Token> &t = statement.tokens;
-    mSkip.assign(t.size(), 0);
-    if (IsKeywordAt(t, 0, QLatin1StringView("DIM")) || IsKeywordAt(t, 0, QLatin1StringView("STATIC")) ||
-        IsKeywordAt(t, 0, QLatin1StringView("REDIM")) || IsKeywordAt(t, 0, QLatin1StringView("CONST"))) {
-        ReadDeclarationList(t, 1, t.size(), mSkip, [&](QStringView name, const TypeName &type) {
-            body.locals.names.emplace_back(name, type);
-        });
-    }
-    if (IsKeywordAt(t, 0, QLatin1StringView("WITH"))) {
-        body.withs.push_back(t.size() == 2 && IsName(t, 1) ? ResolveQualifier(body, t[1].text) : kNoMember);
-    } else if (IsKeywordAt(t, 0, QLatin1StringView("END")) && IsKeywordAt(t, 1, QLatin1StringView("WITH"))) {
-        if (!body.withs.empty())
-            body.withs.pop_back();
-        return;
-    }
-    if (IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE")))
-        return;
-    if (t.size() == 1 && statement.startsLine && statement.endsInColon && IsName(t, 0))
-        return; // a line label
-    ReferNames(body, t, 0, t.size());
+    if (BeginStatement(body, statement) && !IsKeywordAt(t, 0, QLatin1StringView("ATTRIBUTE")))
+        ReferNames(body, t, 0, t.size());
 }
 
 void CodeReader::ReferNames(Body &body, const std::vector<Token> &t, std::size_t from, std::size_t end)
