@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
-  libgraphviz-dev
+  libgraphviz-dev libuchardet-dev
   googletest libgtest-dev
   fonts-noto-cjk xvfb xauth
   clang libclang-rt-14-dev clang-format

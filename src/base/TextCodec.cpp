@@ -1,5 +1,6 @@
 #include "base/TextCodec.h"
 
+#include "base/CharsetDetector.h"
 #include "base/Platform.h"
 
 #include <QCoreApplication>
@@ -148,11 +149,27 @@ QString DecodeText(QByteArrayView body, const QString &encoding, QString &decode
     return QString();
 }
 
-// The rule of "auto" for text without a byte-order mark: the first of code page 932 and UTF-8 in
-// which every byte sequence is valid, else Windows-1252, where every byte is a character. Code page
-// 932 comes first so that a project that reads as it always has is read as it always has been.
+// The rule of "auto" for text without a byte-order mark. The detector's answer comes first when it
+// names GBK, Big5, EUC-KR or EUC-JP and every byte sequence is valid in it: a Chinese file is often
+// valid code page 932 too, as half-width katakana. Otherwise the first of code page 932 and UTF-8
+// in which every byte sequence is valid, else Windows-1252, where every byte is a character. Code
+// page 932 comes first so that a project that reads as it always has is read as it always has been.
 QString DecodeAuto(QByteArrayView body, QString &decodedAs, bool *hadErrors, qsizetype pieceBytes)
 {
+    for (const CharsetDetector::Guess &guess : CharsetDetector::Judge(body)) {
+        const QString converter = QString::fromLatin1(guess.converter);
+        // A converter this machine lacks (EUC-JP in a Qt without ICU) leaves the choice to the order.
+        if (TextCodec::Converters(converter).isEmpty())
+            continue;
+        bool errors = false;
+        QString text = DecodeText(body, converter, decodedAs, &errors, pieceBytes);
+        if (!errors) {
+            decodedAs = QString::fromLatin1(guess.shown);
+            if (hadErrors)
+                *hadErrors = false;
+            return text;
+        }
+    }
     for (const char *candidate : {TextCodec::kDefaultEncoding, "UTF-8"}) {
         bool errors = false;
         QString text = DecodeText(body, QString::fromLatin1(candidate), decodedAs, &errors, pieceBytes);

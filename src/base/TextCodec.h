@@ -11,8 +11,10 @@
 class TextCodec final {
 public:
     static constexpr const char *kDefaultEncoding = "windows-31j";
-    // Not an encoding but a rule, judged per file: a byte-order mark decides; otherwise bytes that
-    // are valid code page 932 are read as 932, else valid UTF-8 as UTF-8, else Windows-1252.
+    // Not an encoding but a rule, judged per file: a byte-order mark decides; otherwise the charset
+    // detector's answer when it names GBK, Big5, EUC-KR or EUC-JP and the bytes are valid in it;
+    // otherwise bytes that are valid code page 932 are read as 932, else valid UTF-8 as UTF-8, else
+    // Windows-1252.
     static constexpr const char *kAutoEncoding = "auto";
     // Text in a code page is handed to the converter in pieces of about this many bytes, each
     // ending after a line end, so that no converter is ever given more than it can take (a

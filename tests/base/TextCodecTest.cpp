@@ -2,6 +2,7 @@
 // project files alike: each case runs through every converter this machine has for its encoding.
 
 #include "base/TextCodec.h"
+#include "base/CharsetDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,68 @@ TEST(TextCodec, AutoJudgesEachFileByItsBytes)
         EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
         EXPECT_FALSE(hadErrors);
         EXPECT_EQ(TextCodec::IsCodePage932(decodedAs), QByteArray(c.decodedAs) == "windows-31j");
+    }
+}
+
+// The detector's answer decides among the East Asian code pages that validity alone never chooses;
+// where it is unsure, or names another encoding, the order of validity (932, UTF-8, Windows-1252)
+// decides as without it.
+TEST(TextCodec, AutoAsksTheCharsetDetectorFirst)
+{
+    if (!CharsetDetector::Available())
+        GTEST_SKIP() << "built without uchardet";
+    // A procedure whose comment and message are in the encoding, amid lines of ASCII code.
+    const auto module = [](const char *hex) {
+        return "Private Sub Form_Load()\r\n    Dim n As Long\r\n    ' " + QByteArray::fromHex(hex) +
+               "\r\n    n = 1\r\nEnd Sub\r\n";
+    };
+    const auto moduleText = [](const QString &text) {
+        return "Private Sub Form_Load()\r\n    Dim n As Long\r\n    ' " + text + "\r\n    n = 1\r\nEnd Sub\r\n";
+    };
+    const struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+        const char *decodedAs;
+    } cases[] = {
+        {"code page 932", module("8347 8389 815B 82AA 94AD 90B6 82B5 82DC 82B5 82BD 8142 8AC7 979D 8ED2 82C9 9841"),
+         moduleText(QStringLiteral("エラーが発生しました。管理者に連")), "windows-31j"},
+        // Every byte of it is valid code page 932 too, as half-width katakana.
+        {"GBK, valid 932 too", module("D4DA CFDF D3C3 BBA7 B4B0 BFDA"), moduleText(QStringLiteral("在线用户窗口")),
+         "GBK"},
+        {"GBK", module("CEC4 BCFE C3BB D3D0 D5D2 B5BD A3AC C7EB D6D8 D0C2 D1A1 D4F1"),
+         moduleText(QStringLiteral("文件没有找到，请重新选择")), "GBK"},
+        {"Big5", module("A7E4 A4A3 A8EC C0C9 AED7 A141 BDD0 ADAB B773 BFEF BEDC"),
+         moduleText(QStringLiteral("找不到檔案，請重新選擇")), "Big5"},
+        {"EUC-KR", module("C6C4 C0CF C0BB 20C3 A3C0 BB20 BCF6 20BE F8BD C0B4 CFB4 D9"),
+         moduleText(QStringLiteral("파일을 찾을 수 없습니다")), "EUC-KR"},
+        {"EUC-JP", module("A5D5 A5A1 A5A4 A5EB A4AC B8AB A4C4 A4AB A4EA A4DE A4BB A4F3"),
+         moduleText(QStringLiteral("ファイルが見つかりません")), "EUC-JP"},
+        // Too short for the detector (it answers with a single-byte code page or nothing): the order
+        // decides, 932 where the bytes are valid in it, else Windows-1252.
+        {"short 932", "' \x93\xFA\x96\x7B\x8C\xEA\r\n", QStringLiteral("' 日本語\r\n"), "windows-31j"},
+        {"short GBK, valid 932", "' " + QByteArray::fromHex("D6D0 CEC4") + "\r\n", QStringLiteral("' ﾖﾐﾎﾄ\r\n"),
+         "windows-31j"},
+        {"short Big5, no 932", "' " + QByteArray::fromHex("C163 C5E9 A4A4 A4E5") + "\r\n",
+         QStringLiteral("' ÁcÅé¤¤¤å\r\n"), "windows-1252"},
+        // The detector calls these UTF-8, but half-width katakana can be valid UTF-8 by chance: 932
+        // first where both are valid.
+        {"UTF-8, valid 932 too", "' " + QByteArray::fromHex("E59C A8E7 BABF E794 A8E6 88B7 E7AA 97E5 8FA3"),
+         QStringLiteral("' 蝨ｨ郤ｿ逕ｨ謌ｷ遯怜哨"), "windows-31j"},
+        {"short UTF-8, valid 932", "\xC3\xA9", QStringLiteral("ﾃｩ"), "windows-31j"},
+        // Western text is the order's: its answers among single-byte code pages are not taken.
+        {"Windows-1252", "' Heind\xF6rfer: caf\xE9 \x80\r\n", QStringLiteral("' Heindörfer: café €\r\n"),
+         "windows-1252"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString decodedAs;
+        bool hadErrors = true;
+        const QString text =
+            TextCodec::Decode(c.bytes, TextCodec::Sniff(c.bytes), TextCodec::kAutoEncoding, &decodedAs, &hadErrors);
+        EXPECT_EQ(text.toStdU32String(), c.text.toStdU32String());
+        EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
+        EXPECT_FALSE(hadErrors);
     }
 }
 

@@ -1,6 +1,7 @@
 // Projects written on other than Japanese Windows: read in the encoding chosen, or judged file by
 // file with "auto", which names each file it did not read as code page 932.
 
+#include "base/CharsetDetector.h"
 #include "base/TextCodec.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
@@ -103,4 +104,48 @@ TEST(SourceEncoding, AutoReadsEachFileByItselfAndNamesThoseNotInCodePage932)
     const LoadedProject as932 = project.Load("p.vbp");
     for (const QString &problem : ProblemsOf(as932))
         EXPECT_FALSE(problem.contains("として読みました")) << problem.toStdString();
+}
+
+// A project of Chinese, Korean and Japanese members read with "auto": each member in its own
+// encoding, named in the problems with it; the Japanese one in code page 932 is not named.
+TEST(SourceEncoding, AutoJudgesEastAsianMembersAndNamesTheirEncodings)
+{
+    if (!CharsetDetector::Available())
+        GTEST_SKIP() << "built without uchardet";
+    const struct Member {
+        const char *file;
+        const char *encoding;
+        const char *shown; // empty when not named
+        QString procedure;
+        QString comment;
+    } members[] = {
+        {"g.bas", "GBK", "GBK", QStringLiteral("显示数据"), QStringLiteral("' 在线用户窗口：文件没有找到，请重新选择")},
+        {"t.bas", "Big5", "Big5", QStringLiteral("顯示資料"), QStringLiteral("' 找不到檔案，請重新選擇")},
+        {"k.bas", "windows-949", "EUC-KR", QStringLiteral("표시"), QStringLiteral("' 파일을 찾을 수 없습니다")},
+        {"e.bas", "EUC-JP", "EUC-JP", QStringLiteral("表示"), QStringLiteral("' ファイルが見つかりません")},
+        {"j.bas", "windows-31j", "", QStringLiteral("初期化"), QStringLiteral("' エラーが発生しました。管理者に連絡")},
+    };
+    TempProject project;
+    QString vbp = "Type=Exe\n";
+    for (const Member &m : members)
+        vbp += QStringLiteral("Module=mod%1; %2\n").arg(QChar(m.file[0]).toUpper(), m.file);
+    project.Write("p.vbp", vbp);
+    QStringList named;
+    for (const Member &m : members) {
+        const QString path = project.Write(
+            m.file, "Public Sub " + m.procedure + "()\n    " + m.comment + "\n    x = 1\nEnd Sub\n", m.encoding);
+        if (*m.shown)
+            named << QDir::toNativeSeparators(path) + ": 文字コード " + m.shown + " として読みました";
+    }
+    const LoadedProject loaded = project.Load("p.vbp", WithEncoding(TextCodec::kAutoEncoding));
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_EQ(ProblemsOf(loaded), named);
+    for (const Member &m : members) {
+        SCOPED_TRACE(m.file);
+        const NodeIndex procedure =
+            loaded.tree.Find(QStringLiteral("mod%1.").arg(QChar(m.file[0]).toUpper()) + m.procedure);
+        ASSERT_NE(procedure, kNoNode);
+        // The source pane judges the file again and reads it alike.
+        EXPECT_EQ(SourceExcerpt::Of(loaded, procedure).lines.value(1).trimmed(), m.comment);
+    }
 }
