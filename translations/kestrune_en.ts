@@ -128,10 +128,6 @@
         <translation>Close every node of the tree</translation>
     </message>
     <message>
-        <source>ジャンプ</source>
-        <translation>Jump to Procedure</translation>
-    </message>
-    <message>
         <source>戻る</source>
         <translation>Back</translation>
     </message>
@@ -154,10 +150,6 @@
     <message>
         <source>エディタの指定...</source>
         <translation>Choose Editor...</translation>
-    </message>
-    <message>
-        <source>呼出関係図</source>
-        <translation>Call Graph</translation>
     </message>
     <message>
         <source>未使用のみ表示</source>
@@ -242,6 +234,14 @@
     <message>
         <source>字句解析</source>
         <translation>Read as code</translation>
+    </message>
+    <message>
+        <source>ジャンプ(&amp;J)</source>
+        <translation>&amp;Jump to Procedure</translation>
+    </message>
+    <message>
+        <source>呼出関係図(&amp;G)</source>
+        <translation>Call &amp;Graph</translation>
     </message>
 </context>
 <context>
@@ -524,13 +524,25 @@ Version %3</translation>
         <source>%1 のバージョン情報</source>
         <translation>About %1</translation>
     </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>Qt %1 (ビルド時は Qt %2)</source>
+        <translation>Qt %1 (built with Qt %2)</translation>
+    </message>
+    <message>
+        <source>ライセンス: まだ定めていません。著作権は Kestrune の開発者にあり、すべての権利を留保します。</source>
+        <translation>Licence: none chosen yet. Copyright the Kestrune developers, all rights reserved.</translation>
+    </message>
+    <message>
+        <source>説明書: %1</source>
+        <translation>Manual: %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportCommands</name>
-    <message>
-        <source>テキスト(*.txt)|*.txt</source>
-        <translation>Text(*.txt)|*.txt</translation>
-    </message>
     <message>
         <source>テキスト保存中...</source>
         <translation>Saving the text report...</translation>
@@ -538,10 +550,6 @@ Version %3</translation>
     <message>
         <source>テキスト保存しました</source>
         <translation>Text report saved</translation>
-    </message>
-    <message>
-        <source>HTML(*.htm)|*.htm</source>
-        <translation>HTML(*.htm)|*.htm</translation>
     </message>
     <message>
         <source>HTML保存中...</source>
@@ -590,6 +598,18 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）</source>
         <translation>%1 characters cannot be written in code page 932 and became &quot;?&quot; (saving in UTF-8 keeps them).</translation>
+    </message>
+    <message>
+        <source>テキスト コードページ932(*.txt)|*.txt|テキスト UTF-8(*.txt)|*.txt</source>
+        <translation>Text, code page 932(*.txt)|*.txt|Text, UTF-8(*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>HTML コードページ932(*.htm)|*.htm|HTML UTF-8(*.htm)|*.htm</source>
+        <translation>HTML, code page 932(*.htm)|*.htm|HTML, UTF-8(*.htm)|*.htm</translation>
+    </message>
+    <message>
+        <source>%1 行（絞り込み中）を保存しました</source>
+        <translation>Saved %1 rows (filtered)</translation>
     </message>
 </context>
 <context>
@@ -755,10 +775,6 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Save as SVG, PNG or DOT</translation>
     </message>
     <message>
-        <source>%1  (%2段、%3個)</source>
-        <translation>%1  (%2 levels, %3 boxes)</translation>
-    </message>
-    <message>
         <source>  図を描けません: </source>
         <translation>  Cannot draw the graph: </translation>
     </message>
@@ -773,6 +789,38 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>  配置に時間がかかりすぎるため、簡易な配置で表示しています</source>
         <translation>  The layout took too long; the boxes are shown in a simple layout</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>縮小 (Ctrl+-、Ctrl+ホイール)</source>
+        <translation>Zoom out (Ctrl+-, Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>拡大 (Ctrl++、Ctrl+ホイール)</source>
+        <translation>Zoom in (Ctrl++, Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>全体表示</source>
+        <translation>Whole Graph</translation>
+    </message>
+    <message>
+        <source>図の全体をウィンドウに収める (Ctrl+0)</source>
+        <translation>Fit the whole graph in the window (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>呼出関係図 - %1 (%2 個)</source>
+        <translation>Call Graph - %1 (%2 boxes)</translation>
+    </message>
+    <message>
+        <source>%1  (%2段、%3個、%4%)</source>
+        <translation>%1  (%2 levels, %3 boxes, %4%)</translation>
     </message>
 </context>
 <context>

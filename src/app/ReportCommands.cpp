@@ -3,6 +3,7 @@
 #include "app/BusyState.h"
 #include "app/Commands.h"
 #include "app/MessageLine.h"
+#include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ReportSaver.h"
 #include "app/ShownProject.h"
@@ -22,6 +23,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 // Beyond this many lines or bytes a report is asked about before it is written.
@@ -31,10 +35,11 @@ constexpr std::int64_t kLargeReportBytes = std::int64_t{64} << 20;
 } // namespace
 
 ReportCommands::ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings,
-                               BusyState &busy, MessageLine &messages, ProjectTreeModel &treeModel, PromptBox &prompts,
-                               QWidget &window)
-    : QObject(&window), mShown(shown), mSettings(settings), mBusy(busy), mMessages(messages), mPrompts(prompts),
-      mWindow(window), mSaver(new ReportSaver(this))
+                               BusyState &busy, MessageLine &messages, ProjectTreeModel &treeModel,
+                               const ProcedureListModel &listModel, PromptBox &prompts, QWidget &window)
+    : QObject(&window), mShown(shown), mListModel(listModel), mReportUtf8(*commands["actReportUtf8"]),
+      mSettings(settings), mBusy(busy), mMessages(messages), mPrompts(prompts), mWindow(window),
+      mSaver(new ReportSaver(this))
 {
     connect(commands["actSaveText"], &QAction::triggered, this, &ReportCommands::SaveTextReport);
     connect(commands["actSaveHtml"], &QAction::triggered, this, &ReportCommands::SaveHtmlReport);
@@ -56,15 +61,26 @@ ReportCommands::ReportCommands(const Commands &commands, const ShownProject &sho
 
 bool ReportCommands::SaveTextReport()
 {
-    return Save({tr("テキスト(*.txt)|*.txt"), QString::fromUtf16(TextReport::kExtension),
-                 QT_TR_NOOP("テキスト保存中..."), QT_TR_NOOP("テキスト保存しました"), true,
-                 TreeReportJob(&TextReport::Write)});
+    Command command{tr("テキスト コードページ932(*.txt)|*.txt|テキスト UTF-8(*.txt)|*.txt"),
+                    QString::fromUtf16(TextReport::kExtension),
+                    QT_TR_NOOP("テキスト保存中..."),
+                    QT_TR_NOOP("テキスト保存しました"),
+                    true,
+                    nullptr};
+    command.treeWrite = &TextReport::Write;
+    return Save(command);
 }
 
 bool ReportCommands::SaveHtmlReport()
 {
-    return Save({tr("HTML(*.htm)|*.htm"), QString::fromUtf16(HtmlReport::kExtension), QT_TR_NOOP("HTML保存中..."),
-                 QT_TR_NOOP("HTML保存しました"), true, TreeReportJob(&HtmlReport::Write)});
+    Command command{tr("HTML コードページ932(*.htm)|*.htm|HTML UTF-8(*.htm)|*.htm"),
+                    QString::fromUtf16(HtmlReport::kExtension),
+                    QT_TR_NOOP("HTML保存中..."),
+                    QT_TR_NOOP("HTML保存しました"),
+                    true,
+                    nullptr};
+    command.treeWrite = &HtmlReport::Write;
+    return Save(command);
 }
 
 bool ReportCommands::SaveWebReport()
@@ -85,15 +101,31 @@ bool ReportCommands::SaveProcedureCsv()
     const LoadedProject *project = mShown.project.get();
     const ReportFile::Encoding encoding =
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
-    return Save({QStringLiteral("CSV(*.csv)|*.csv"), QString::fromUtf16(ProcedureCsv::kExtension),
-                 QT_TR_NOOP("一覧CSV保存中..."), QT_TR_NOOP("一覧CSV保存しました"), false,
-                 [project, encoding](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
-                     return ProcedureCsv::Write(path, project->procedures, project->xref,
-                                                {project->sourceFiles, stop, encoding});
-                 }});
+    // A filtered list writes what it shows; the rows are taken now, as the list shows them at the start.
+    std::shared_ptr<const std::vector<int>> rows;
+    if (!mListModel.Filter().isEmpty() || mListModel.UnusedOnly()) {
+        std::vector<int> shown;
+        shown.reserve(static_cast<std::size_t>(mListModel.ShownCount()));
+        for (int row = 0; row < mListModel.ShownCount(); ++row)
+            shown.push_back(mListModel.ItemAt(row));
+        std::sort(shown.begin(), shown.end());
+        rows = std::make_shared<const std::vector<int>>(std::move(shown));
+    }
+    Command command{QStringLiteral("CSV(*.csv)|*.csv"),
+                    QString::fromUtf16(ProcedureCsv::kExtension),
+                    QT_TR_NOOP("一覧CSV保存中..."),
+                    QT_TR_NOOP("一覧CSV保存しました"),
+                    false,
+                    [project, encoding, rows](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
+                        return ProcedureCsv::Write(path, project->procedures, project->xref,
+                                                   {project->sourceFiles, stop, encoding}, rows.get());
+                    }};
+    if (rows)
+        command.filteredRows = static_cast<int>(rows->size());
+    return Save(command);
 }
 
-ReportCommands::Job ReportCommands::TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const
+ReportCommands::Job ReportCommands::TreeReportJob(TreeWrite write) const
 {
     return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
                                                    WriteProgress *progress) {
@@ -169,6 +201,8 @@ bool ReportCommands::Save(const Command &command)
     dialog.initDir = mSettings.savePath;
     dialog.fileName = PathTools::GetBaseName(mShown.path) + u'.' + command.extension;
     dialog.defaultSuffix = command.extension;
+    if (command.treeWrite)
+        dialog.filterIndex = mSettings.reportInUtf8 ? kUtf8Filter : kCodePage932Filter;
     if (!mPrompts.ShowFileDialog(&mWindow, dialog, PromptBox::FileDialogMode::Save) || dialog.fileName.isEmpty())
         return false;
     const QString path = dialog.fileName;
@@ -181,12 +215,18 @@ bool ReportCommands::Save(const Command &command)
     }
 
     mSaving = command;
+    if (command.treeWrite) {
+        // The encoding chosen in the dialog is the setting from now on, as if chosen in the menu.
+        mSettings.reportInUtf8 = dialog.filterIndex == kUtf8Filter;
+        mReportUtf8.setChecked(mSettings.reportInUtf8);
+        mSaving.write = TreeReportJob(command.treeWrite);
+    }
     mSavingPath = path;
     mBeforeSave = mMessages.Save();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     mMessages.SetMessage([text = command.savingText] { return tr(text); });
     mBusy.Begin();
-    mSaver->Start(path, [write = command.write, path](const std::atomic<bool> *stop, WriteProgress *progress) {
+    mSaver->Start(path, [write = mSaving.write, path](const std::atomic<bool> *stop, WriteProgress *progress) {
         return write(path, stop, progress);
     });
     return true;
@@ -198,13 +238,15 @@ void ReportCommands::OnSaveFinished(const ReportResult &result)
     if (result.Written()) {
         mSettings.savePath = PathTools::GetFolder(mSavingPath);
         // "?" for what code page 932 cannot hold is kept, as readers of the reports expect, but said.
-        mMessages.SetMessage([text = mSaving.savedText, replaced = result.replacedCharacters] {
-            if (replaced == 0)
-                return tr(text);
-            return tr(text) + u' ' +
-                   tr("%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）")
-                       .arg(replaced);
-        });
+        mMessages.SetMessage(
+            [text = mSaving.savedText, rows = mSaving.filteredRows, replaced = result.replacedCharacters] {
+                const QString saved = rows >= 0 ? tr("%1 行（絞り込み中）を保存しました").arg(rows) : tr(text);
+                if (replaced == 0)
+                    return saved;
+                return saved + u' ' +
+                       tr("%1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 で保存すると保たれます）")
+                           .arg(replaced);
+            });
         mBusy.End();
         emit SaveFinished(true);
         return;

@@ -12,7 +12,9 @@
 class BusyState;
 class Commands;
 class ProjectTreeModel;
+class ProcedureListModel;
 class PromptBox;
+class QAction;
 class QWidget;
 class ReportSaver;
 struct ReportSource;
@@ -28,6 +30,10 @@ class ReportCommands final : public QObject {
     Q_OBJECT
 
 public:
+    // A report of the ticked tree: TextReport::Write or HtmlReport::Write.
+    using TreeWrite = ReportResult (*)(const QString &, const ReportSource &);
+    // The save dialog's filter pairs of a report of the ticked tree, one for each encoding.
+    enum ReportFilter : int { kCodePage932Filter = 0, kUtf8Filter = 1 };
     // Writes a file on the worker thread, polling the stop request.
     using Job =
         std::function<ReportResult(const QString &path, const std::atomic<bool> *stop, WriteProgress *progress)>;
@@ -41,18 +47,26 @@ public:
         // A report of the ticked tree, which is asked about first when it is very large.
         bool fromTicks = true;
         Job write;
+        // The rows written when the list was filtered, said instead of savedText; -1: not filtered.
+        int filteredRows = -1;
+        // When set, filter holds one pair per ReportFilter, the dialog offers the report's
+        // encoding, and write is made from the choice once the dialog is confirmed.
+        TreeWrite treeWrite = nullptr;
     };
 
     ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings, BusyState &busy,
-                   MessageLine &messages, ProjectTreeModel &treeModel, PromptBox &prompts, QWidget &window);
+                   MessageLine &messages, ProjectTreeModel &treeModel, const ProcedureListModel &listModel,
+                   PromptBox &prompts, QWidget &window);
 
     // The save dialog, then the file written. True when a save has started; SaveFinished tells
-    // how it ended.
+    // how it ended. The reports' dialog offers code page 932 and UTF-8, the setting's choice first;
+    // the encoding chosen there is written and becomes the setting (the View menu's check item).
     bool SaveTextReport();
     bool SaveHtmlReport();
     // The web report of the ticked tree and the procedure list.
     bool SaveWebReport();
-    // In UTF-8 or code page 932 as the settings say.
+    // In UTF-8 or code page 932 as the settings say; the rows the list shows while it is filtered
+    // (the find text, the unused only), in the list's order.
     bool SaveProcedureCsv();
     bool Save(const Command &command);
 
@@ -62,7 +76,7 @@ signals:
 
 private:
     // A report of the ticked tree as it is now, written by write.
-    Job TreeReportJob(ReportResult (*write)(const QString &, const ReportSource &)) const;
+    Job TreeReportJob(TreeWrite write) const;
     // What a report of the shown project is written from, its colours resolved now.
     ReportSource CurrentReportSource() const;
     // A report too large is refused, and a very large one asked about: true when it may be written.
@@ -70,6 +84,8 @@ private:
     void OnSaveFinished(const ReportResult &result);
 
     const ShownProject &mShown;
+    const ProcedureListModel &mListModel;
+    QAction &mReportUtf8;
     WindowSettings &mSettings;
     BusyState &mBusy;
     MessageLine &mMessages;

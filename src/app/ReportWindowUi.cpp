@@ -160,7 +160,7 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuHelp = addMenu("mnuHelp", Commands::HelpMenu());
 #ifndef KESTRUNE_NO_TRANSLATIONS
     // In both languages at once, so that it is found whichever is shown.
-    mnuLanguage = mnuHelp->addMenu(QStringLiteral("言語 / Language"));
+    mnuLanguage = mnuHelp->addMenu(QStringLiteral("言語 / &Language"));
     mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
     commands.Fill(*mnuLanguage, Commands::LanguageNames());
 #endif

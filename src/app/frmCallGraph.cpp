@@ -7,6 +7,7 @@
 #include "widgets/FileDialogRequest.h"
 #include "widgets/PromptBox.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
@@ -19,9 +20,14 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,19 +75,49 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     cmdSave = new QPushButton(this);
     bar->addWidget(cmdShallower);
     bar->addWidget(cmdDeeper);
+    // The zoom commands answer their keys wherever the focus is in the window.
+    const auto zoomCommand = [this, bar](const char *name, QList<QKeySequence> keys) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        auto *button = new QToolButton(this);
+        button->setDefaultAction(action);
+        bar->addWidget(button);
+        return action;
+    };
+    actZoomOut = zoomCommand("actZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    // Ctrl+= for keyboards where "+" needs Shift.
+    actZoomIn =
+        zoomCommand("actZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actWhole = zoomCommand("actWhole", {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    connect(actZoomIn, &QAction::triggered, this, [this] { SetZoom(mZoom * kZoomStep); });
+    connect(actZoomOut, &QAction::triggered, this, [this] { SetZoom(mZoom / kZoomStep); });
+    connect(actWhole, &QAction::triggered, this, &frmCallGraph::ShowWhole);
     bar->addWidget(cmdSave);
     layout->addLayout(bar);
     mScroll = new QScrollArea(this);
     auto *picture = new PictureWidget(mScroll);
     picture->setObjectName(QStringLiteral("picGraph"));
     picture->paint = [this](QPainter &painter) {
-        if (mRenderer->isValid())
-            mRenderer->render(&painter, QRectF(QPointF(0, 0), mRenderer->defaultSize()));
+        if (!mRenderer->isValid())
+            return;
+        mRenderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(mRenderer->defaultSize()) * mZoom));
+        if (const QRectF marked = BoxRect(mMarked); !marked.isEmpty()) {
+            QColor fill = palette().color(QPalette::Highlight);
+            painter.setPen(QPen(fill, 3));
+            fill.setAlpha(60);
+            painter.setBrush(fill);
+            painter.drawRect(marked.adjusted(-2, -2, 2, 2));
+        }
     };
     picture->click = [this](const QPointF &at) { Clicked(at); };
     mPicture = picture;
     mScroll->setWidget(mPicture);
     mScroll->setBackgroundRole(QPalette::Base);
+    // A picture smaller than the window stands in its middle.
+    mScroll->setAlignment(Qt::AlignCenter);
+    mScroll->viewport()->installEventFilter(this);
     layout->addWidget(mScroll, 1);
     connect(cmdShallower, &QToolButton::clicked, this, [this] { SetDepth(mDepth - 1); });
     connect(cmdDeeper, &QToolButton::clicked, this, [this] { SetDepth(mDepth + 1); });
@@ -106,6 +142,12 @@ void frmCallGraph::Retranslate()
     setWindowTitle(tr("呼出関係図"));
     cmdShallower->setToolTip(tr("呼出元と呼出先を1段浅く"));
     cmdDeeper->setToolTip(tr("呼出元と呼出先を1段深く"));
+    actZoomOut->setText(tr("縮小"));
+    actZoomOut->setToolTip(tr("縮小 (Ctrl+-、Ctrl+ホイール)"));
+    actZoomIn->setText(tr("拡大"));
+    actZoomIn->setToolTip(tr("拡大 (Ctrl++、Ctrl+ホイール)"));
+    actWhole->setText(tr("全体表示"));
+    actWhole->setToolTip(tr("図の全体をウィンドウに収める (Ctrl+0)"));
     cmdSave->setText(tr("保存..."));
     cmdSave->setToolTip(tr("SVG、PNG、DOT で保存します"));
     ShowTitle();
@@ -115,7 +157,9 @@ void frmCallGraph::ShowTitle()
 {
     if (!mProject || mProcedure < 0 || mProcedure >= mProject->procedures.Count())
         return;
-    QString title = tr("%1  (%2段、%3個)").arg(mProject->procedures.At(mProcedure).key).arg(mDepth).arg(mBoxIds.size());
+    const QString key = mProject->procedures.At(mProcedure).key;
+    setWindowTitle(tr("呼出関係図 - %1 (%2 個)").arg(key).arg(mBoxIds.size()));
+    QString title = tr("%1  (%2段、%3個、%4%)").arg(key).arg(mDepth).arg(mBoxIds.size()).arg(qRound(mZoom * 100));
     if (!mLayoutError.isEmpty())
         title += tr("  図を描けません: ") + mLayoutError;
     else if (mTookTooLong)
@@ -217,8 +261,7 @@ void frmCallGraph::ShowPicture(const QByteArray &svg)
 {
     mSvg = svg;
     mRenderer->load(mSvg);
-    mPicture->resize(mRenderer->defaultSize());
-    mPicture->update();
+    mMarked.clear();
     if (!isVisible()) {
         // As large as the picture, within most of the screen.
         const QSize room = screen() ? screen()->availableSize() * 0.8 : QSize(1000, 700);
@@ -227,7 +270,73 @@ void frmCallGraph::ShowPicture(const QByteArray &svg)
     }
     show();
     raise();
+    // Fitted to the window; a picture too large to read that way is shown as small as reads, around
+    // the procedure it is of.
+    SetZoom(std::max(std::min(WholeZoom(), 1.0), kReadableZoom));
+    CentreOnProcedure();
     emit GraphShown();
+}
+
+qreal frmCallGraph::WholeZoom() const
+{
+    const QSizeF picture = mRenderer->isValid() ? QSizeF(mRenderer->defaultSize()) : QSizeF();
+    if (picture.isEmpty())
+        return 1.0;
+    // The room without scroll bars, which a picture that fits does not need.
+    const QSize room = mScroll->maximumViewportSize();
+    return std::min(room.width() / picture.width(), room.height() / picture.height());
+}
+
+void frmCallGraph::SetZoom(qreal zoom, QPointF anchor)
+{
+    zoom = std::clamp(zoom, kLeastZoom, kMostZoom);
+    QWidget *viewport = mScroll->viewport();
+    if (anchor.x() < 0 || anchor.y() < 0)
+        anchor = QRectF(viewport->rect()).center();
+    // The point of the picture under the anchor stays under it.
+    const QPointF held = (anchor - QPointF(mPicture->pos())) / mZoom;
+    mZoom = zoom;
+    const QSizeF size = mRenderer->isValid() ? QSizeF(mRenderer->defaultSize()) * zoom : QSizeF(1, 1);
+    mPicture->resize(std::max(1, static_cast<int>(std::floor(size.width()))),
+                     std::max(1, static_cast<int>(std::floor(size.height()))));
+    mScroll->horizontalScrollBar()->setValue(qRound(held.x() * zoom - anchor.x()));
+    mScroll->verticalScrollBar()->setValue(qRound(held.y() * zoom - anchor.y()));
+    actZoomIn->setEnabled(mZoom < kMostZoom);
+    actZoomOut->setEnabled(mZoom > kLeastZoom);
+    mPicture->update();
+    ShowTitle();
+}
+
+void frmCallGraph::ShowWhole()
+{
+    SetZoom(std::min(WholeZoom(), 1.0));
+}
+
+void frmCallGraph::CentreOnProcedure()
+{
+    for (const CallGraphBox &box : mGraph.Boxes()) {
+        if (box.procedure != mProcedure)
+            continue;
+        const QPointF centre = BoxRect(box.id).center();
+        const QSize viewport = mScroll->viewport()->size();
+        mScroll->horizontalScrollBar()->setValue(qRound(centre.x() - viewport.width() / 2.0));
+        mScroll->verticalScrollBar()->setValue(qRound(centre.y() - viewport.height() / 2.0));
+        return;
+    }
+}
+
+bool frmCallGraph::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+wheel zooms around the pointer; the wheel alone scrolls as ever.
+    if (watched == mScroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (const int steps = wheel->angleDelta().y(); steps != 0)
+                SetZoom(mZoom * std::pow(kZoomStep, steps / 120.0), wheel->position());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList frmCallGraph::BoxIds() const
@@ -245,8 +354,8 @@ QRectF frmCallGraph::BoxRect(const QString &id) const
     const QSizeF size = mRenderer->defaultSize();
     const qreal sx = view.width() > 0 ? size.width() / view.width() : 1;
     const qreal sy = view.height() > 0 ? size.height() / view.height() : 1;
-    return QRectF((inUserSpace.x() - view.x()) * sx, (inUserSpace.y() - view.y()) * sy, inUserSpace.width() * sx,
-                  inUserSpace.height() * sy);
+    return QRectF((inUserSpace.x() - view.x()) * sx * mZoom, (inUserSpace.y() - view.y()) * sy * mZoom,
+                  inUserSpace.width() * sx * mZoom, inUserSpace.height() * sy * mZoom);
 }
 
 void frmCallGraph::Clicked(const QPointF &at)
@@ -254,6 +363,8 @@ void frmCallGraph::Clicked(const QPointF &at)
     for (const QString &id : mBoxIds) {
         const int procedure = CallGraph::ProcedureOfId(id);
         if (procedure >= 0 && BoxRect(id).contains(at)) {
+            mMarked = id;
+            mPicture->update();
             emit ProcedureChosen(procedure);
             return;
         }

@@ -11,6 +11,7 @@
 
 class GraphLayoutJob;
 class PromptBox;
+class QAction;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -22,14 +23,25 @@ struct LoadedProject;
 // callees as many levels down, one box a procedure, laid out left to right by Graphviz in a child
 // process, so that the window never waits for it: a new graph, a close or the end of the program
 // kill a layout still running. A layout that takes longer than its budget is given up for a plain
-// layout in columns by level (LayeredLayout), with a note. A click on a box asks for that
-// procedure to be selected in the main window; the picture can be saved as SVG, PNG or DOT.
+// layout in columns by level (LayeredLayout), with a note. A new picture opens fitted to the
+// window, or, when the whole of it would be too small to read, at the smallest size that reads
+// with the graph's procedure in the middle; Ctrl+wheel, Ctrl+plus and Ctrl+minus zoom, 全体表示
+// shows it all. A click on a box marks it and asks for that procedure to be selected in the main
+// window; the picture can be saved as SVG, PNG or DOT.
 class frmCallGraph final : public QDialog {
     Q_OBJECT
 
 public:
     frmCallGraph(PromptBox &prompts, QWidget *parent = nullptr);
     ~frmCallGraph() override;
+
+    // The picture's scale: at most kMostZoom, at least kLeastZoom; a new picture is not shown
+    // smaller than kReadableZoom unless 全体表示 asks for it.
+    static constexpr qreal kLeastZoom = 0.05;
+    static constexpr qreal kReadableZoom = 0.6;
+    static constexpr qreal kMostZoom = 4.0;
+    // One step of the zoom commands and of the wheel.
+    static constexpr qreal kZoomStep = 1.25;
 
     // How long Graphviz may take before the plain layout is shown instead.
     static constexpr int kLayoutBudgetMs = 1500;
@@ -52,6 +64,14 @@ public:
     // The boxes drawn, by their element ids ("p12"), and where each is in the window's picture.
     QStringList BoxIds() const;
     QRectF BoxRect(const QString &id) const;
+    // The box clicked last in this picture, or an empty string.
+    QString MarkedBox() const { return mMarked; }
+    qreal Zoom() const { return mZoom; }
+    // Scales the picture, keeping the point of the viewport at anchor where it is (the middle of
+    // the viewport when anchor is null).
+    void SetZoom(qreal zoom, QPointF anchor = QPointF(-1, -1));
+    // The whole picture in the window (never larger than its own size).
+    void ShowWhole();
     // Saves the picture; the file's extension (svg, png, dot) says how. Empty when written,
     // otherwise why not.
     QString SaveAs(const QString &path) const;
@@ -81,6 +101,11 @@ private:
     void ShowPicture(const QByteArray &svg);
     void Export();
     void Clicked(const QPointF &at);
+    // The scale at which the whole picture fits the viewport.
+    qreal WholeZoom() const;
+    // Scrolls so that the graph's procedure is in the middle of the viewport.
+    void CentreOnProcedure();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     PromptBox &mPrompts;
     const LoadedProject *mProject = nullptr;
@@ -99,6 +124,11 @@ private:
     QToolButton *cmdDeeper = nullptr;
     QToolButton *cmdShallower = nullptr;
     QPushButton *cmdSave = nullptr;
+    QAction *actZoomIn = nullptr;
+    QAction *actZoomOut = nullptr;
+    QAction *actWhole = nullptr;
+    qreal mZoom = 1.0;
+    QString mMarked;
     QString mLayoutError;
     QScrollArea *mScroll = nullptr;
     QWidget *mPicture = nullptr;

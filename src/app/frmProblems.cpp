@@ -29,6 +29,12 @@ frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
     lstProblems = new QListWidget(this);
     lstProblems->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     lstProblems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A long line wraps at the window's edge rather than running out of sight; each keeps the
+    // height of its own lines, laid out again when the window is resized.
+    lstProblems->setWordWrap(true);
+    lstProblems->setTextElideMode(Qt::ElideNone);
+    lstProblems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstProblems->setResizeMode(QListView::Adjust);
     layout->addWidget(lstProblems);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -84,7 +84,8 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mNavigator = new TreeNavigator(*mUi, act, *mTreeModel, *mListModel, mShown, *mBusy, *this);
     mFind = new FindBar(*mUi, act, *mListModel, mShown, mSettings, *mBusy, *mNavigator, *mMessages, *this);
     mSource = new SourcePane(*mUi, act, mShown, mSettings, *mBusy, *mNavigator, mPrompts, *this);
-    mReports = new ReportCommands(act, mShown, mSettings, *mBusy, *mMessages, *mTreeModel, mPrompts, *this);
+    mReports =
+        new ReportCommands(act, mShown, mSettings, *mBusy, *mMessages, *mTreeModel, *mListModel, mPrompts, *this);
     mOptions = new ViewOptions(*mUi, act, mSettings, *mBusy, *mTreeModel, *this);
     mProblems = new frmProblems(this);
     mLoader = new ProjectLoader(this);
@@ -249,6 +250,8 @@ void frmReport::RetranslateUi()
     mCommands->Retranslate();
     mUi->Retranslate();
     mListModel->Retranslate();
+    // Headings of another length: the columns sized for the old ones would cut them.
+    mUi->FitListColumns();
     ShowCaption();
     mFind->Retranslate();
     ShowProblemCount();

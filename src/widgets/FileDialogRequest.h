@@ -14,6 +14,9 @@ struct FileDialogRequest {
     };
 
     QString filter;
+    // The pair of the filter shown first, from 0; after a confirmed dialog, the pair the user chose
+    // (where the pairs differ in more than their patterns: a report's encoding).
+    int filterIndex = 0;
     int flags = 0;
     // Added to a file name typed without an extension (the save dialog's "report" becomes
     // "report.htm"); empty: nothing is added.

@@ -36,8 +36,9 @@ public:
     // (ShowMessage then answers as for that: the answer that gives up).
     virtual void CloseMessage() = 0;
     // Asks for one line of text, showing text at first; true with the answer in text when the user
-    // confirms, false (text unchanged) when the user cancels.
-    virtual bool AskText(QWidget *owner, const QString &prompt, QString &text) = 0;
+    // confirms, false (text unchanged) when the user cancels. title names what is asked for (the
+    // program's name when empty).
+    virtual bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) = 0;
     // Shows the program's name, description and version over owner.
     virtual void ShowAbout(QWidget *owner, const ApplicationInfo &info) = 0;
     // Shows the dialog as set up in request; true when the user chose a file, whose full path is

@@ -4,6 +4,7 @@
 #include "widgets/FileDialogRequest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -79,11 +81,11 @@ int QtPromptBox::ShowMessage(QWidget *owner, const QString &text, int style)
     return buttons.size() == 1 ? buttons.front().code : buttons.back().code;
 }
 
-bool QtPromptBox::AskText(QWidget *owner, const QString &prompt, QString &text)
+bool QtPromptBox::AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title)
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner, ApplicationInfo::Current().title, prompt, QLineEdit::Normal, text, &ok);
+    const QString answer = QInputDialog::getText(owner, title.isEmpty() ? ApplicationInfo::Current().title : title,
+                                                 prompt, QLineEdit::Normal, text, &ok);
     if (ok)
         text = answer;
     return ok;
@@ -97,8 +99,27 @@ void QtPromptBox::CloseMessage()
 
 QString QtPromptBox::AboutText(const ApplicationInfo &info)
 {
+    // The Qt found at run time can be newer than the one built against; a report of a fault needs both.
+    const QString qt = QString::fromLatin1(qVersion());
+    const QString builtWith = QStringLiteral(QT_VERSION_STR);
+#ifdef Q_OS_WIN
+    // The zip holds README.md beside the program.
+    const QString manual =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
+#else
+    const QString manual = QStringLiteral("man kestrune, man kestrune-report");
+#endif
     return QCoreApplication::translate("QtPromptBox", "%1\n%2\nバージョン %3")
-        .arg(info.title, info.comments, info.VersionText());
+               .arg(info.title, info.comments, info.VersionText()) +
+           u'\n' +
+           (qt == builtWith
+                ? QCoreApplication::translate("QtPromptBox", "Qt %1").arg(qt)
+                : QCoreApplication::translate("QtPromptBox", "Qt %1 (ビルド時は Qt %2)").arg(qt, builtWith)) +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate("QtPromptBox",
+                                       "ライセンス: まだ定めていません。著作権は Kestrune の開発者にあり、"
+                                       "すべての権利を留保します。") +
+           u'\n' + QCoreApplication::translate("QtPromptBox", "説明書: %1").arg(manual);
 }
 
 void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)
@@ -144,8 +165,10 @@ bool QtPromptBox::ShowFileDialog(QWidget *owner, FileDialogRequest &request, Fil
     if (save && !(request.flags & FileDialogRequest::kOverwritePrompt))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtFiltersFromVbFilter(request.filter);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(request.filterIndex, filters.constFirst()));
+    }
     if (!request.initDir.isEmpty())
         dialog.setDirectory(request.initDir);
     if (!request.fileName.isEmpty())
@@ -154,5 +177,6 @@ bool QtPromptBox::ShowFileDialog(QWidget *owner, FileDialogRequest &request, Fil
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = dialog.selectedFiles().constFirst();
+    request.filterIndex = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return true;
 }

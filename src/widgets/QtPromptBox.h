@@ -11,14 +11,15 @@ class QtPromptBox final : public PromptBox {
 public:
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
     void CloseMessage() override;
-    bool AskText(QWidget *owner, const QString &prompt, QString &text) override;
+    bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
     // "VBプロジェクト(*.vbp)|*.vbp|すべて|*.*" becomes {"VBプロジェクト(*.vbp) (*.vbp)", "すべて (*.*)"}:
     // description and patterns in pairs, patterns separated by ";" in the Windows form.
     static QStringList QtFiltersFromVbFilter(const QString &filter);
-    // The text of the about box: name, description and version.
+    // The text of the about box: name, description, version, the Qt it runs on and was built with,
+    // the licence and where the manual is.
     static QString AboutText(const ApplicationInfo &info);
 
 private:

@@ -773,6 +773,65 @@ private slots:
         QVERIFY(!QFileInfo::exists(out.Path("list.txt")));
     }
 
+    void aFilteredListIsSavedAsItShows_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<bool>("unusedOnly");
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("unused only") << "" << true << false;
+        QTest::newRow("find text") << "ar" << false << false;
+        QTest::newRow("find text and unused only") << "ar" << true << false;
+        QTest::newRow("sorted by name, filtered") << "ar" << false << true;
+        QTest::newRow("a find text nothing matches") << "no such name" << false << false;
+        QTest::newRow("no filter") << "" << false << true;
+    }
+
+    void aFilteredListIsSavedAsItShows()
+    {
+        QFETCH(QString, find);
+        QFETCH(bool, unusedOnly);
+        QFETCH(bool, sorted);
+        TempProject files;
+        WriteShop(files);
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+        const LoadedProject &project = window.Project();
+        if (sorted)
+            ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
+        window.findChild<QLineEdit *>("txtFind")->setText(find);
+        if (unusedOnly)
+            QVERIFY(TriggerAction(window, "actUnusedOnly"));
+        const QStringList shown = ListKeys(*ProcedureView(window));
+        const bool filtered = unusedOnly || !find.isEmpty();
+        QVERIFY(!filtered || shown.size() < project.procedures.Count());
+
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        // The heading, then the rows shown, in the list's own order whatever the list's sort.
+        QStringList lines = QString::fromUtf8(out.ReadBytes("list.csv")).split("\r\n");
+        QCOMPARE(lines.takeLast(), QString());
+        QVERIFY(lines.takeFirst().contains(ProcedureCsv::Headings().constFirst()));
+        QStringList written;
+        for (const QString &line : lines)
+            written.append(line.section(u',', 0, 0));
+        QStringList expected;
+        for (int item = 0; item < project.procedures.Count(); ++item) {
+            if (shown.contains(project.procedures.At(item).key))
+                expected.append(project.procedures.At(item).key);
+        }
+        QCOMPARE(written, expected);
+        QCOMPARE(window.InfoText(), filtered ? QStringLiteral("%1 行（絞り込み中）を保存しました").arg(shown.size())
+                                             : QStringLiteral("一覧CSV保存しました"));
+        // Unfiltered, the file is the whole list as the command line writes it.
+        if (!filtered) {
+            QVERIFY(ProcedureCsv::Write(out.Path("all.csv"), project.procedures, project.xref,
+                                        {{}, nullptr, ProcedureCsv::kDefaultEncoding})
+                        .Written());
+            QCOMPARE(out.ReadBytes("list.csv"), out.ReadBytes("all.csv"));
+        }
+    }
+
     void theCallGraphWindowDrawsChoosesAndSaves()
     {
 #ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
@@ -989,7 +1048,8 @@ private slots:
         QVERIFY(!save(window));
         QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
         const FileDialogRequest &asked = mFixture->Prompts().dialogs.first();
-        QCOMPARE(asked.filter, html ? QString("HTML(*.htm)|*.htm") : QString("テキスト(*.txt)|*.txt"));
+        QCOMPARE(asked.filter, html ? QString("HTML コードページ932(*.htm)|*.htm|HTML UTF-8(*.htm)|*.htm")
+                                    : QString("テキスト コードページ932(*.txt)|*.txt|テキスト UTF-8(*.txt)|*.txt"));
         QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
                                   FileDialogRequest::kPathMustExist);
         QCOMPARE(asked.initDir, savedFrom);
@@ -1054,6 +1114,54 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window.SavePath(), out.Path("sub"));
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
+    }
+
+    void theSaveDialogOffersTheReportEncoding_data()
+    {
+        saveCommands_data();
+    }
+
+    void theSaveDialogOffersTheReportEncoding()
+    {
+        QFETCH(bool, html);
+        const auto save = [&](frmReport &w, const QString &path, QList<int> filter) {
+            mFixture->Prompts().chosenFiles = {path};
+            mFixture->Prompts().chosenFilters = filter;
+            return SaveAndWait(w, [&] { return html ? w.SaveHtmlReport() : w.SaveTextReport(); });
+        };
+        const QString extension = html ? "htm" : "txt";
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        TempProject out;
+        QAction &utf8 = *window.Action("actReportUtf8");
+
+        // The menu's choice, as written before the dialog offered it.
+        QVERIFY(save(window, out.Path("932-menu." + extension), {}));
+        QVERIFY(TriggerAction(window, "actReportUtf8"));
+        QVERIFY(save(window, out.Path("utf8-menu." + extension), {}));
+        QVERIFY(out.ReadBytes("932-menu." + extension) != out.ReadBytes("utf8-menu." + extension));
+
+        // The dialog offers both, the setting's first; what is chosen there is written, and the
+        // menu's check item follows it.
+        const QString type = html ? "HTML" : "テキスト";
+        QCOMPARE(mFixture->Prompts().dialogs.last().filter,
+                 QStringLiteral("%1 コードページ932(*.%2)|*.%2|%1 UTF-8(*.%2)|*.%2").arg(type, extension));
+        QCOMPARE(mFixture->Prompts().dialogs.last().filterIndex, int(ReportCommands::kUtf8Filter));
+        QVERIFY(save(window, out.Path("932-dialog." + extension), {ReportCommands::kCodePage932Filter}));
+        QVERIFY(!utf8.isChecked());
+        QCOMPARE(out.ReadBytes("932-dialog." + extension), out.ReadBytes("932-menu." + extension));
+        QCOMPARE(mFixture->Prompts().dialogs.last().filterIndex, int(ReportCommands::kUtf8Filter));
+        QVERIFY(save(window, out.Path("utf8-dialog." + extension), {ReportCommands::kUtf8Filter}));
+        QVERIFY(utf8.isChecked());
+        QCOMPARE(out.ReadBytes("utf8-dialog." + extension), out.ReadBytes("utf8-menu." + extension));
+        // A cancelled dialog changes nothing.
+        QVERIFY(!save(window, QString(), {ReportCommands::kCodePage932Filter}));
+        QVERIFY(utf8.isChecked());
+        mFixture->Prompts().chosenFilters.clear();
+        // The choice is kept with the settings.
+        QVERIFY(window.close());
+        mFixture->CloseWindow();
+        QVERIFY(mFixture->NewWindow().Action("actReportUtf8")->isChecked());
     }
 
     void aVeryLargeReportIsAskedAboutFirst()

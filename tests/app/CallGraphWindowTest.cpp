@@ -14,13 +14,16 @@
 #include "graph/GraphLayoutJob.h"
 #endif
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +45,59 @@ bool ProcessExists(qint64 pid)
 
 // Generous: a close that waited for Graphviz on these graphs would take minutes.
 constexpr qint64 kPromptlyMs = 5000;
+
+// p.vbp: modA.X with a chain of n callers above it (C1 calls X, C2 calls C1, ...), n callees
+// below it (X calls D1, D1 calls D2, ...) and fan more callers F1, F2, ... of its own: laid out
+// left to right, X stands in the middle.
+void WriteChain(TempProject &files, int n, int fan = 0)
+{
+    QString text = "Attribute VB_Name = \"modA\"\nPublic Sub X()\n    D1\nEnd Sub\n";
+    for (int i = 1; i <= fan; ++i)
+        text += QStringLiteral("Public Sub F%1()\n    X\nEnd Sub\n").arg(i);
+    for (int i = 1; i <= n; ++i) {
+        text += QStringLiteral("Public Sub C%1()\n    %2\nEnd Sub\n")
+                    .arg(i)
+                    .arg(i == 1 ? "X" : "C" + QString::number(i - 1));
+        text += QStringLiteral("Public Sub D%1()\n%2End Sub\n")
+                    .arg(i)
+                    .arg(i == n ? "" : QStringLiteral("    D%1\n").arg(i + 1));
+    }
+    files.Write("modA.bas", text);
+    files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+}
+
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
+QScrollArea *Scroll(const frmCallGraph &graph)
+{
+    return graph.findChild<QScrollArea *>();
+}
+
+QWidget *Picture(const frmCallGraph &graph)
+{
+    return graph.findChild<QWidget *>("picGraph");
+}
+
+// Where the box is in the viewport, as the user sees it.
+QRectF SeenRect(const frmCallGraph &graph, const QString &id)
+{
+    return graph.BoxRect(id).translated(Picture(graph)->mapTo(Scroll(graph)->viewport(), QPoint(0, 0)));
+}
+
+bool WithinViewport(const frmCallGraph &graph)
+{
+    return QRect(QPoint(0, 0), Scroll(graph)->viewport()->size()).contains(Picture(graph)->geometry());
+}
+
+void CtrlWheel(const frmCallGraph &graph, QPointF at, int delta, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    // To the viewport, where the picture passes a wheel on to (a synthesised event is not passed on).
+    QWidget *viewport = Scroll(graph)->viewport();
+    const QPointF inViewport = Picture(graph)->mapTo(viewport, at);
+    QWheelEvent wheel(inViewport, viewport->mapToGlobal(inViewport), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+}
+#endif
 
 } // namespace
 
@@ -152,6 +208,135 @@ private slots:
         QVERIFY(!graph.Svg().contains("without Graphviz"));
         QVERIFY(graph.Svg().contains("class=\"node\""));
         QVERIFY(!graph.findChild<QLabel *>()->text().contains(QStringLiteral("簡易な配置")));
+#endif
+    }
+
+    void aNewPictureIsFittedAroundItsProcedure_data()
+    {
+        QTest::addColumn<int>("chain");
+        QTest::addColumn<int>("fan");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("three boxes: all of it") << 1 << 0 << true;
+        QTest::newRow("51 boxes, 21 in a row: X in the middle") << 10 << 30 << false;
+    }
+
+    void aNewPictureIsFittedAroundItsProcedure()
+    {
+#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
+        QSKIP("built without Graphviz or Qt SVG");
+#else
+        QFETCH(int, chain);
+        QFETCH(int, fan);
+        QFETCH(bool, fits);
+        TempProject files;
+        WriteChain(files, chain, fan);
+        const LoadedProject project = files.Load("p.vbp");
+        frmCallGraph graph(mFixture->Prompts());
+        QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
+        graph.SetDepth(chain);
+        graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.X")));
+        QVERIFY(shown.wait(60000));
+        const int boxes = 2 * chain + fan + 1;
+        QCOMPARE(graph.BoxIds().size(), boxes);
+        QVERIFY2(graph.windowTitle().contains("modA.X") &&
+                     graph.windowTitle().contains(QStringLiteral("(%1 個)").arg(boxes)),
+                 qPrintable(graph.windowTitle()));
+        const QString x = QStringLiteral("p%1").arg(project.procedures.IndexOf(QStringLiteral("modA.X")));
+        if (fits) {
+            QVERIFY(WithinViewport(graph));
+            QVERIFY(graph.Zoom() >= frmCallGraph::kReadableZoom && graph.Zoom() <= 1.0);
+        } else {
+            // Too large to read whole: as small as reads, X in the middle of the viewport.
+            QCOMPARE(graph.Zoom(), frmCallGraph::kReadableZoom);
+            const QSize picture = Picture(graph)->size();
+            const QSize viewport = Scroll(graph)->viewport()->size();
+            QVERIFY(picture.width() > viewport.width() && picture.height() > viewport.height());
+            const QPointF middle = QRectF(Scroll(graph)->viewport()->rect()).center();
+            const QPointF seen = SeenRect(graph, x).center();
+            QVERIFY2(std::abs(seen.x() - middle.x()) <= 2 && std::abs(seen.y() - middle.y()) <= 2,
+                     qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                                    .arg(seen.x())
+                                    .arg(seen.y())
+                                    .arg(viewport.width())
+                                    .arg(viewport.height())));
+            // 全体表示 shows all of it, however small.
+            QVERIFY(graph.findChild<QAction *>("actWhole")->isEnabled());
+            graph.findChild<QAction *>("actWhole")->trigger();
+            QVERIFY(graph.Zoom() < frmCallGraph::kReadableZoom);
+            QVERIFY(WithinViewport(graph));
+            QVERIFY(
+                graph.findChild<QLabel *>()->text().contains(QStringLiteral("%1%").arg(qRound(graph.Zoom() * 100))));
+        }
+#endif
+    }
+
+    void zoomKeepsWhatIsUnderThePointerAndMarksTheClickedBox()
+    {
+#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
+        QSKIP("built without Graphviz or Qt SVG");
+#else
+        TempProject files;
+        WriteChain(files, 3);
+        const LoadedProject project = files.Load("p.vbp");
+        frmCallGraph graph(mFixture->Prompts());
+        QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
+        QSignalSpy chosen(&graph, &frmCallGraph::ProcedureChosen);
+        graph.SetDepth(3);
+        graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.X")));
+        QVERIFY(shown.wait(60000));
+        const QString c1 = QStringLiteral("p%1").arg(project.procedures.IndexOf(QStringLiteral("modA.C1")));
+
+        // Ctrl+wheel over a box zooms in a step with the box still under the pointer (a picture
+        // larger than the window: a smaller one stays in the window's middle).
+        graph.SetZoom(2.0);
+        QVERIFY(!WithinViewport(graph));
+        const qreal before = graph.Zoom();
+        const QPointF pointer = graph.BoxRect(c1).center();
+        const QPointF seenBefore = SeenRect(graph, c1).center();
+        CtrlWheel(graph, pointer, 120);
+        QCOMPARE(graph.Zoom(), before * frmCallGraph::kZoomStep);
+        const QPointF seenAfter = SeenRect(graph, c1).center();
+        QVERIFY2((seenAfter - seenBefore).manhattanLength() <= 3, qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                                                                                 .arg(seenBefore.x())
+                                                                                 .arg(seenBefore.y())
+                                                                                 .arg(seenAfter.x())
+                                                                                 .arg(seenAfter.y())));
+        CtrlWheel(graph, graph.BoxRect(c1).center(), -120);
+        QCOMPARE(graph.Zoom(), before);
+        // The wheel alone scrolls and leaves the size.
+        CtrlWheel(graph, graph.BoxRect(c1).center(), -120, Qt::NoModifier);
+        QCOMPARE(graph.Zoom(), before);
+
+        // The keys, wherever the focus is in the window; none goes past its bounds.
+        graph.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&graph));
+        QTest::keyClick(&graph, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(graph.Zoom(), before * frmCallGraph::kZoomStep);
+        QTest::keyClick(&graph, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(&graph, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(graph.Zoom(), before / frmCallGraph::kZoomStep);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(&graph, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(graph.Zoom(), frmCallGraph::kMostZoom);
+        QVERIFY(!graph.findChild<QAction *>("actZoomIn")->isEnabled());
+        QTest::keyClick(&graph, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(WithinViewport(graph));
+
+        // The clicked box is marked; the others are not.
+        const QRectF box = graph.BoxRect(c1);
+        const QPoint inside = (box.topLeft() + QPointF(4, 4)).toPoint();
+        const auto colourAt = [&graph](QPoint at) { return Picture(graph)->grab().toImage().pixelColor(at); };
+        QCOMPARE(colourAt(inside), QColor(Qt::white));
+        QTest::mouseClick(Picture(graph), Qt::LeftButton, {}, box.center().toPoint());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(graph.MarkedBox(), c1);
+        QVERIFY(colourAt(inside) != QColor(Qt::white));
+        const QString x = QStringLiteral("p%1").arg(project.procedures.IndexOf(QStringLiteral("modA.X")));
+        QCOMPARE(colourAt((graph.BoxRect(x).topLeft() + QPointF(4, 4)).toPoint()), QColor(Qt::white));
+        // A new picture starts unmarked.
+        graph.SetDepth(2);
+        QVERIFY(shown.wait(60000));
+        QCOMPARE(graph.MarkedBox(), QString());
 #endif
     }
 

@@ -24,7 +24,7 @@ public:
         return kIdOk;
     }
     void CloseMessage() override {}
-    bool AskText(QWidget *, const QString &, QString &text) override
+    bool AskText(QWidget *, const QString &, QString &text, const QString &) override
     {
         shown.append(text);
         if (answers.isEmpty())

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -193,7 +194,7 @@ private slots:
                      qPrintable(Name(action) + QStringLiteral(": ") + action->text()));
         }
         // The language menu stays findable in either language.
-        QCOMPARE(Menu(window, "mnuLanguage")->title(), QStringLiteral("言語 / Language"));
+        QCOMPARE(Menu(window, "mnuLanguage")->title(), QStringLiteral("言語 / &Language"));
 
         QVERIFY(TriggerAction(window, "actLanguageJa"));
         QCOMPARE(window.Language(), QStringLiteral("ja"));
@@ -310,6 +311,67 @@ private slots:
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(project));
     }
 
+    void noTwoItemsOfAMenuShareAnAccessKey()
+    {
+        frmReport &window = mFixture->NewWindow();
+        // The letter after a single "&", or none.
+        const auto accessKey = [](const QString &caption) {
+            for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size();
+                 at = caption.indexOf(u'&', at + 2)) {
+                if (caption.at(at + 1) != u'&')
+                    return caption.at(at + 1).toUpper();
+            }
+            return QChar();
+        };
+        for (const char *language : {"actLanguageJa", "actLanguageEn"}) {
+            QVERIFY(TriggerAction(window, language));
+            for (const char *name : {"actJump", "actCallGraph"})
+                QVERIFY2(!accessKey(window.Action(name)->text()).isNull(), name);
+            QCOMPARE(accessKey(Menu(window, "mnuLanguage")->title()), QChar(u'L'));
+            // The menu bar, then every menu and submenu on its own.
+            QList<QList<QAction *>> menus = {window.menuBar()->actions()};
+            for (QAction *action : MenuBarActions(*window.menuBar())) {
+                if (action->menu())
+                    menus.append(action->menu()->actions());
+            }
+            for (const QList<QAction *> &menu : menus) {
+                QHash<QChar, QString> taken;
+                for (const QAction *action : menu) {
+                    const QChar key = accessKey(action->text());
+                    if (key.isNull())
+                        continue;
+                    QVERIFY2(
+                        !taken.contains(key),
+                        qPrintable(QStringLiteral("%1: %2 and %3").arg(language, taken.value(key), action->text())));
+                    taken.insert(key, action->text());
+                }
+            }
+        }
+    }
+
+    void theListsHeadingsFitInEitherLanguage()
+    {
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        QTreeView *list = ProcedureView(window);
+        // Each heading whole, whatever the language it was sized for before (the declaration line
+        // has a bound of its own, far wider than its heading).
+        const auto clipped = [list] {
+            QStringList headings;
+            for (int column = 0; column < ProcedureListModel::kColumnCount; ++column) {
+                if (list->columnWidth(column) < list->header()->sectionSizeHint(column))
+                    headings.append(list->model()->headerData(column, Qt::Horizontal).toString());
+            }
+            return headings;
+        };
+        QCOMPARE(clipped(), QStringList());
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
+        QCOMPARE(HeadingOf(window, ProcedureListModel::kLine), QStringLiteral("Declaration"));
+        QCOMPARE(clipped(), QStringList());
+        QVERIFY(TriggerAction(window, "actLanguageJa"));
+        QCOMPARE(clipped(), QStringList());
+    }
+
     void theCaptionAndTheAboutBoxAreTranslated()
     {
         frmReport &window = mFixture->NewWindow();
@@ -345,16 +407,16 @@ private slots:
         auto *graph = window.findChild<QDialog *>(QStringLiteral("frmCallGraph"));
         QVERIFY(graph);
         QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 20000);
-        QCOMPARE(graph->windowTitle(), QStringLiteral("呼出関係図"));
+        QCOMPARE(graph->windowTitle(), QStringLiteral("呼出関係図 - modA.Main (2 個)"));
 #endif
         QVERIFY(TriggerAction(window, "actLanguageEn"));
         QVERIFY2(note->text().endsWith(QStringLiteral("(changed since the load)")), qPrintable(note->text()));
         // The other windows take the change when it reaches them, through the event loop.
         QTRY_COMPARE(ProblemWindow(window)->windowTitle(), QStringLiteral("Problems Found by the Load"));
 #ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QTRY_COMPARE(graph->windowTitle(), QStringLiteral("Call Graph"));
+        QTRY_COMPARE(graph->windowTitle(), QStringLiteral("Call Graph - modA.Main (2 boxes)"));
         const QString title = graph->findChild<QLabel *>()->text();
-        QVERIFY2(title.startsWith(QStringLiteral("modA.Main  (2 levels, 2 boxes)")), qPrintable(title));
+        QVERIFY2(title.startsWith(QStringLiteral("modA.Main  (2 levels, 2 boxes, ")), qPrintable(title));
 #endif
     }
 

@@ -18,9 +18,10 @@ int PromptBoxDouble::ShowMessage(QWidget *, const QString &text, int style)
     return closedMessages > closedBefore ? kIdNo : answer;
 }
 
-bool PromptBoxDouble::AskText(QWidget *, const QString &prompt, QString &text)
+bool PromptBoxDouble::AskText(QWidget *, const QString &prompt, QString &text, const QString &title)
 {
     textQuestions.append(prompt + u'|' + text);
+    textTitles.append(title);
     if (textAnswers.isEmpty())
         return false;
     text = textAnswers.takeFirst();
@@ -51,5 +52,7 @@ bool PromptBoxDouble::ShowFileDialog(QWidget *, FileDialogRequest &request, File
     if (!request.defaultSuffix.isEmpty() && !QFileInfo(chosen).fileName().contains(u'.'))
         chosen += u'.' + request.defaultSuffix;
     request.fileName = chosen;
+    if (!chosenFilters.isEmpty())
+        request.filterIndex = chosenFilters.takeFirst();
     return true;
 }

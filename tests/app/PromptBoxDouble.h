@@ -19,7 +19,7 @@ public:
 
     int ShowMessage(QWidget *owner, const QString &text, int style) override;
     void CloseMessage() override;
-    bool AskText(QWidget *owner, const QString &prompt, QString &text) override;
+    bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
@@ -32,8 +32,12 @@ public:
     // The answers to the next text questions; none left: cancelled. What was asked is kept.
     QStringList textAnswers;
     QStringList textQuestions;
+    QStringList textTitles;
     // The files chosen in the next file dialogs, in order; an empty entry, or none left, cancels.
     QStringList chosenFiles;
+    // The filter pairs chosen in the next confirmed file dialogs, in order; none left: the one the
+    // dialog showed first.
+    QList<int> chosenFilters;
 
     QList<Message> messages;
     QList<FileDialogRequest> dialogs;

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
+#include "app/frmProblems.h"
 #include "app/frmReport.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
@@ -15,10 +16,12 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -71,8 +74,8 @@ private slots:
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(window.Action("actQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ", "呼出関係図", "-", "戻る", "進む", "-",
-                              "エディタで開く", "エディタの指定..."}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ(&J)", "呼出関係図(&G)", "-", "戻る", "進む",
+                              "-", "エディタで開く", "エディタの指定..."}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "呼出の判定", "-", "ソース表示",
@@ -717,6 +720,32 @@ private slots:
         for (QAction *item : refused)
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QVERIFY(ColourSwatch(window, 0)->isEnabled());
+    }
+
+    void theProblemsWindowWrapsLongLines()
+    {
+        frmProblems problems;
+        const QString project = QDir::tempPath() + "/p";
+        const QString longMessage =
+            QString("参照設定の形式が正しくありません: ") + QString("folder/").repeated(40) + " end";
+        problems.SetProblems({{project + "/p.vbp", 3, longMessage}, {project + "/p.vbp", 4, "short"}}, project);
+        problems.resize(400, 300);
+        problems.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&problems));
+        auto *list = problems.findChild<QListWidget *>();
+        // Both lines within the width, the long one over several lines of text; the whole text is
+        // still the item's, and the full form its tooltip.
+        const QRect longLine = list->visualItemRect(list->item(0));
+        const QRect shortLine = list->visualItemRect(list->item(1));
+        QVERIFY2(longLine.right() < list->viewport()->width(), qPrintable(QString::number(longLine.width())));
+        QVERIFY2(longLine.height() >= 3 * shortLine.height(),
+                 qPrintable(QStringLiteral("%1 %2").arg(longLine.height()).arg(shortLine.height())));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(problems.Lines().constFirst().endsWith(" end"));
+        QVERIFY(problems.ToolTips().constFirst().endsWith(" end"));
+        // Wider, the long line takes fewer lines.
+        problems.resize(800, 300);
+        QTRY_VERIFY(list->visualItemRect(list->item(0)).height() < longLine.height());
     }
 
     void aboutBox()

@@ -52,6 +52,15 @@ private slots:
         QVERIFY(text.contains("Kestrune"));
         QVERIFY(text.contains(info.comments));
         QVERIFY(text.contains(QStringLiteral("%1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision)));
+        // The Qt it runs on and the one it was built with (named once when they are the same).
+        QVERIFY(text.contains(QStringLiteral("Qt ") + qVersion()));
+        QVERIFY(text.contains(QStringLiteral("Qt " QT_VERSION_STR)));
+        QVERIFY(text.contains(QStringLiteral("ライセンス")));
+#ifdef Q_OS_WIN
+        QVERIFY(text.contains("README.md"));
+#else
+        QVERIFY(text.contains("man kestrune"));
+#endif
     }
 };
 
