@@ -46,6 +46,7 @@ bool ProcessExists(qint64 pid)
 // Generous: a close that waited for Graphviz on these graphs would take minutes.
 constexpr qint64 kPromptlyMs = 5000;
 
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 // p.vbp: modA.X with a chain of n callers above it (C1 calls X, C2 calls C1, ...), n callees
 // below it (X calls D1, D1 calls D2, ...) and fan more callers F1, F2, ... of its own: laid out
 // left to right, X stands in the middle.
@@ -66,7 +67,6 @@ void WriteChain(TempProject &files, int n, int fan = 0)
     files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
 }
 
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 QScrollArea *Scroll(const frmCallGraph &graph)
 {
     return graph.findChild<QScrollArea *>();
