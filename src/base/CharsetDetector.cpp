@@ -58,10 +58,13 @@ QList<Guess> Judge(QByteArrayView bytes)
     const char *high = std::find_if(begin, end, IsHigh);
     if (high == end)
         return {};
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
-                                                                                            uchardet_delete);
+    // Made once per thread: making one builds every prober of every language it knows, which
+    // costs more than judging a small file.
+    thread_local const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
+        uchardet_new(), uchardet_delete);
     if (!detector)
         return {};
+    uchardet_reset(detector.get());
     // Only the lines that hold a byte beyond ASCII tell one East Asian encoding from another; most
     // lines of a VB6 file are code in ASCII, which the detector would only read through.
     while (high != end) {
