@@ -8,8 +8,10 @@ bash scripts/build.sh build
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window.png samples/Demo/Demo.vbp
 # The source pane with a find in progress.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/source-pane.png samples/Demo/Demo.vbp --find saveitems
-# The call-graph window, and the list showing only the unused procedures.
-xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Demo/Demo.vbp --graph
+# The call-graph window, opened on a graph of 52 boxes (the order-entry sample's nightly batch,
+# three levels down), and the list showing only the unused procedures.
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Orders/Orders.vbp --graph \
+  --procedure modMain.RunNightlyBatch --graph-depth 3
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
 # The window in English.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window-en.png samples/Demo/Demo.vbp --english

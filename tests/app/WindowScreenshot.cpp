@@ -1,10 +1,11 @@
 // Saves a picture of the window with a project loaded, for the README:
 //   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
-//                              [--procedure KEY] [--calls text|code]
+//                              [--procedure KEY] [--calls text|code] [--graph-depth N]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
-// window of that procedure; with --unused, the list shows only the unused procedures; with
+// window of that procedure (--graph-depth levels of callers and callees, 2 unless given), taken
+// once it is laid out; with --unused, the list shows only the unused procedures; with
 // --english, the window is in English (Help > 言語 / Language > English). With --procedure, the
 // procedure of that key is opened two levels deep and selected itself instead; with --calls code,
 // the project is loaded with calls read as code (View > 呼出の判定 > 字句解析), so that the same
@@ -15,6 +16,10 @@
 #include "WindowDriver.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
+
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
+#include "app/frmCallGraph.h"
+#endif
 
 #include <QApplication>
 #include <QLineEdit>
@@ -99,12 +104,15 @@ int main(int argc, char *argv[])
     bool valuesGiven = true;
     const QString procedureKey = TakeValue(arguments, QStringLiteral("--procedure"), valuesGiven);
     const QString calls = TakeValue(arguments, QStringLiteral("--calls"), valuesGiven);
+    const QString graphDepthText = TakeValue(arguments, QStringLiteral("--graph-depth"), valuesGiven);
+    bool depthRead = true;
+    const int graphDepth = graphDepthText.isNull() ? 0 : graphDepthText.toInt(&depthRead);
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
-    if (!valuesGiven || (!calls.isNull() && calls != "text" && calls != "code") ||
+    if (!valuesGiven || !depthRead || graphDepth < 0 || (!calls.isNull() && calls != "text" && calls != "code") ||
         (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
          !(arguments.size() == 4 && (option == "--graph" || option == "--unused")))) {
         std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
-                   "[--english] [--procedure KEY] [--calls text|code]\n",
+                   "[--english] [--procedure KEY] [--calls text|code] [--graph-depth N]\n",
                    stderr);
         return 2;
     }
@@ -123,6 +131,16 @@ int main(int argc, char *argv[])
     QWidget *pictured = &window;
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
+    const auto takePicture = [&] {
+        QTimer::singleShot(500, &app, [&] {
+            if (window.IsProjectLoaded() && pictured && pictured->grab().save(arguments.at(1)))
+                status = 0;
+            else
+                std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
+                           stderr);
+            app.quit();
+        });
+    };
     QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
         if (find.isEmpty()) {
             const NodeIndex procedure = ShowCallTree(window, procedureKey);
@@ -142,6 +160,15 @@ int main(int argc, char *argv[])
                 TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(procedure));
                 window.Action("actCallGraph")->trigger();
                 pictured = window.findChild<QWidget *>("frmCallGraph");
+#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
+                // Taken once the graph of the depth asked for is laid out.
+                if (auto *graph = qobject_cast<frmCallGraph *>(pictured)) {
+                    if (graphDepth > 0)
+                        graph->SetDepth(graphDepth);
+                    QObject::connect(graph, &frmCallGraph::GraphShown, &app, takePicture, Qt::SingleShotConnection);
+                    return;
+                }
+#endif
             }
         } else {
             window.Action("actShowSource")->trigger();
@@ -150,14 +177,7 @@ int main(int argc, char *argv[])
             field->setFocus();
             QTest::keyClick(field, Qt::Key_Return);
         }
-        QTimer::singleShot(500, &app, [&] {
-            if (window.IsProjectLoaded() && pictured && pictured->grab().save(arguments.at(1)))
-                status = 0;
-            else
-                std::fputs("kestrune_window_screenshot: the project did not load or the picture was not saved\n",
-                           stderr);
-            app.quit();
-        });
+        takePicture();
     });
     QTimer::singleShot(60000, &app, [&] {
         std::fputs("kestrune_window_screenshot: the project did not load in time\n", stderr);
