@@ -3,8 +3,13 @@
 
 #include "widgets/QtPromptBox.h"
 #include "base/ApplicationInfo.h"
+#include "widgets/FileDialogRequest.h"
 #include "widgets/QtTranslation.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class QtPromptBoxTest final : public QObject {
@@ -32,6 +37,48 @@ private slots:
         QFETCH(QString, vb);
         QFETCH(QStringList, qt);
         QCOMPARE(QtPromptBox::QtFiltersFromVbFilter(vb), qt);
+    }
+
+    // The filter pair shown first is the one asked for, and the one chosen comes back: a report's
+    // encoding is chosen that way.
+    void theChosenFilterPairComesBack_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("the first, kept") << 0 << 0;
+        QTest::newRow("the second, kept") << 1 << 1;
+        QTest::newRow("the first, changed to the second") << 0 << 1;
+        QTest::newRow("the second, changed to the first") << 1 << 0;
+    }
+
+    void theChosenFilterPairComesBack()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' own file dialog cannot be driven from a test");
+#endif
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        QTemporaryDir folder;
+        FileDialogRequest request;
+        request.filter = QStringLiteral("テキスト コードページ932(*.txt)|*.txt|テキスト UTF-8(*.txt)|*.txt");
+        request.filterIndex = shown;
+        request.initDir = folder.path();
+        request.fileName = QStringLiteral("report.txt");
+        const QStringList filters = QtPromptBox::QtFiltersFromVbFilter(request.filter);
+        QString shownFirst;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shownFirst = dialog->selectedNameFilter();
+            dialog->selectNameFilter(filters.at(chosen));
+            dialog->selectFile(folder.filePath(QStringLiteral("report.txt")));
+            static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+        });
+        QtPromptBox prompts;
+        QVERIFY(prompts.ShowFileDialog(nullptr, request, PromptBox::FileDialogMode::Save));
+        QCOMPARE(shownFirst, filters.at(shown));
+        QCOMPARE(request.filterIndex, chosen);
+        QCOMPARE(QFileInfo(request.fileName).fileName(), QStringLiteral("report.txt"));
     }
 
     void qtTextsInJapanese()
