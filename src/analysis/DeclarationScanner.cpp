@@ -288,6 +288,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         else if (d.isProcedure && (tree.ContainsKey(key) || target.procedures.Contains(key)))
             refusal = QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key));
 
+        const int procedure = target.procedures.Count();
         if (refusal.isEmpty() && d.isProcedure)
             target.procedures.Add({key, name, memberKey, Interned(d.listScope),
                                    Interned(isEvent ? QStringLiteral("EVENT") : d.kind), raw.toString(), lineNumber});
@@ -307,7 +308,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         if (node != kNoNode && target.declarationLines)
             target.declarationLines->insert(node, lineNumber);
         if (d.isProcedure && node != kNoNode)
-            target.procedures.At(target.procedures.IndexOf(key)).node = node;
+            target.procedures.At(procedure).node = node;
 
         if (!d.isProcedure)
             continue;

@@ -8,9 +8,12 @@ void ProcedureList::Clear()
 
 bool ProcedureList::Add(const ProcedureItem &item)
 {
-    if (mIndex.contains(item.key))
+    // One look-up: a new key gets its place, a present one keeps it.
+    const qsizetype before = mIndex.size();
+    int &index = mIndex[item.key];
+    if (mIndex.size() == before)
         return false;
-    mIndex.insert(item.key, Count());
+    index = Count();
     mItems.push_back(item);
     return true;
 }

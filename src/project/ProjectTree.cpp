@@ -91,7 +91,10 @@ NodeIndex ProjectTree::AddTopLevel(const QString &key, const QString &text, Imag
 NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
                                 ImageKey selectedImage, QString *error)
 {
-    if (mKeys.contains(key)) {
+    // One look-up: a new key gets its place, a present one keeps its node.
+    const qsizetype before = mKeys.size();
+    NodeIndex &slot = mKeys[key];
+    if (mKeys.size() == before) {
         if (error)
             *error = QCoreApplication::translate("ProjectTree", "キーが重複しています: %1").arg(Excerpt(key));
         return kNoNode;
@@ -103,7 +106,7 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QStr
     node.image = static_cast<std::uint8_t>(image);
     mPlain.push_back({key, text, 0, static_cast<std::uint8_t>(selectedImage)});
     const NodeIndex index = AppendNode(node);
-    mKeys.insert(key, index);
+    slot = index;
     return index;
 }
 
