@@ -243,6 +243,22 @@
         <source>呼出関係図(&amp;G)</source>
         <translation>Call &amp;Graph</translation>
     </message>
+    <message>
+        <source>参照の検索(&amp;R)</source>
+        <translation>Find &amp;References</translation>
+    </message>
+    <message>
+        <source>定義へ移動</source>
+        <translation>Go to Definition</translation>
+    </message>
+    <message>
+        <source>未使用の宣言のみ表示</source>
+        <translation>Unused Declarations Only</translation>
+    </message>
+    <message>
+        <source>ツリーを未使用の宣言に絞る(&amp;U)</source>
+        <translation>Tree: &amp;Unused Declarations Only</translation>
+    </message>
 </context>
 <context>
     <name>CrossReference</name>
@@ -326,6 +342,14 @@
     <message>
         <source>先頭から検索しました</source>
         <translation>Searched again from the top</translation>
+    </message>
+    <message>
+        <source>この読込では参照を調べていません。再読込すると表示されます</source>
+        <translation>This load did not look for references. Reload to see them</translation>
+    </message>
+    <message>
+        <source>未使用の宣言 %1 件</source>
+        <translation>%1 unused declarations</translation>
     </message>
 </context>
 <context>
@@ -669,6 +693,18 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <source>呼出の判定</source>
         <translation>Call reading</translation>
     </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>参照の一覧を閉じる</source>
+        <translation>Close the list of references</translation>
+    </message>
 </context>
 <context>
     <name>SourceExcerpt</name>
@@ -704,6 +740,26 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>このエディタのコマンドは使えません: %1</source>
         <translation>This editor command cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>定義へ移動: カーソルの位置に名前がありません</source>
+        <translation>Go to Definition: no name at the cursor</translation>
+    </message>
+    <message>
+        <source>定義が見つかりません: %1</source>
+        <translation>No definition found: %1</translation>
+    </message>
+    <message>
+        <source>%1 は %2 か所で定義されています: %3</source>
+        <translation>%1 is defined in %2 places: %3</translation>
+    </message>
+    <message>
+        <source>参照を検索できるのは宣言とプロシージャです</source>
+        <translation>References can be found for declarations and procedures only</translation>
+    </message>
+    <message>
+        <source>参照 %1 件</source>
+        <translation>%1 references</translation>
     </message>
 </context>
 <context>

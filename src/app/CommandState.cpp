@@ -16,6 +16,7 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.jump = in.selectedIsCallNode;
     state.editor = idle && in.selectedHasSource;
     state.callGraph = idle && in.selectedIsProcedure;
+    state.references = idle && in.referencesRead;
     state.csv = state.refresh;
     state.back = in.canGoBack;
     state.forward = in.canGoForward;

@@ -13,6 +13,7 @@ struct CommandInputs {
     bool selectedIsCallNode = false;  // the selected node stands for another procedure
     bool selectedHasSource = false;   // the selected node was read from a member file
     bool selectedIsProcedure = false; // the selected node stands for a procedure of the list
+    bool referencesRead = false;      // the shown project knows where each declaration is named
     bool canGoBack = false;           // the browse history has a step back
     bool canGoForward = false;        // ... or forward
     ViewSwitches switches;
@@ -31,6 +32,7 @@ struct CommandState {
     bool jump = false;
     bool editor = false;
     bool callGraph = false;
+    bool references = false; // find references, go to definition
     bool csv = false;
     bool back = false;
     bool forward = false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 31> kCommands = {{
+const std::array<CommandInfo, 35> kCommands = {{
     {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
@@ -47,7 +47,18 @@ const std::array<CommandInfo, 31> kCommands = {{
      nullptr},
     {"actChooseEditor", QT_TRANSLATE_NOOP("Commands", "エディタの指定..."), {}, nullptr, nullptr},
     {"actCallGraph", QT_TRANSLATE_NOOP("Commands", "呼出関係図(&G)"), {}, nullptr, nullptr},
+    {"actFindReferences", QT_TRANSLATE_NOOP("Commands", "参照の検索(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
+     nullptr, nullptr},
+    // F12 answers in the source pane, for the name at its cursor.
+    {"actGoToDefinition", QT_TRANSLATE_NOOP("Commands", "定義へ移動"), QKeySequence(Qt::Key_F12), nullptr, nullptr},
     {"actUnusedOnly", QT_TRANSLATE_NOOP("Commands", "未使用のみ表示"), {}, nullptr, nullptr, true},
+    {"actUnusedDeclarations", QT_TRANSLATE_NOOP("Commands", "未使用の宣言のみ表示"), {}, nullptr, nullptr, true},
+    {"actTreeUnusedDeclarations",
+     QT_TRANSLATE_NOOP("Commands", "ツリーを未使用の宣言に絞る(&U)"),
+     {},
+     nullptr,
+     nullptr,
+     true},
     {"actShowSource",
      QT_TRANSLATE_NOOP("Commands", "ソース表示"),
      {},
@@ -142,9 +153,23 @@ const QStringList &Commands::FileMenu()
 
 const QStringList &Commands::TreeMenu()
 {
-    static const QStringList names = {"actExpandAll", "actCollapseAll",  kSeparator,       "actJump",
-                                      "actCallGraph", kSeparator,        "actBack",        "actForward",
-                                      kSeparator,     "actOpenInEditor", "actChooseEditor"};
+    static const QStringList names = {
+        "actExpandAll",    "actCollapseAll", kSeparator,          "actJump",
+        "actCallGraph",    kSeparator,       "actFindReferences", "actTreeUnusedDeclarations",
+        kSeparator,        "actBack",        "actForward",        kSeparator,
+        "actOpenInEditor", "actChooseEditor"};
+    return names;
+}
+
+const QStringList &Commands::ListMenu()
+{
+    static const QStringList names = {"actFindReferences", "actCallGraph", kSeparator, "actOpenInEditor"};
+    return names;
+}
+
+const QStringList &Commands::SourceMenu()
+{
+    static const QStringList names = {"actGoToDefinition", "actFindReferences", kSeparator, "actOpenInEditor"};
     return names;
 }
 
@@ -262,6 +287,8 @@ void Commands::ShowState(const CommandState &state) const
     act["actJump"]->setEnabled(state.jump);
     act["actOpenInEditor"]->setEnabled(state.editor);
     act["actCallGraph"]->setEnabled(state.callGraph);
+    act["actFindReferences"]->setEnabled(state.references);
+    act["actGoToDefinition"]->setEnabled(state.references);
     act["actSaveCsv"]->setEnabled(state.csv);
     act["actBack"]->setEnabled(state.back);
     for (const CallReadingChoice &choice : CallReadingChoices())

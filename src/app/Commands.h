@@ -58,6 +58,10 @@ public:
     // The menus' items in order.
     static const QStringList &FileMenu();
     static const QStringList &TreeMenu();
+    // The procedure list's context menu, for the procedure under the mouse.
+    static const QStringList &ListMenu();
+    // The source pane's context menu, for the name at its cursor.
+    static const QStringList &SourceMenu();
     static const QStringList &ViewMenu();
     // The Help menu's "言語 / Language": Japanese, English.
     static const QStringList &LanguageNames();

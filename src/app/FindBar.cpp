@@ -8,6 +8,7 @@
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
 #include "app/WindowSettings.h"
+#include "load/UnusedDeclarationList.h"
 #include "project/TreeSearch.h"
 
 #include <QAction>
@@ -20,9 +21,14 @@ FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListMode
                  const WindowSettings &settings, const BusyState &busy, TreeNavigator &navigator, MessageLine &messages,
                  QWidget &window)
     : QObject(&window), mField(*ui.txtFind), mMatches(*ui.pnlMatches), mUnusedOnly(*commands["actUnusedOnly"]),
-      mListModel(listModel), mShown(shown), mSettings(settings), mBusy(busy), mNavigator(navigator), mMessages(messages)
+      mUnusedDeclarations(*commands["actUnusedDeclarations"]), mListModel(listModel), mShown(shown),
+      mSettings(settings), mBusy(busy), mNavigator(navigator), mMessages(messages)
 {
+    connect(&mUnusedDeclarations, &QAction::triggered, this, &FindBar::ShowUnusedDeclarations);
     connect(&mUnusedOnly, &QAction::triggered, this, [this](bool on) {
+        // The two lists of the unused take turns.
+        if (on && mUnusedDeclarations.isChecked())
+            ShowUnusedDeclarations(false);
         mListModel.SetUnusedOnly(on);
         FilterList(mField.text());
         ShowReadingNote(on);
@@ -45,6 +51,35 @@ FindBar::~FindBar() = default;
 void FindBar::Reset()
 {
     mSearch.reset();
+    mDeclarationRows.Clear();
+    // The list of a new project is its procedures, set by the window; the choice holds for it too.
+    if (mUnusedDeclarations.isChecked())
+        ShowUnusedDeclarations(true);
+    FilterList(mField.text());
+}
+
+bool FindBar::ShowsUnusedDeclarations() const
+{
+    return mListModel.List() == &mDeclarationRows;
+}
+
+void FindBar::ShowUnusedDeclarations(bool on)
+{
+    mUnusedDeclarations.setChecked(on);
+    if (on) {
+        if (mUnusedOnly.isChecked()) {
+            mUnusedOnly.setChecked(false);
+            mListModel.SetUnusedOnly(false);
+            ShowReadingNote(false);
+        }
+        if (mDeclarationRows.Count() == 0)
+            mDeclarationRows = UnusedDeclarationList(*mShown);
+        mListModel.SetList(&mDeclarationRows, nullptr, true);
+        if (!mShown->references.IsRead() && mShown.IsLoaded())
+            mMessages.SetMessage([] { return tr("この読込では参照を調べていません。再読込すると表示されます"); });
+    } else if (ShowsUnusedDeclarations()) {
+        mListModel.SetList(&mShown->procedures, &mShown->xref);
+    }
     FilterList(mField.text());
 }
 
@@ -65,6 +100,12 @@ void FindBar::FilterList(const QString &text)
 void FindBar::ShowMatchCount()
 {
     const QString text = mField.text();
+    if (ShowsUnusedDeclarations()) {
+        mMatches.setText(text.isEmpty() ? tr("未使用の宣言 %1 件").arg(mListModel.ShownCount())
+                                        : tr("一致 %1/%2件").arg(mListModel.ShownCount()).arg(mListModel.ItemCount()));
+        mMatches.setVisible(true);
+        return;
+    }
     const bool unusedOnly = mUnusedOnly.isChecked();
     const CrossReference &xref = mShown->xref;
     const int review = xref.ReviewCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/ProcedureList.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,8 +22,8 @@ struct ShownProject;
 struct WindowSettings;
 
 // The find field and what it drives: the procedure list filtered as the user types (and to the
-// unused procedures), the count of what the list shows, and the next or previous node of the tree
-// that holds the text (Enter, F3, Shift+F3).
+// unused procedures, or the declarations nothing names in its place), the count of what the list shows, and the next or
+// previous node of the tree that holds the text (Enter, F3, Shift+F3).
 class FindBar final : public QObject {
     Q_OBJECT
 
@@ -39,8 +41,12 @@ public:
     void Retranslate() { ShowMatchCount(); }
     // What listing the unused says about the text rule of calls.
     static QString ReadingNote();
+    // Whether the list shows the declarations nothing names instead of the procedures.
+    bool ShowsUnusedDeclarations() const;
 
 private:
+    // The list shows the unused declarations, or the procedures again.
+    void ShowUnusedDeclarations(bool on);
     void FilterList(const QString &text);
     void FindInTree(bool forward);
     // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered; "未使用 3 件、要確認 2 件"
@@ -52,6 +58,7 @@ private:
     QLineEdit &mField;
     QLabel &mMatches;
     QAction &mUnusedOnly;
+    QAction &mUnusedDeclarations;
     ProcedureListModel &mListModel;
     const ShownProject &mShown;
     const WindowSettings &mSettings;
@@ -61,4 +68,6 @@ private:
     // The search of the field's text in the tree shown, kept for the next F3.
     std::unique_ptr<TreeSearch> mSearch;
     QString mSearchText;
+    // The declarations nothing names, as rows of the list; made when first shown for a project.
+    ProcedureList mDeclarationRows;
 };

@@ -18,11 +18,12 @@ ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent
 {
 }
 
-void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref)
+void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref, bool allUnused)
 {
     beginResetModel();
     mList = list;
     mXref = xref;
+    mAllUnused = allUnused;
     mOrder.clear();
     mFolded.clear();
     mFilter.clear();
@@ -212,6 +213,9 @@ QString ProcedureListModel::ColumnText(int item, int column) const
         return mXref && !mXref->IsEmpty() ? QString::number(ColumnNumber(item, column)) : QString();
     case kState:
         // Shown in the window's language; the CSV and the command line keep the Japanese text.
+        if (mAllUnused)
+            return QCoreApplication::translate("CrossReference",
+                                               CrossReference::StateText(UseState::Unused).toUtf8().constData());
         return mXref ? QCoreApplication::translate("CrossReference",
                                                    CrossReference::StateText(mXref->State(item)).toUtf8().constData())
                      : QString();

@@ -29,8 +29,9 @@ public:
     explicit ProcedureListModel(const IconLibrary &icons, QObject *parent = nullptr);
 
     // Shows another list, or none, in its own order, with its cross reference (counts and states;
-    // none: empty columns). Both stay the caller's and must outlive their use here.
-    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr);
+    // none: empty columns). Both stay the caller's and must outlive their use here. allUnused: the
+    // list is of things nothing uses (the unused declarations), each in the state "未使用".
+    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr, bool allUnused = false);
     const ProcedureList *List() const { return mList; }
 
     // Puts the rows in order of one column's text, without regard to letter case (ties keep their
@@ -73,6 +74,7 @@ private:
     const ProcedureList *mList = nullptr;
     const CrossReference *mXref = nullptr;
     bool mUnusedOnly = false;
+    bool mAllUnused = false;
     // Every item in the order of the last sort (the list's own order before one).
     std::vector<int> mOrder;
     // The item shown in each row, and the row of each item (-1: hidden).

@@ -48,7 +48,57 @@ void ProjectTreeModel::SetTree(ProjectTree *tree, NodeIndex boldNode)
     beginResetModel();
     mTree = tree;
     mBoldNode = boldNode;
+    mOnly.reset();
     endResetModel();
+}
+
+void ProjectTreeModel::ShowOnly(const std::vector<NodeIndex> &nodes)
+{
+    if (!mTree)
+        return;
+    beginResetModel();
+    auto only = std::make_unique<ShownPart>();
+    std::vector<char> kept(static_cast<std::size_t>(mTree->Count()), 0);
+    for (const NodeIndex root : mTree->Roots())
+        kept[static_cast<std::size_t>(root)] = 1;
+    for (NodeIndex node : nodes) {
+        while (mTree->IsValid(node) && !kept[static_cast<std::size_t>(node)]) {
+            kept[static_cast<std::size_t>(node)] = 1;
+            node = mTree->Parent(node);
+        }
+    }
+    const auto keep = [&](NodeIndex parent, ChildRange children) {
+        std::vector<NodeIndex> &shown = only->children[parent];
+        for (const NodeIndex child : children) {
+            if (!kept[static_cast<std::size_t>(child)])
+                continue;
+            only->rows.insert(child, static_cast<int>(shown.size()));
+            shown.push_back(child);
+        }
+    };
+    keep(kNoNode, mTree->Roots());
+    for (NodeIndex node = 0; node < mTree->Count(); ++node) {
+        if (kept[static_cast<std::size_t>(node)])
+            keep(node, mTree->Children(node));
+    }
+    mOnly = std::move(only);
+    endResetModel();
+}
+
+void ProjectTreeModel::ShowAll()
+{
+    if (!mOnly)
+        return;
+    beginResetModel();
+    mOnly.reset();
+    endResetModel();
+}
+
+const std::vector<NodeIndex> &ProjectTreeModel::OnlyChildren(NodeIndex node) const
+{
+    static const std::vector<NodeIndex> none;
+    const auto found = mOnly->children.constFind(node);
+    return found == mOnly->children.constEnd() ? none : *found;
 }
 
 void ProjectTreeModel::SetColours(const ReportColours &colours)
@@ -90,6 +140,10 @@ QModelIndex ProjectTreeModel::IndexOf(NodeIndex node) const
 {
     if (!mTree || !mTree->IsValid(node))
         return QModelIndex();
+    if (mOnly) {
+        const auto row = mOnly->rows.constFind(node);
+        return row == mOnly->rows.constEnd() ? QModelIndex() : createIndex(*row, 0, IdOf(node));
+    }
     return createIndex(mTree->Row(node), 0, IdOf(node));
 }
 
@@ -104,6 +158,14 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
 {
     if (!mTree || column != 0 || row < 0)
         return QModelIndex();
+    if (mOnly) {
+        if (parent.isValid() && parent.column() != 0)
+            return QModelIndex();
+        const std::vector<NodeIndex> &children = OnlyChildren(parent.isValid() ? NodeOf(parent) : kNoNode);
+        return row < static_cast<int>(children.size())
+                   ? createIndex(row, 0, IdOf(children[static_cast<std::size_t>(row)]))
+                   : QModelIndex();
+    }
     if (!parent.isValid()) {
         const ChildRange roots = mTree->Roots();
         return row < static_cast<int>(roots.size()) ? IndexOf(roots[static_cast<std::size_t>(row)]) : QModelIndex();
@@ -126,6 +188,10 @@ int ProjectTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (!mTree)
         return 0;
+    if (mOnly)
+        return parent.column() == 0 || !parent.isValid()
+                   ? static_cast<int>(OnlyChildren(parent.isValid() ? NodeOf(parent) : kNoNode).size())
+                   : 0;
     if (!parent.isValid())
         return static_cast<int>(mTree->Roots().size());
     return parent.column() == 0 ? mTree->ChildCount(NodeOf(parent)) : 0;

@@ -5,6 +5,10 @@
 #include "report/ReportColours.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
+
+#include <memory>
+#include <vector>
 
 class IconLibrary;
 
@@ -36,6 +40,14 @@ public:
     // While locked (a report is being written from the tree) the boxes do not change.
     void SetChecksLocked(bool locked) { mChecksLocked = locked; }
 
+    // Shows only the nodes (and the branches above them, each child in its place), or with an empty
+    // list only the projects; ShowAll shows the whole tree again. Ticks still go down to nodes
+    // out of sight.
+    void ShowOnly(const std::vector<NodeIndex> &nodes);
+    void ShowAll();
+    bool ShowsOnlySome() const { return mOnly != nullptr; }
+
+    // The node's index; invalid for a node out of sight while only some are shown.
     QModelIndex IndexOf(NodeIndex node) const;
     // The node of an index of this model; kNoNode for an invalid index.
     NodeIndex NodeOf(const QModelIndex &index) const;
@@ -59,6 +71,16 @@ signals:
 
 private:
     QVariant ColourData(NodeIndex node, int role) const;
+    // The children shown of a node (kNoNode: the roots), while only some nodes are shown.
+    const std::vector<NodeIndex> &OnlyChildren(NodeIndex node) const;
+
+    // The nodes in sight while only some are: each shown parent's shown children in tree order,
+    // and each shown node's row among them.
+    struct ShownPart {
+        QHash<NodeIndex, std::vector<NodeIndex>> children;
+        QHash<NodeIndex, int> rows;
+    };
+    std::unique_ptr<ShownPart> mOnly;
 
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;

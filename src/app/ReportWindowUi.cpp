@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
@@ -81,8 +82,38 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     lblSourceFile->setObjectName(QStringLiteral("lblSourceFile"));
     lblSourceFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     source->addWidget(lblSourceFile);
-    txtSource = new SourceView(pnlSource);
-    source->addWidget(txtSource, 1);
+    // The lines over the places that name a declaration, when the user asks for them.
+    splSource = new QSplitter(Qt::Vertical, pnlSource);
+    splSource->setObjectName(QStringLiteral("splSource"));
+    splSource->setChildrenCollapsible(false);
+    source->addWidget(splSource, 1);
+    txtSource = new SourceView(splSource);
+    pnlReferences = new QWidget(splSource);
+    pnlReferences->setObjectName(QStringLiteral("pnlReferences"));
+    auto *references = new QVBoxLayout(pnlReferences);
+    references->setContentsMargins(0, 0, 0, 0);
+    references->setSpacing(2);
+    auto *title = new QHBoxLayout();
+    lblReferences = new QLabel(pnlReferences);
+    lblReferences->setObjectName(QStringLiteral("lblReferences"));
+    lblReferences->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    title->addWidget(lblReferences, 1);
+    btnCloseReferences = new QToolButton(pnlReferences);
+    btnCloseReferences->setObjectName(QStringLiteral("btnCloseReferences"));
+    btnCloseReferences->setText(QStringLiteral("×"));
+    btnCloseReferences->setAutoRaise(true);
+    title->addWidget(btnCloseReferences);
+    references->addLayout(title);
+    lstReferences = new QTreeWidget(pnlReferences);
+    lstReferences->setObjectName(QStringLiteral("lstReferences"));
+    lstReferences->setColumnCount(2);
+    lstReferences->setUniformRowHeights(true);
+    lstReferences->setRootIsDecorated(true);
+    lstReferences->setAllColumnsShowFocus(true);
+    references->addWidget(lstReferences, 1);
+    pnlReferences->hide();
+    splSource->setStretchFactor(0, 3);
+    splSource->setStretchFactor(1, 2);
     pnlSource->hide();
     splTree->setStretchFactor(0, 1);
     splTree->setStretchFactor(1, 1);
@@ -127,6 +158,8 @@ void ReportWindowUi::Retranslate()
         pnlViews[i]->setText(text);
         pnlViews[i]->setToolTip(text);
     }
+    lstReferences->setHeaderLabels({tr("行"), tr("テキスト")});
+    btnCloseReferences->setToolTip(tr("参照の一覧を閉じる"));
     txtFind->setPlaceholderText(tr("検索 (Ctrl+F)"));
     txtFind->setToolTip(tr("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
                            "Shift+F3 で前を探します。Esc で消去します"));
@@ -157,6 +190,14 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuView->addSeparator();
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);
+    mnuView->addAction(commands["actUnusedDeclarations"]);
+    // Menus of their own for a right click; no entry in the menu bar.
+    mnuList = new QMenu(&window);
+    mnuList->setObjectName(QStringLiteral("mnuList"));
+    commands.Fill(*mnuList, Commands::ListMenu());
+    mnuSource = new QMenu(&window);
+    mnuSource->setObjectName(QStringLiteral("mnuSource"));
+    commands.Fill(*mnuSource, Commands::SourceMenu());
     mnuHelp = addMenu("mnuHelp", Commands::HelpMenu());
 #ifndef KESTRUNE_NO_TRANSLATIONS
     // In both languages at once, so that it is found whichever is shown.

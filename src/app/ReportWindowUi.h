@@ -21,6 +21,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class QTreeWidget;
 class QWidget;
 class ViewPanel;
 
@@ -59,7 +60,14 @@ public:
     // The source pane: the file and a note above the lines of the selected node.
     QWidget *pnlSource = nullptr;
     QLabel *lblSourceFile = nullptr;
+    QSplitter *splSource = nullptr;
     SourceView *txtSource = nullptr;
+    // Below the lines: the places that name the declaration asked about, by member, with a title
+    // that counts them.
+    QWidget *pnlReferences = nullptr;
+    QLabel *lblReferences = nullptr;
+    QToolButton *btnCloseReferences = nullptr;
+    QTreeWidget *lstReferences = nullptr;
     QTreeView *lsvFuncs = nullptr;
     QToolBar *tlbReport = nullptr;
     ColourStrip *picColor = nullptr;
@@ -79,6 +87,8 @@ public:
     QMenu *mnuEncoding = nullptr;
     QMenu *mnuCalls = nullptr; // "呼出の判定": how the bodies are read for calls
     QMenu *mnuHelp = nullptr;
+    QMenu *mnuList = nullptr;   // the procedure list's context menu
+    QMenu *mnuSource = nullptr; // the source pane's context menu
     // "言語 / Language"; none in a build without the translation.
     QMenu *mnuLanguage = nullptr;
 

@@ -27,6 +27,8 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     connect(commands["actJump"], &QAction::triggered, this, &TreeNavigator::JumpToTarget);
     connect(commands["actBack"], &QAction::triggered, this, [this] { GoBack(true); });
     connect(commands["actForward"], &QAction::triggered, this, [this] { GoBack(false); });
+    mUnusedDeclarations = commands["actTreeUnusedDeclarations"];
+    connect(mUnusedDeclarations, &QAction::triggered, this, &TreeNavigator::ShowUnusedDeclarationsOnly);
 
     QTreeView *tree = mUi.trvReport;
     // The Tree menu on a right click (for the node under the mouse, which the click selects), on
@@ -37,6 +39,9 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     connect(menuKey, &QShortcut::activated, this, [this] { ShowTreeMenu(QPoint(), false); });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TreeNavigator::OnNodeSelected);
     connect(&mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
+    // The list's own menu on a right click, for the procedure under the mouse, which the click chooses.
+    mListViewport = mUi.lsvFuncs->viewport();
+    mListViewport->installEventFilter(this);
     connect(mUi.lsvFuncs->header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
     connect(mUi.lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TreeNavigator::OnProcedureChosen);
@@ -45,8 +50,31 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
 void TreeNavigator::Reset()
 {
     mHistory.Clear();
+    // A new tree is shown whole.
+    mUnusedDeclarations->setChecked(false);
     // A new list stands in its own order, not in the order of the last header click.
     mUi.lsvFuncs->header()->setSortIndicatorShown(false);
+}
+
+void TreeNavigator::ShowUnusedDeclarationsOnly(bool on)
+{
+    if (mBusy.IsBusy()) {
+        mUnusedDeclarations->setChecked(mTreeModel.ShowsOnlySome());
+        return;
+    }
+    mUnusedDeclarations->setChecked(on);
+    const NodeIndex selected = SelectedNode();
+    if (on) {
+        mTreeModel.ShowOnly(mShown->unusedDeclarations);
+        // What is left is short: the members and their unused declarations, all open.
+        mUi.trvReport->expandAll();
+    } else {
+        mTreeModel.ShowAll();
+        ExpandProjectsAndFiles();
+    }
+    if (selected != kNoNode)
+        SelectNode(selected);
+    emit StateChanged();
 }
 
 NodeIndex TreeNavigator::SelectedNode() const
@@ -186,6 +214,16 @@ bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
         ShowTreeMenu(menu->pos(), menu->reason() == QContextMenuEvent::Mouse);
         return true;
     }
+    if (event->type() == QEvent::ContextMenu && watched == mListViewport) {
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex under = mUi.lsvFuncs->indexAt(menu->pos());
+        if (!under.isValid())
+            return true;
+        mUi.lsvFuncs->setCurrentIndex(under);
+        emit StateChanged();
+        mUi.mnuList->popup(mListViewport->mapToGlobal(menu->pos()));
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -199,8 +237,10 @@ void TreeNavigator::OnNodeSelected(const QModelIndex &current)
     if (mBusy.IsBusy() || node == kNoNode)
         return;
     emit NodeShown(node);
-    // The procedure that the node stands for: its target (the node itself when it is no call node).
-    const int item = mShown->procedures.IndexOf(tree.Key(tree.Target(node)));
+    // The row that the node stands for: its target (the node itself when it is no call node), in
+    // the list shown (the procedures, or the unused declarations).
+    const ProcedureList *listed = mListModel.List();
+    const int item = listed ? listed->IndexOf(tree.Key(tree.Target(node))) : -1;
     const int row = mListModel.RowOf(item);
     QTreeView *list = mUi.lsvFuncs;
     if (row < 0) {
@@ -220,7 +260,7 @@ void TreeNavigator::OnProcedureChosen(const QModelIndex &current)
     if (mListFollowsTree || mBusy.IsBusy() || !current.isValid())
         return;
     const int item = mListModel.ItemAt(current.row());
-    const NodeIndex node = item >= 0 ? mShown->procedures.At(item).node : kNoNode;
+    const NodeIndex node = item >= 0 ? mListModel.List()->At(item).node : kNoNode;
     if (node != kNoNode && node != SelectedNode())
         GoToNode(node);
 }

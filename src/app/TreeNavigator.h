@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class BusyState;
+class QAction;
 class Commands;
 class ProcedureListModel;
 class ProjectTreeModel;
@@ -48,6 +49,9 @@ public:
     void JumpToTarget();
     // Opens (or closes) every node at once, keeping the selected node in view.
     void ExpandAll(bool expand);
+    // Shows in the tree only the declarations nothing names and the branches above them, or the
+    // whole tree again. A new tree is shown whole.
+    void ShowUnusedDeclarationsOnly(bool on);
     // Opens each project's node and its files' folder, as a load leaves them.
     void ExpandProjectsAndFiles();
     bool CanGoBack() const { return mHistory.CanGoBack(); }
@@ -74,6 +78,9 @@ private:
     ReportWindowUi &mUi;
     // The tree's viewport, whose context-menu events open the Tree menu.
     QWidget *mTreeViewport = nullptr;
+    // The list's viewport, whose context-menu events open the list's menu.
+    QWidget *mListViewport = nullptr;
+    QAction *mUnusedDeclarations = nullptr;
     ProjectTreeModel &mTreeModel;
     ProcedureListModel &mListModel;
     const ShownProject &mShown;

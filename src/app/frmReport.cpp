@@ -83,7 +83,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mMessages = new MessageLine(*mUi->pnlInfo, this);
     mNavigator = new TreeNavigator(*mUi, act, *mTreeModel, *mListModel, mShown, *mBusy, *this);
     mFind = new FindBar(*mUi, act, *mListModel, mShown, mSettings, *mBusy, *mNavigator, *mMessages, *this);
-    mSource = new SourcePane(*mUi, act, mShown, mSettings, *mBusy, *mNavigator, mPrompts, *this);
+    mSource = new SourcePane(*mUi, act, mShown, mSettings, *mBusy, *mNavigator, *mMessages, mPrompts, *this);
     mReports =
         new ReportCommands(act, mShown, mSettings, *mBusy, *mMessages, *mTreeModel, *mListModel, mPrompts, *this);
     mOptions = new ViewOptions(*mUi, act, mSettings, *mBusy, *mTreeModel, *this);
@@ -164,6 +164,8 @@ void frmReport::WireCommands()
         mSource->ShowNode(node);
         SetInfoText(mShown->tree.Key(node));
     });
+    // Go to definition is a step of the browse history, like a jump.
+    connect(mSource, &SourcePane::DefinitionChosen, this, [this](NodeIndex node) { mNavigator->GoToNode(node); });
     connect(mReports, &ReportCommands::SaveFinished, this, &frmReport::SaveFinished);
     connect(mOptions, &ViewOptions::SwitchesChanged, this, &frmReport::UpdateCommandState);
     connect(mOptions, &ViewOptions::CallReadingChosen, this, &frmReport::ReadCallsAgain);
@@ -291,6 +293,7 @@ void frmReport::UpdateCommandState()
                                                        project.sources.lines.contains(tree.Target(selected)));
     inputs.selectedIsProcedure =
         selected != kNoNode && project.procedures.IndexOf(tree.Key(tree.Target(selected))) >= 0;
+    inputs.referencesRead = project.references.IsRead();
     inputs.canGoBack = mNavigator->CanGoBack();
     inputs.canGoForward = mNavigator->CanGoForward();
     inputs.switches = mSettings.switches;
@@ -378,6 +381,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     options.encoding = mOptions->ChosenEncoding();
     options.keepFiles = true;
     options.reuse = mReuseFiles;
+    // Find references, go to definition and the unused declarations read from them.
+    options.readReferences = true;
     mLoader->Start(path, std::move(options));
     return true;
 }
@@ -445,6 +450,8 @@ void frmReport::FinishLoad(LoadedProject loaded)
         [cancelled] { return cancelled ? tr("プロジェクト読込は中止されました") : tr("プロジェクト読込完了"); });
     ShowProblems(mShown->problems, path);
     mBusy->End();
+    // The selection was made while the load was busy, when selecting shows nothing: its source now.
+    mSource->ShowNode(mNavigator->SelectedNode());
     mUi->lsvFuncs->clearSelection();
     emit LoadFinished();
 }

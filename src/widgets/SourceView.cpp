@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 class LineNumberMargin final : public QWidget {
 public:
     explicit LineNumberMargin(SourceView *view) : QWidget(view), mView(view) {}
@@ -123,6 +125,50 @@ void SourceView::ShowLines(const QStringList &lines, int firstLine, int markedLi
     }
     setExtraSelections(marks);
     ColourLinesInSight();
+}
+
+SourceView::Place SourceView::CursorPlace() const
+{
+    const QTextCursor cursor = textCursor();
+    return {mFirstLine + cursor.blockNumber(), cursor.positionInBlock()};
+}
+
+SourceView::Place SourceView::PlaceAt(const QPoint &viewportPos) const
+{
+    const QTextCursor cursor = cursorForPosition(viewportPos);
+    return {mFirstLine + cursor.blockNumber(), cursor.positionInBlock()};
+}
+
+QString SourceView::NameAt(Place place) const
+{
+    const QString text = document()->findBlockByNumber(place.line - mFirstLine).text();
+    const auto inName = [&](qsizetype i) {
+        return i >= 0 && i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == u'_');
+    };
+    qsizetype begin = std::clamp<qsizetype>(place.column, 0, text.size());
+    if (!inName(begin) && inName(begin - 1))
+        --begin;
+    if (!inName(begin))
+        return QString();
+    qsizetype end = begin;
+    while (inName(begin - 1))
+        --begin;
+    while (inName(end))
+        ++end;
+    return text.mid(begin, end - begin);
+}
+
+void SourceView::SelectInLine(Place place, int length)
+{
+    const QTextBlock block = document()->findBlockByNumber(place.line - mFirstLine);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    const int column = std::clamp(place.column, 0, block.length() - 1);
+    cursor.setPosition(block.position() + column);
+    cursor.setPosition(block.position() + std::clamp(column + length, column, block.length() - 1),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void SourceView::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,12 @@ class SourceView final : public QPlainTextEdit {
     Q_OBJECT
 
 public:
+    // A spot in the lines shown: the line's number (as the margin shows it) and the column in it.
+    struct Place {
+        int line = 0;
+        int column = 0;
+    };
+
     explicit SourceView(QWidget *parent = nullptr);
 
     // Shows the lines, numbered from firstLine; markedLine (a number as shown, 0 for none) is
@@ -22,6 +28,13 @@ public:
     bool IsFilling() const { return mFill.isActive(); }
     int FirstLine() const { return mFirstLine; }
     int MarkedLine() const { return mMarkedLine; }
+    // The place of the text cursor, and of the character under a point of the viewport.
+    Place CursorPlace() const;
+    Place PlaceAt(const QPoint &viewportPos) const;
+    // The name (letters, digits and "_") that stands at or just before the place; empty if none.
+    QString NameAt(Place place) const;
+    // Puts the text cursor on the characters of a line shown, selected.
+    void SelectInLine(Place place, int length);
     // The width of the line-number margin.
     int MarginWidth() const;
 

@@ -74,12 +74,13 @@ private slots:
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
         QCOMPARE(window.Action("actQuit")->shortcut(), QKeySequence("Ctrl+Q"));
         QCOMPARE(Captions(Menu(window, "mnuTree")->actions()),
-                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ(&J)", "呼出関係図(&G)", "-", "戻る", "進む",
-                              "-", "エディタで開く", "エディタの指定..."}));
+                 QStringList({"全展開(&E)", "全圧縮(&C)", "-", "ジャンプ(&J)", "呼出関係図(&G)", "-", "参照の検索(&R)",
+                              "ツリーを未使用の宣言に絞る(&U)", "-", "戻る", "進む", "-", "エディタで開く",
+                              "エディタの指定..."}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "呼出の判定", "-", "ソース表示",
-                              "未使用のみ表示"}));
+                              "未使用のみ表示", "未使用の宣言のみ表示"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
