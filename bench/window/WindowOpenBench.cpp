@@ -54,7 +54,7 @@ public:
         return kIdNo;
     }
     void CloseMessage() override {}
-    bool AskText(QWidget *, const QString &, QString &) override { return false; }
+    bool AskText(QWidget *, const QString &, QString &, const QString &) override { return false; }
     void ShowAbout(QWidget *, const ApplicationInfo &) override {}
     bool ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode) override
     {
