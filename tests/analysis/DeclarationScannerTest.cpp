@@ -237,9 +237,24 @@ TEST(DeclarationScanner, EndingLinesAreFoundInAnyLetterCaseAsACaseInsensitiveSea
         const char *ending;
         bool ends;
     } cases[] = {
-        {"End Sub", true},     {"END SUB", true},       {"end sub ' done", true}, {"x = 1: End Sub", true},
-        {"  eNd sUb  ", true}, {"End ſub", true},       {"' End Sub", false},     {"EndSub", false},
-        {"End  Sub", false},   {"End Function", false}, {"End Su", false},        {"Ｅnd Sub", false},
+        {"End Sub", true},
+        {"END SUB", true},
+        {"end sub ' done", true},
+        {"x = 1: End Sub", true},
+        {"  eNd sUb  ", true},
+        {"End ſub", true},
+        {"' End Sub", false},
+        {"EndSub", false},
+        {"End  Sub", false},
+        {"End Function", false},
+        {"End Su", false},
+        {"Ｅnd Sub", false},
+        // Far into a line, and across the stretches of sixteen characters the search looks at.
+        {"Let abcdefghijk = 1: End Sub", true},
+        {"aaaaaaaaaaaaaaaEnd Sub", true},
+        {"aaaaaaaaaaaaaaaaEnd Sub: x = 1234567890", true},
+        {"eeeeeeeeeeeeeeeeeeeeEEnd sub", true},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaEnd Su", false},
     };
     for (const auto &c : cases) {
         const Scan scan("MODULE", QStringLiteral("Sub A()\n  x = 1\n%1\n  y = 2\nEnd Sub\nSub B()\nEnd Sub")
