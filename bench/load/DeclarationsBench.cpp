@@ -94,8 +94,8 @@ void Compare(const QString &name, const QString &projectPath, const QString &scr
     const double ours = MinCpu(runs[0]);
     const double floor = MinCpu(runs[1]);
     const double ctags = haveCtags ? MinCpu(runs[2]) : 0;
-    Print("%-30s %5lld %7.2f %9.1f %9.1f %9s %8.2f x %9s\n", qPrintable(name), static_cast<long long>(members.size()),
-          bytes / 1048576.0, ours * 1e3, floor * 1e3,
+    Print("%s %5lld %7.2f %9.1f %9.1f %9s %8.2f x %9s\n", qPrintable(name.leftJustified(30)),
+          static_cast<long long>(members.size()), bytes / 1048576.0, ours * 1e3, floor * 1e3,
           haveCtags ? qPrintable(QString::number(ctags * 1e3, 'f', 1)) : "-", ours / std::max(floor, 1e-6),
           haveCtags ? qPrintable(QStringLiteral("%1 x").arg(ours / std::max(ctags, 1e-6), 0, 'f', 2)) : "-");
 }
@@ -133,8 +133,10 @@ int main(int argc, char *argv[])
             sizeB += QFileInfo(file).size();
         return sizeA > sizeB;
     });
+    // Named by the corpus folder and the file, since several projects share a file name.
     for (const QString &path : projects)
-        Compare(QFileInfo(path).fileName(), path, scratch.path(), rounds, haveCtags);
+        Compare(QFileInfo(path).absoluteDir().dirName() + '/' + QFileInfo(path).fileName(), path, scratch.path(),
+                rounds, haveCtags);
     SyntheticProjectSize size;
     size.procedures = 20000;
     const QString folder = keep.isEmpty() ? scratch.path() + "/generated" : QDir(keep).absolutePath();
