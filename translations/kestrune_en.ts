@@ -761,6 +761,10 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <source>参照 %1 件</source>
         <translation>%1 references</translation>
     </message>
+    <message>
+        <source>エディタの指定</source>
+        <translation>Choose Editor</translation>
+    </message>
 </context>
 <context>
     <name>TextCodec</name>

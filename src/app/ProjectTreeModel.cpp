@@ -5,6 +5,8 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace {
 
@@ -49,6 +51,7 @@ void ProjectTreeModel::SetTree(ProjectTree *tree, NodeIndex boldNode)
     mTree = tree;
     mBoldNode = boldNode;
     mOnly.reset();
+    mGreyed.clear();
     endResetModel();
 }
 
@@ -220,8 +223,15 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         return mTree->Checked(node) ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
+        if (mGreyed.contains(node))
+            return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        return ColourData(node, role);
     case Qt::BackgroundRole:
         return ColourData(node, role);
+    case Qt::ToolTipRole: {
+        const auto why = mGreyed.constFind(node);
+        return why == mGreyed.constEnd() ? QVariant() : QVariant(*why);
+    }
     case Qt::FontRole:
         if (node == mBoldNode) {
             QFont font;

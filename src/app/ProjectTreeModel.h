@@ -35,6 +35,9 @@ public:
     WinColour ForeColor(NodeIndex node) const;
     WinColour BackColor(NodeIndex node) const;
 
+    // Nodes shown greyed with a tooltip that says why: the members whose files could not be read.
+    void SetGreyed(QHash<NodeIndex, QString> why) { mGreyed = std::move(why); }
+
     // Ticks or unticks the node and everything below it, as a click on its box does.
     void SetChecked(NodeIndex node, bool checked);
     // While locked (a report is being written from the tree) the boxes do not change.
@@ -81,6 +84,7 @@ private:
         QHash<NodeIndex, int> rows;
     };
     std::unique_ptr<ShownPart> mOnly;
+    QHash<NodeIndex, QString> mGreyed;
 
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;

@@ -167,6 +167,8 @@ void SourcePane::ShowExcerpt(const SourceExcerpt &excerpt, NodeIndex member)
         caption += QStringLiteral("  (%1)").arg(excerpt.note);
     mFile.setText(caption);
     mText.ShowLines(excerpt.lines, excerpt.firstLine, excerpt.markedLine);
+    // A file that cannot be read is said where its lines would be.
+    mText.setPlaceholderText(excerpt.lines.isEmpty() && !excerpt.note.isEmpty() ? UnreadableText(excerpt) : QString());
     mShownMember = excerpt.path.isEmpty() ? kNoNode : member;
 }
 
@@ -343,10 +345,25 @@ void SourcePane::OpenInEditor()
     const NodeIndex target = project.tree.Target(node);
     const SourceMap &sources = project.sources;
     const bool declaration = sources.lines.contains(target);
-    const auto file = sources.members.constFind(declaration ? project.tree.Parent(target) : target);
-    if (file == sources.members.constEnd())
+    const NodeIndex member = declaration ? project.tree.Parent(target) : target;
+    const auto file = sources.members.constFind(member);
+    if (file == sources.members.constEnd()) {
+        // A member the load could not read: the editor would open nothing, and the user is told why.
+        if (sources.unread.contains(member)) {
+            const SourceExcerpt excerpt = SourceExcerpt::Of(project, member);
+            if (excerpt.lines.isEmpty())
+                mMessages.SetText(UnreadableText(excerpt));
+            else
+                OpenEditorAt(excerpt.path, 1);
+        }
         return;
+    }
     OpenEditorAt(file->path, sources.lines.value(target, 1));
+}
+
+QString SourcePane::UnreadableText(const SourceExcerpt &excerpt)
+{
+    return QStringLiteral("%1: %2").arg(excerpt.note, QDir::toNativeSeparators(excerpt.path));
 }
 
 void SourcePane::OpenEditorAt(const QString &path, int line)
@@ -366,7 +383,7 @@ void SourcePane::ChooseEditor()
     while (mPrompts.AskText(&mWindow,
                             tr("エディタのコマンド (%f はファイル、%l は行番号。空なら既定のプログラム)\n"
                                "例: code -g %f:%l    gvim +%l %f"),
-                            command)) {
+                            command, tr("エディタの指定"))) {
         const QString problem = EditorLauncher::CheckCommand(command);
         if (problem.isEmpty()) {
             mSettings.editorCommand = command.trimmed();

@@ -64,6 +64,8 @@ private:
     // The selected node's member file in the editor, at its declaration's line.
     void OpenInEditor();
     void OpenEditorAt(const QString &path, int line);
+    // Why a member file cannot be read, with its path: "ファイルがありません: <path>".
+    static QString UnreadableText(const SourceExcerpt &excerpt);
     void ChooseEditor();
     // Shift+F12: the name at the cursor when the lines have the focus, else the selected node.
     void FindReferences();

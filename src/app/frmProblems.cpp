@@ -36,6 +36,10 @@ frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
     lstProblems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstProblems->setResizeMode(QListView::Adjust);
     layout->addWidget(lstProblems);
+    connect(lstProblems, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { emit ProblemChosen(lstProblems->row(item)); });
+    connect(lstProblems, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { emit ProblemChosen(lstProblems->row(item)); });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);

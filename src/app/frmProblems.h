@@ -23,6 +23,10 @@ public:
     // The full form of each line, as its tooltip shows it.
     QStringList ToolTips() const;
 
+signals:
+    // The user has clicked a problem (or pressed Enter on it): its number in the list set.
+    void ProblemChosen(int index);
+
 protected:
     void changeEvent(QEvent *event) override;
 

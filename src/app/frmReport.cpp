@@ -19,6 +19,7 @@
 #include "base/PathTools.h"
 #include "base/SettingsStore.h"
 #include "base/Translation.h"
+#include "load/ProblemNode.h"
 #include "load/ProjectLoad.h"
 #include "project/ProjectReader.h"
 #include "widgets/FileDialogRequest.h"
@@ -172,6 +173,14 @@ void frmReport::WireCommands()
     // A tick has gone down the whole subtree by now: the command state is recomputed once.
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
 
+    // A problem clicked shows the node it is about, as a step of the browse history.
+    connect(mProblems, &frmProblems::ProblemChosen, this, [this](int index) {
+        if (mBusy->IsBusy() || index < 0 || index >= mListedProblems.size())
+            return;
+        const NodeIndex node = NodeOfProblem(*mShown, mListedProblems.at(index));
+        if (node != kNoNode)
+            mNavigator->GoToNode(node);
+    });
     connect(mUi->btnProblems, &QToolButton::clicked, this, [this] {
         // Beside the window, not over it: the user can go on browsing while it is open.
         mProblems->show();
@@ -289,8 +298,10 @@ void frmReport::UpdateCommandState()
     for (const NodeIndex root : tree.Roots())
         inputs.rootChecked = inputs.rootChecked || tree.Checked(root);
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
+    // A member that could not be read counts: the editor command says why it opens nothing.
     inputs.selectedHasSource = selected != kNoNode && (project.sources.members.contains(tree.Target(selected)) ||
-                                                       project.sources.lines.contains(tree.Target(selected)));
+                                                       project.sources.lines.contains(tree.Target(selected)) ||
+                                                       project.sources.unread.contains(tree.Target(selected)));
     inputs.selectedIsProcedure =
         selected != kNoNode && project.procedures.IndexOf(tree.Key(tree.Target(selected))) >= 0;
     inputs.referencesRead = project.references.IsRead();
@@ -467,6 +478,10 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
             startup = part.root;
     }
     mTreeModel->SetTree(&mShown.project->tree, startup);
+    QHash<NodeIndex, QString> unread;
+    for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
+        unread.insert(member.key(), member->problem.message);
+    mTreeModel->SetGreyed(std::move(unread));
     mListModel->SetList(&mShown->procedures, &mShown->xref);
     mNavigator->Reset();
 #ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
@@ -482,6 +497,7 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
 {
     // The list stays open across loads and shows the newest problems.
     mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
+    mListedProblems = problems;
     mProblemCount = static_cast<int>(problems.size());
     ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());

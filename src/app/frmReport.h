@@ -161,8 +161,9 @@ private:
     bool mReloading = false;
     // The files of the shown project, handed to a load that only reads its calls another way.
     std::shared_ptr<const ReadFiles> mReuseFiles;
-    // The problems of the last load, counted on the status bar.
+    // The problems of the last load, counted on the status bar and listed in the problems window.
     int mProblemCount = 0;
+    ProblemList mListedProblems;
     bool mSessionEnding = false;
 
     ProjectTreeModel *mTreeModel = nullptr;

@@ -112,7 +112,7 @@ bool PrintSource(const LoadedProject &project, const QString &key)
         return false;
     }
     const SourceExcerpt excerpt = SourceExcerpt::Of(project, node);
-    if (excerpt.path.isEmpty()) {
+    if (excerpt.path.isEmpty() || project.sources.unread.contains(project.tree.Target(node))) {
         WriteUtf8(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
         return false;
     }

@@ -232,6 +232,9 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         }
         const int procedureCountBefore = project.procedures.Count();
         const auto projectIndex = static_cast<int>(p);
+        hooks.onUnreadMember = [&](NodeIndex member, const QString &path, const Problem &problem) {
+            project.sources.unread.insert(member, {path, problem});
+        };
         hooks.onMember = [&](const MemberSource &member) {
             project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
             ScanDeclarations(

@@ -72,8 +72,18 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
     const auto line = sources.lines.constFind(node);
     const NodeIndex member = line == sources.lines.constEnd() ? node : tree.Parent(node);
     const auto file = sources.members.constFind(member);
-    if (file == sources.members.constEnd())
+    if (file == sources.members.constEnd()) {
+        // A member the load could not read: why, as the file is now.
+        const auto unread = sources.unread.constFind(member);
+        if (unread == sources.unread.constEnd())
+            return excerpt;
+        excerpt.path = unread->path;
+        const RegularFile read = RegularFile::Read(unread->path);
+        excerpt.note = read.IsRead() ? QCoreApplication::translate("SourceExcerpt", kChanged) : WhyNotRead(read);
+        if (read.IsRead())
+            excerpt.lines = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
         return excerpt;
+    }
     excerpt.path = file->path;
 
     const RegularFile read = RegularFile::Read(file->path);

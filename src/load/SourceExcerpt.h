@@ -24,6 +24,7 @@ struct SourceExcerpt {
     QString note;
 
     // Empty (no path) for a node that was not read from a member file (the project, a folder,
-    // a property, a reference).
+    // a property, a reference). A member whose file the load could not read has its path and why
+    // it cannot be read now (or its lines, when it can be now).
     static SourceExcerpt Of(const LoadedProject &project, NodeIndex node);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/Problem.h"
 #include "project/ProjectTree.h"
 
 #include <QDateTime>
@@ -17,10 +18,18 @@ struct MemberFile {
     bool ChangedSince() const;
 };
 
+// A member the load could not read: where its file was looked for, and the problem that says why.
+struct UnreadMember {
+    QString path;
+    Problem problem;
+};
+
 // Where the nodes of a loaded project were read from: each member node's file, each declaration
-// node's line. The source pane and the command line's --source read the lines from there.
+// node's line, and the members whose files could not be read. The source pane and the command
+// line's --source read the lines from there.
 struct SourceMap {
     QString encoding;
     QHash<NodeIndex, MemberFile> members;
     QHash<NodeIndex, int> lines; // 1-based
+    QHash<NodeIndex, UnreadMember> unread;
 };

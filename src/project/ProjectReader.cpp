@@ -344,6 +344,8 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
     }
     if (!refusal.isEmpty()) {
         AddProblem(lineNumber, refusal);
+        if (mHooks.onUnreadMember)
+            mHooks.onUnreadMember(member, resolved.isEmpty() ? path : resolved, mTarget.problems.constLast());
         return;
     }
     // Said once per file, however many lines name it.

@@ -53,6 +53,10 @@ struct ProjectReadHooks {
     const std::atomic<bool> *stop = nullptr;            // polled before every line
     std::function<void(const LoadProgress &)> progress; // told of every line
     std::function<void(const MemberSource &)> onMember; // called right after each member file is read
+    // Called for a member whose file could not be read (its node stays, without children): the
+    // member's node, the file where it was looked for (as written when it was not looked for), and
+    // the problem that says why.
+    std::function<void(NodeIndex member, const QString &path, const Problem &problem)> onUnreadMember;
     // Member files taken from an earlier load instead of the disk (when its encoding is this one),
     // and where the files this load reads are recorded; null for neither.
     const ReadFiles *reuse = nullptr;
