@@ -13,9 +13,18 @@ xvfb-run -a build/tests/app/kestrune_window_screenshot docs/source-pane.png samp
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Orders/Orders.vbp --graph \
   --procedure modMain.RunNightlyBatch --graph-depth 3
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
+# The places that name a module variable, below the source; the declarations nothing names, in the
+# list and the tree; a member whose file is missing, in a copy of the sample without it.
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/references.png samples/Demo/Demo.vbp --references modMain.gAppName
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused-declarations.png samples/Orders/Orders.vbp --unused-declarations
+missing=$(mktemp -d)
+trap 'rm -rf "$missing"' EXIT
+mkdir "$missing/受注" && cp -r samples/Demo/. "$missing/受注/" && rm "$missing/受注/modData.bas"
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/missing-member.png "$missing/受注/Demo.vbp" --select modData
 # The window in English.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window-en.png samples/Demo/Demo.vbp --english
 # One procedure's call tree under each reading of calls: the text rule also finds "Main" inside "frmMain".
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-text.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-code.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load --calls code
-echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/window-en.png docs/calls-text.png docs/calls-code.png"
+echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/references.png" \
+  "docs/unused-declarations.png docs/missing-member.png docs/window-en.png docs/calls-text.png docs/calls-code.png"

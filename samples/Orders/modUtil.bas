@@ -4,9 +4,23 @@ Attribute VB_Name = "modUtil"
 '============================================================
 Option Explicit
 
+' 税率
+Public Const TAX_RATE As Currency = 0.1
+' 旧税率 (2019 年まで)
+Public Const OLD_TAX_RATE As Currency = 0.08
+Private Const MAX_NAME As Long = 255
+' 旧版の名残り
+Private Declare Function GetTickCount Lib "kernel32" () As Long
+Private Declare Function GetComputerName Lib "kernel32" Alias "GetComputerNameA" (ByVal lpBuffer As String, nSize As Long) As Long
+
 ' 金額を「\1,234」の形にする
 Public Function FormatYen(ByVal Amount As Currency) As String
     FormatYen = ""
+End Function
+
+' 税込み金額
+Public Function WithTax(ByVal Amount As Currency) As Currency
+    WithTax = Amount * (1 + TAX_RATE)
 End Function
 
 ' 数字でなければ 0

@@ -233,9 +233,11 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
         return why == mGreyed.constEnd() ? QVariant() : QVariant(*why);
     }
     case Qt::FontRole:
-        if (node == mBoldNode) {
+        if (node == mBoldNode || mGreyed.contains(node)) {
+            // Greyed nodes are also in italics, which the selection's colours do not hide.
             QFont font;
-            font.setBold(true);
+            font.setBold(node == mBoldNode);
+            font.setItalic(mGreyed.contains(node));
             return font;
         }
         return QVariant();

@@ -183,6 +183,9 @@ void SourceView::PaintMargin(QPaintEvent *event)
 {
     QPainter painter(mMargin);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    // No lines, no numbers (an empty text still has one empty block).
+    if (document()->isEmpty())
+        return;
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     QTextBlock block = firstVisibleBlock();
     int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());

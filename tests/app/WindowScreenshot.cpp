@@ -1,6 +1,7 @@
 // Saves a picture of the window with a project loaded, for the README:
 //   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
 //                              [--procedure KEY] [--calls text|code] [--graph-depth N]
+//                              [--references KEY | --select KEY | --unused-declarations]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
@@ -9,7 +10,10 @@
 // --english, the window is in English (Help > 言語 / Language > English). With --procedure, the
 // procedure of that key is opened two levels deep and selected itself instead; with --calls code,
 // the project is loaded with calls read as code (View > 呼出の判定 > 字句解析), so that the same
-// procedure can be pictured under both readings. Run it on a real display or under xvfb-run, so
+// procedure can be pictured under both readings. With --references, the source pane lists the
+// places that name the key, the second of them shown; with --select, the source pane shows that
+// node; with --unused-declarations, the list and the tree show only the declarations nothing
+// names. Run it on a real display or under xvfb-run, so
 // that the fonts are the desktop's.
 
 #include "PromptBoxDouble.h"
@@ -27,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <vector>
@@ -105,6 +110,12 @@ int main(int argc, char *argv[])
     const QString procedureKey = TakeValue(arguments, QStringLiteral("--procedure"), valuesGiven);
     const QString calls = TakeValue(arguments, QStringLiteral("--calls"), valuesGiven);
     const QString graphDepthText = TakeValue(arguments, QStringLiteral("--graph-depth"), valuesGiven);
+    // The source pane with the places that name this key listed below it.
+    const QString referencesKey = TakeValue(arguments, QStringLiteral("--references"), valuesGiven);
+    // The source pane showing this node.
+    const QString selectKey = TakeValue(arguments, QStringLiteral("--select"), valuesGiven);
+    // The list and the tree showing only the declarations nothing names.
+    const bool unusedDeclarations = arguments.removeAll(QStringLiteral("--unused-declarations")) > 0;
     bool depthRead = true;
     const int graphDepth = graphDepthText.isNull() ? 0 : graphDepthText.toInt(&depthRead);
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
@@ -112,7 +123,8 @@ int main(int argc, char *argv[])
         (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
          !(arguments.size() == 4 && (option == "--graph" || option == "--unused")))) {
         std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
-                   "[--english] [--procedure KEY] [--calls text|code] [--graph-depth N]\n",
+                   "[--english] [--procedure KEY] [--calls text|code] [--graph-depth N] "
+                   "[--references KEY | --select KEY | --unused-declarations]\n",
                    stderr);
         return 2;
     }
@@ -142,7 +154,24 @@ int main(int argc, char *argv[])
         });
     };
     QObject::connect(&window, &frmReport::LoadFinished, &app, [&] {
-        if (find.isEmpty()) {
+        if (!referencesKey.isEmpty() || !selectKey.isEmpty()) {
+            window.resize(1200, 800);
+            window.Action("actShowSource")->trigger();
+            const ProjectTree &tree = window.Project().tree;
+            const NodeIndex node = tree.Find(referencesKey.isEmpty() ? selectKey : referencesKey);
+            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(node));
+            if (!referencesKey.isEmpty()) {
+                window.Action("actFindReferences")->trigger();
+                // The second place shown in the lines, as a click on it shows it.
+                auto *places = window.findChild<QTreeWidget *>("lstReferences");
+                if (places->topLevelItemCount() > 0 && places->topLevelItem(0)->childCount() > 1)
+                    places->setCurrentItem(places->topLevelItem(0)->child(1));
+            }
+        } else if (unusedDeclarations) {
+            window.resize(1100, window.height());
+            window.Action("actUnusedDeclarations")->trigger();
+            window.Action("actTreeUnusedDeclarations")->trigger();
+        } else if (find.isEmpty()) {
             const NodeIndex procedure = ShowCallTree(window, procedureKey);
             if (procedure == kNoNode && !procedureKey.isEmpty()) {
                 std::fprintf(stderr, "kestrune_window_screenshot: no procedure %s in the project\n",
