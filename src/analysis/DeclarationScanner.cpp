@@ -340,7 +340,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             if (HoldsEnding(CodeOfLine(source->Line(i)), ending))
                 break;
         }
-        if (node != kNoNode && i > firstBodyLine) {
+        if (target.keepBodies && node != kNoNode && i > firstBodyLine) {
             if (sourceNumber < 0)
                 sourceNumber = tree.AddSource(source);
             tree.SetBody(node, sourceNumber, firstBodyLine, std::min(i, lineCount));

@@ -21,6 +21,9 @@ struct ScanTarget {
     const ViewSwitches &switches;
     // Where each declaration node's line is recorded (1-based), when given.
     QHash<NodeIndex, int> *declarationLines = nullptr;
+    // False when nothing will read the bodies (a declarations-only load): the tree then keeps no
+    // source, which can go as soon as its member has been scanned.
+    bool keepBodies = true;
 };
 
 // Records the declarations of one member's source lines: a node under the member node for each,

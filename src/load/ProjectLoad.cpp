@@ -219,6 +219,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         hooks.encoding = options.encoding;
         hooks.reuse = options.reuse.get();
         hooks.record = record.get();
+        // A load that reads no bodies after the scan lets each member's text go after it.
+        hooks.keepSources = readMembers || record;
         hooks.keyPrefix = part.keyPrefix;
         hooks.stop = options.stop;
         // Progress runs over the lines of every project of the load.
@@ -237,9 +239,9 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         };
         hooks.onMember = [&](const MemberSource &member) {
             project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
-            ScanDeclarations(
-                {project.tree, project.procedures, project.problems, options.switches, &project.sources.lines},
-                member.node, member.kind, member.source, member.path);
+            ScanDeclarations({project.tree, project.procedures, project.problems, options.switches,
+                              &project.sources.lines, readMembers},
+                             member.node, member.kind, member.source, member.path);
             if (!readMembers)
                 return;
             MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));

@@ -145,6 +145,8 @@ private:
     NodeIndex mFile = kNoNode;
     MemberPathResolver mResolver;
     QHash<RegularFile::Identity, std::shared_ptr<const SourceFile>> mRead;
+    // Without keepSources: the files read once so far, as long as something else holds them.
+    QHash<RegularFile::Identity, std::weak_ptr<const SourceFile>> mReadOnce;
     QSet<QString> mNoted; // the files whose encoding has been said
 };
 
@@ -273,16 +275,31 @@ std::shared_ptr<const SourceFile> Reader::ReadShared(const QString &resolved)
 std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
 {
     RegularFile::Identity identity;
+    bool readBefore = false;
     if (RegularFile::Identify(resolved, identity)) {
         if (const auto it = mRead.constFind(identity); it != mRead.constEnd())
             return it.value();
+        if (const auto it = mReadOnce.constFind(identity); it != mReadOnce.constEnd()) {
+            // Named again: kept from now on.
+            readBefore = true;
+            if (std::shared_ptr<const SourceFile> held = it.value().lock()) {
+                mRead.insert(identity, held);
+                return held;
+            }
+        }
     }
     const RegularFile file = RegularFile::Read(resolved);
     auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
+    const auto remember = [&](const RegularFile::Identity &id) {
+        if (mHooks.keepSources || readBefore)
+            mRead.insert(id, source);
+        else
+            mReadOnce.insert(id, source);
+    };
     if (file.identified)
-        mRead.insert(file.identity, source);
+        remember(file.identity);
     else if (RegularFile::Identify(resolved, identity))
-        mRead.insert(identity, source); // refused after a look (a folder, a device, too large)
+        remember(identity); // refused after a look (a folder, a device, too large)
     return source;
 }
 

@@ -61,6 +61,10 @@ struct ProjectReadHooks {
     // and where the files this load reads are recorded; null for neither.
     const ReadFiles *reuse = nullptr;
     ReadFiles *record = nullptr;
+    // False when nothing holds a member's text once onMember has returned (a declarations-only
+    // load): a file is then kept for another line that names it only from that line on, so that
+    // each text can go after its member, and no file is read more than twice.
+    bool keepSources = true;
 };
 
 // Reads a VB6 project file (*.vbp) into a project tree: the root, its four folders, and a node for

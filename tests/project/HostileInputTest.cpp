@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -436,6 +437,44 @@ TEST(HostileInput, OneFileListedUnderManyNamesIsReadOnceAndScannedForEach)
     EXPECT_TRUE(loaded.problems.isEmpty()) << ProblemText(loaded).toStdString();
     for (int i : {0, 4, 199})
         EXPECT_NE(loaded.tree.Find(QStringLiteral("n%1.A@n%1.B").arg(i)), kNoNode) << i;
+}
+
+// A declarations-only load keeps no text once its member has been scanned; a file named again is
+// kept from then on, so that however many lines name it, it is read at most twice.
+TEST(HostileInput, WithoutKeptSourcesEachTextGoesAfterItsMemberAndNoFileIsReadMoreThanTwice)
+{
+    TempProject project;
+    project.Write("m.bas", "Public Sub A()\nEnd Sub\n");
+    project.Write("once.bas", "Public Sub B()\nEnd Sub\n");
+    QString lines = "Module=o; once.bas\n";
+    for (int i = 0; i < 200; ++i)
+        lines += QStringLiteral("Module=n%1; %2\n").arg(i).arg(i % 2 ? "m.bas" : "M.BAS");
+    project.Write("p.vbp", lines);
+
+    ProjectTree tree;
+    ProblemList problems;
+    QStringList files;
+    ProjectReadHooks hooks;
+    hooks.keepSources = false;
+    QSet<const SourceText *> sources;
+    std::weak_ptr<const SourceText> onceText;
+    int members = 0;
+    hooks.onMember = [&](const MemberSource &member) {
+        // The member before this one has let its text go, unless its file is named again.
+        if (members == 1)
+            EXPECT_TRUE(onceText.expired());
+        if (members == 0)
+            onceText = member.source;
+        else
+            sources.insert(member.source.get());
+        ++members;
+    };
+    ASSERT_TRUE(ProjectReader::ReadProjectLines(project.Path("p.vbp"), TextCodec::SplitLines(lines),
+                                                {tree, problems, files}, hooks));
+    EXPECT_EQ(members, 201);
+    EXPECT_LE(sources.size(), 2);
+    EXPECT_TRUE(onceText.expired());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
