@@ -102,8 +102,11 @@ bool ReportCommands::SaveProcedureCsv()
     const ReportFile::Encoding encoding =
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
     // A filtered list writes what it shows; the rows are taken now, as the list shows them at the start.
+    // The list of the unused declarations in the procedures' place holds no procedures: the CSV
+    // is the procedure list, whole.
     std::shared_ptr<const std::vector<int>> rows;
-    if (!mListModel.Filter().isEmpty() || mListModel.UnusedOnly()) {
+    const bool showsProcedures = mListModel.List() == &project->procedures;
+    if (showsProcedures && (!mListModel.Filter().isEmpty() || mListModel.UnusedOnly())) {
         std::vector<int> shown;
         shown.reserve(static_cast<std::size_t>(mListModel.ShownCount()));
         for (int row = 0; row < mListModel.ShownCount(); ++row)

@@ -8,6 +8,7 @@
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
+#include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
 #include "widgets/SourceView.h"
 
@@ -254,6 +255,15 @@ private slots:
         QCOMPARE(list.index(0, ProcedureListModel::kKind).data().toString(), QString("CONST"));
         QCOMPARE(list.index(2, ProcedureListModel::kScope).data().toString(), QString("PRIVATE"));
         QCOMPARE(window.findChild<QLabel *>("Matches")->text(), QString("未使用の宣言 3 件"));
+        // The CSV holds procedures: with the declarations shown it is the procedure list, whole.
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        QCOMPARE(window.InfoText(), QString("一覧CSV保存しました"));
+        QVERIFY(ProcedureCsv::Write(out.Path("all.csv"), window.Project().procedures, window.Project().xref,
+                                    {{}, nullptr, ProcedureCsv::kDefaultEncoding})
+                    .Written());
+        QCOMPARE(out.ReadBytes("list.csv"), out.ReadBytes("all.csv"));
         // A row chosen is the declaration's node in the tree.
         ProcedureView(window)->setCurrentIndex(list.index(1, 0));
         QCOMPARE(SelectedKey(window), QString("modA.GetTickCount"));
