@@ -461,8 +461,9 @@ TEST(HostileInput, WithoutKeptSourcesEachTextGoesAfterItsMemberAndNoFileIsReadMo
     int members = 0;
     hooks.onMember = [&](const MemberSource &member) {
         // The member before this one has let its text go, unless its file is named again.
-        if (members == 1)
+        if (members == 1) {
             EXPECT_TRUE(onceText.expired());
+        }
         if (members == 0)
             onceText = member.source;
         else
