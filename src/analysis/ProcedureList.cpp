@@ -10,7 +10,7 @@ bool ProcedureList::Add(const ProcedureItem &item)
 {
     // One look-up: a new key gets its place, a present one keeps it.
     const qsizetype before = mIndex.size();
-    int &index = mIndex[item.key];
+    int &index = mIndex[HashedKey(item.key)];
     if (mIndex.size() == before)
         return false;
     index = Count();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HashedKey.h"
 #include "project/ProjectTree.h"
 
 #include <QHash>
@@ -33,13 +34,13 @@ public:
     const ProcedureItem &At(int index) const { return mItems[static_cast<std::size_t>(index)]; }
     ProcedureItem &At(int index) { return mItems[static_cast<std::size_t>(index)]; }
     // The item's position, or -1.
-    int IndexOf(const QString &key) const { return mIndex.value(key, -1); }
-    bool Contains(const QString &key) const { return mIndex.contains(key); }
+    int IndexOf(const QString &key) const { return mIndex.value(HashedKey(key), -1); }
+    bool Contains(const QString &key) const { return mIndex.contains(HashedKey(key)); }
     const std::vector<ProcedureItem> &Items() const { return mItems; }
 
 private:
     std::vector<ProcedureItem> mItems;
-    QHash<QString, int> mIndex;
+    QHash<HashedKey, int> mIndex;
 };
 
 // The procedure list as text, one item a line in list order:

@@ -93,7 +93,7 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QStr
 {
     // One look-up: a new key gets its place, a present one keeps its node.
     const qsizetype before = mKeys.size();
-    NodeIndex &slot = mKeys[key];
+    NodeIndex &slot = mKeys[HashedKey(key)];
     if (mKeys.size() == before) {
         if (error)
             *error = QCoreApplication::translate("ProjectTree", "キーが重複しています: %1").arg(Excerpt(key));
@@ -230,7 +230,7 @@ QString ProjectTree::FullPath(NodeIndex node) const
 
 NodeIndex ProjectTree::Find(QStringView key) const
 {
-    const auto it = mKeys.constFind(key.toString());
+    const auto it = mKeys.constFind(HashedKey(key));
     if (it != mKeys.constEnd())
         return it.value();
     std::vector<NodeIndex> found;
@@ -241,7 +241,7 @@ NodeIndex ProjectTree::Find(QStringView key) const
 std::vector<NodeIndex> ProjectTree::FindAll(QStringView key) const
 {
     std::vector<NodeIndex> found;
-    const auto it = mKeys.constFind(key.toString());
+    const auto it = mKeys.constFind(HashedKey(key));
     if (it != mKeys.constEnd())
         found.push_back(it.value());
     FindCallNodes(key, found, false);
@@ -256,7 +256,7 @@ void ProjectTree::FindCallNodes(QStringView key, std::vector<NodeIndex> &found, 
     for (qsizetype at = key.indexOf(u'@'); at >= 0; at = key.indexOf(u'@', at + 1)) {
         if (!mCallRootKeyLengths.contains(at))
             continue;
-        const auto it = mKeys.constFind(key.left(at).toString());
+        const auto it = mKeys.constFind(HashedKey(key.left(at)));
         if (it == mKeys.constEnd())
             continue;
         if (FindChain(it.value(), key.mid(at + 1), found, firstOnly) && firstOnly)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/HashedKey.h"
 #include "base/SourceText.h"
 #include "project/ImageKey.h"
 #include "project/ProcedureBody.h"
@@ -120,7 +121,7 @@ public:
     // node ("X@m.Y" in member m against a call of m.Y from m.X). The node Find gives comes first.
     std::vector<NodeIndex> FindAll(QStringView key) const;
     // Whether a node other than a call node has that key.
-    bool ContainsKey(const QString &key) const { return mKeys.contains(key); }
+    bool ContainsKey(const QString &key) const { return mKeys.contains(HashedKey(key)); }
 
     QString Key(NodeIndex node) const;
     QString Text(NodeIndex node) const;
@@ -230,8 +231,8 @@ private:
     std::vector<Node> mNodes;
     std::vector<PlainData> mPlain;
     std::vector<std::vector<NodeIndex>> mChildLists;
-    std::vector<NodeIndex> mRoots;   // the top-level nodes in order
-    QHash<QString, NodeIndex> mKeys; // nodes other than call nodes
+    std::vector<NodeIndex> mRoots;     // the top-level nodes in order
+    QHash<HashedKey, NodeIndex> mKeys; // nodes other than call nodes
     // The lengths of the keys of nodes that have call nodes below them: a call node's key starts
     // with one of these, followed by "@", so Find tries no other length.
     QSet<qsizetype> mCallRootKeyLengths;
