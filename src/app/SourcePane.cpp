@@ -101,7 +101,8 @@ SourcePane::SourcePane(ReportWindowUi &ui, const Commands &commands, const Shown
     definition->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     mText.addAction(definition);
     connect(definition, &QAction::triggered, this, [this] { GoToDefinitionAt(mText.CursorPlace()); });
-    mText.viewport()->installEventFilter(this);
+    mTextViewport = mText.viewport();
+    mTextViewport->installEventFilter(this);
     mText.setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu *menu = ui.mnuSource;
     connect(&mText, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &pos) {
@@ -174,8 +175,9 @@ void SourcePane::ShowExcerpt(const SourceExcerpt &excerpt, NodeIndex member)
 
 bool SourcePane::eventFilter(QObject *watched, QEvent *event)
 {
-    // Ctrl+click on a name goes to its definition, as F12 does.
-    if (watched == mText.viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // Ctrl+click on a name goes to its definition, as F12 does. The viewport is compared, never
+    // followed: the controls may be going away before this part does.
+    if (event->type() == QEvent::MouseButtonRelease && watched == mTextViewport) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier) &&
             !mText.textCursor().hasSelection()) {

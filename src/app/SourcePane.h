@@ -80,6 +80,8 @@ private:
     QWidget &mPane;
     QLabel &mFile;
     SourceView &mText;
+    // The lines' viewport, whose mouse releases are Ctrl+clicks.
+    QObject *mTextViewport = nullptr;
     QWidget &mReferencesPanel;
     QLabel &mReferencesTitle;
     QTreeWidget &mReferences;

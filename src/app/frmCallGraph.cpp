@@ -328,7 +328,8 @@ void frmCallGraph::CentreOnProcedure()
 bool frmCallGraph::eventFilter(QObject *watched, QEvent *event)
 {
     // Ctrl+wheel zooms around the pointer; the wheel alone scrolls as ever.
-    if (watched == mScroll->viewport() && event->type() == QEvent::Wheel) {
+    // The type first: the scroll area is not followed while it may be going away.
+    if (event->type() == QEvent::Wheel && watched == mScroll->viewport()) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             if (const int steps = wheel->angleDelta().y(); steps != 0)
