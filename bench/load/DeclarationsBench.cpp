@@ -8,6 +8,7 @@
 //   kestrune_declarations_bench [--rounds N] [--keep DIR]   (DIR keeps the generated project)
 //   kestrune_declarations_bench --floor LIST                (the floor: one file path a line)
 
+#include "MemberList.h"
 #include "ProcessRun.h"
 #include "base/RegularFile.h"
 #include "base/TextCodec.h"
@@ -61,28 +62,12 @@ int Floor(const QString &list)
     return 0;
 }
 
-// The member files a project lists, as a load finds them.
-QStringList MemberFiles(const QString &projectPath)
-{
-    LoadOptions options;
-    options.switches.Call = options.switches.Rev = false;
-    options.readCalls = false;
-    const LoadedProject project = LoadProject(projectPath, options);
-    return project.sourceFiles.mid(1);
-}
-
 void Compare(const QString &name, const QString &projectPath, const QString &scratch, int rounds, bool haveCtags)
 {
-    const QStringList members = MemberFiles(projectPath);
-    qint64 bytes = 0;
-    for (const QString &file : members)
-        bytes += QFileInfo(file).size();
-    const QString list = scratch + "/members.txt";
-    QFile listFile(list);
-    if (!listFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(list));
-    listFile.write(members.join('\n').toLocal8Bit() + '\n');
-    listFile.close();
+    const MemberList memberList = WriteMemberList(projectPath, scratch);
+    const QStringList &members = memberList.files;
+    const qint64 bytes = memberList.bytes;
+    const QString &list = memberList.listFile;
 
     QList<QStringList> commands = {
         {KESTRUNE_REPORT_EXE, "--tree", "--mode", "none", projectPath},

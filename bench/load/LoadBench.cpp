@@ -11,6 +11,7 @@
 //
 //   kestrune_load_bench [--rounds N] [--skip-corpus] [--group-only]
 
+#include "MemberList.h"
 #include "ProcessRun.h"
 #include "load/ProjectLoad.h"
 #include "support/Corpus.h"
@@ -57,28 +58,13 @@ double MedianRatio(const QList<double> &a, const QList<double> &b)
     return Median(ratios);
 }
 
-// The member files a project lists, as a load finds them.
-QStringList MemberFiles(const QString &projectPath)
-{
-    LoadOptions options;
-    options.switches.Call = options.switches.Rev = false;
-    const LoadedProject project = LoadProject(projectPath, options);
-    return project.sourceFiles.mid(1);
-}
-
 void CompareWithTools(const QString &name, const QString &projectPath, const QString &scratch, int rounds,
                       bool haveCtags)
 {
-    const QStringList members = MemberFiles(projectPath);
-    qint64 bytes = 0;
-    for (const QString &file : members)
-        bytes += QFileInfo(file).size();
-    const QString list = scratch + "/members.txt";
-    QFile listFile(list);
-    if (!listFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(list));
-    listFile.write(members.join('\n').toLocal8Bit() + '\n');
-    listFile.close();
+    const MemberList memberList = WriteMemberList(projectPath, scratch);
+    const QStringList &members = memberList.files;
+    const qint64 bytes = memberList.bytes;
+    const QString &list = memberList.listFile;
 
     QList<QStringList> commands = {
         {KESTRUNE_REPORT_EXE, "--tree", "--mode", "none", projectPath},
