@@ -3,13 +3,37 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <graphviz/gvc.h>
 
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
+
 namespace {
+
+// Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
+// on Unix the "graphviz" folder beside the Graphviz library the program was linked with
+// (/usr/lib/x86_64-linux-gnu/graphviz on Debian), elsewhere the executable's own folder, where a
+// build that ships Graphviz puts its libraries and plugins.
+QString PluginFolder()
+{
+#ifdef Q_OS_UNIX
+    // dlsym gives the function's own address, not the program's stub for it.
+    Dl_info info{};
+    if (void *function = dlsym(RTLD_DEFAULT, "gvContextPlugins"); function && dladdr(function, &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/graphviz");
+    return QString();
+#else
+    return QCoreApplication::applicationDirPath();
+#endif
+}
 
 // Graphviz's dot layout and its core renderers (SVG among them), taken from its plugin folder and
 // handed to Graphviz as built-in plugins: only these two are ever loaded, not the text-layout
@@ -19,6 +43,9 @@ const lt_symlist_t *Plugins()
 {
     static std::array<lt_symlist_t, 3> plugins{};
     static const bool loaded = [] {
+        const QString folder = PluginFolder();
+        if (folder.isEmpty())
+            return false;
         const std::pair<const char *, const char *> wanted[] = {
             {"gvplugin_dot_layout", "gvplugin_dot_layout_LTX_library"},
             {"gvplugin_core", "gvplugin_core_LTX_library"},
@@ -26,7 +53,7 @@ const lt_symlist_t *Plugins()
         std::size_t count = 0;
         for (const auto &[file, symbol] : wanted) {
             // Loaded for good: a library is never unloaded when its QLibrary goes.
-            QLibrary library(QStringLiteral(KESTRUNE_GRAPHVIZ_PLUGIN_DIR "/") + QLatin1String(file), 6);
+            QLibrary library(folder + QLatin1Char('/') + QLatin1String(file), 6);
             if (void *address = library.load() ? reinterpret_cast<void *>(library.resolve(symbol)) : nullptr)
                 plugins[count++] = {symbol, address};
         }
@@ -64,7 +91,7 @@ GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
     const lt_symlist_t *plugins = Plugins();
     if (!plugins) {
         result.error = QStringLiteral("Graphviz's layout plugins could not be loaded from %1")
-                           .arg(QStringLiteral(KESTRUNE_GRAPHVIZ_PLUGIN_DIR));
+                           .arg(QDir::toNativeSeparators(PluginFolder()));
         return result;
     }
     gGraphvizMessages.clear();
