@@ -51,7 +51,7 @@ check "desktop-file-validate kestrune.desktop" desktop-file-validate "$work/root
 check "appstreamcli validate-tree (metadata, desktop entry, icon)" appstreamcli validate-tree --no-net "$work/root"
 
 echo "== installed"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall "./$deb" > "$work/apt" 2>&1 \
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --reinstall "./$deb" > "$work/apt" 2>&1 \
   || { cat "$work/apt"; exit 1; }
 check "kestrune-report --version: $version" \
   equals "$(kestrune-report --version | cut -f2)" "$version"

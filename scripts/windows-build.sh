@@ -56,12 +56,13 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
     added_src=1
   fi
+  # Another apt-get or dpkg holding the package lock is waited for, up to ten minutes.
   if [ ${#missing[@]} -gt 0 ] || [ $added_src = 1 ]; then
-    $sudo apt-get update -qq
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
   fi
   if [ ${#missing[@]} -gt 0 ]; then
     say "installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -286,6 +287,9 @@ PackZip() {
   for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$("$triplet-g++-posix" -print-file-name=$dll)" "$stage/"
   done
+  # Debug symbols are left out: the run-time DLLs as MinGW ships them are mostly symbols
+  # (libstdc++-6.dll is 23.7 MB unstripped).
+  "$triplet-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll
   (cd "$build" && zip -qr kestrune-windows-x64.zip kestrune-windows-x64)
   say "$build/kestrune-windows-x64.zip: $(unzip -Z1 "$build/kestrune-windows-x64.zip" | grep -vc '/$') files"
 }

@@ -201,7 +201,7 @@ bool ReportCommands::Save(const Command &command)
     dialog.filter = command.filter;
     dialog.flags =
         FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
-    dialog.initDir = mSettings.savePath;
+    dialog.initDir = mSavedThisSession ? mSettings.savePath : PathTools::GetFolder(mShown.path);
     dialog.fileName = PathTools::GetBaseName(mShown.path) + u'.' + command.extension;
     dialog.defaultSuffix = command.extension;
     if (command.treeWrite)
@@ -240,6 +240,7 @@ void ReportCommands::OnSaveFinished(const ReportResult &result)
     QGuiApplication::restoreOverrideCursor();
     if (result.Written()) {
         mSettings.savePath = PathTools::GetFolder(mSavingPath);
+        mSavedThisSession = true;
         // "?" for what code page 932 cannot hold is kept, as readers of the reports expect, but said.
         mMessages.SetMessage(
             [text = mSaving.savedText, rows = mSaving.filteredRows, replaced = result.replacedCharacters] {

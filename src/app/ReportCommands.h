@@ -95,5 +95,8 @@ private:
     // The running save: what it shows when it ends, and what the message line showed before.
     Command mSaving;
     QString mSavingPath;
+    // Until a report is saved in this session, the save dialog starts in the project's folder, not
+    // in the kept one, which is where the program was started when nothing was ever saved.
+    bool mSavedThisSession = false;
     MessageLine::Content mBeforeSave;
 };

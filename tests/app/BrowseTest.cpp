@@ -274,7 +274,8 @@ private slots:
                  qPrintable(lines.at(0)));
         QVERIFY2(lines.at(1).startsWith("Shop.vbp:9: ") && lines.at(1).contains("modA"), qPrintable(lines.at(1)));
         const QStringList tips = ProblemWindow(window)->ToolTips();
-        QVERIFY2(tips.at(0).startsWith(files.Path("Shop.vbp") + ":8: "), qPrintable(tips.at(0)));
+        QVERIFY2(tips.at(0).startsWith(QDir::toNativeSeparators(files.Path("Shop.vbp")) + ":8: "),
+                 qPrintable(tips.at(0)));
 
         // The list opens beside the window without blocking it.
         QVERIFY(!ProblemWindow(window)->isVisible());
@@ -1052,7 +1053,7 @@ private slots:
                                     : QString("テキスト コードページ932(*.txt)|*.txt|テキスト UTF-8(*.txt)|*.txt"));
         QCOMPARE(asked.flags, FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly |
                                   FileDialogRequest::kPathMustExist);
-        QCOMPARE(asked.initDir, savedFrom);
+        QCOMPARE(asked.initDir, QFileInfo(WindowFixture::DemoPath()).absolutePath());
         QCOMPARE(asked.fileName, "Demo." + extension);
         QCOMPARE(mFixture->Prompts().dialogModes.first(), PromptBox::FileDialogMode::Save);
         QCOMPARE(window.InfoText(), loaded);
@@ -1107,13 +1108,50 @@ private slots:
         mFixture->Prompts().chosenFiles = {nowhere};
         QVERIFY(!save(window));
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
-        QVERIFY(mFixture->Prompts().messages.first().text.contains(nowhere));
+        QVERIFY(mFixture->Prompts().messages.first().text.contains(QDir::toNativeSeparators(nowhere)));
         QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
         QCOMPARE(window.InfoText(), QString("before"));
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window.SavePath(), out.Path("sub"));
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
+    }
+
+    // The kept folder is used only once a report was saved in the session: before, the dialog
+    // opens beside the project, whatever folder an earlier session kept.
+    void theFirstSaveDialogOfASessionOpensInTheProjectsFolder()
+    {
+        {
+            QSettings raw(mFixture->SettingsFile(), QSettings::IniFormat);
+            raw.setValue("SavePath", QDir::currentPath());
+        }
+        TempProject files;
+        WriteShop(files);
+        TempProject out;
+        QDir().mkpath(out.Path("reports"));
+        const auto firstDialogIn = [&](frmReport &window) {
+            mFixture->Prompts().chosenFiles = {QString()};
+            if (SaveAndWait(window, [&] { return window.SaveTextReport(); }))
+                return QStringLiteral("(saved)");
+            return mFixture->Prompts().dialogs.last().initDir;
+        };
+        {
+            frmReport &window = mFixture->NewWindow();
+            QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
+            QCOMPARE(firstDialogIn(window), QFileInfo(files.Path("Shop.vbp")).absolutePath());
+            mFixture->Prompts().chosenFiles = {out.Path("reports/Shop.txt")};
+            QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+            QCOMPARE(firstDialogIn(window), out.Path("reports"));
+            // Another project in the same session: the folder last saved to.
+            QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+            QCOMPARE(firstDialogIn(window), out.Path("reports"));
+            QVERIFY(window.close());
+        }
+        mFixture->CloseWindow();
+        frmReport &window = mFixture->NewWindow();
+        QCOMPARE(window.SavePath(), out.Path("reports"));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        QCOMPARE(firstDialogIn(window), QFileInfo(WindowFixture::DemoPath()).absolutePath());
     }
 
     void theSaveDialogOffersTheReportEncoding_data()
