@@ -179,8 +179,17 @@ SetWinePath() {
   fi
 }
 
+# kestrune-icon, which draws the executables' icon, runs on this machine: the Linux build makes it.
+BuildHostIconTool() {
+  if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+    cmake -S "$repo" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  fi
+  cmake --build "$linux_build" --target kestrune-icon > /dev/null
+}
+
 BuildKestrune() {
   BuildGoogleTest
+  BuildHostIconTool
   SetWinePath
   say "building Kestrune for $triplet in $build"
   mkdir -p "$build"
@@ -188,7 +197,7 @@ BuildKestrune() {
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
     -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=OFF -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_TEST_QPA_PLATFORM=windows \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
