@@ -8,6 +8,7 @@
 #               compare the output with the Linux build's, byte for byte
 #   screenshot  start the window under Wine on Xvfb with the demo project: docs/window-windows.png
 #   zip         pack build-windows/kestrune-windows-x64.zip
+#   installer   compile build-windows/kestrune-setup-VERSION.exe from the zip's folder with makensis
 # With no arguments every step runs in that order; a step that fails stops the script.
 #
 # The cache lives outside the work tree: KESTRUNE_WINDOWS_CACHE, by default
@@ -36,7 +37,7 @@ say() { printf '== %s\n' "$*"; }
 
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools wine wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin
+                  mingw-w64-tools wine wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin nsis
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools googletest fonts-noto-cjk)
   local missing=()
   for p in "${packages[@]}"; do
@@ -303,8 +304,30 @@ PackZip() {
   say "$build/kestrune-windows-x64.zip: $(unzip -Z1 "$build/kestrune-windows-x64.zip" | grep -vc '/$') files"
 }
 
+# The installer installs what the zip holds (the Payload list of packaging/windows/kestrune.nsi,
+# checked against the zip's folder first) and carries the version of the build.
+PackInstaller() {
+  local stage=$build/kestrune-windows-x64
+  [ -d "$stage" ] || { echo "no $stage: run the zip step first" >&2; return 1; }
+  local nsi=$repo/packaging/windows/kestrune.nsi
+  local listed packed
+  listed=$(sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' "$nsi" | sed 's#^/##' | sort)
+  packed=$(cd "$stage" && find . -type f | sed 's#^\./##' | sort)
+  if [ "$listed" != "$packed" ]; then
+    echo "the installer's file list differs from the zip's folder:" >&2
+    diff <(echo "$listed") <(echo "$packed") >&2 || true
+    return 1
+  fi
+  local version icon=()
+  version=$(sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+  [ -f "$build/generated/kestrune.ico" ] && icon=(-DICON="$build/generated/kestrune.ico")
+  rm -f "$build"/kestrune-setup-*.exe
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPAYLOAD="$stage" -DOUTDIR="$build" "${icon[@]}" "$nsi"
+  say "$build/kestrune-setup-$version.exe: $(stat -c %s "$build/kestrune-setup-$version.exe") bytes"
+}
+
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
@@ -314,6 +337,7 @@ for step in "${steps[@]}"; do
     compare) CompareWithLinux ;;
     screenshot) TakeScreenshot ;;
     zip) PackZip ;;
+    installer) PackInstaller ;;
     *) echo "unknown step: $step" >&2; exit 2 ;;
   esac
 done
