@@ -34,6 +34,27 @@ QString ConverterName(TextCodec::Converter converter)
     return converter == TextCodec::Converter::Qt ? QStringLiteral("Qt") : QStringLiteral("system");
 }
 
+// A file as 自動判定 reads it: its text and the encoding it was read in, without errors.
+struct AutoCase {
+    const char *what;
+    QByteArray bytes;
+    QString text;
+    const char *decodedAs;
+};
+
+void ExpectAutoReads(const AutoCase &c)
+{
+    SCOPED_TRACE(c.what);
+    QString decodedAs;
+    bool hadErrors = true;
+    const QString text =
+        TextCodec::Decode(c.bytes, TextCodec::Sniff(c.bytes), TextCodec::kAutoEncoding, &decodedAs, &hadErrors);
+    EXPECT_EQ(text.toStdU32String(), c.text.toStdU32String());
+    EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
+    EXPECT_FALSE(hadErrors);
+    EXPECT_EQ(TextCodec::IsCodePage932(decodedAs), QByteArray(c.decodedAs) == "windows-31j");
+}
+
 } // namespace
 
 TEST(TextCodec, EveryConverterReadsAndWritesTheSameText)
@@ -95,12 +116,7 @@ TEST(TextCodec, SaysPlainlyWhenAnEncodingCannotBeConverted)
 
 TEST(TextCodec, AutoJudgesEachFileByItsBytes)
 {
-    const struct Case {
-        const char *what;
-        QByteArray bytes;
-        QString text;
-        const char *decodedAs;
-    } cases[] = {
+    const AutoCase cases[] = {
         // After the mark C3 A9 is "é", though it is valid code page 932 too.
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF' caf\xC3\xA9", QStringLiteral("' café"), "UTF-8"},
         {"UTF-16LE byte-order mark",
@@ -125,17 +141,8 @@ TEST(TextCodec, AutoJudgesEachFileByItsBytes)
         {"pure ASCII", "Sub Main()\r\nEnd Sub\r\n", QStringLiteral("Sub Main()\r\nEnd Sub\r\n"), "windows-31j"},
         {"empty", "", QString(), "windows-31j"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QString decodedAs;
-        bool hadErrors = true;
-        const QString text =
-            TextCodec::Decode(c.bytes, TextCodec::Sniff(c.bytes), TextCodec::kAutoEncoding, &decodedAs, &hadErrors);
-        EXPECT_EQ(text.toStdU32String(), c.text.toStdU32String());
-        EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
-        EXPECT_FALSE(hadErrors);
-        EXPECT_EQ(TextCodec::IsCodePage932(decodedAs), QByteArray(c.decodedAs) == "windows-31j");
-    }
+    for (const AutoCase &c : cases)
+        ExpectAutoReads(c);
 }
 
 // The detector's answer decides among the East Asian code pages that validity alone never chooses;
@@ -153,12 +160,7 @@ TEST(TextCodec, AutoAsksTheCharsetDetectorFirst)
     const auto moduleText = [](const QString &text) {
         return "Private Sub Form_Load()\r\n    Dim n As Long\r\n    ' " + text + "\r\n    n = 1\r\nEnd Sub\r\n";
     };
-    const struct Case {
-        const char *what;
-        QByteArray bytes;
-        QString text;
-        const char *decodedAs;
-    } cases[] = {
+    const AutoCase cases[] = {
         {"code page 932", module("8347 8389 815B 82AA 94AD 90B6 82B5 82DC 82B5 82BD 8142 8AC7 979D 8ED2 82C9 9841"),
          moduleText(QStringLiteral("エラーが発生しました。管理者に連")), "windows-31j"},
         // Every byte of it is valid code page 932 too, as half-width katakana.
@@ -188,16 +190,8 @@ TEST(TextCodec, AutoAsksTheCharsetDetectorFirst)
         {"Windows-1252", "' Heind\xF6rfer: caf\xE9 \x80\r\n", QStringLiteral("' Heindörfer: café €\r\n"),
          "windows-1252"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QString decodedAs;
-        bool hadErrors = true;
-        const QString text =
-            TextCodec::Decode(c.bytes, TextCodec::Sniff(c.bytes), TextCodec::kAutoEncoding, &decodedAs, &hadErrors);
-        EXPECT_EQ(text.toStdU32String(), c.text.toStdU32String());
-        EXPECT_EQ(decodedAs.toStdString(), c.decodedAs);
-        EXPECT_FALSE(hadErrors);
-    }
+    for (const AutoCase &c : cases)
+        ExpectAutoReads(c);
 }
 
 TEST(TextCodec, AFixedEncodingIsUsedWhateverTheBytesAndSaysSo)
