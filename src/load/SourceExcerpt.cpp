@@ -72,26 +72,19 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
     const auto line = sources.lines.constFind(node);
     const NodeIndex member = line == sources.lines.constEnd() ? node : tree.Parent(node);
     const auto file = sources.members.constFind(member);
-    if (file == sources.members.constEnd()) {
-        // A member the load could not read: why, as the file is now.
-        const auto unread = sources.unread.constFind(member);
-        if (unread == sources.unread.constEnd())
-            return excerpt;
-        excerpt.path = unread->path;
-        const RegularFile read = RegularFile::Read(unread->path);
-        excerpt.note = read.IsRead() ? QCoreApplication::translate("SourceExcerpt", kChanged) : WhyNotRead(read);
-        if (read.IsRead())
-            excerpt.lines = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
+    const auto unread = sources.unread.constFind(member);
+    const bool wasRead = file != sources.members.constEnd();
+    if (!wasRead && unread == sources.unread.constEnd())
         return excerpt;
-    }
-    excerpt.path = file->path;
+    // A member the load could not read is shown as its file is now, if it can be read now.
+    excerpt.path = wasRead ? file->path : unread->path;
 
-    const RegularFile read = RegularFile::Read(file->path);
+    const RegularFile read = RegularFile::Read(excerpt.path);
     if (!read.IsRead()) {
         excerpt.note = WhyNotRead(read);
         return excerpt;
     }
-    if (file->ChangedSince())
+    if (!wasRead || file->ChangedSince())
         excerpt.note = QCoreApplication::translate("SourceExcerpt", kChanged);
     const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
     if (line == sources.lines.constEnd()) {
