@@ -12,9 +12,7 @@
 #include "StallMeter.h"
 #include "analysis/CrossReference.h"
 #include "app/ProjectTreeModel.h"
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 #include "app/frmCallGraph.h"
-#endif
 #include "app/frmReport.h"
 #include "support/SyntheticProject.h"
 #include "widgets/QtPromptBox.h"
@@ -162,10 +160,6 @@ int main(int argc, char *argv[])
                 qPrintable(source.Text()), qPrintable(sourceWhole.Text()), qPrintable(sourceStall.Text()));
     window.Action("actShowSource")->trigger();
 
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-    // A build without Graphviz (or Qt SVG) has no call-graph window to measure.
-    std::printf("call graph: not measured, this build has no call-graph window\n");
-#else
     // The call graph of the procedure with the most callers and callees.
     int busiest = 0;
     for (int i = 0; i < project.procedures.Count(); ++i) {
@@ -197,6 +191,5 @@ int main(int argc, char *argv[])
     std::printf("call graph of %s (%d boxes): shown after %s; longest stall %s\n",
                 qPrintable(project.procedures.At(busiest).key), boxes, qPrintable(shownAfter.Text()),
                 qPrintable(stall.Text()));
-#endif
     return 0;
 }

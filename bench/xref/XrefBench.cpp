@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
         const QString dot = CallGraph::Build(kept.procedures, kept.xref.Relation(), busiest, depth).ToDot();
         build.push_back(Times::Of(watch));
         watch.Restart();
-        if (!GraphRenderer::RenderSvg(dot).Rendered())
+        if (!GraphRenderer::Render(dot).Rendered())
             qFatal("the graph could not be rendered");
         layout.push_back(Times::Of(watch));
     }

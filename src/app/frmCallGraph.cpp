@@ -11,54 +11,116 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
 constexpr int kMostDepth = 10;
 
-// The picture shows the SVG at its own size; a click on it goes to the window.
-class PictureWidget final : public QWidget {
+// Scene units a point of the layout: the size at which Qt SVG showed Graphviz's pictures, so that
+// a graph opens as large as it always did.
+constexpr qreal kPixelsPerPoint = 1.25;
+// Room left between a box's text and its sides.
+constexpr qreal kTextMargin = 4;
+
+// The view of the picture, with the hooks the window needs: a click, and the mark drawn over the
+// picture (not part of it, so never saved).
+class GraphView final : public QGraphicsView {
 public:
-    explicit PictureWidget(QWidget *parent) : QWidget(parent) {}
-    std::function<void(QPainter &)> paint;
+    GraphView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent) {}
+    std::function<void(QPainter &)> foreground;
     std::function<void(const QPointF &)> click;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void drawForeground(QPainter *painter, const QRectF &) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (paint)
-            paint(painter);
+        if (foreground)
+            foreground(*painter);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && click)
             click(event->position());
+        QGraphicsView::mouseReleaseEvent(event);
     }
 };
+
+QPen LinePen(DrawnLine line)
+{
+    QPen pen(Qt::black, (line == DrawnLine::Bold ? 2 : 1) * kPixelsPerPoint);
+    // Graphviz's dashes, 5 points on and 2 off, in units of the pen's width.
+    if (line == DrawnLine::Dashed)
+        pen.setDashPattern({5, 2});
+    return pen;
+}
+
+QPolygonF Scaled(const std::vector<QPointF> &points)
+{
+    QPolygonF polygon;
+    for (const QPointF &point : points)
+        polygon << point * kPixelsPerPoint;
+    return polygon;
+}
+
+// The drawing as items of the scene: arrows below, boxes over them, each label in the window's
+// font, made smaller where it would not fit its box.
+void DrawInto(QGraphicsScene &scene, const GraphDrawing &drawing, const QFont &font)
+{
+    const QRectF whole(QPointF(0, 0), drawing.size * kPixelsPerPoint);
+    scene.setSceneRect(whole);
+    scene.addRect(whole, Qt::NoPen, Qt::white);
+    for (const DrawnArrow &arrow : drawing.arrows) {
+        const QPolygonF points = Scaled(arrow.path);
+        QPainterPath path(points.front());
+        if (arrow.curved) {
+            for (qsizetype i = 1; i + 2 < points.size(); i += 3)
+                path.cubicTo(points[i], points[i + 1], points[i + 2]);
+        } else {
+            for (qsizetype i = 1; i < points.size(); ++i)
+                path.lineTo(points[i]);
+        }
+        scene.addPath(path, LinePen(arrow.line));
+        if (!arrow.head.empty())
+            scene.addPolygon(Scaled(arrow.head), QPen(Qt::black, kPixelsPerPoint), Qt::black);
+    }
+    for (const DrawnBox &box : drawing.boxes) {
+        const QRectF rect(box.rect.topLeft() * kPixelsPerPoint, box.rect.size() * kPixelsPerPoint);
+        scene.addRect(rect, LinePen(box.line), Qt::white);
+        auto *text = scene.addSimpleText(box.label, font);
+        const QSizeF size = text->boundingRect().size();
+        const QSizeF room = rect.size() - QSizeF(2, 2) * kTextMargin * kPixelsPerPoint;
+        qreal scale = 1;
+        if (size.width() > 0 && size.height() > 0)
+            scale = std::min({qreal(1), room.width() / size.width(), room.height() / size.height()});
+        text->setScale(std::max(scale, qreal(0.01)));
+        text->setPos(rect.center() - QPointF(size.width(), size.height()) * text->scale() / 2);
+    }
+}
 
 } // namespace
 
 frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
-    : QDialog(parent), mPrompts(prompts), mDepth(CallGraph::kDefaultDepth), mRenderer(std::make_unique<QSvgRenderer>())
+    : QDialog(parent), mPrompts(prompts), mDepth(CallGraph::kDefaultDepth)
 {
     setObjectName(QStringLiteral("frmCallGraph"));
     setModal(false);
@@ -96,29 +158,35 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     connect(actWhole, &QAction::triggered, this, &frmCallGraph::ShowWhole);
     bar->addWidget(cmdSave);
     layout->addLayout(bar);
-    mScroll = new QScrollArea(this);
-    auto *picture = new PictureWidget(mScroll);
-    picture->setObjectName(QStringLiteral("picGraph"));
-    picture->paint = [this](QPainter &painter) {
-        if (!mRenderer->isValid())
+    mScene = new QGraphicsScene(this);
+    auto *view = new GraphView(mScene, this);
+    view->viewport()->setObjectName(QStringLiteral("picGraph"));
+    view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    view->setBackgroundBrush(palette().brush(QPalette::Base));
+    // Clicks are the window's; the items take none.
+    view->setInteractive(false);
+    view->foreground = [this](QPainter &painter) {
+        const int marked = mDrawing.IndexOf(mMarked);
+        if (marked < 0)
             return;
-        mRenderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(mRenderer->defaultSize()) * mZoom));
-        if (const QRectF marked = BoxRect(mMarked); !marked.isEmpty()) {
-            QColor fill = palette().color(QPalette::Highlight);
-            painter.setPen(QPen(fill, 3));
-            fill.setAlpha(60);
-            painter.setBrush(fill);
-            painter.drawRect(marked.adjusted(-2, -2, 2, 2));
-        }
+        const DrawnBox &box = mDrawing.boxes[static_cast<std::size_t>(marked)];
+        // A pen as wide at every zoom, just outside the box.
+        const qreal out = 2 / mZoom;
+        QColor fill = palette().color(QPalette::Highlight);
+        QPen pen(fill, 3);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        fill.setAlpha(60);
+        painter.setBrush(fill);
+        painter.drawRect(QRectF(box.rect.topLeft() * kPixelsPerPoint, box.rect.size() * kPixelsPerPoint)
+                             .adjusted(-out, -out, out, out));
     };
-    picture->click = [this](const QPointF &at) { Clicked(at); };
-    mPicture = picture;
-    mScroll->setWidget(mPicture);
-    mScroll->setBackgroundRole(QPalette::Base);
+    view->click = [this](const QPointF &at) { Clicked(at); };
+    mView = view;
     // A picture smaller than the window stands in its middle.
-    mScroll->setAlignment(Qt::AlignCenter);
-    mScroll->viewport()->installEventFilter(this);
-    layout->addWidget(mScroll, 1);
+    mView->setAlignment(Qt::AlignCenter);
+    mView->viewport()->installEventFilter(this);
+    layout->addWidget(mView, 1);
     connect(cmdShallower, &QToolButton::clicked, this, [this] { SetDepth(mDepth - 1); });
     connect(cmdDeeper, &QToolButton::clicked, this, [this] { SetDepth(mDepth + 1); });
     connect(cmdSave, &QPushButton::clicked, this, &frmCallGraph::Export);
@@ -162,6 +230,8 @@ void frmCallGraph::ShowTitle()
     QString title = tr("%1  (%2段、%3個、%4%)").arg(key).arg(mDepth).arg(mBoxIds.size()).arg(qRound(mZoom * 100));
     if (!mLayoutError.isEmpty())
         title += tr("  図を描けません: ") + mLayoutError;
+    else if (mWithoutGraphviz)
+        title += tr("  Graphviz なしで作られたため、簡易な配置で表示しています");
     else if (mTookTooLong)
         title += tr("  配置に時間がかかりすぎるため、簡易な配置で表示しています");
     lblTitle->setText(title);
@@ -241,32 +311,49 @@ void frmCallGraph::Lay()
 void frmCallGraph::OnLaidOut(const GraphRenderer::Result &result)
 {
     mBudget.stop();
-    if (!result.Rendered()) {
+    if (!GraphRenderer::IsAvailable()) {
+        mWithoutGraphviz = true;
+        ShowStandIn();
+        return;
+    }
+    std::optional<GraphDrawing> drawing;
+    if (result.Rendered())
+        drawing = GraphDrawing::FromGraphvizJson(result.layout, &mLayoutError);
+    else
         mLayoutError = result.error;
+    if (!drawing) {
         ShowTitle();
         return;
     }
-    ShowPicture(result.svg);
+    ShowPicture(*drawing, result.svg);
 }
 
 void frmCallGraph::OnBudgetPassed()
 {
     mLayout->Abandon();
     mTookTooLong = true;
-    ShowTitle();
-    ShowPicture(LayeredLayout(mGraph).ToSvg());
+    ShowStandIn();
 }
 
-void frmCallGraph::ShowPicture(const QByteArray &svg)
+void frmCallGraph::ShowStandIn()
+{
+    ShowTitle();
+    const LayeredLayout layout(mGraph);
+    ShowPicture(layout.Drawing(), layout.ToSvg());
+}
+
+void frmCallGraph::ShowPicture(const GraphDrawing &drawing, const QByteArray &svg)
 {
     mSvg = svg;
-    mRenderer->load(mSvg);
+    mDrawing = drawing;
     mMarked.clear();
+    mScene->clear();
+    DrawInto(*mScene, mDrawing, font());
     if (!isVisible()) {
         // As large as the picture, within most of the screen.
         const QSize room = screen() ? screen()->availableSize() * 0.8 : QSize(1000, 700);
-        const QSize margins = size() - mScroll->viewport()->size();
-        resize(mRenderer->defaultSize().boundedTo(room - margins).expandedTo(QSize(400, 200)) + margins);
+        const QSize margins = size() - mView->viewport()->size();
+        resize(mScene->sceneRect().size().toSize().boundedTo(room - margins).expandedTo(QSize(400, 200)) + margins);
     }
     show();
     raise();
@@ -279,31 +366,39 @@ void frmCallGraph::ShowPicture(const QByteArray &svg)
 
 qreal frmCallGraph::WholeZoom() const
 {
-    const QSizeF picture = mRenderer->isValid() ? QSizeF(mRenderer->defaultSize()) : QSizeF();
+    const QSizeF picture = mScene->sceneRect().size();
     if (picture.isEmpty())
         return 1.0;
-    // The room without scroll bars, which a picture that fits does not need.
-    const QSize room = mScroll->maximumViewportSize();
+    // The room without scroll bars, which a picture that fits does not need, less the pixel the
+    // view may round the picture's size up by.
+    const QSizeF room = QSizeF(mView->maximumViewportSize()) - QSizeF(1, 1);
     return std::min(room.width() / picture.width(), room.height() / picture.height());
 }
 
 void frmCallGraph::SetZoom(qreal zoom, QPointF anchor)
 {
     zoom = std::clamp(zoom, kLeastZoom, kMostZoom);
-    QWidget *viewport = mScroll->viewport();
     if (anchor.x() < 0 || anchor.y() < 0)
-        anchor = QRectF(viewport->rect()).center();
+        anchor = QRectF(mView->viewport()->rect()).center();
     // The point of the picture under the anchor stays under it.
-    const QPointF held = (anchor - QPointF(mPicture->pos())) / mZoom;
+    const QPointF held = mView->viewportTransform().inverted().map(anchor);
     mZoom = zoom;
-    const QSizeF size = mRenderer->isValid() ? QSizeF(mRenderer->defaultSize()) * zoom : QSizeF(1, 1);
-    mPicture->resize(std::max(1, static_cast<int>(std::floor(size.width()))),
-                     std::max(1, static_cast<int>(std::floor(size.height()))));
-    mScroll->horizontalScrollBar()->setValue(qRound(held.x() * zoom - anchor.x()));
-    mScroll->verticalScrollBar()->setValue(qRound(held.y() * zoom - anchor.y()));
+    // A picture that fits has no scroll bars. Said here, they go at once, where the view would
+    // take them away only on its next turn of the event loop.
+    const QSizeF shown = mScene->sceneRect().size() * zoom;
+    const QSize room = mView->maximumViewportSize();
+    const Qt::ScrollBarPolicy bars = shown.width() <= room.width() && shown.height() <= room.height()
+                                         ? Qt::ScrollBarAlwaysOff
+                                         : Qt::ScrollBarAsNeeded;
+    mView->setHorizontalScrollBarPolicy(bars);
+    mView->setVerticalScrollBarPolicy(bars);
+    mView->setTransform(QTransform::fromScale(zoom, zoom));
+    const QPointF moved = mView->viewportTransform().map(held) - anchor;
+    mView->horizontalScrollBar()->setValue(mView->horizontalScrollBar()->value() + qRound(moved.x()));
+    mView->verticalScrollBar()->setValue(mView->verticalScrollBar()->value() + qRound(moved.y()));
     actZoomIn->setEnabled(mZoom < kMostZoom);
     actZoomOut->setEnabled(mZoom > kLeastZoom);
-    mPicture->update();
+    mView->viewport()->update();
     ShowTitle();
 }
 
@@ -317,10 +412,9 @@ void frmCallGraph::CentreOnProcedure()
     for (const CallGraphBox &box : mGraph.Boxes()) {
         if (box.procedure != mProcedure)
             continue;
-        const QPointF centre = BoxRect(box.id).center();
-        const QSize viewport = mScroll->viewport()->size();
-        mScroll->horizontalScrollBar()->setValue(qRound(centre.x() - viewport.width() / 2.0));
-        mScroll->verticalScrollBar()->setValue(qRound(centre.y() - viewport.height() / 2.0));
+        const QPointF moved = BoxRect(box.id).center() - QRectF(mView->viewport()->rect()).center();
+        mView->horizontalScrollBar()->setValue(mView->horizontalScrollBar()->value() + qRound(moved.x()));
+        mView->verticalScrollBar()->setValue(mView->verticalScrollBar()->value() + qRound(moved.y()));
         return;
     }
 }
@@ -328,8 +422,8 @@ void frmCallGraph::CentreOnProcedure()
 bool frmCallGraph::eventFilter(QObject *watched, QEvent *event)
 {
     // Ctrl+wheel zooms around the pointer; the wheel alone scrolls as ever.
-    // The type first: the scroll area is not followed while it may be going away.
-    if (event->type() == QEvent::Wheel && watched == mScroll->viewport()) {
+    // The type first: the view is not followed while it may be going away.
+    if (event->type() == QEvent::Wheel && watched == mView->viewport()) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             if (const int steps = wheel->angleDelta().y(); steps != 0)
@@ -347,16 +441,16 @@ QStringList frmCallGraph::BoxIds() const
 
 QRectF frmCallGraph::BoxRect(const QString &id) const
 {
-    if (!mRenderer->isValid() || !mRenderer->elementExists(id))
+    const int box = mDrawing.IndexOf(id);
+    if (box < 0)
         return QRectF();
-    // From the element's own coordinates to the picture's pixels.
-    const QRectF inUserSpace = mRenderer->transformForElement(id).mapRect(mRenderer->boundsOnElement(id));
-    const QRectF view = mRenderer->viewBoxF();
-    const QSizeF size = mRenderer->defaultSize();
-    const qreal sx = view.width() > 0 ? size.width() / view.width() : 1;
-    const qreal sy = view.height() > 0 ? size.height() / view.height() : 1;
-    return QRectF((inUserSpace.x() - view.x()) * sx * mZoom, (inUserSpace.y() - view.y()) * sy * mZoom,
-                  inUserSpace.width() * sx * mZoom, inUserSpace.height() * sy * mZoom);
+    const QRectF &rect = mDrawing.boxes[static_cast<std::size_t>(box)].rect;
+    return mView->viewportTransform().mapRect(QRectF(rect.topLeft() * kPixelsPerPoint, rect.size() * kPixelsPerPoint));
+}
+
+QRectF frmCallGraph::PictureRect() const
+{
+    return mView->viewportTransform().mapRect(mScene->sceneRect());
 }
 
 void frmCallGraph::Clicked(const QPointF &at)
@@ -365,7 +459,7 @@ void frmCallGraph::Clicked(const QPointF &at)
         const int procedure = CallGraph::ProcedureOfId(id);
         if (procedure >= 0 && BoxRect(id).contains(at)) {
             mMarked = id;
-            mPicture->update();
+            mView->viewport()->update();
             emit ProcedureChosen(procedure);
             return;
         }
@@ -379,10 +473,13 @@ QString frmCallGraph::SaveAs(const QString &path) const
     const QString extension = QFileInfo(path).suffix().toLower();
     const QStringList projectFiles = mProject ? mProject->sourceFiles : QStringList();
     if (extension == QLatin1String("png")) {
-        QImage image(mRenderer->defaultSize() * 2, QImage::Format_ARGB32);
+        // Twice the window's size, for print; the mark is the window's, not the picture's.
+        const QRectF picture = mScene->sceneRect();
+        QImage image((picture.size() * 2).toSize(), QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        mRenderer->render(&painter);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        mScene->render(&painter, QRectF(image.rect()), picture);
         painter.end();
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush() || !file.commit())

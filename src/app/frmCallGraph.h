@@ -1,21 +1,20 @@
 #pragma once
 
 #include "graph/CallGraph.h"
+#include "graph/GraphDrawing.h"
 #include "graph/GraphRenderer.h"
 
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
 
-#include <memory>
-
 class GraphLayoutJob;
 class PromptBox;
 class QAction;
+class QGraphicsScene;
+class QGraphicsView;
 class QLabel;
 class QPushButton;
-class QScrollArea;
-class QSvgRenderer;
 class QToolButton;
 struct LoadedProject;
 
@@ -23,7 +22,9 @@ struct LoadedProject;
 // callees as many levels down, one box a procedure, laid out left to right by Graphviz in a child
 // process, so that the window never waits for it: a new graph, a close or the end of the program
 // kill a layout still running. A layout that takes longer than its budget is given up for a plain
-// layout in columns by level (LayeredLayout), with a note. A new picture opens fitted to the
+// layout in columns by level (LayeredLayout), with a note; so is every layout of a build without
+// Graphviz. The window draws the laid-out boxes and arrows itself, in its own font; Graphviz's SVG
+// is kept for saving. A new picture opens fitted to the
 // window, or, when the whole of it would be too small to read, at the smallest size that reads
 // with the graph's procedure in the middle; Ctrl+wheel, Ctrl+plus and Ctrl+minus zoom, 全体表示
 // shows it all. A click on a box marks it and asks for that procedure to be selected in the main
@@ -60,10 +61,14 @@ public:
     bool LayingOut() const;
     // Whether the picture shown is the plain layout, Graphviz having taken too long.
     bool TookTooLong() const { return mTookTooLong; }
+    // The picture as saved.
     QByteArray Svg() const { return mSvg; }
-    // The boxes drawn, by their element ids ("p12"), and where each is in the window's picture.
+    // The boxes drawn, by their element ids ("p12"), and where each is seen, in the coordinates of
+    // the picture's viewport ("picGraph").
     QStringList BoxIds() const;
     QRectF BoxRect(const QString &id) const;
+    // Where the whole picture is seen, in the same coordinates.
+    QRectF PictureRect() const;
     // The box clicked last in this picture, or an empty string.
     QString MarkedBox() const { return mMarked; }
     qreal Zoom() const { return mZoom; }
@@ -98,7 +103,8 @@ private:
     void Lay();
     void OnLaidOut(const GraphRenderer::Result &result);
     void OnBudgetPassed();
-    void ShowPicture(const QByteArray &svg);
+    void ShowStandIn();
+    void ShowPicture(const GraphDrawing &drawing, const QByteArray &svg);
     void Export();
     void Clicked(const QPointF &at);
     // The scale at which the whole picture fits the viewport.
@@ -114,12 +120,13 @@ private:
     CallGraph mGraph;
     QString mDot;
     QByteArray mSvg;
+    GraphDrawing mDrawing;
     QStringList mBoxIds;
-    std::unique_ptr<QSvgRenderer> mRenderer;
     GraphLayoutJob *mLayout = nullptr;
     QTimer mBudget;
     int mBudgetMs = kLayoutBudgetMs;
     bool mTookTooLong = false;
+    bool mWithoutGraphviz = false;
     QLabel *lblTitle = nullptr;
     QToolButton *cmdDeeper = nullptr;
     QToolButton *cmdShallower = nullptr;
@@ -130,6 +137,6 @@ private:
     qreal mZoom = 1.0;
     QString mMarked;
     QString mLayoutError;
-    QScrollArea *mScroll = nullptr;
-    QWidget *mPicture = nullptr;
+    QGraphicsScene *mScene = nullptr;
+    QGraphicsView *mView = nullptr;
 };

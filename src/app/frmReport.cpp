@@ -484,11 +484,9 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mTreeModel->SetGreyed(std::move(unread));
     mListModel->SetList(&mShown->procedures, &mShown->xref);
     mNavigator->Reset();
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
     // The graph shows the project going away.
     if (mCallGraph)
         mCallGraph->Forget();
-#endif
     mSource->Reset();
     mFind->Reset();
 }
@@ -512,13 +510,6 @@ void frmReport::ShowCallGraph()
     const int procedure = project.procedures.IndexOf(project.tree.Key(project.tree.Target(selected)));
     if (procedure < 0)
         return;
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-    mPrompts.ShowMessage(this,
-                         tr("このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。"
-                            "kestrune-report --graph %1 で DOT を書けます")
-                             .arg(project.procedures.At(procedure).key),
-                         PromptBox::kOk | PromptBox::kIconInformation);
-#else
     if (!mCallGraph) {
         mCallGraph = new frmCallGraph(mPrompts, this);
         // A box clicked in the graph is a step in the browse history like a jump.
@@ -531,5 +522,4 @@ void frmReport::ShowCallGraph()
         });
     }
     mCallGraph->ShowGraph(project, procedure);
-#endif
 }

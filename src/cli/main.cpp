@@ -200,7 +200,7 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
                                          "plain layout in columns by level\n")
                               .arg(command.svgFile)
                               .arg(kLayoutBudgetMs / 1000));
-        picture = {LayeredLayout(graph).ToSvg(), QString()};
+        picture = {LayeredLayout(graph).ToSvg(), QByteArray(), QString()};
     }
     if (!picture.Rendered()) {
         WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));

@@ -18,10 +18,12 @@ namespace {
 
 // Set in the child's environment to the parent's process id: the child lays out and ends.
 constexpr char kChildVariable[] = "KESTRUNE_GRAPH_LAYOUT_PARENT";
+// The child's answer: this, the length of the layout in bytes and a line end; the layout; the SVG.
+constexpr char kAnswerStart[] = "kestrune-layout ";
 
 // The child's whole life, run before main so that it needs nothing of the program it is part of
-// (no window, no arguments): DOT on standard input, SVG on standard output and status 0, or why
-// not on standard error and status 1.
+// (no window, no arguments): DOT on standard input, the answer on standard output and status 0, or
+// why not on standard error and status 1.
 void LayOutAsChild()
 {
     const char *parent = std::getenv(kChildVariable);
@@ -37,13 +39,15 @@ void LayOutAsChild()
     char buffer[65536];
     for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
         dot.append(buffer, static_cast<qsizetype>(read));
-    const GraphRenderer::Result result = GraphRenderer::RenderSvg(QString::fromUtf8(dot));
+    const GraphRenderer::Result result = GraphRenderer::Render(QString::fromUtf8(dot));
     if (!result.Rendered()) {
         std::fputs(result.error.toUtf8().constData(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
-    std::fwrite(result.svg.constData(), 1, static_cast<std::size_t>(result.svg.size()), stdout);
+    const QByteArray answer =
+        kAnswerStart + QByteArray::number(result.layout.size()) + '\n' + result.layout + result.svg;
+    std::fwrite(answer.constData(), 1, static_cast<std::size_t>(answer.size()), stdout);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -76,6 +80,26 @@ std::unique_ptr<QProcess> StartChild(const QString &dot)
     return process;
 }
 
+} // namespace
+
+GraphRenderer::Result GraphLayoutJob::ReadAnswer(const QByteArray &answer)
+{
+    GraphRenderer::Result result;
+    constexpr qsizetype start = sizeof kAnswerStart - 1;
+    const qsizetype lineEnd = answer.indexOf('\n');
+    bool ok = answer.startsWith(kAnswerStart) && lineEnd > start;
+    const qint64 length = ok ? answer.mid(start, lineEnd - start).toLongLong(&ok) : 0;
+    if (!ok || length < 0 || length > answer.size() - lineEnd - 1) {
+        result.error = QStringLiteral("the layout's answer is broken");
+        return result;
+    }
+    result.layout = answer.mid(lineEnd + 1, length);
+    result.svg = answer.mid(lineEnd + 1 + length);
+    return result;
+}
+
+namespace {
+
 // The picture of a child that has ended, or why there is none.
 GraphRenderer::Result ResultOf(QProcess &process)
 {
@@ -83,7 +107,7 @@ GraphRenderer::Result ResultOf(QProcess &process)
     if (process.error() == QProcess::FailedToStart) {
         result.error = QStringLiteral("the layout could not be started: %1").arg(process.errorString());
     } else if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
-        result.svg = process.readAllStandardOutput();
+        result = GraphLayoutJob::ReadAnswer(process.readAllStandardOutput());
     } else {
         result.error = QString::fromUtf8(process.readAllStandardError()).trimmed();
         if (result.error.isEmpty())
@@ -117,7 +141,7 @@ void GraphLayoutJob::Start(const QString &dot)
         // Nothing to run: why not comes from the event loop, as a picture would.
         QMetaObject::invokeMethod(
             this,
-            [this, run = mRun, result = GraphRenderer::RenderSvg(dot)] {
+            [this, run = mRun, result = GraphRenderer::Render(dot)] {
                 if (run == mRun)
                     emit Finished(result);
             },
@@ -170,7 +194,7 @@ GraphRenderer::Result GraphLayoutJob::RenderWithin(const QString &dot, int budge
     if (timedOut)
         *timedOut = false;
     if (!GraphRenderer::IsAvailable())
-        return GraphRenderer::RenderSvg(dot);
+        return GraphRenderer::Render(dot);
     const std::unique_ptr<QProcess> process = StartChild(dot);
     if (!process->waitForFinished(std::max(budgetMs, 0)) && process->state() != QProcess::NotRunning) {
         Kill(*process);

@@ -16,7 +16,7 @@ class QProcess;
 // layout would wait behind it, and the program could not end cleanly before it did. A child is
 // killed: its processor and memory come back at once, and nothing waits. The child is this very
 // program run again (no other file to install or find); it recognises what it is asked before its
-// own main function runs, lays out the DOT text it reads and writes the SVG.
+// own main function runs, lays out the DOT text it reads and writes the layout and the SVG.
 class GraphLayoutJob final : public QObject {
     Q_OBJECT
 
@@ -36,6 +36,8 @@ public:
     // Lays out in a child and waits at most budgetMs milliseconds for it; past that the child is
     // killed and timedOut (when given) set.
     static GraphRenderer::Result RenderWithin(const QString &dot, int budgetMs, bool *timedOut = nullptr);
+    // What a child wrote, taken apart; an answer cut short or garbled is an error, not a picture.
+    static GraphRenderer::Result ReadAnswer(const QByteArray &answer);
 
 signals:
     // The layout started last is done, with its picture or why there is none.

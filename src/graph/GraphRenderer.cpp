@@ -35,7 +35,7 @@ QString PluginFolder()
 #endif
 }
 
-// Graphviz's dot layout and its core renderers (SVG among them), taken from its plugin folder and
+// Graphviz's dot layout and its core renderers (SVG and JSON among them), taken from its plugin folder and
 // handed to Graphviz as built-in plugins: only these two are ever loaded, not the text-layout
 // plugins with the font libraries behind them. The programs link only Graphviz's public
 // libraries, which an installed package can depend on. Null when either cannot be loaded.
@@ -84,7 +84,7 @@ bool GraphRenderer::IsAvailable()
     return true;
 }
 
-GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
+GraphRenderer::Result GraphRenderer::Render(const QString &dot)
 {
     const QMutexLocker lock(&gGraphvizMutex);
     Result result;
@@ -105,13 +105,19 @@ GraphRenderer::Result GraphRenderer::RenderSvg(const QString &dot)
     } else if (gvLayout(context, graph, "dot") != 0) {
         result.error = Failure("the graph could not be laid out");
     } else {
-        char *data = nullptr;
-        unsigned int length = 0;
-        if (gvRenderData(context, graph, "svg", &data, &length) != 0 || !data)
+        const auto write = [&](const char *format, QByteArray &into) {
+            char *data = nullptr;
+            unsigned int length = 0;
+            const bool written = gvRenderData(context, graph, format, &data, &length) == 0 && data;
+            if (written)
+                into = QByteArray(data, static_cast<qsizetype>(length));
+            gvFreeRenderData(data);
+            return written;
+        };
+        if (!write("svg", result.svg) || !write("json", result.layout)) {
             result.error = Failure("the graph could not be rendered");
-        else
-            result.svg = QByteArray(data, static_cast<qsizetype>(length));
-        gvFreeRenderData(data);
+            result.svg.clear();
+        }
         gvFreeLayout(context, graph);
     }
     if (graph)

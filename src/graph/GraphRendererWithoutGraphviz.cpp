@@ -6,7 +6,8 @@ bool GraphRenderer::IsAvailable()
     return false;
 }
 
-GraphRenderer::Result GraphRenderer::RenderSvg(const QString &)
+GraphRenderer::Result GraphRenderer::Render(const QString &)
 {
-    return {QByteArray(), QStringLiteral("this program was built without Graphviz, so it cannot draw graphs")};
+    return {QByteArray(), QByteArray(),
+            QStringLiteral("this program was built without Graphviz, so it cannot draw graphs")};
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QRectF>
-#include <QSizeF>
+#include "graph/GraphDrawing.h"
 
-#include <vector>
+#include <QByteArray>
 
 class CallGraph;
 
@@ -17,14 +15,11 @@ class LayeredLayout final {
 public:
     explicit LayeredLayout(const CallGraph &graph);
 
-    // Where each box of the graph is, by box index, in the picture's units (points, as Graphviz).
-    const std::vector<QRectF> &Boxes() const { return mBoxes; }
-    QSizeF Size() const { return mSize; }
+    // The boxes in the graph's order and the arrows in its order, in points as Graphviz's.
+    const GraphDrawing &Drawing() const { return mDrawing; }
     // The picture as SVG (UTF-8).
     QByteArray ToSvg() const;
 
 private:
-    const CallGraph &mGraph;
-    std::vector<QRectF> mBoxes;
-    QSizeF mSize;
+    GraphDrawing mDrawing;
 };

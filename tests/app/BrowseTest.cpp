@@ -835,9 +835,6 @@ private slots:
 
     void theCallGraphWindowDrawsChoosesAndSaves()
     {
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QSKIP("built without Graphviz or Qt SVG");
-#else
         TempProject files;
         WriteShop(files);
         frmReport &window = mFixture->NewWindow();
@@ -899,7 +896,6 @@ private slots:
         // A reload lets go of the old project: the graph closes.
         QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
         QVERIFY(!graph->isVisible());
-#endif
     }
 
     void tickGoesDownNeverUp()
@@ -1154,10 +1150,7 @@ private slots:
         QCOMPARE(firstDialogIn(window), QFileInfo(WindowFixture::DemoPath()).absolutePath());
     }
 
-    void theSaveDialogOffersTheReportEncoding_data()
-    {
-        saveCommands_data();
-    }
+    void theSaveDialogOffersTheReportEncoding_data() { saveCommands_data(); }
 
     void theSaveDialogOffersTheReportEncoding()
     {

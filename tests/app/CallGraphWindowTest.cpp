@@ -1,6 +1,7 @@
 // The call-graph window on graphs that keep Graphviz busy: a layout still running is given up by a
 // new depth, by closing the graph and by closing the main window, none of which waits for it; past
-// its budget the window shows the plain layout in columns instead.
+// its budget the window shows the plain layout in columns instead. The picture fits, zooms and
+// marks the box clicked; a build without Graphviz shows the plain layout the same way.
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
@@ -9,16 +10,14 @@
 #include "app/frmReport.h"
 #include "support/TempProject.h"
 
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 #include "app/frmCallGraph.h"
 #include "graph/GraphLayoutJob.h"
-#endif
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -46,7 +45,6 @@ bool ProcessExists(qint64 pid)
 // Generous: a close that waited for Graphviz on these graphs would take minutes.
 constexpr qint64 kPromptlyMs = 5000;
 
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 // p.vbp: modA.X with a chain of n callers above it (C1 calls X, C2 calls C1, ...), n callees
 // below it (X calls D1, D1 calls D2, ...) and fan more callers F1, F2, ... of its own: laid out
 // left to right, X stands in the middle.
@@ -67,37 +65,23 @@ void WriteChain(TempProject &files, int n, int fan = 0)
     files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
 }
 
-QScrollArea *Scroll(const frmCallGraph &graph)
-{
-    return graph.findChild<QScrollArea *>();
-}
-
-QWidget *Picture(const frmCallGraph &graph)
+QWidget *Viewport(const frmCallGraph &graph)
 {
     return graph.findChild<QWidget *>("picGraph");
 }
 
-// Where the box is in the viewport, as the user sees it.
-QRectF SeenRect(const frmCallGraph &graph, const QString &id)
-{
-    return graph.BoxRect(id).translated(Picture(graph)->mapTo(Scroll(graph)->viewport(), QPoint(0, 0)));
-}
-
 bool WithinViewport(const frmCallGraph &graph)
 {
-    return QRect(QPoint(0, 0), Scroll(graph)->viewport()->size()).contains(Picture(graph)->geometry());
+    return QRectF(Viewport(graph)->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(graph.PictureRect());
 }
 
 void CtrlWheel(const frmCallGraph &graph, QPointF at, int delta, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
 {
-    // To the viewport, where the picture passes a wheel on to (a synthesised event is not passed on).
-    QWidget *viewport = Scroll(graph)->viewport();
-    const QPointF inViewport = Picture(graph)->mapTo(viewport, at);
-    QWheelEvent wheel(inViewport, viewport->mapToGlobal(inViewport), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
+    QWidget *viewport = Viewport(graph);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewport, &wheel);
 }
-#endif
 
 } // namespace
 
@@ -119,9 +103,8 @@ private slots:
 
     void aRunningLayoutIsGivenUpAtOnce()
     {
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QSKIP("built without Graphviz or Qt SVG");
-#else
+        if (!GraphRenderer::IsAvailable())
+            QSKIP("built without Graphviz: nothing is laid out in a child");
         QFETCH(QString, how);
         TempProject files;
         files.WriteClique(100);
@@ -167,14 +150,12 @@ private slots:
             QTest::qWait(100);
             QVERIFY(!graph->isVisible());
         }
-#endif
     }
 
     void pastItsBudgetThePlainLayoutStandsIn()
     {
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QSKIP("built without Graphviz or Qt SVG");
-#else
+        if (!GraphRenderer::IsAvailable())
+            QSKIP("built without Graphviz: the plain layout is all there is");
         TempProject files;
         files.WriteClique(4);
         const LoadedProject project = files.Load("p.vbp");
@@ -208,7 +189,6 @@ private slots:
         QVERIFY(!graph.Svg().contains("without Graphviz"));
         QVERIFY(graph.Svg().contains("class=\"node\""));
         QVERIFY(!graph.findChild<QLabel *>()->text().contains(QStringLiteral("簡易な配置")));
-#endif
     }
 
     void aNewPictureIsFittedAroundItsProcedure_data()
@@ -222,9 +202,6 @@ private slots:
 
     void aNewPictureIsFittedAroundItsProcedure()
     {
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QSKIP("built without Graphviz or Qt SVG");
-#else
         QFETCH(int, chain);
         QFETCH(int, fan);
         QFETCH(bool, fits);
@@ -248,11 +225,11 @@ private slots:
         } else {
             // Too large to read whole: as small as reads, X in the middle of the viewport.
             QCOMPARE(graph.Zoom(), frmCallGraph::kReadableZoom);
-            const QSize picture = Picture(graph)->size();
-            const QSize viewport = Scroll(graph)->viewport()->size();
+            const QSizeF picture = graph.PictureRect().size();
+            const QSize viewport = Viewport(graph)->size();
             QVERIFY(picture.width() > viewport.width() && picture.height() > viewport.height());
-            const QPointF middle = QRectF(Scroll(graph)->viewport()->rect()).center();
-            const QPointF seen = SeenRect(graph, x).center();
+            const QPointF middle = QRectF(Viewport(graph)->rect()).center();
+            const QPointF seen = graph.BoxRect(x).center();
             QVERIFY2(std::abs(seen.x() - middle.x()) <= 2 && std::abs(seen.y() - middle.y()) <= 2,
                      qPrintable(QStringLiteral("%1,%2 in %3x%4")
                                     .arg(seen.x())
@@ -267,14 +244,10 @@ private slots:
             QVERIFY(
                 graph.findChild<QLabel *>()->text().contains(QStringLiteral("%1%").arg(qRound(graph.Zoom() * 100))));
         }
-#endif
     }
 
     void zoomKeepsWhatIsUnderThePointerAndMarksTheClickedBox()
     {
-#ifdef KESTRUNE_NO_CALL_GRAPH_WINDOW
-        QSKIP("built without Graphviz or Qt SVG");
-#else
         TempProject files;
         WriteChain(files, 3);
         const LoadedProject project = files.Load("p.vbp");
@@ -292,10 +265,10 @@ private slots:
         QVERIFY(!WithinViewport(graph));
         const qreal before = graph.Zoom();
         const QPointF pointer = graph.BoxRect(c1).center();
-        const QPointF seenBefore = SeenRect(graph, c1).center();
+        const QPointF seenBefore = graph.BoxRect(c1).center();
         CtrlWheel(graph, pointer, 120);
         QCOMPARE(graph.Zoom(), before * frmCallGraph::kZoomStep);
-        const QPointF seenAfter = SeenRect(graph, c1).center();
+        const QPointF seenAfter = graph.BoxRect(c1).center();
         QVERIFY2((seenAfter - seenBefore).manhattanLength() <= 3, qPrintable(QStringLiteral("%1,%2 -> %3,%4")
                                                                                  .arg(seenBefore.x())
                                                                                  .arg(seenBefore.y())
@@ -325,9 +298,9 @@ private slots:
         // The clicked box is marked; the others are not.
         const QRectF box = graph.BoxRect(c1);
         const QPoint inside = (box.topLeft() + QPointF(4, 4)).toPoint();
-        const auto colourAt = [&graph](QPoint at) { return Picture(graph)->grab().toImage().pixelColor(at); };
+        const auto colourAt = [&graph](QPoint at) { return Viewport(graph)->grab().toImage().pixelColor(at); };
         QCOMPARE(colourAt(inside), QColor(Qt::white));
-        QTest::mouseClick(Picture(graph), Qt::LeftButton, {}, box.center().toPoint());
+        QTest::mouseClick(Viewport(graph), Qt::LeftButton, {}, box.center().toPoint());
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(graph.MarkedBox(), c1);
         QVERIFY(colourAt(inside) != QColor(Qt::white));
@@ -337,7 +310,6 @@ private slots:
         graph.SetDepth(2);
         QVERIFY(shown.wait(60000));
         QCOMPARE(graph.MarkedBox(), QString());
-#endif
     }
 
 private:

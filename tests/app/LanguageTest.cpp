@@ -402,22 +402,18 @@ private slots:
         auto *note = window.findChild<QLabel *>(QStringLiteral("lblSourceFile"));
         QVERIFY2(note->text().endsWith(QStringLiteral("(読込後に変更されています)")), qPrintable(note->text()));
         QVERIFY(note->text().startsWith(QDir::toNativeSeparators(member)));
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
         QVERIFY(TriggerAction(window, "actCallGraph"));
         auto *graph = window.findChild<QDialog *>(QStringLiteral("frmCallGraph"));
         QVERIFY(graph);
         QTRY_VERIFY_WITH_TIMEOUT(graph->isVisible(), 20000);
         QCOMPARE(graph->windowTitle(), QStringLiteral("呼出関係図 - modA.Main (2 個)"));
-#endif
         QVERIFY(TriggerAction(window, "actLanguageEn"));
         QVERIFY2(note->text().endsWith(QStringLiteral("(changed since the load)")), qPrintable(note->text()));
         // The other windows take the change when it reaches them, through the event loop.
         QTRY_COMPARE(ProblemWindow(window)->windowTitle(), QStringLiteral("Problems Found by the Load"));
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
         QTRY_COMPARE(graph->windowTitle(), QStringLiteral("Call Graph - modA.Main (2 boxes)"));
         const QString title = graph->findChild<QLabel *>()->text();
         QVERIFY2(title.startsWith(QStringLiteral("modA.Main  (2 levels, 2 boxes, ")), qPrintable(title));
-#endif
     }
 
     void qtsOwnDialogsFollowTheLanguage()

@@ -21,9 +21,7 @@
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
 #include "app/frmCallGraph.h"
-#endif
 
 #include <QApplication>
 #include <QLineEdit>
@@ -189,7 +187,6 @@ int main(int argc, char *argv[])
                 TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(procedure));
                 window.Action("actCallGraph")->trigger();
                 pictured = window.findChild<QWidget *>("frmCallGraph");
-#ifndef KESTRUNE_NO_CALL_GRAPH_WINDOW
                 // Taken once the graph of the depth asked for is laid out.
                 if (auto *graph = qobject_cast<frmCallGraph *>(pictured)) {
                     if (graphDepth > 0)
@@ -197,7 +194,6 @@ int main(int argc, char *argv[])
                     QObject::connect(graph, &frmCallGraph::GraphShown, &app, takePicture, Qt::SingleShotConnection);
                     return;
                 }
-#endif
             }
         } else {
             window.Action("actShowSource")->trigger();

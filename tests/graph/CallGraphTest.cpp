@@ -1,13 +1,20 @@
 // Call graphs: the DOT text of a small project, the depth, the bounds on boxes and arrows, the
-// picture, the plain layout that stands in for Graphviz's, and the layout in a child process.
+// picture, the layout read back as boxes and arrows, the plain layout that stands in for
+// Graphviz's, and the layout in a child process with the answer it sends back.
 
 #include "graph/CallGraph.h"
+#include "graph/GraphDrawing.h"
 #include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
 #include "graph/LayeredLayout.h"
 #include "support/TempProject.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +125,7 @@ TEST(CallGraph, RendersSvgWithOneElementPerBox)
     TempProject project;
     const LoadedProject loaded = LoadSmallProject(project);
     const CallGraph graph = GraphOf(loaded, "modMain.Init");
-    const GraphRenderer::Result picture = GraphRenderer::RenderSvg(graph.ToDot());
+    const GraphRenderer::Result picture = GraphRenderer::Render(graph.ToDot());
     if (!GraphRenderer::IsAvailable()) {
         EXPECT_FALSE(picture.Rendered());
         EXPECT_TRUE(picture.error.contains("Graphviz"));
@@ -133,7 +140,7 @@ TEST(CallGraph, RendersSvgWithOneElementPerBox)
     }
     EXPECT_EQ(CallGraph::ProcedureOfId("more"), -1);
 
-    const GraphRenderer::Result broken = GraphRenderer::RenderSvg("digraph { a -> ");
+    const GraphRenderer::Result broken = GraphRenderer::Render("digraph { a -> ");
     EXPECT_FALSE(broken.Rendered());
     EXPECT_TRUE(broken.svg.isEmpty());
 }
@@ -147,7 +154,7 @@ TEST(CallGraph, EscapesLabelsForDot)
     EXPECT_TRUE(GraphOf(loaded, "modA.A\\\"B").ToDot().contains("label=\"modA.A\\\\\\\"B\""));
     if (!GraphRenderer::IsAvailable())
         GTEST_SKIP() << "built without Graphviz";
-    const GraphRenderer::Result picture = GraphRenderer::RenderSvg(GraphOf(loaded, "modA.集計").ToDot());
+    const GraphRenderer::Result picture = GraphRenderer::Render(GraphOf(loaded, "modA.集計").ToDot());
     ASSERT_TRUE(picture.Rendered());
     EXPECT_TRUE(picture.svg.contains(">modA.集計</text>"));
 }
@@ -227,14 +234,16 @@ TEST(CallGraph, PlainLayoutPutsCallersLeftAndCalleesRightInColumns)
     const LoadedProject denseProject = LoadClique(dense, 12);
     const CallGraph graphs[] = {GraphOf(smallProject, "modMain.Init"), GraphOf(denseProject, "modA.P000", 2, 8, 30)};
     for (const CallGraph &graph : graphs) {
-        const LayeredLayout layout(graph);
+        const LayeredLayout plain(graph);
+        const GraphDrawing &layout = plain.Drawing();
         const std::vector<CallGraphBox> &boxes = graph.Boxes();
-        ASSERT_EQ(layout.Boxes().size(), boxes.size());
+        ASSERT_EQ(layout.boxes.size(), boxes.size());
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const QRectF &box = layout.Boxes()[i];
-            EXPECT_TRUE(QRectF(QPointF(0, 0), layout.Size()).contains(box)) << i;
+            const QRectF &box = layout.boxes[i].rect;
+            EXPECT_EQ(layout.boxes[i].id, boxes[i].id);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), layout.size).contains(box)) << i;
             for (std::size_t j = 0; j < i; ++j) {
-                const QRectF &other = layout.Boxes()[j];
+                const QRectF &other = layout.boxes[j].rect;
                 EXPECT_FALSE(box.intersects(other)) << i << " " << j;
                 // A lower level wholly to the left, the same level in one column.
                 if (boxes[j].level < boxes[i].level) {
@@ -274,8 +283,10 @@ TEST(CallGraph, LaysOutInAChildThatIsGivenUpPastItsBudget)
     }
     EXPECT_FALSE(tookTooLong);
     ASSERT_TRUE(inChild.Rendered()) << inChild.error.toStdString();
-    // The same picture as laid out here.
-    EXPECT_EQ(inChild.svg, GraphRenderer::RenderSvg(dot).svg);
+    // The same picture and layout as laid out here.
+    const GraphRenderer::Result here = GraphRenderer::Render(dot);
+    EXPECT_EQ(inChild.svg, here.svg);
+    EXPECT_EQ(inChild.layout, here.layout);
 
     // What Graphviz says about a broken graph comes back from the child.
     const GraphRenderer::Result broken = GraphLayoutJob::RenderWithin("digraph { a -> ", 60000, &tookTooLong);
@@ -288,4 +299,186 @@ TEST(CallGraph, LaysOutInAChildThatIsGivenUpPastItsBudget)
     EXPECT_TRUE(tookTooLong);
     EXPECT_FALSE(late.Rendered());
     EXPECT_TRUE(late.svg.isEmpty());
+}
+
+namespace {
+
+// Where each node's box is in Graphviz's SVG, by id, in the picture's coordinates: the polygon's
+// points moved by the group's translation, as a viewer draws them.
+QHash<QString, QRectF> SvgBoxes(const QString &svg)
+{
+    const QRegularExpressionMatch shift = QRegularExpression(R"(translate\(([-\d.]+) ([-\d.]+)\))").match(svg);
+    const QPointF by(shift.captured(1).toDouble(), shift.captured(2).toDouble());
+    QHash<QString, QRectF> boxes;
+    QRegularExpressionMatchIterator nodes =
+        QRegularExpression(R"re(<g id="(\w+)" class="node">\n<title>[^<]*</title>\n<polygon [^>]*points="([^"]+)")re")
+            .globalMatch(svg);
+    while (nodes.hasNext()) {
+        const QRegularExpressionMatch node = nodes.next();
+        std::vector<qreal> xs;
+        std::vector<qreal> ys;
+        for (const QString &point : node.captured(2).split(u' ')) {
+            const QStringList xy = point.split(u',');
+            xs.push_back(xy[0].toDouble() + by.x());
+            ys.push_back(xy[1].toDouble() + by.y());
+        }
+        const auto [left, right] = std::minmax_element(xs.begin(), xs.end());
+        const auto [top, bottom] = std::minmax_element(ys.begin(), ys.end());
+        boxes.insert(node.captured(1), QRectF(QPointF(*left, *top), QPointF(*right, *bottom)));
+    }
+    return boxes;
+}
+
+bool Near(const QRectF &a, const QRectF &b)
+{
+    return std::abs(a.left() - b.left()) < 0.05 && std::abs(a.top() - b.top()) < 0.05 &&
+           std::abs(a.right() - b.right()) < 0.05 && std::abs(a.bottom() - b.bottom()) < 0.05;
+}
+
+} // namespace
+
+TEST(GraphDrawing, HasTheBoxesAndArrowsWhereGraphvizPutThem)
+{
+    if (!GraphRenderer::IsAvailable())
+        GTEST_SKIP() << "built without Graphviz";
+    // A bold box, Japanese labels, a dashed box, arrows both ways, back to the left and into one
+    // column.
+    TempProject small;
+    TempProject dense;
+    small.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    small.Write("modA.bas",
+                "Attribute VB_Name = \"modA\"\nSub 集計()\n    明細\nEnd Sub\nSub 明細()\n    集計\nEnd Sub\n");
+    const LoadedProject smallProject = small.Load("p.vbp");
+    const LoadedProject denseProject = LoadClique(dense, 12);
+    const CallGraph graphs[] = {GraphOf(smallProject, "modA.集計"), GraphOf(denseProject, "modA.P000", 2, 8, 30)};
+    for (const CallGraph &graph : graphs) {
+        const GraphRenderer::Result picture = GraphRenderer::Render(graph.ToDot());
+        ASSERT_TRUE(picture.Rendered()) << picture.error.toStdString();
+        QString why;
+        const std::optional<GraphDrawing> drawing = GraphDrawing::FromGraphvizJson(picture.layout, &why);
+        ASSERT_TRUE(drawing) << why.toStdString();
+        const QString svg = QString::fromUtf8(picture.svg);
+        const QRegularExpressionMatch size = QRegularExpression(R"(<svg width="(\d+)pt" height="(\d+)pt")").match(svg);
+        EXPECT_EQ(drawing->size, QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()));
+
+        const QHash<QString, QRectF> inSvg = SvgBoxes(svg);
+        ASSERT_EQ(drawing->boxes.size(), graph.Boxes().size());
+        for (const CallGraphBox &box : graph.Boxes()) {
+            const int index = drawing->IndexOf(box.id);
+            ASSERT_GE(index, 0) << box.id.toStdString();
+            const DrawnBox &drawn = drawing->boxes[static_cast<std::size_t>(index)];
+            EXPECT_EQ(drawn.label, box.label);
+            EXPECT_TRUE(Near(drawn.rect, inSvg.value(box.id))) << box.id.toStdString();
+            EXPECT_EQ(drawn.line, box.procedure < 0 ? DrawnLine::Dashed
+                                  : box.level == 0  ? DrawnLine::Bold
+                                                    : DrawnLine::Solid)
+                << box.id.toStdString();
+        }
+        // One arrow a call, leaving its caller's box and its head touching its callee's.
+        QSet<QString> calls;
+        for (const CallGraphEdge &edge : graph.Edges())
+            calls << graph.Boxes()[static_cast<std::size_t>(edge.caller)].id + "->" +
+                         graph.Boxes()[static_cast<std::size_t>(edge.callee)].id;
+        QSet<QString> arrows;
+        for (const DrawnArrow &arrow : drawing->arrows) {
+            const DrawnBox &from = drawing->boxes[static_cast<std::size_t>(arrow.from)];
+            const DrawnBox &to = drawing->boxes[static_cast<std::size_t>(arrow.to)];
+            const std::string name = (from.id + "->" + to.id).toStdString();
+            arrows << from.id + "->" + to.id;
+            EXPECT_TRUE(arrow.curved && (arrow.path.size() - 1) % 3 == 0) << name;
+            EXPECT_TRUE(from.rect.adjusted(-1.5, -1.5, 1.5, 1.5).contains(arrow.path.front())) << name;
+            ASSERT_EQ(arrow.head.size(), 3u) << name;
+            EXPECT_TRUE(std::any_of(arrow.head.begin(), arrow.head.end(), [&](const QPointF &point) {
+                return to.rect.adjusted(-1.5, -1.5, 1.5, 1.5).contains(point);
+            })) << name;
+        }
+        EXPECT_EQ(arrows, calls);
+        EXPECT_EQ(drawing->arrows.size(), graph.Edges().size());
+    }
+}
+
+namespace {
+
+// A layout as Graphviz writes it, cut down to what is read: a bold box p1 and a box p2, and an
+// arrow from p1 to p2.
+const QByteArray kLayout = R"({"bb":"0,0,100,50","objects":[
+ {"_gvid":0,"name":"p1","id":"p1","label":"modA.集計","pos":"30,25","width":"0.5","height":"0.5","style":"bold"},
+ {"_gvid":1,"name":"p2","pos":"80,25","width":"0.5","height":"0.5"}],
+ "edges":[{"_gvid":0,"tail":0,"head":1,"_draw_":[{"op":"c","color":"#000000"},{"op":"b","points":[[48,25],[55,25],[60,25],[62,25]]}],
+ "_hdraw_":[{"op":"S","style":"solid"},{"op":"P","points":[[62,28],[72,25],[62,22]]}]}]})";
+
+} // namespace
+
+TEST(GraphDrawing, ReadsALayoutInThePicturesCoordinates)
+{
+    QString why;
+    const std::optional<GraphDrawing> drawing = GraphDrawing::FromGraphvizJson(kLayout, &why);
+    ASSERT_TRUE(drawing) << why.toStdString();
+    // Graphviz's y goes up and its SVG has a margin of 4 points.
+    EXPECT_EQ(drawing->size, QSizeF(108, 58));
+    ASSERT_EQ(drawing->boxes.size(), 2u);
+    EXPECT_EQ(drawing->boxes[0].id, "p1");
+    EXPECT_EQ(drawing->boxes[0].label, "modA.集計");
+    EXPECT_EQ(drawing->boxes[0].rect, QRectF(16, 11, 36, 36));
+    EXPECT_EQ(drawing->boxes[0].line, DrawnLine::Bold);
+    EXPECT_EQ(drawing->boxes[1].label, "p2");
+    ASSERT_EQ(drawing->arrows.size(), 1u);
+    EXPECT_EQ(drawing->arrows[0].from, 0);
+    EXPECT_EQ(drawing->arrows[0].to, 1);
+    EXPECT_EQ(drawing->arrows[0].path.front(), QPointF(52, 29));
+    EXPECT_EQ(drawing->arrows[0].head[1], QPointF(76, 29));
+}
+
+TEST(GraphDrawing, RefusesABrokenLayoutWhole)
+{
+    const auto changed = [](const char *from, const char *to) {
+        QByteArray layout = kLayout;
+        EXPECT_TRUE(layout.contains(from)) << from;
+        return layout.replace(from, to);
+    };
+    const struct {
+        const char *name;
+        QByteArray layout;
+        const char *why;
+    } cases[] = {
+        {"nothing", "", "not JSON"},
+        {"cut short", kLayout.left(kLayout.size() / 2), "not JSON"},
+        {"a list", "[1, 2]", "not a graph"},
+        {"no bounding box", changed(R"("bb":"0,0,100,50",)", ""), "bounding box"},
+        {"a bounding box of three", changed("0,0,100,50", "0,0,100"), "bounding box"},
+        {"not a number", changed("0,0,100,50", "0,0,nan,50"), "bounding box"},
+        {"upside down", changed("0,0,100,50", "100,0,0,50"), "upside down"},
+        {"boxes not a list", changed(R"("objects":[)", R"("objects":{"a":[)"), "not JSON"},
+        {"a box without a place", changed(R"("pos":"30,25",)", ""), "pos"},
+        {"a box out of bounds", changed("30,25", "1e300,25"), "out of bounds"},
+        {"a box of negative size",
+         changed(R"("width":"0.5","height":"0.5","style")", R"("width":"-1","height":"0.5","style")"), "negative"},
+        {"an arrow to no box", changed(R"("head":1)", R"("head":7)"), "joins no box"},
+        {"an arrow to a box named by text", changed(R"("head":1)", R"("head":"1")"), "joins no box"},
+        {"an arrow without its line", changed(R"("op":"b")", R"("op":"x")"), "no line"},
+        {"a line of two points", changed("[[48,25],[55,25],[60,25],[62,25]]", "[[48,25],[55,25]]"), "no line"},
+        {"a point of one number", changed("[62,28]", "[62]"), "two numbers"},
+        {"a point of text", changed("[62,28]", R"(["62",28])"), "two numbers"},
+    };
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_FALSE(GraphDrawing::FromGraphvizJson(c.layout, &why)) << c.name;
+        EXPECT_TRUE(why.startsWith("the layout could not be read: ") && why.contains(c.why))
+            << c.name << ": " << why.toStdString();
+    }
+}
+
+TEST(GraphLayoutJob, TakesTheChildsAnswerApartOrRefusesIt)
+{
+    const GraphRenderer::Result whole = GraphLayoutJob::ReadAnswer("kestrune-layout 4\n{  }<svg/>\n");
+    ASSERT_TRUE(whole.Rendered()) << whole.error.toStdString();
+    EXPECT_EQ(whole.layout, "{  }");
+    EXPECT_EQ(whole.svg, "<svg/>\n");
+    for (const QByteArray &broken : {QByteArray(), QByteArray("<svg/>"), QByteArray("kestrune-layout 4"),
+                                     QByteArray("kestrune-layout 9\n{  }"), QByteArray("kestrune-layout -1\n{}"),
+                                     QByteArray("kestrune-layout four\n{  }"), QByteArray("kestrune-layout \n")}) {
+        const GraphRenderer::Result result = GraphLayoutJob::ReadAnswer(broken);
+        EXPECT_FALSE(result.Rendered()) << broken.toStdString();
+        EXPECT_TRUE(result.svg.isEmpty() && result.layout.isEmpty()) << broken.toStdString();
+    }
 }
