@@ -882,6 +882,10 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <source>%1  (%2段、%3個、%4%)</source>
         <translation>%1  (%2 levels, %3 boxes, %4%)</translation>
     </message>
+    <message>
+        <source>  Graphviz なしで作られたため、簡易な配置で表示しています</source>
+        <translation>  Built without Graphviz; the boxes are shown in a simple layout</translation>
+    </message>
 </context>
 <context>
     <name>frmProblems</name>
@@ -915,10 +919,6 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>プロジェクト読込完了</source>
         <translation>Project loaded</translation>
-    </message>
-    <message>
-        <source>このプログラムは Graphviz と Qt SVG なしで作られたため、呼出関係図を表示できません。kestrune-report --graph %1 で DOT を書けます</source>
-        <translation>This program was built without Graphviz and Qt SVG, so it cannot show call graphs. kestrune-report --graph %1 writes the DOT text</translation>
     </message>
     <message>
         <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>

@@ -67,6 +67,14 @@ QString Text(const QJsonObject &object, const char *key, const QString &what)
     return value.toString();
 }
 
+// A graph without boxes or arrows leaves their list out.
+QJsonArray List(const QJsonValue &value, const char *what)
+{
+    if (!value.isUndefined() && !value.isArray())
+        Refuse(QStringLiteral("the %1 are not a list").arg(QLatin1String(what)));
+    return value.toArray();
+}
+
 DrawnLine LineOf(const QJsonObject &object)
 {
     const QString style = object.value(QLatin1String("style")).toString();
@@ -99,11 +107,7 @@ public:
 
     void ReadBoxes(const QJsonValue &objects)
     {
-        if (objects.isUndefined())
-            return;
-        if (!objects.isArray())
-            Refuse(QStringLiteral("the boxes are not a list"));
-        for (const QJsonValue &value : objects.toArray()) {
+        for (const QJsonValue &value : List(objects, "boxes")) {
             const QJsonObject object = value.toObject();
             const QString what = QStringLiteral("box %1").arg(mDrawing.boxes.size() + 1);
             if (!value.isObject() || !object.value(QLatin1String("_gvid")).isDouble())
@@ -139,11 +143,7 @@ public:
 
     void ReadArrows(const QJsonValue &edges)
     {
-        if (edges.isUndefined())
-            return;
-        if (!edges.isArray())
-            Refuse(QStringLiteral("the arrows are not a list"));
-        for (const QJsonValue &value : edges.toArray()) {
+        for (const QJsonValue &value : List(edges, "arrows")) {
             const QJsonObject edge = value.toObject();
             const QString what = QStringLiteral("arrow %1").arg(mDrawing.arrows.size() + 1);
             DrawnArrow arrow;

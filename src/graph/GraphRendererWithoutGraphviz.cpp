@@ -1,6 +1,7 @@
 #include "graph/GraphRenderer.h"
 
-// A build without Graphviz (the Windows cross-build, whose toolchain has none) lays nothing out.
+// A build without Graphviz (the Windows cross-build, whose toolchain has none) lays nothing out:
+// the window draws the plain layout instead, the command line writes DOT text only.
 bool GraphRenderer::IsAvailable()
 {
     return false;
