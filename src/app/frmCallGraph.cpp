@@ -74,6 +74,11 @@ QPen LinePen(DrawnLine line)
     return pen;
 }
 
+QRectF InScene(const QRectF &rect)
+{
+    return QRectF(rect.topLeft() * kPixelsPerPoint, rect.size() * kPixelsPerPoint);
+}
+
 QPolygonF Scaled(const std::vector<QPointF> &points)
 {
     QPolygonF polygon;
@@ -91,6 +96,8 @@ void DrawInto(QGraphicsScene &scene, const GraphDrawing &drawing, const QFont &f
     scene.addRect(whole, Qt::NoPen, Qt::white);
     for (const DrawnArrow &arrow : drawing.arrows) {
         const QPolygonF points = Scaled(arrow.path);
+        if (points.isEmpty())
+            continue;
         QPainterPath path(points.front());
         if (arrow.curved) {
             for (qsizetype i = 1; i + 2 < points.size(); i += 3)
@@ -104,7 +111,7 @@ void DrawInto(QGraphicsScene &scene, const GraphDrawing &drawing, const QFont &f
             scene.addPolygon(Scaled(arrow.head), QPen(Qt::black, kPixelsPerPoint), Qt::black);
     }
     for (const DrawnBox &box : drawing.boxes) {
-        const QRectF rect(box.rect.topLeft() * kPixelsPerPoint, box.rect.size() * kPixelsPerPoint);
+        const QRectF rect = InScene(box.rect);
         scene.addRect(rect, LinePen(box.line), Qt::white);
         auto *text = scene.addSimpleText(box.label, font);
         const QSizeF size = text->boundingRect().size();
@@ -178,8 +185,7 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
         painter.setPen(pen);
         fill.setAlpha(60);
         painter.setBrush(fill);
-        painter.drawRect(QRectF(box.rect.topLeft() * kPixelsPerPoint, box.rect.size() * kPixelsPerPoint)
-                             .adjusted(-out, -out, out, out));
+        painter.drawRect(InScene(box.rect).adjusted(-out, -out, out, out));
     };
     view->click = [this](const QPointF &at) { Clicked(at); };
     mView = view;
@@ -444,8 +450,7 @@ QRectF frmCallGraph::BoxRect(const QString &id) const
     const int box = mDrawing.IndexOf(id);
     if (box < 0)
         return QRectF();
-    const QRectF &rect = mDrawing.boxes[static_cast<std::size_t>(box)].rect;
-    return mView->viewportTransform().mapRect(QRectF(rect.topLeft() * kPixelsPerPoint, rect.size() * kPixelsPerPoint));
+    return mView->viewportTransform().mapRect(InScene(mDrawing.boxes[static_cast<std::size_t>(box)].rect));
 }
 
 QRectF frmCallGraph::PictureRect() const

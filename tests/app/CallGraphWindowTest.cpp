@@ -15,8 +15,11 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QPen>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -310,6 +314,53 @@ private slots:
         graph.SetDepth(2);
         QVERIFY(shown.wait(60000));
         QCOMPARE(graph.MarkedBox(), QString());
+    }
+
+    void everyLabelFitsItsBox_data()
+    {
+        QTest::addColumn<int>("budget");
+        QTest::newRow("Graphviz's layout") << 60000;
+        QTest::newRow("the plain layout") << 0;
+    }
+
+    void everyLabelFitsItsBox()
+    {
+        // Japanese names, long and short: Graphviz sizes the boxes by its own guess at the text, the
+        // window draws it in its own font.
+        QFETCH(int, budget);
+        TempProject files;
+        files.Write("modA.bas", QStringLiteral("Attribute VB_Name = \"modA\"\nPublic Sub 集計()\n    明細\n    "
+                                               "得意先別の売上明細を月ごとに集計して書き出す\nEnd Sub\n"
+                                               "Public Sub 明細()\nEnd Sub\n"
+                                               "Public Sub 得意先別の売上明細を月ごとに集計して書き出す()\nEnd Sub\n"));
+        files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+        const LoadedProject project = files.Load("p.vbp");
+        frmCallGraph graph(mFixture->Prompts());
+        // A large font, as a user's settings may give the window.
+        QFont large = graph.font();
+        large.setPixelSize(40);
+        graph.setFont(large);
+        QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
+        graph.SetLayoutBudget(budget);
+        graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.集計")));
+        QVERIFY(shown.wait(60000));
+        const QList<QGraphicsItem *> items = graph.findChild<QGraphicsView *>()->scene()->items();
+        QStringList labels;
+        for (QGraphicsItem *item : items) {
+            const auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(item);
+            if (!text)
+                continue;
+            labels << text->text();
+            const bool inABox = std::any_of(items.begin(), items.end(), [text](QGraphicsItem *other) {
+                const auto *box = qgraphicsitem_cast<QGraphicsRectItem *>(other);
+                return box && box->pen().style() != Qt::NoPen && box->rect().contains(text->sceneBoundingRect());
+            });
+            QVERIFY2(inABox, qPrintable(text->text()));
+        }
+        QStringList expected = {"modA.集計", "modA.明細", "modA.得意先別の売上明細を月ごとに集計して書き出す"};
+        labels.sort();
+        expected.sort();
+        QCOMPARE(labels, expected);
     }
 
 private:
