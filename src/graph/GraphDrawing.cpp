@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr qreal kPad = 4;
 constexpr qreal kPointsPerInch = 72;
 // No coordinate of a sane layout comes near: a bound that keeps every later sum finite.
 constexpr qreal kMostExtent = 1e6;
+// The half width of an arrow's head for each point of its length, as Graphviz draws it.
+constexpr qreal kHeadHalfWidth = 0.35;
 
 // Thrown within the reader only, for the first thing found wrong.
 struct Refusal {
@@ -126,15 +129,6 @@ public:
                 Refuse(what + QStringLiteral(" has a negative size"));
             const QPointF middle = Point(centre[0], centre[1], what);
             box.rect = QRectF(middle.x() - width / 2, middle.y() - height / 2, width, height);
-            // The outline drawn is exact where the size in inches is rounded.
-            if (const std::vector<QPointF> outline = Polygon(object.value(QLatin1String("_draw_")), what);
-                !outline.empty()) {
-                const auto [left, right] = std::minmax_element(outline.begin(), outline.end(),
-                                                               [](QPointF a, QPointF b) { return a.x() < b.x(); });
-                const auto [top, bottom] = std::minmax_element(outline.begin(), outline.end(),
-                                                               [](QPointF a, QPointF b) { return a.y() < b.y(); });
-                box.rect = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
-            }
             box.line = LineOf(object);
             mBoxOfId.insert(object.value(QLatin1String("_gvid")).toInt(), static_cast<int>(mDrawing.boxes.size()));
             mDrawing.boxes.push_back(box);
@@ -149,17 +143,7 @@ public:
             DrawnArrow arrow;
             arrow.from = BoxOf(edge.value(QLatin1String("tail")), what);
             arrow.to = BoxOf(edge.value(QLatin1String("head")), what);
-            // The line is the _draw_ list's Bézier ("b"); the head its _hdraw_ list's polygon.
-            for (const QJsonValue &operation : edge.value(QLatin1String("_draw_")).toArray()) {
-                const QString op = operation.toObject().value(QLatin1String("op")).toString();
-                if (op == QLatin1String("b") || op == QLatin1String("B")) {
-                    arrow.path = Points(operation.toObject(), what);
-                    arrow.curved = true;
-                }
-            }
-            if (arrow.path.size() < 4 || (arrow.path.size() - 1) % 3 != 0)
-                Refuse(what + QStringLiteral(" has no line"));
-            arrow.head = Polygon(edge.value(QLatin1String("_hdraw_")), what);
+            ReadLine(edge.value(QLatin1String("pos")), arrow, what);
             arrow.line = LineOf(edge);
             mDrawing.arrows.push_back(std::move(arrow));
         }
@@ -176,28 +160,35 @@ private:
         return found.value();
     }
 
-    // The last polygon, filled ("P") or not ("p"), of a list of drawing operations.
-    std::vector<QPointF> Polygon(const QJsonValue &operations, const QString &what) const
+    // An edge's "pos": its spline's points, "x,y" each, the first and then three a cubic Bézier
+    // segment, and "e,x,y" where its head's tip is ("s,x,y" for a tail's, which is not drawn). Of
+    // several splines (only concentrated edges have them) the first is drawn.
+    void ReadLine(const QJsonValue &value, DrawnArrow &arrow, const QString &what) const
     {
-        std::vector<QPointF> polygon;
-        for (const QJsonValue &operation : operations.toArray()) {
-            const QString op = operation.toObject().value(QLatin1String("op")).toString();
-            if (op == QLatin1String("P") || op == QLatin1String("p"))
-                polygon = Points(operation.toObject(), what);
+        if (!value.isString())
+            Refuse(what + QStringLiteral(" has no line"));
+        std::optional<QPointF> tip;
+        for (const QString &token : value.toString().section(u';', 0, 0).split(u' ', Qt::SkipEmptyParts)) {
+            const bool end = token.startsWith(QLatin1String("e,"));
+            if (end || token.startsWith(QLatin1String("s,"))) {
+                const std::vector<qreal> xy = Numbers(QJsonValue(token.mid(2)), 2, what);
+                if (end)
+                    tip = Point(xy[0], xy[1], what);
+                continue;
+            }
+            const std::vector<qreal> xy = Numbers(QJsonValue(token), 2, what);
+            arrow.path.push_back(Point(xy[0], xy[1], what));
         }
-        return polygon;
-    }
-
-    std::vector<QPointF> Points(const QJsonObject &operation, const QString &what) const
-    {
-        std::vector<QPointF> points;
-        for (const QJsonValue &value : operation.value(QLatin1String("points")).toArray()) {
-            const QJsonArray pair = value.toArray();
-            if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble())
-                Refuse(what + QStringLiteral(" has a point that is not two numbers"));
-            points.push_back(Point(pair[0].toDouble(), pair[1].toDouble(), what));
-        }
-        return points;
+        if (arrow.path.size() < 4 || (arrow.path.size() - 1) % 3 != 0)
+            Refuse(what + QStringLiteral(" has no line"));
+        arrow.curved = true;
+        // Graphviz's head: a triangle from the line's end to the tip, its half width 0.35 of its
+        // length.
+        if (!tip)
+            return;
+        const QPointF base = arrow.path.back();
+        const QPointF side = QPointF(base.y() - tip->y(), tip->x() - base.x()) * kHeadHalfWidth;
+        arrow.head = {base + side, *tip, base - side};
     }
 
     GraphDrawing mDrawing;

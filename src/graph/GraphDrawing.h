@@ -42,8 +42,8 @@ struct GraphDrawing {
     // The box of that id, or -1.
     int IndexOf(const QString &id) const;
 
-    // Reads Graphviz's "json" output of a laid-out graph. It comes from another process, so
-    // anything missing, of the wrong kind or out of bounds makes the whole answer refused, with
-    // why in *error; nothing is guessed.
+    // Reads Graphviz's "json0" output of a laid-out graph (its "json" reads the same). It comes from another process,
+    // so anything missing, of the wrong kind or out of bounds makes the whole answer refused, with why in *error;
+    // nothing is guessed.
     static std::optional<GraphDrawing> FromGraphvizJson(const QByteArray &json, QString *error);
 };

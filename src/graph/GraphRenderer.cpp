@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLibrary>
 
 #include <graphviz/gvc.h>
@@ -80,53 +77,6 @@ QString Failure(const char *what)
     return QString::fromLatin1(what) + said;
 }
 
-// Graphviz's JSON cut down to what GraphDrawing reads: its writer adds every attribute and the
-// drawing of each text, several times the rest, which the window would only read past. Left as
-// it is when it cannot be read, for the reader to say why.
-QByteArray Trimmed(const QByteArray &json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return json;
-    const auto shapes = [](const QJsonValue &operations) {
-        QJsonArray kept;
-        for (const QJsonValue &operation : operations.toArray()) {
-            const QString op = operation.toObject().value(QLatin1String("op")).toString();
-            if (op == QLatin1String("b") || op == QLatin1String("B") || op == QLatin1String("p") ||
-                op == QLatin1String("P"))
-                kept.append(operation);
-        }
-        return kept;
-    };
-    const auto keep = [&shapes](const QJsonValue &list, std::initializer_list<const char *> keys) {
-        QJsonArray kept;
-        for (const QJsonValue &value : list.toArray()) {
-            const QJsonObject item = value.toObject();
-            QJsonObject trimmed;
-            for (const char *key : keys) {
-                const QLatin1String name(key);
-                if (item.contains(name))
-                    trimmed.insert(name, name.startsWith(u'_') && name != QLatin1String("_gvid")
-                                             ? QJsonValue(shapes(item.value(name)))
-                                             : item.value(name));
-            }
-            kept.append(trimmed);
-        }
-        return kept;
-    };
-    const QJsonObject graph = document.object();
-    QJsonObject trimmed{{QLatin1String("bb"), graph.value(QLatin1String("bb"))}};
-    if (graph.contains(QLatin1String("objects")))
-        trimmed.insert(QLatin1String("objects"),
-                       keep(graph.value(QLatin1String("objects")),
-                            {"_gvid", "name", "id", "label", "pos", "width", "height", "style", "nodes", "_draw_"}));
-    if (graph.contains(QLatin1String("edges")))
-        trimmed.insert(QLatin1String("edges"), keep(graph.value(QLatin1String("edges")),
-                                                    {"_gvid", "tail", "head", "style", "_draw_", "_hdraw_"}));
-    return QJsonDocument(trimmed).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 bool GraphRenderer::IsAvailable()
@@ -164,11 +114,10 @@ GraphRenderer::Result GraphRenderer::Render(const QString &dot)
             gvFreeRenderData(data);
             return written;
         };
-        if (!write("svg", result.svg) || !write("json", result.layout)) {
+        // "json0" is the layout's attributes alone, without the drawing instructions of "json".
+        if (!write("svg", result.svg) || !write("json0", result.layout)) {
             result.error = Failure("the graph could not be rendered");
             result.svg.clear();
-        } else {
-            result.layout = Trimmed(result.layout);
         }
         gvFreeLayout(context, graph);
     }

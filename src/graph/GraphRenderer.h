@@ -13,7 +13,7 @@ class GraphRenderer final {
 public:
     struct Result {
         QByteArray svg;    // UTF-8
-        QByteArray layout; // Graphviz's "json" output of the same layout, cut down to what GraphDrawing reads
+        QByteArray layout; // Graphviz's JSON of the same layout
         QString error;     // why nothing could be rendered; empty when svg and layout hold the picture
         bool Rendered() const { return error.isEmpty(); }
     };

@@ -195,6 +195,27 @@ private slots:
         QVERIFY(!graph.findChild<QLabel *>()->text().contains(QStringLiteral("簡易な配置")));
     }
 
+    void withoutGraphvizThePlainLayoutIsAllThereIs()
+    {
+        if (GraphRenderer::IsAvailable())
+            QSKIP("built with Graphviz");
+        TempProject files;
+        files.WriteClique(4);
+        const LoadedProject project = files.Load("p.vbp");
+        frmCallGraph graph(mFixture->Prompts());
+        QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
+        graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.P000")));
+        QVERIFY(shown.wait(10000));
+        QVERIFY(graph.isVisible());
+        QVERIFY(!graph.TookTooLong());
+        QVERIFY(graph.Svg().contains("without Graphviz"));
+        const QString title = graph.findChild<QLabel *>()->text();
+        QVERIFY2(title.contains(QStringLiteral("Graphviz なしで作られたため、簡易な配置で表示しています")),
+                 qPrintable(title));
+        for (const QString &id : graph.BoxIds())
+            QVERIFY2(!graph.BoxRect(id).isEmpty(), qPrintable(id));
+    }
+
     void aNewPictureIsFittedAroundItsProcedure_data()
     {
         QTest::addColumn<int>("chain");

@@ -304,7 +304,8 @@ TEST(CallGraph, LaysOutInAChildThatIsGivenUpPastItsBudget)
 namespace {
 
 // Where each node's box is in Graphviz's SVG, by id, in the picture's coordinates: the polygon's
-// points moved by the group's translation, as a viewer draws them.
+// points moved by the group's translation, as a viewer draws them. The layout's sizes are in
+// rounded inches, so they agree within half a point.
 QHash<QString, QRectF> SvgBoxes(const QString &svg)
 {
     const QRegularExpressionMatch shift = QRegularExpression(R"(translate\(([-\d.]+) ([-\d.]+)\))").match(svg);
@@ -331,8 +332,8 @@ QHash<QString, QRectF> SvgBoxes(const QString &svg)
 
 bool Near(const QRectF &a, const QRectF &b)
 {
-    return std::abs(a.left() - b.left()) < 0.05 && std::abs(a.top() - b.top()) < 0.05 &&
-           std::abs(a.right() - b.right()) < 0.05 && std::abs(a.bottom() - b.bottom()) < 0.05;
+    return std::abs(a.left() - b.left()) < 0.5 && std::abs(a.top() - b.top()) < 0.5 &&
+           std::abs(a.right() - b.right()) < 0.5 && std::abs(a.bottom() - b.bottom()) < 0.5;
 }
 
 } // namespace
@@ -399,13 +400,12 @@ TEST(GraphDrawing, HasTheBoxesAndArrowsWhereGraphvizPutThem)
 
 namespace {
 
-// A layout as Graphviz writes it, cut down to what is read: a bold box p1 and a box p2, and an
-// arrow from p1 to p2.
+// A layout as Graphviz writes it, less what is not read: a bold box p1 and a box p2, and an arrow
+// from p1 to p2.
 const QByteArray kLayout = R"({"bb":"0,0,100,50","objects":[
  {"_gvid":0,"name":"p1","id":"p1","label":"modA.集計","pos":"30,25","width":"0.5","height":"0.5","style":"bold"},
  {"_gvid":1,"name":"p2","pos":"80,25","width":"0.5","height":"0.5"}],
- "edges":[{"_gvid":0,"tail":0,"head":1,"_draw_":[{"op":"c","color":"#000000"},{"op":"b","points":[[48,25],[55,25],[60,25],[62,25]]}],
- "_hdraw_":[{"op":"S","style":"solid"},{"op":"P","points":[[62,28],[72,25],[62,22]]}]}]})";
+ "edges":[{"_gvid":0,"tail":0,"head":1,"pos":"e,72,25 48,25 55,25 60,25 62,25"}]})";
 
 } // namespace
 
@@ -426,7 +426,11 @@ TEST(GraphDrawing, ReadsALayoutInThePicturesCoordinates)
     EXPECT_EQ(drawing->arrows[0].from, 0);
     EXPECT_EQ(drawing->arrows[0].to, 1);
     EXPECT_EQ(drawing->arrows[0].path.front(), QPointF(52, 29));
+    // The head from the line's end to the tip Graphviz gives, 0.35 of its length to either side.
+    ASSERT_EQ(drawing->arrows[0].head.size(), 3u);
+    EXPECT_EQ(drawing->arrows[0].head[0], QPointF(66, 32.5));
     EXPECT_EQ(drawing->arrows[0].head[1], QPointF(76, 29));
+    EXPECT_EQ(drawing->arrows[0].head[2], QPointF(66, 25.5));
 }
 
 TEST(GraphDrawing, RefusesABrokenLayoutWhole)
@@ -456,10 +460,11 @@ TEST(GraphDrawing, RefusesABrokenLayoutWhole)
          changed(R"("width":"0.5","height":"0.5","style")", R"("width":"-1","height":"0.5","style")"), "negative"},
         {"an arrow to no box", changed(R"("head":1)", R"("head":7)"), "joins no box"},
         {"an arrow to a box named by text", changed(R"("head":1)", R"("head":"1")"), "joins no box"},
-        {"an arrow without its line", changed(R"("op":"b")", R"("op":"x")"), "no line"},
-        {"a line of two points", changed("[[48,25],[55,25],[60,25],[62,25]]", "[[48,25],[55,25]]"), "no line"},
-        {"a point of one number", changed("[62,28]", "[62]"), "two numbers"},
-        {"a point of text", changed("[62,28]", R"(["62",28])"), "two numbers"},
+        {"an arrow without its line", changed(R"(,"pos":"e,72,25 48,25 55,25 60,25 62,25")", ""), "no line"},
+        {"a line of two points", changed("48,25 55,25 60,25 62,25", "48,25 55,25"), "no line"},
+        {"a point of one number", changed("55,25", "55"), "numbers"},
+        {"a point of text", changed("55,25", "55,x"), "numbers"},
+        {"a tip of one number", changed("e,72,25", "e,72"), "numbers"},
     };
     for (const auto &c : cases) {
         QString why;
