@@ -6,8 +6,11 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QStringList>
+#include <QStringTokenizer>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -39,27 +42,47 @@ qreal Coordinate(double value, const QString &what)
     return value;
 }
 
-// "a,b,c" as that many numbers.
-std::vector<qreal> Numbers(const QJsonValue &value, qsizetype count, const QString &what)
+// A number as Graphviz writes it ("-12.5", "1e+06"). Read without QString::toDouble, whose
+// checks for the names of infinity and NaN took most of the time of a large layout.
+std::optional<double> ToNumber(QStringView text)
 {
-    const QStringList parts = value.toString().split(u',');
-    if (!value.isString() || parts.size() != count)
-        Refuse(QStringLiteral("%1 is not %2 numbers").arg(what).arg(count));
-    std::vector<qreal> numbers;
-    for (const QString &part : parts) {
-        bool ok = false;
-        const double number = part.toDouble(&ok);
-        if (!ok)
-            Refuse(QStringLiteral("%1 is not %2 numbers").arg(what).arg(count));
-        numbers.push_back(Coordinate(number, what));
+    char digits[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof digits))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() > 0x7f)
+            return std::nullopt;
+        digits[i] = static_cast<char>(text[i].unicode());
     }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
+    if (error != std::errc() || end != digits + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// "a,b,c" as that many numbers.
+QVarLengthArray<qreal, 4> Numbers(QStringView text, qsizetype count, const QString &what)
+{
+    QVarLengthArray<qreal, 4> numbers;
+    for (const QStringView part : text.tokenize(u',')) {
+        const std::optional<double> number = ToNumber(part);
+        if (!number || numbers.size() == count)
+            Refuse(QStringLiteral("%1 is not %2 numbers").arg(what).arg(count));
+        numbers.append(Coordinate(*number, what));
+    }
+    if (numbers.size() != count)
+        Refuse(QStringLiteral("%1 is not %2 numbers").arg(what).arg(count));
     return numbers;
 }
 
-// An attribute Graphviz writes as text ("0.5") as a number.
-qreal Number(const QJsonObject &object, const char *key, const QString &what)
+// An attribute, which Graphviz writes as text ("0.5", "34,90"), as numbers.
+QVarLengthArray<qreal, 4> Numbers(const QJsonObject &object, const char *key, qsizetype count, const QString &what)
 {
-    return Numbers(object.value(QLatin1String(key)), 1, what + u' ' + QLatin1String(key)).front();
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString())
+        Refuse(QStringLiteral("%1 has no %2").arg(what, QLatin1String(key)));
+    return Numbers(value.toString(), count, what + u' ' + QLatin1String(key));
 }
 
 QString Text(const QJsonObject &object, const char *key, const QString &what)
@@ -93,7 +116,7 @@ public:
     explicit Reader(const QJsonObject &graph)
     {
         // "x0,y0,x1,y1", y upwards.
-        const std::vector<qreal> box = Numbers(graph.value(QLatin1String("bb")), 4, QStringLiteral("the bounding box"));
+        const QVarLengthArray<qreal, 4> box = Numbers(graph, "bb", 4, QStringLiteral("the bounding box"));
         if (box[2] < box[0] || box[3] < box[1])
             Refuse(QStringLiteral("the bounding box is upside down"));
         mLeft = box[0];
@@ -121,10 +144,9 @@ public:
             DrawnBox box;
             box.id = object.contains(QLatin1String("id")) ? Text(object, "id", what) : Text(object, "name", what);
             box.label = object.contains(QLatin1String("label")) ? Text(object, "label", what) : box.id;
-            const std::vector<qreal> centre =
-                Numbers(object.value(QLatin1String("pos")), 2, what + QStringLiteral(" pos"));
-            const qreal width = Number(object, "width", what) * kPointsPerInch;
-            const qreal height = Number(object, "height", what) * kPointsPerInch;
+            const QVarLengthArray<qreal, 4> centre = Numbers(object, "pos", 2, what);
+            const qreal width = Numbers(object, "width", 1, what).front() * kPointsPerInch;
+            const qreal height = Numbers(object, "height", 1, what).front() * kPointsPerInch;
             if (width < 0 || height < 0)
                 Refuse(what + QStringLiteral(" has a negative size"));
             const QPointF middle = Point(centre[0], centre[1], what);
@@ -167,16 +189,20 @@ private:
     {
         if (!value.isString())
             Refuse(what + QStringLiteral(" has no line"));
+        const QString text = value.toString();
+        QStringView line(text);
+        if (const qsizetype end = line.indexOf(u';'); end >= 0)
+            line = line.left(end);
         std::optional<QPointF> tip;
-        for (const QString &token : value.toString().section(u';', 0, 0).split(u' ', Qt::SkipEmptyParts)) {
-            const bool end = token.startsWith(QLatin1String("e,"));
-            if (end || token.startsWith(QLatin1String("s,"))) {
-                const std::vector<qreal> xy = Numbers(QJsonValue(token.mid(2)), 2, what);
+        for (const QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
+            const bool end = token.startsWith(u"e,");
+            if (end || token.startsWith(u"s,")) {
+                const QVarLengthArray<qreal, 4> xy = Numbers(token.mid(2), 2, what);
                 if (end)
                     tip = Point(xy[0], xy[1], what);
                 continue;
             }
-            const std::vector<qreal> xy = Numbers(QJsonValue(token), 2, what);
+            const QVarLengthArray<qreal, 4> xy = Numbers(token, 2, what);
             arrow.path.push_back(Point(xy[0], xy[1], what));
         }
         if (arrow.path.size() < 4 || (arrow.path.size() - 1) % 3 != 0)
