@@ -156,10 +156,10 @@ private slots:
         }
     }
 
-    void pastItsBudgetThePlainLayoutStandsIn()
+    void thePlainLayoutStandsInPastItsBudgetOrWithoutGraphviz()
     {
-        if (!GraphRenderer::IsAvailable())
-            QSKIP("built without Graphviz: the plain layout is all there is");
+        // A build without Graphviz shows the plain layout at once, and says why.
+        const bool withGraphviz = GraphRenderer::IsAvailable();
         TempProject files;
         files.WriteClique(4);
         const LoadedProject project = files.Load("p.vbp");
@@ -169,12 +169,15 @@ private slots:
         graph.SetLayoutBudget(0);
         graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.P000")));
         QVERIFY(shown.wait(10000));
-        QVERIFY(graph.TookTooLong());
+        QCOMPARE(graph.TookTooLong(), withGraphviz);
         QVERIFY(!graph.LayingOut());
         QVERIFY(graph.isVisible());
         QVERIFY(graph.Svg().contains("without Graphviz"));
         const QString title = graph.findChild<QLabel *>()->text();
-        QVERIFY2(title.contains(QStringLiteral("簡易な配置")), qPrintable(title));
+        QVERIFY2(title.contains(withGraphviz
+                                    ? QStringLiteral("配置に時間がかかりすぎるため、簡易な配置で表示しています")
+                                    : QStringLiteral("Graphviz なしで作られたため、簡易な配置で表示しています")),
+                 qPrintable(title));
         // The plain picture's boxes are found and clicked like Graphviz's.
         QCOMPARE(graph.BoxIds().size(), 4);
         for (const QString &id : graph.BoxIds())
@@ -184,6 +187,8 @@ private slots:
                           graph.BoxRect(last).center().toPoint());
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.first().first().toInt(), CallGraph::ProcedureOfId(last));
+        if (!withGraphviz)
+            return;
 
         // With time enough, Graphviz's own picture again, and no note.
         graph.SetLayoutBudget(60000);
@@ -193,27 +198,6 @@ private slots:
         QVERIFY(!graph.Svg().contains("without Graphviz"));
         QVERIFY(graph.Svg().contains("class=\"node\""));
         QVERIFY(!graph.findChild<QLabel *>()->text().contains(QStringLiteral("簡易な配置")));
-    }
-
-    void withoutGraphvizThePlainLayoutIsAllThereIs()
-    {
-        if (GraphRenderer::IsAvailable())
-            QSKIP("built with Graphviz");
-        TempProject files;
-        files.WriteClique(4);
-        const LoadedProject project = files.Load("p.vbp");
-        frmCallGraph graph(mFixture->Prompts());
-        QSignalSpy shown(&graph, &frmCallGraph::GraphShown);
-        graph.ShowGraph(project, project.procedures.IndexOf(QStringLiteral("modA.P000")));
-        QVERIFY(shown.wait(10000));
-        QVERIFY(graph.isVisible());
-        QVERIFY(!graph.TookTooLong());
-        QVERIFY(graph.Svg().contains("without Graphviz"));
-        const QString title = graph.findChild<QLabel *>()->text();
-        QVERIFY2(title.contains(QStringLiteral("Graphviz なしで作られたため、簡易な配置で表示しています")),
-                 qPrintable(title));
-        for (const QString &id : graph.BoxIds())
-            QVERIFY2(!graph.BoxRect(id).isEmpty(), qPrintable(id));
     }
 
     void aNewPictureIsFittedAroundItsProcedure_data()
