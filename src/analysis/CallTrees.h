@@ -3,6 +3,7 @@
 #include "analysis/CallIndex.h"
 #include "analysis/CallRelation.h"
 #include "analysis/ProcedureList.h"
+#include "project/CallTreeLinks.h"
 #include "project/LoadProgress.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
@@ -17,6 +18,8 @@
 // Call nodes are expanded only while their own call depth is below the depth limit, so the deepest
 // call nodes are that many levels below their procedure. This is the limit unless one is chosen.
 inline constexpr int kCallDepthLimit = 10;
+// No node is added to a tree once it holds this many, unless another budget is chosen.
+inline constexpr std::int64_t kDefaultNodeBudget = 1000000;
 
 // What the expansion pass grows trees in: the tree, the procedure list, and where a cut by the
 // budget is reported.
@@ -32,12 +35,14 @@ struct ExpansionTarget {
     // The text rule's index of the bodies, which its trees grow with; null: the pass makes one when
     // the trees do not follow the relation.
     CallIndex *textIndex = nullptr;
+    // The links the trees grow from, read before; null: the pass reads them from the two above.
+    const CallTreeLinks *links = nullptr;
 };
 
 struct ExpansionOptions {
     ViewSwitches::TreeMode mode = ViewSwitches::TreeMode::Call;
     // No node is added once the tree holds this many.
-    std::int64_t maxNodes = 1000000;
+    std::int64_t maxNodes = kDefaultNodeBudget;
     const std::atomic<bool> *stop = nullptr;            // polled at every node
     std::function<void(const LoadProgress &)> progress; // told of every node
     // Call levels below a procedure, 1 to kCallDepthLimit.
@@ -54,6 +59,13 @@ bool ExpandCallTrees(ExpansionTarget &target, const ExpansionOptions &options);
 // A form of the pass; benchmarks and tests put others in place of ExpandCallTrees to time or compare
 // them.
 using ExpansionPass = std::function<bool(ExpansionTarget &, const ExpansionOptions &)>;
+
+// The links of the call (mode Call) or caller trees (Rev) of a loaded tree, worked out per procedure
+// when first asked for: from the relation when the trees follow it (the code reading), else by the
+// text rule through textIndex, or an index of the tree's bodies made when first needed. The tree,
+// the list, the relation and the index must keep what they hold until the links are Complete.
+CallTreeLinks ReadCallTreeLinks(const ProjectTree &tree, const ProcedureList &procedures, ViewSwitches::TreeMode mode,
+                                int depthLimit, const CallRelation *relation, CallIndex *textIndex);
 
 // The problem text of a pass that the node budget cut.
 QString CallTreeCutMessage(ViewSwitches::TreeMode mode, std::int64_t maxNodes);

@@ -24,7 +24,7 @@ struct LoadOptions {
     ViewSwitches switches;
     QString encoding = QStringLiteral("windows-31j");
     // The expansion pass adds no node once the tree holds this many.
-    std::int64_t maxNodes = 1000000;
+    std::int64_t maxNodes = kDefaultNodeBudget;
     // How many call levels the call and caller trees go below each procedure, 1 to kCallDepthLimit.
     int depthLimit = kCallDepthLimit;
     // Polled before every project-file line and every node of the expansion pass.
@@ -34,6 +34,10 @@ struct LoadOptions {
     std::function<void()> projectFileRead;
     // The expansion pass the load runs after reading; empty: ExpandCallTrees.
     ExpansionPass expandPass;
+    // Instead of the pass, the load only works out what the call or caller trees are made of
+    // (LoadedProject::callTrees), and they grow node by node as they are opened: the window's way,
+    // whose trees then need no budget and cost nothing until opened.
+    bool growTreesOnDemand = false;
     // Files read by an earlier load, taken instead of the disk when read in the same encoding; and
     // whether this load keeps what it reads (LoadedProject::files) for a later one.
     std::shared_ptr<const ReadFiles> reuse;
@@ -82,6 +86,10 @@ struct LoadedProject {
     // order, when LoadOptions::readReferences asked for them.
     References references;
     std::vector<NodeIndex> unusedDeclarations;
+    // What the call or caller trees grow from, when LoadOptions::growTreesOnDemand asked for it
+    // (and the trees have call nodes); the tree then holds only the call nodes grown since. Null
+    // when the trees were grown whole by the load.
+    std::shared_ptr<const CallTreeLinks> callTrees;
     // What the load read, when LoadOptions::keepFiles asked for it.
     std::shared_ptr<const ReadFiles> files;
 };

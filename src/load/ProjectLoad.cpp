@@ -300,6 +300,21 @@ void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, c
     {
         ReadCallsResult calls = ReadCalls(options.switches.calls, input);
         project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, input.members, projectType);
+        if (options.growTreesOnDemand && options.switches.Mode() != ViewSwitches::TreeMode::None) {
+            // The links are worked out while the bodies the text rule tests are still there.
+            CallTreeLinks links =
+                ReadCallTreeLinks(project.tree, project.procedures, options.switches.Mode(), options.depthLimit,
+                                  &project.xref.Relation(), calls.textIndex.get());
+            const bool finished = links.Complete([&](NodeIndex done, NodeIndex count) {
+                if (options.progress)
+                    options.progress({LoadProgress::Phase::Expanding, done + 1, count, &project.tree, done});
+                return !options.StopRequested();
+            });
+            project.cancelled = !finished;
+            if (finished)
+                project.callTrees = std::make_shared<const CallTreeLinks>(std::move(links));
+            return;
+        }
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
         target.relation = &project.xref.Relation();
         target.textIndex = calls.textIndex.get();

@@ -33,6 +33,23 @@ void ProjectTree::Reserve(NodeIndex count)
     mNodes.reserve(static_cast<std::size_t>(count));
 }
 
+void ProjectTree::Truncate(NodeIndex count)
+{
+    if (count < 0 || count >= Count())
+        return;
+    mNodes.resize(static_cast<std::size_t>(count));
+    for (Node &node : mNodes) {
+        if (node.flags & kListChildren) {
+            auto &list = mChildLists[static_cast<std::size_t>(node.firstChild)];
+            list.erase(std::remove_if(list.begin(), list.end(), [count](NodeIndex child) { return child >= count; }),
+                       list.end());
+            node.childCount = static_cast<std::int32_t>(list.size());
+        } else if (node.childCount > 0) {
+            node.childCount = std::max(0, std::min(node.childCount, count - node.firstChild));
+        }
+    }
+}
+
 std::int32_t ProjectTree::AttachChild(NodeIndex parent, NodeIndex child)
 {
     Node &p = mNodes[parent];

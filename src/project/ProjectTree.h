@@ -101,6 +101,9 @@ public:
     // Makes room for that many nodes in all, so that a pass that adds many nodes does not move
     // the collection again and again.
     void Reserve(NodeIndex count);
+    // Drops every node from count on (call nodes, which are made after all others) and their places
+    // among their parents' children.
+    void Truncate(NodeIndex count);
 
     NodeIndex Count() const { return static_cast<NodeIndex>(mNodes.size()); }
     // The first top-level node: the project's, or the first project's of a group.
