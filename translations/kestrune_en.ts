@@ -14,6 +14,10 @@
         <source>処理中です。中止しますか？</source>
         <translation>Still working. Stop it?</translation>
     </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Not enough memory</translation>
+    </message>
 </context>
 <context>
     <name>CallTrees</name>
@@ -259,6 +263,10 @@
         <source>ツリーを未使用の宣言に絞る(&amp;U)</source>
         <translation>Tree: &amp;Unused Declarations Only</translation>
     </message>
+    <message>
+        <source>呼出ツリーも検索</source>
+        <translation>Search call trees too</translation>
+    </message>
 </context>
 <context>
     <name>CrossReference</name>
@@ -350,6 +358,18 @@
     <message>
         <source>未使用の宣言 %1 件</source>
         <translation>%1 unused declarations</translation>
+    </message>
+    <message>
+        <source>呼出ツリーを検索中...</source>
+        <translation>Searching the call trees...</translation>
+    </message>
+    <message>
+        <source>呼出ツリーを検索中...   %1/%2</source>
+        <translation>Searching the call trees...   %1/%2</translation>
+    </message>
+    <message>
+        <source>検索を中止しました</source>
+        <translation>Search stopped</translation>
     </message>
 </context>
 <context>
@@ -634,6 +654,10 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>%1 行（絞り込み中）を保存しました</source>
         <translation>Saved %1 rows (filtered)</translation>
+    </message>
+    <message>
+        <source>レポートを準備中...</source>
+        <translation>Preparing the report...</translation>
     </message>
 </context>
 <context>

@@ -22,8 +22,8 @@ CallTreeLinks ReadCallTreeLinks(const ProjectTree &tree, const ProcedureList &pr
                 (*itemOfNode)[static_cast<std::size_t>(node)] = p;
         }
         return CallTreeLinks(count, depthLimit,
-                             [&tree, &procedures, relation, direction, itemOfNode](
-                                 NodeIndex target, std::vector<CallTreeLinks::Link> &links) {
+                             [&tree, &procedures, relation, direction,
+                              itemOfNode](NodeIndex target, std::vector<CallTreeLinks::Link> &links) {
                                  const std::int32_t item = (*itemOfNode)[static_cast<std::size_t>(target)];
                                  if (item < 0)
                                      return;
@@ -39,8 +39,8 @@ CallTreeLinks ReadCallTreeLinks(const ProjectTree &tree, const ProcedureList &pr
     const auto indexDirection =
         mode == ViewSwitches::TreeMode::Rev ? CallIndex::Direction::Callers : CallIndex::Direction::Callees;
     return CallTreeLinks(count, depthLimit,
-                         [&tree, &procedures, textIndex, ownIndex, indexDirection](
-                             NodeIndex target, std::vector<CallTreeLinks::Link> &links) mutable {
+                         [&tree, &procedures, textIndex, ownIndex,
+                          indexDirection](NodeIndex target, std::vector<CallTreeLinks::Link> &links) mutable {
                              if (!textIndex) {
                                  ownIndex = std::make_shared<CallIndex>(tree, procedures);
                                  textIndex = ownIndex.get();

@@ -22,6 +22,8 @@ public:
     void End();
     // Asks the user whether to stop; a yes while still busy sends StopConfirmed.
     void AskToStop();
+    // What the window says when work ran out of memory.
+    static QString OutOfMemoryText() { return tr("メモリが足りません"); }
 
 signals:
     // Busy or not: what a running operation refuses is usable again when it ends.

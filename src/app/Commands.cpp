@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 35> kCommands = {{
+const std::array<CommandInfo, 36> kCommands = {{
     {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
@@ -53,6 +53,8 @@ const std::array<CommandInfo, 35> kCommands = {{
     {"actGoToDefinition", QT_TRANSLATE_NOOP("Commands", "定義へ移動"), QKeySequence(Qt::Key_F12), nullptr, nullptr},
     {"actUnusedOnly", QT_TRANSLATE_NOOP("Commands", "未使用のみ表示"), {}, nullptr, nullptr, true},
     {"actUnusedDeclarations", QT_TRANSLATE_NOOP("Commands", "未使用の宣言のみ表示"), {}, nullptr, nullptr, true},
+    // F3 and Enter in the find field also go into the call trees not opened yet.
+    {"actFindInCallTrees", QT_TRANSLATE_NOOP("Commands", "呼出ツリーも検索"), {}, nullptr, nullptr, true},
     {"actTreeUnusedDeclarations",
      QT_TRANSLATE_NOOP("Commands", "ツリーを未使用の宣言に絞る(&U)"),
      {},

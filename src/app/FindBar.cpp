@@ -4,9 +4,11 @@
 #include "app/Commands.h"
 #include "app/MessageLine.h"
 #include "app/ProcedureListModel.h"
+#include "app/ProjectTreeModel.h"
 #include "app/ReportWindowUi.h"
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
+#include "app/WaitingJob.h"
 #include "app/WindowSettings.h"
 #include "load/UnusedDeclarationList.h"
 #include "project/TreeSearch.h"
@@ -17,12 +19,13 @@
 #include <QShortcut>
 #include <QWidget>
 
-FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, const ShownProject &shown,
-                 const WindowSettings &settings, const BusyState &busy, TreeNavigator &navigator, MessageLine &messages,
-                 QWidget &window)
+FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel,
+                 ProjectTreeModel &treeModel, const ShownProject &shown, const WindowSettings &settings,
+                 BusyState &busy, TreeNavigator &navigator, MessageLine &messages, QWidget &window)
     : QObject(&window), mField(*ui.txtFind), mMatches(*ui.pnlMatches), mUnusedOnly(*commands["actUnusedOnly"]),
-      mUnusedDeclarations(*commands["actUnusedDeclarations"]), mListModel(listModel), mShown(shown),
-      mSettings(settings), mBusy(busy), mNavigator(navigator), mMessages(messages)
+      mUnusedDeclarations(*commands["actUnusedDeclarations"]), mInCallTrees(*commands["actFindInCallTrees"]),
+      mListModel(listModel), mTreeModel(treeModel), mShown(shown), mSettings(settings), mBusy(busy),
+      mNavigator(navigator), mMessages(messages)
 {
     connect(&mUnusedDeclarations, &QAction::triggered, this, &FindBar::ShowUnusedDeclarations);
     connect(&mUnusedOnly, &QAction::triggered, this, [this](bool on) {
@@ -136,14 +139,49 @@ QString FindBar::ReadingNote()
               "（表示 > 呼出の判定 > 字句解析）。");
 }
 
+std::unique_ptr<TreeSearch> FindBar::NewSearch(const QString &text, bool ungrown)
+{
+    auto search = std::make_unique<TreeSearch>(mShown->tree, text);
+    if (!ungrown)
+        return search;
+    search->SearchUngrown(*mShown->callTrees, [this](NodeIndex node) { mTreeModel.Grow(node); });
+    const MessageLine::Content before = mMessages.Save();
+    mMessages.SetMessage([] { return tr("呼出ツリーを検索中..."); });
+    QString failure;
+    const auto found = RunWhileWaiting(
+        mBusy,
+        [search = search.get()](BackgroundJob::Run &run) {
+            return search->FindMatchesBelow([&run](std::int64_t done, std::int64_t count) {
+                run.Counts()->done = done;
+                run.Counts()->total = count;
+                return !run.StopRequested();
+            });
+        },
+        [this](qint64 done, qint64 total) {
+            mMessages.SetMessage([done, total] { return tr("呼出ツリーを検索中...   %1/%2").arg(done).arg(total); });
+        },
+        failure);
+    mMessages.Restore(before);
+    if (!found || !*found) {
+        mMessages.SetMessage([failure] { return failure.isEmpty() ? tr("検索を中止しました") : failure; });
+        return nullptr;
+    }
+    return search;
+}
+
 void FindBar::FindInTree(bool forward)
 {
     const QString text = mField.text();
     if (text.isEmpty() || mBusy.IsBusy())
         return;
-    if (!mSearch || text != mSearchText) {
-        mSearch = std::make_unique<TreeSearch>(mShown->tree, text);
+    // The trees not grown yet are searched when asked, and only while the whole tree is shown.
+    const bool ungrown = mInCallTrees.isChecked() && mShown->callTrees && !mTreeModel.ShowsOnlySome();
+    if (!mSearch || text != mSearchText || ungrown != mSearchUngrown) {
+        mSearch = NewSearch(text, ungrown);
         mSearchText = text;
+        mSearchUngrown = ungrown;
+        if (!mSearch)
+            return;
     }
     bool wrapped = false;
     const NodeIndex found = mSearch->Next(mNavigator.SelectedNode(), forward, &wrapped);

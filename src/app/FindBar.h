@@ -11,6 +11,7 @@ class BusyState;
 class Commands;
 class MessageLine;
 class ProcedureListModel;
+class ProjectTreeModel;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -28,9 +29,9 @@ class FindBar final : public QObject {
     Q_OBJECT
 
 public:
-    FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, const ShownProject &shown,
-            const WindowSettings &settings, const BusyState &busy, TreeNavigator &navigator, MessageLine &messages,
-            QWidget &window);
+    FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, ProjectTreeModel &treeModel,
+            const ShownProject &shown, const WindowSettings &settings, BusyState &busy, TreeNavigator &navigator,
+            MessageLine &messages, QWidget &window);
     ~FindBar() override;
 
     // A new project is shown: the field's filter holds for its list too.
@@ -49,6 +50,9 @@ private:
     void ShowUnusedDeclarations(bool on);
     void FilterList(const QString &text);
     void FindInTree(bool forward);
+    // A search of the text in the tree, into the call trees not grown yet when 呼出ツリーも検索 is
+    // on (working out where matches lie below, with progress and stop); null when stopped.
+    std::unique_ptr<TreeSearch> NewSearch(const QString &text, bool ungrown);
     // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered; "未使用 3 件、要確認 2 件"
     // for the unused when some of them need a review.
     void ShowMatchCount();
@@ -59,15 +63,18 @@ private:
     QLabel &mMatches;
     QAction &mUnusedOnly;
     QAction &mUnusedDeclarations;
+    QAction &mInCallTrees;
     ProcedureListModel &mListModel;
+    ProjectTreeModel &mTreeModel;
     const ShownProject &mShown;
     const WindowSettings &mSettings;
-    const BusyState &mBusy;
+    BusyState &mBusy;
     TreeNavigator &mNavigator;
     MessageLine &mMessages;
     // The search of the field's text in the tree shown, kept for the next F3.
     std::unique_ptr<TreeSearch> mSearch;
     QString mSearchText;
+    bool mSearchUngrown = false;
     // The declarations nothing names, as rows of the list; made when first shown for a project.
     ProcedureList mDeclarationRows;
 };

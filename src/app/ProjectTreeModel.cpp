@@ -45,10 +45,11 @@ ProjectTreeModel::ProjectTreeModel(const IconLibrary &icons, QObject *parent)
 {
 }
 
-void ProjectTreeModel::SetTree(ProjectTree *tree, NodeIndex boldNode)
+void ProjectTreeModel::SetTree(ProjectTree *tree, NodeIndex boldNode, std::shared_ptr<const CallTreeLinks> growth)
 {
     beginResetModel();
     mTree = tree;
+    mGrowth = tree ? std::move(growth) : nullptr;
     mBoldNode = boldNode;
     mOnly.reset();
     mGreyed.clear();
@@ -207,7 +208,39 @@ int ProjectTreeModel::columnCount(const QModelIndex &) const
 
 bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const
 {
-    return rowCount(parent) > 0;
+    return rowCount(parent) > 0 || canFetchMore(parent);
+}
+
+bool ProjectTreeModel::canFetchMore(const QModelIndex &parent) const
+{
+    // Only nodes in sight grow: while only some are shown, the tree is not opened further.
+    return mGrowth && !mGrowthHidden && !mOnly && parent.isValid() && parent.column() == 0 &&
+           mGrowth->CanGrow(*mTree, NodeOf(parent));
+}
+
+void ProjectTreeModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        Grow(NodeOf(parent));
+}
+
+bool ProjectTreeModel::Grow(NodeIndex node)
+{
+    if (!mTree || !mGrowth || mOnly || !mGrowth->CanGrow(*mTree, node))
+        return false;
+    beginInsertRows(IndexOf(node), 0, mGrowth->GrowCount(*mTree, node) - 1);
+    mGrowth->Grow(*mTree, node);
+    endInsertRows();
+    return true;
+}
+
+NodeIndex ProjectTreeModel::FindNode(QStringView key)
+{
+    if (!mTree)
+        return kNoNode;
+    if (!mGrowth || mOnly)
+        return mTree->Find(key);
+    return mGrowth->FindGrowing(*mTree, key, [this](NodeIndex node) { Grow(node); });
 }
 
 QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
@@ -271,6 +304,7 @@ Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const
     if (node == kNoNode)
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
-    // A shown tree never grows, so a leaf stays one: expanding everything need not remember it.
-    return mTree->ChildCount(node) == 0 ? flags | Qt::ItemNeverHasChildren : flags;
+    // A leaf that cannot grow stays one: expanding everything need not remember it.
+    const bool mayGrow = mGrowth && !mGrowthHidden && !mOnly && mGrowth->CanGrow(*mTree, node);
+    return mTree->ChildCount(node) == 0 && !mayGrow ? flags | Qt::ItemNeverHasChildren : flags;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TreeColours.h"
+#include "project/CallTreeLinks.h"
 #include "project/ProjectTree.h"
 #include "report/ReportColours.h"
 
@@ -14,7 +15,9 @@ class IconLibrary;
 
 // Shows a ProjectTree to a tree view without copying it: an index carries its node's number, and
 // every question of the view is answered from the tree in place. Nothing is walked when a tree is
-// set, so a tree of a million nodes opens as fast as a small one.
+// set, so a tree of a million nodes opens as fast as a small one. A tree whose call trees grow on
+// demand gets a node's children when the view first opens it (fetchMore), or when Grow or
+// FindNode asks.
 class ProjectTreeModel final : public QAbstractItemModel {
     Q_OBJECT
 
@@ -22,8 +25,19 @@ public:
     explicit ProjectTreeModel(const IconLibrary &icons, QObject *parent = nullptr);
 
     // Shows another tree, or none, with boldNode (the startup project of a group) in bold. The tree
-    // stays the caller's and must outlive its use here.
-    void SetTree(ProjectTree *tree, NodeIndex boldNode = kNoNode);
+    // stays the caller's and must outlive its use here. growth: what its call nodes grow from, when
+    // they grow on demand.
+    void SetTree(ProjectTree *tree, NodeIndex boldNode = kNoNode, std::shared_ptr<const CallTreeLinks> growth = {});
+    // Adds the node's call nodes when it can still get them, telling the views; true when it did.
+    bool Grow(NodeIndex node);
+    // The node with that key, growing the call nodes on the way to it (ProjectTree::Find when the
+    // trees do not grow); kNoNode when there is none.
+    NodeIndex FindNode(QStringView key);
+    // While set, the nodes not grown yet say they have no children, so that opening every node
+    // opens only what exists (QTreeView::expandAll opens what may have children, and would show
+    // them open and empty).
+    void SetGrowthHidden(bool hidden) { mGrowthHidden = hidden; }
+    const CallTreeLinks *Growth() const { return mGrowth.get(); }
     ProjectTree *Tree() const { return mTree; }
 
     // Paints the tree in the four report colours: every node in the page colours, then the
@@ -60,6 +74,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -88,6 +104,8 @@ private:
 
     const IconLibrary &mIcons;
     ProjectTree *mTree = nullptr;
+    std::shared_ptr<const CallTreeLinks> mGrowth;
+    bool mGrowthHidden = false;
     NodeIndex mBoldNode = kNoNode;
     TreeColours mColours;
     bool mChecksLocked = false;

@@ -7,8 +7,10 @@
 #include "app/ProjectTreeModel.h"
 #include "app/ReportSaver.h"
 #include "app/ShownProject.h"
+#include "app/WaitingJob.h"
 #include "app/WindowSettings.h"
 #include "base/PathTools.h"
+#include "load/ReportTree.h"
 #include "report/HtmlReport.h"
 #include "report/ProcedureCsv.h"
 #include "report/ReportSource.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -68,6 +71,7 @@ bool ReportCommands::SaveTextReport()
                     true,
                     nullptr};
     command.treeWrite = &TextReport::Write;
+    command.offersEncodings = true;
     return Save(command);
 }
 
@@ -80,20 +84,26 @@ bool ReportCommands::SaveHtmlReport()
                     true,
                     nullptr};
     command.treeWrite = &HtmlReport::Write;
+    command.offersEncodings = true;
     return Save(command);
 }
 
 bool ReportCommands::SaveWebReport()
 {
     const LoadedProject *project = mShown.project.get();
-    return Save({tr("Web レポート(*.html)|*.html"), QString::fromUtf16(WebReport::kExtension),
-                 QT_TR_NOOP("Web レポート保存中..."), QT_TR_NOOP("Web レポート保存しました"), false,
-                 [project, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
-                                                           WriteProgress *) {
-                     ReportSource stoppable = source;
-                     stoppable.stop = stop;
-                     return WebReport::Write(path, stoppable, project->procedures, project->xref);
-                 }});
+    Command command{tr("Web レポート(*.html)|*.html"),
+                    QString::fromUtf16(WebReport::kExtension),
+                    QT_TR_NOOP("Web レポート保存中..."),
+                    QT_TR_NOOP("Web レポート保存しました"),
+                    false,
+                    nullptr};
+    command.treeWrite = [project](const QString &path, const ReportSource &source) {
+        // The web report tells no progress.
+        ReportSource quiet = source;
+        quiet.progress = nullptr;
+        return WebReport::Write(path, quiet, project->procedures, project->xref);
+    };
+    return Save(command);
 }
 
 bool ReportCommands::SaveProcedureCsv()
@@ -130,8 +140,9 @@ bool ReportCommands::SaveProcedureCsv()
 
 ReportCommands::Job ReportCommands::TreeReportJob(TreeWrite write) const
 {
-    return [write, source = CurrentReportSource()](const QString &path, const std::atomic<bool> *stop,
-                                                   WriteProgress *progress) {
+    // The job keeps the tree grown for it.
+    return [write, source = CurrentReportSource(),
+            whole = mWholeTree](const QString &path, const std::atomic<bool> *stop, WriteProgress *progress) {
         ReportSource stoppable = source;
         stoppable.stop = stop;
         stoppable.progress = progress;
@@ -143,11 +154,11 @@ ReportSource ReportCommands::CurrentReportSource() const
 {
     const LoadedProject &project = *mShown;
     ReportSource source;
-    source.tree = &project.tree;
+    source.tree = mWholeTree ? &mWholeTree->tree : &project.tree;
     source.projectPath = project.path;
     source.switches = project.switches;
     source.stopped = project.cancelled;
-    source.cutAtNodes = project.cutAtNodes;
+    source.cutAtNodes = mWholeTree ? mWholeTree->cutAtNodes : project.cutAtNodes;
     source.protectedFiles = project.sourceFiles;
     if (project.group) {
         for (const ProjectPart &part : project.projects)
@@ -193,9 +204,48 @@ bool ReportCommands::AcceptSize(const Command &command)
     return true;
 }
 
+bool ReportCommands::GrowWholeTree()
+{
+    const LoadedProject &project = *mShown;
+    // A copy: the window may grow its own tree meanwhile. The ticks are locked while busy.
+    auto shown = std::make_shared<const ProjectTree>(project.tree);
+    mMessages.SetMessage([] { return tr("レポートを準備中..."); });
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    QString failure;
+    const auto whole = RunWhileWaiting(
+        mBusy,
+        [shown, &project](BackgroundJob::Run &run) {
+            return std::make_shared<const ReportTree>(
+                GrowReportTree(*shown, project, kDefaultNodeBudget, run.StopFlag()));
+        },
+        {}, failure);
+    QGuiApplication::restoreOverrideCursor();
+    if (!whole) {
+        mPrompts.ShowMessage(&mWindow, failure, PromptBox::kOk | PromptBox::kIconExclamation);
+        return false;
+    }
+    if ((*whole)->stopped)
+        return false;
+    mWholeTree = *whole;
+    return true;
+}
+
 bool ReportCommands::Save(const Command &command)
 {
-    if (mBusy.IsBusy() || !mShown.IsLoaded() || mShown->tree.Count() == 0 || !AcceptSize(command))
+    if (mBusy.IsBusy() || !mShown.IsLoaded() || mShown->tree.Count() == 0)
+        return false;
+    // A save that does not start leaves the message line as it was and lets its grown tree go; one
+    // that starts hands the tree to its job.
+    const MessageLine::Content before = mMessages.Save();
+    bool started = false;
+    const auto restore = qScopeGuard([&] {
+        mWholeTree.reset();
+        if (!started)
+            mMessages.Restore(before);
+    });
+    if (command.treeWrite && mShown->callTrees && !GrowWholeTree())
+        return false;
+    if (!AcceptSize(command))
         return false;
     FileDialogRequest dialog;
     dialog.filter = command.filter;
@@ -204,7 +254,7 @@ bool ReportCommands::Save(const Command &command)
     dialog.initDir = mSavedThisSession ? mSettings.savePath : PathTools::GetFolder(mShown.path);
     dialog.fileName = PathTools::GetBaseName(mShown.path) + u'.' + command.extension;
     dialog.defaultSuffix = command.extension;
-    if (command.treeWrite)
+    if (command.offersEncodings)
         dialog.filterIndex = mSettings.reportInUtf8 ? kUtf8Filter : kCodePage932Filter;
     if (!mPrompts.ShowFileDialog(&mWindow, dialog, PromptBox::FileDialogMode::Save) || dialog.fileName.isEmpty())
         return false;
@@ -218,20 +268,22 @@ bool ReportCommands::Save(const Command &command)
     }
 
     mSaving = command;
-    if (command.treeWrite) {
+    if (command.offersEncodings) {
         // The encoding chosen in the dialog is the setting from now on, as if chosen in the menu.
         mSettings.reportInUtf8 = dialog.filterIndex == kUtf8Filter;
         mReportUtf8.setChecked(mSettings.reportInUtf8);
-        mSaving.write = TreeReportJob(command.treeWrite);
     }
+    if (command.treeWrite)
+        mSaving.write = TreeReportJob(command.treeWrite);
     mSavingPath = path;
-    mBeforeSave = mMessages.Save();
+    mBeforeSave = before;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     mMessages.SetMessage([text = command.savingText] { return tr(text); });
     mBusy.Begin();
     mSaver->Start(path, [write = mSaving.write, path](const std::atomic<bool> *stop, WriteProgress *progress) {
         return write(path, stop, progress);
     });
+    started = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class BusyState;
 class Commands;
@@ -18,6 +19,7 @@ class QAction;
 class QWidget;
 class ReportSaver;
 struct ReportSource;
+struct ReportTree;
 struct ShownProject;
 struct WindowSettings;
 struct WriteProgress;
@@ -30,8 +32,8 @@ class ReportCommands final : public QObject {
     Q_OBJECT
 
 public:
-    // A report of the ticked tree: TextReport::Write or HtmlReport::Write.
-    using TreeWrite = ReportResult (*)(const QString &, const ReportSource &);
+    // A report of the ticked tree: TextReport::Write, HtmlReport::Write, the web report.
+    using TreeWrite = std::function<ReportResult(const QString &, const ReportSource &)>;
     // The save dialog's filter pairs of a report of the ticked tree, one for each encoding.
     enum ReportFilter : int { kCodePage932Filter = 0, kUtf8Filter = 1 };
     // Writes a file on the worker thread, polling the stop request.
@@ -49,9 +51,11 @@ public:
         Job write;
         // The rows written when the list was filtered, said instead of savedText; -1: not filtered.
         int filteredRows = -1;
-        // When set, filter holds one pair per ReportFilter, the dialog offers the report's
-        // encoding, and write is made from the choice once the dialog is confirmed.
-        TreeWrite treeWrite = nullptr;
+        // When set, the file is written from the tree (write is made from it once the dialog is
+        // confirmed), grown whole first when the window grows call trees on demand.
+        TreeWrite treeWrite;
+        // The filter holds one pair per ReportFilter: the dialog offers the report's encoding.
+        bool offersEncodings = false;
     };
 
     ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings, BusyState &busy,
@@ -77,8 +81,12 @@ signals:
 private:
     // A report of the ticked tree as it is now, written by write.
     Job TreeReportJob(TreeWrite write) const;
-    // What a report of the shown project is written from, its colours resolved now.
+    // What a report of the shown project is written from, its colours resolved now: the tree grown
+    // whole for the save when there is one.
     ReportSource CurrentReportSource() const;
+    // The shown tree grown whole as the command line grows it, with the window's ticks, on a worker
+    // while the window waits and answers (the stop question stops it). False when stopped or failed.
+    bool GrowWholeTree();
     // A report too large is refused, and a very large one asked about: true when it may be written.
     bool AcceptSize(const Command &command);
     void OnSaveFinished(const ReportResult &result);
@@ -92,6 +100,8 @@ private:
     PromptBox &mPrompts;
     QWidget &mWindow;
     ReportSaver *mSaver = nullptr;
+    // The tree of the save being made, grown whole; null when the shown tree is written.
+    std::shared_ptr<const ReportTree> mWholeTree;
     // The running save: what it shows when it ends, and what the message line showed before.
     Command mSaving;
     QString mSavingPath;

@@ -191,6 +191,7 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuView->addAction(commands["actShowSource"]);
     mnuView->addAction(commands["actUnusedOnly"]);
     mnuView->addAction(commands["actUnusedDeclarations"]);
+    mnuView->addAction(commands["actFindInCallTrees"]);
     // Menus of their own for a right click; no entry in the menu bar.
     mnuList = new QMenu(&window);
     mnuList->setObjectName(QStringLiteral("mnuList"));

@@ -126,12 +126,19 @@ void TreeNavigator::ExpandAll(bool expand)
     const NodeIndex selected = SelectedNode();
     const NodeIndex keep = selected != kNoNode ? selected : tree.Root();
     QTreeView *view = mUi.trvReport;
-    // One layout for the whole tree instead of a repaint per node.
+    // One layout for the whole tree instead of a repaint per node. Call trees that grow on demand
+    // are opened as far as they have grown: growing them all could make millions of nodes.
     view->setUpdatesEnabled(false);
-    if (expand)
+    if (expand) {
+        mTreeModel.SetGrowthHidden(true);
         view->expandAll();
-    else
+        mTreeModel.SetGrowthHidden(false);
+        // Laid out again, so that the nodes not grown yet show that they can open.
+        if (mTreeModel.Growth())
+            view->doItemsLayout();
+    } else {
         view->collapseAll();
+    }
     view->setUpdatesEnabled(true);
     // Showing the kept node opens the branches above it again.
     SelectNode(keep);
@@ -176,13 +183,13 @@ TreeNavigator::ViewState TreeNavigator::CaptureViewState() const
 
 void TreeNavigator::RestoreViewState(const ViewState &state)
 {
-    const ProjectTree &tree = mShown->tree;
+    // Call nodes that were open are grown again on the way to them.
     for (const QString &key : state.expanded) {
-        const NodeIndex node = tree.Find(key);
+        const NodeIndex node = mTreeModel.FindNode(key);
         if (node != kNoNode)
             mUi.trvReport->setExpanded(mTreeModel.IndexOf(node), true);
     }
-    const NodeIndex selected = state.selected.isEmpty() ? kNoNode : tree.Find(state.selected);
+    const NodeIndex selected = state.selected.isEmpty() ? kNoNode : mTreeModel.FindNode(state.selected);
     if (selected != kNoNode)
         SelectNode(selected);
     mHistory = state.history;

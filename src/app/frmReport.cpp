@@ -83,7 +83,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mBusy = new BusyState(mPrompts, *this);
     mMessages = new MessageLine(*mUi->pnlInfo, this);
     mNavigator = new TreeNavigator(*mUi, act, *mTreeModel, *mListModel, mShown, *mBusy, *this);
-    mFind = new FindBar(*mUi, act, *mListModel, mShown, mSettings, *mBusy, *mNavigator, *mMessages, *this);
+    mFind = new FindBar(*mUi, act, *mListModel, *mTreeModel, mShown, mSettings, *mBusy, *mNavigator, *mMessages, *this);
     mSource = new SourcePane(*mUi, act, mShown, mSettings, *mBusy, *mNavigator, *mMessages, mPrompts, *this);
     mReports =
         new ReportCommands(act, mShown, mSettings, *mBusy, *mMessages, *mTreeModel, *mListModel, mPrompts, *this);
@@ -394,6 +394,9 @@ bool frmReport::LoadProject(const QString &requestedPath)
     options.reuse = mReuseFiles;
     // Find references, go to definition and the unused declarations read from them.
     options.readReferences = true;
+    // Call and caller trees grow as they are opened: no budget, and a load that costs what the
+    // project costs, not what its trees would.
+    options.growTreesOnDemand = true;
     mLoader->Start(path, std::move(options));
     return true;
 }
@@ -477,7 +480,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
         if (mShown->group && part.startup)
             startup = part.root;
     }
-    mTreeModel->SetTree(&mShown.project->tree, startup);
+    mTreeModel->SetTree(&mShown.project->tree, startup, mShown->callTrees);
     QHash<NodeIndex, QString> unread;
     for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
         unread.insert(member.key(), member->problem.message);

@@ -222,6 +222,13 @@ void ProjectTree::AppendText(NodeIndex node, QString &out) const
     ForEachTextPiece(node, [&out](QStringView piece) { out += piece; });
 }
 
+QString ProjectTree::CallText(NodeIndex target, bool showMember) const
+{
+    QString text;
+    ForEachCallTextPiece(target, showMember, [&text](QStringView piece) { text += piece; });
+    return text;
+}
+
 QString ProjectTree::Text(NodeIndex node) const
 {
     if (!IsCallNode(node))

@@ -133,6 +133,9 @@ public:
     void AppendText(NodeIndex node, QString &out) const;
     // Calls piece(QStringView) with the parts of the node's text in order.
     template <typename Piece> void ForEachTextPiece(NodeIndex node, Piece &&piece) const;
+    // The text a call node standing for the procedure node target has, with the target's member in
+    // brackets when showMember: the text of a node not made yet.
+    QString CallText(NodeIndex target, bool showMember) const;
     // The last part of the key: the whole key of a node that is not a call node, the target's key
     // for a call node (whose key is its parent's key, "@" and this).
     QStringView OwnKey(NodeIndex node) const { return mPlain[PlainOf(node)].key; }
@@ -229,6 +232,7 @@ private:
     // Appends child to the children of parent; returns its row.
     std::int32_t AttachChild(NodeIndex parent, NodeIndex child);
     void FindCallNodes(QStringView key, std::vector<NodeIndex> &found, bool firstOnly) const;
+    template <typename Piece> void ForEachCallTextPiece(NodeIndex target, bool showMember, Piece &&piece) const;
     bool FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly) const;
 
     std::vector<Node> mNodes;
@@ -251,9 +255,15 @@ template <typename Piece> void ProjectTree::ForEachTextPiece(NodeIndex node, Pie
         piece(QStringView(mPlain[n.ref].text));
         return;
     }
-    const Node &target = mNodes[n.ref];
+    ForEachCallTextPiece(n.ref, (n.flags & kShowMember) != 0, piece);
+}
+
+template <typename Piece>
+void ProjectTree::ForEachCallTextPiece(NodeIndex targetNode, bool showMember, Piece &&piece) const
+{
+    const Node &target = mNodes[targetNode];
     piece(QStringView(mPlain[target.ref].text));
-    if ((n.flags & kShowMember) && target.parent != kNoNode) {
+    if (showMember && target.parent != kNoNode) {
         piece(QStringView(u"["));
         piece(QStringView(mPlain[PlainOf(target.parent)].key));
         piece(QStringView(u"]"));

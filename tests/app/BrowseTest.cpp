@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -604,14 +605,27 @@ private slots:
         ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
         QCOMPARE(ListKeys(*ProcedureView(window)), QStringList({"modB.Calc", "modBang.Bang", "modB.aardvark"}));
 
-        // Enter finds the next node whose text holds it, opening only its branches; F3 goes on,
-        // Shift+F3 goes back; past the end the search goes round.
+        // Enter finds the next node whose text holds it among the nodes that exist: no call tree
+        // has been opened, so the procedure itself.
         find->setText("calc");
         TreeView(window)->collapseAll();
-        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(window.Project().tree.Root()));
+        const ProjectTree &tree = window.Project().tree;
+        const NodeIndex nodesBefore = tree.Count();
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Root()));
         find->setFocus();
         QTest::keyClick(find, Qt::Key_Return);
-        const ProjectTree &tree = window.Project().tree;
+        QCOMPARE(tree.Key(SelectedNode(window)), QString("modB.Calc"));
+        QCOMPARE(tree.Count(), nodesBefore);
+
+        // With 呼出ツリーも検索, the call trees not opened yet are searched too, growing only the way
+        // to what is found, opening only its branches; F3 goes on, Shift+F3 goes back; past the end
+        // the search goes round.
+        QVERIFY(Menu(window, "mnuView")->actions().contains(window.Action("actFindInCallTrees")));
+        QVERIFY(TriggerAction(window, "actFindInCallTrees"));
+        TreeView(window)->collapseAll();
+        TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Root()));
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Return);
         // The form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
         QCOMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
         QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"frmShop.Form_Load@modA.Main"))));
@@ -672,7 +686,7 @@ private slots:
         const SourceView *source = window.findChild<SourceView *>();
         const QLabel *file = window.findChild<QLabel *>("lblSourceFile");
         const auto select = [&](const char16_t *key) {
-            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(key)));
+            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(TreeModel(window)->FindNode(key)));
         };
 
         select(u"modMain.Main");
@@ -842,7 +856,7 @@ private slots:
         const ProjectTree &tree = window.Project().tree;
         const ProcedureList &procedures = window.Project().procedures;
         const auto select = [&](const char16_t *key) {
-            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(key)));
+            TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(TreeModel(window)->FindNode(key)));
         };
         // Only a node that stands for a procedure has a graph.
         select(u"modA.TAX");
@@ -1084,8 +1098,9 @@ private slots:
         TreeView(window)->model()->setData(TreeModel(window)->IndexOf(window.Project().tree.Find(u"Info")),
                                            Qt::Unchecked, Qt::CheckStateRole);
         QVERIFY(save(window));
-        QCOMPARE(texts, html ? QStringList({"HTML保存中...", "HTML保存しました"})
-                             : QStringList({"テキスト保存中...", "テキスト保存しました"}));
+        // The call trees, grown as they are opened, are grown whole for the report first.
+        QCOMPARE(texts, html ? QStringList({"レポートを準備中...", "HTML保存中...", "HTML保存しました"})
+                             : QStringList({"レポートを準備中...", "テキスト保存中...", "テキスト保存しました"}));
         QCOMPARE(window.SavePath(), out.Path("sub"));
         QVERIFY(!window.IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());

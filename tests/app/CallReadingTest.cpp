@@ -150,6 +150,7 @@ private slots:
         const auto calledFromA = [&] {
             const ProjectTree &tree = window.Project().tree;
             QStringList called;
+            TreeModel(window)->Grow(tree.Find(u"modA.A"));
             for (const NodeIndex child : tree.Children(tree.Find(u"modA.A"))) {
                 if (tree.IsCallNode(child))
                     called.append(tree.Key(tree.Target(child)));

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "呼出の判定", "-", "ソース表示",
-                              "未使用のみ表示", "未使用の宣言のみ表示"}));
+                              "未使用のみ表示", "未使用の宣言のみ表示", "呼出ツリーも検索"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
@@ -386,10 +386,13 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         QVERIFY(window.Action("actDepth2")->isChecked());
         QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        // Every node opened, the trees grow two levels deep and no deeper.
         const ProjectTree &tree = window.Project().tree;
         int deepest = 0;
-        for (NodeIndex node = 0; node < tree.Count(); ++node)
+        for (NodeIndex node = 0; node < tree.Count(); ++node) {
+            TreeModel(window)->Grow(node);
             deepest = std::max(deepest, tree.Depth(node));
+        }
         QCOMPARE(deepest, 2);
     }
 

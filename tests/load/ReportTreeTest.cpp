@@ -1,9 +1,9 @@
 // Call trees grown on demand: the links they grow from, growing along a key, and the tree a report
 // is written from, which must be the tree the whole load grows, with the ticks the window gave.
 
+#include "load/ReportTree.h"
 #include "analysis/LiteralCallTrees.h"
 #include "load/ProjectLoad.h"
-#include "load/ReportTree.h"
 #include "support/Corpus.h"
 #include "support/SyntheticProject.h"
 
@@ -30,8 +30,10 @@ QString TickDifference(const ProjectTree &expected, const ProjectTree &actual)
 {
     for (NodeIndex i = 0; i < std::min(expected.Count(), actual.Count()); ++i) {
         if (expected.Checked(i) != actual.Checked(i))
-            return QStringLiteral("%1 ticked %2, expected %3").arg(actual.Key(i)).arg(actual.Checked(i)).arg(
-                expected.Checked(i));
+            return QStringLiteral("%1 ticked %2, expected %3")
+                .arg(actual.Key(i))
+                .arg(actual.Checked(i))
+                .arg(expected.Checked(i));
     }
     return QString();
 }
@@ -161,9 +163,8 @@ TEST(ReportTree, FindGrowingGrowsOnlyTheWayToTheKey)
     const LoadedProject whole = LoadProject(path, OptionsFor(Mode::Call, CallReading::Code, false));
     const std::vector<QString> keys = CallNodeKeys(whole.tree);
     ASSERT_FALSE(keys.empty());
-    const QString deepest = *std::max_element(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
-        return a.count(u'@') < b.count(u'@');
-    });
+    const QString deepest = *std::max_element(
+        keys.begin(), keys.end(), [](const QString &a, const QString &b) { return a.count(u'@') < b.count(u'@'); });
     LoadedProject shown = LoadProject(path, OptionsFor(Mode::Call, CallReading::Code, true));
     const CallTreeLinks &links = *shown.callTrees;
     std::vector<NodeIndex> grown;
