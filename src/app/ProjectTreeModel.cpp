@@ -226,7 +226,7 @@ void ProjectTreeModel::fetchMore(const QModelIndex &parent)
 
 bool ProjectTreeModel::Grow(NodeIndex node)
 {
-    if (!mTree || !mGrowth || mOnly || !mGrowth->CanGrow(*mTree, node))
+    if (!mTree || !mGrowth || mOnly || mGrowthHidden || !mGrowth->CanGrow(*mTree, node))
         return false;
     beginInsertRows(IndexOf(node), 0, mGrowth->GrowCount(*mTree, node) - 1);
     mGrowth->Grow(*mTree, node);

@@ -53,7 +53,7 @@ public:
         int filteredRows = -1;
         // When set, the file is written from the tree (write is made from it once the dialog is
         // confirmed), grown whole first when the window grows call trees on demand.
-        TreeWrite treeWrite;
+        TreeWrite treeWrite = nullptr;
         // The filter holds one pair per ReportFilter: the dialog offers the report's encoding.
         bool offersEncodings = false;
     };

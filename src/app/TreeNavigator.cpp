@@ -38,6 +38,10 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), tree, nullptr, nullptr, Qt::WidgetShortcut);
     connect(menuKey, &QShortcut::activated, this, [this] { ShowTreeMenu(QPoint(), false); });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TreeNavigator::OnNodeSelected);
+    // A node opened out of sight (its branch closed) is not asked to fetch its children by the view:
+    // it grows them here, so that it shows them when its branch opens.
+    connect(tree, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { mTreeModel.Grow(mTreeModel.NodeOf(index)); });
     connect(&mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
     // The list's own menu on a right click, for the procedure under the mouse, which the click chooses.
     mListViewport = mUi.lsvFuncs->viewport();

@@ -1,9 +1,11 @@
-// Call trees grown on demand: the links they grow from, growing along a key, and the tree a report
-// is written from, which must be the tree the whole load grows, with the ticks the window gave.
+// Call trees grown on demand: the links they grow from, growing along a key, finding in trees not
+// grown yet, and the tree a report is written from, which must be the tree the whole load grows,
+// with the ticks the window gave.
 
-#include "load/ReportTree.h"
 #include "analysis/LiteralCallTrees.h"
 #include "load/ProjectLoad.h"
+#include "load/ReportTree.h"
+#include "project/TreeSearch.h"
 #include "support/Corpus.h"
 #include "support/SyntheticProject.h"
 
@@ -104,7 +106,7 @@ void ExpectReportTreeIsWholeTree(const QString &path, Mode mode, CallReading rea
 
 } // namespace
 
-TEST(ReportTree, IsTheWholeLoadsTreeWithTheWindowsTicks)
+TEST(GrowingCallTrees, IsTheWholeLoadsTreeWithTheWindowsTicks)
 {
     QTemporaryDir folder;
     const QString tricky = SyntheticProject::Tricky(7).WriteTo(folder.path() + "/tricky");
@@ -122,7 +124,7 @@ TEST(ReportTree, IsTheWholeLoadsTreeWithTheWindowsTicks)
     }
 }
 
-TEST(ReportTree, IsTheWholeLoadsTreeOnRealProjects)
+TEST(GrowingCallTrees, IsTheWholeLoadsTreeOnRealProjects)
 {
     const QStringList projects = CorpusProjects() + CorpusGroups();
     if (projects.isEmpty())
@@ -131,7 +133,7 @@ TEST(ReportTree, IsTheWholeLoadsTreeOnRealProjects)
         ExpectReportTreeIsWholeTree(path, Mode::Call, CallReading::Code, 200000);
 }
 
-TEST(ReportTree, GrowingMakesTheSameNodesAsTheWholeLoad)
+TEST(GrowingCallTrees, GrowingMakesTheSameNodesAsTheWholeLoad)
 {
     QTemporaryDir folder;
     const QString path = SyntheticProject::Tricky(3).WriteTo(folder.path());
@@ -156,7 +158,7 @@ TEST(ReportTree, GrowingMakesTheSameNodesAsTheWholeLoad)
     }
 }
 
-TEST(ReportTree, FindGrowingGrowsOnlyTheWayToTheKey)
+TEST(GrowingCallTrees, FindGrowingGrowsOnlyTheWayToTheKey)
 {
     QTemporaryDir folder;
     const QString path = SyntheticProject::Tricky(5).WriteTo(folder.path());
@@ -183,4 +185,82 @@ TEST(ReportTree, FindGrowingGrowsOnlyTheWayToTheKey)
     EXPECT_TRUE(grown.empty());
     for (const QString &missing : {deepest + "@nothing.Here", QString("nothing.Here@x.Y"), QString("@"), QString()})
         EXPECT_EQ(links.FindGrowing(shown.tree, missing, grow), kNoNode) << missing.toStdString();
+}
+
+namespace {
+
+// Every match of a search round from the first node (forward) or the last (backward), by key.
+QStringList SearchRound(TreeSearch &search, const ProjectTree &tree, bool forward)
+{
+    QStringList keys;
+    NodeIndex first = search.Next(kNoNode, forward);
+    for (NodeIndex at = first; at != kNoNode && keys.size() < 100000;) {
+        keys << tree.Key(at);
+        at = search.Next(at, forward);
+        if (at == first)
+            break;
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(GrowingCallTrees, FindingInTreesNotGrownYetFindsWhatTheWholeTreeHolds)
+{
+    QTemporaryDir folder;
+    const QStringList projects = {QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp"),
+                                  SyntheticProject::Tricky(11).WriteTo(folder.path())};
+    for (const QString &path : projects) {
+        for (const Mode mode : {Mode::Call, Mode::Rev}) {
+            const LoadedProject whole = LoadProject(path, OptionsFor(mode, CallReading::Code, false));
+            ASSERT_EQ(whole.cutAtNodes, 0);
+            bool foundCallNodes = false;
+            for (const QString query : {"a", "Calc", "Main", "[", "nowhere at all"}) {
+                for (const bool forward : {true, false}) {
+                    const std::string where = QStringLiteral("%1 mode %2 \"%3\" %4")
+                                                  .arg(path)
+                                                  .arg(static_cast<int>(mode))
+                                                  .arg(query, forward ? "forward" : "backward")
+                                                  .toStdString();
+                    TreeSearch wholeSearch(whole.tree, query);
+                    const QStringList expected = SearchRound(wholeSearch, whole.tree, forward);
+                    foundCallNodes = foundCallNodes || expected.filter(QStringLiteral("@")).size() > 0;
+
+                    LoadedProject shown = LoadProject(path, OptionsFor(mode, CallReading::Code, true));
+                    const CallTreeLinks &links = *shown.callTrees;
+                    // Without the trees not grown yet, only the nodes that exist.
+                    TreeSearch existing(shown.tree, query);
+                    for (const QString &key : SearchRound(existing, shown.tree, forward))
+                        EXPECT_FALSE(key.contains(u'@')) << where;
+                    const NodeIndex before = shown.tree.Count();
+                    TreeSearch search(shown.tree, query);
+                    search.SearchUngrown(links, [&](NodeIndex node) { links.Grow(shown.tree, node); });
+                    ASSERT_TRUE(search.FindMatchesBelow()) << where;
+                    EXPECT_EQ(SearchRound(search, shown.tree, forward), expected) << where;
+                    // Only the way to the matches has grown: no more nodes than the whole tree has, and
+                    // none when nothing matches.
+                    EXPECT_LE(shown.tree.Count(), whole.tree.Count()) << where;
+                    if (expected.isEmpty())
+                        EXPECT_EQ(shown.tree.Count(), before) << where;
+                }
+            }
+            EXPECT_TRUE(foundCallNodes) << path.toStdString();
+        }
+    }
+}
+
+TEST(GrowingCallTrees, FindingInTreesNotGrownYetStopsWhenAsked)
+{
+    const LoadedProject whole =
+        LoadProject(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp", OptionsFor(Mode::Call, CallReading::Code, true));
+    TreeSearch search(whole.tree, u"a");
+    search.SearchUngrown(*whole.callTrees, [](NodeIndex) { FAIL() << "nothing grows after a stop"; });
+    int asked = 0;
+    EXPECT_FALSE(search.FindMatchesBelow([&](std::int64_t done, std::int64_t count) {
+        EXPECT_LT(done, count);
+        return ++asked < 3;
+    }));
+    // The search then stays within the nodes that exist.
+    const NodeIndex found = search.Next(kNoNode, true);
+    EXPECT_NE(found, kNoNode);
 }

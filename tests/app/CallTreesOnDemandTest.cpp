@@ -1,0 +1,202 @@
+// Call and caller trees the window grows as they are opened: what a node gets when it opens (the
+// whole load's children), ticks that reach nodes not grown yet, reports that are the command
+// line's, and a reload that grows again what was open.
+
+#include "PromptBoxDouble.h"
+#include "WindowDriver.h"
+#include "WindowFixture.h"
+#include "app/ProjectTreeModel.h"
+#include "app/frmReport.h"
+#include "load/ProjectLoad.h"
+#include "support/TempProject.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QTreeView>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// The whole tree of the command line's load, for the mode the window shows.
+LoadedProject WholeLoad(const frmReport &window)
+{
+    LoadOptions options;
+    options.switches = window.Project().switches;
+    return LoadProject(WindowFixture::DemoPath(), options);
+}
+
+// The deepest call node of a whole tree, first of its depth.
+QString DeepestKey(const ProjectTree &tree)
+{
+    NodeIndex deepest = kNoNode;
+    for (NodeIndex node = 0; node < tree.Count(); ++node) {
+        if (tree.IsCallNode(node) && (deepest == kNoNode || tree.Depth(node) > tree.Depth(deepest)))
+            deepest = node;
+    }
+    return deepest == kNoNode ? QString() : tree.Key(deepest);
+}
+
+} // namespace
+
+class CallTreesOnDemandTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        mFixture = std::make_unique<WindowFixture>();
+        // The footer's time of writing, so that the window's report and the command line's are equal.
+        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    }
+
+    void cleanup() { mFixture.reset(); }
+
+    void aNodeGetsItsChildrenWhenOpened_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("call trees") << "actCall";
+        QTest::newRow("caller trees") << "actRev";
+    }
+
+    void aNodeGetsItsChildrenWhenOpened()
+    {
+        QFETCH(QString, mode);
+        frmReport &window = mFixture->NewWindow();
+        if (!window.Action(qPrintable(mode))->isChecked())
+            QVERIFY(TriggerAction(window, qPrintable(mode)));
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        const LoadedProject whole = WholeLoad(window);
+        QCOMPARE(whole.cutAtNodes, 0);
+        const ProjectTree &tree = window.Project().tree;
+        ProjectTreeModel &model = *TreeModel(window);
+        QTreeView &view = *TreeView(window);
+
+        // Nothing is grown by the load; 全展開 opens what exists and grows nothing.
+        for (NodeIndex node = 0; node < tree.Count(); ++node)
+            QVERIFY(!tree.IsCallNode(node));
+        const NodeIndex before = tree.Count();
+        QVERIFY(TriggerAction(window, "actExpandAll"));
+        QCOMPARE(tree.Count(), before);
+
+        // Every procedure opened as a click opens it gets what the whole load gave it, in order,
+        // with the same texts and images; one that calls nothing cannot be opened.
+        int grown = 0;
+        for (NodeIndex node = 0; node < before; ++node) {
+            const NodeIndex inWhole = whole.tree.Find(tree.Key(node));
+            QVERIFY(inWhole != kNoNode);
+            const int expected = whole.tree.IsCallNode(inWhole) ? 0 : whole.tree.ChildCount(inWhole);
+            if (tree.ChildCount(node) > 0)
+                continue; // not a procedure: its children are its own
+            const QModelIndex index = model.IndexOf(node);
+            QCOMPARE(model.hasChildren(index), expected > 0);
+            QCOMPARE(bool(model.flags(index) & Qt::ItemNeverHasChildren), expected == 0);
+            if (expected == 0)
+                continue;
+            QCOMPARE(model.rowCount(index), 0);
+            view.expand(index);
+            QCOMPARE(model.rowCount(index), expected);
+            for (int row = 0; row < expected; ++row) {
+                const NodeIndex child = tree.Children(node)[static_cast<std::size_t>(row)];
+                const NodeIndex wholeChild = whole.tree.Children(inWhole)[static_cast<std::size_t>(row)];
+                QCOMPARE(tree.Key(child), whole.tree.Key(wholeChild));
+                QCOMPARE(model.index(row, 0, index).data().toString(), whole.tree.Text(wholeChild));
+                QCOMPARE(tree.Image(child), whole.tree.Image(wholeChild));
+            }
+            ++grown;
+        }
+        QVERIFY(grown > 0);
+
+        // The way to the deepest node of the whole tree grows on request; at the depth limit a node
+        // cannot be opened.
+        const QString deepest = DeepestKey(whole.tree);
+        const NodeIndex found = model.FindNode(deepest);
+        QVERIFY(found != kNoNode);
+        QCOMPARE(tree.Key(found), deepest);
+        QCOMPARE(tree.Depth(found), whole.tree.Depth(whole.tree.Find(deepest)));
+        if (tree.Depth(found) == 10)
+            QVERIFY(!model.hasChildren(model.IndexOf(found)));
+    }
+
+    void reportsOfTicksInTreesNotGrownYetAreTheCommandLines()
+    {
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        const LoadedProject whole = WholeLoad(window);
+        const ProjectTree &tree = window.Project().tree;
+        ProjectTreeModel &model = *TreeModel(window);
+
+        // A procedure unticked before it is opened (another than the deepest call node's): what it
+        // then grows is unticked.
+        const QString deepest = DeepestKey(whole.tree);
+        QString procedure;
+        for (const ProcedureItem &item : whole.procedures.Items()) {
+            const QString key = whole.tree.Key(item.node);
+            if (procedure.isEmpty() && whole.tree.ChildCount(item.node) > 0 && !deepest.startsWith(key + "@"))
+                procedure = key;
+        }
+        const NodeIndex form = tree.Find(procedure);
+        QVERIFY(model.hasChildren(model.IndexOf(form)));
+        QVERIFY(model.setData(model.IndexOf(form), Qt::Unchecked, Qt::CheckStateRole));
+        TreeView(window)->expand(model.IndexOf(form));
+        QVERIFY(tree.ChildCount(form) > 0);
+        for (const NodeIndex child : tree.Children(form))
+            QVERIFY(!tree.Checked(child));
+        // A deep call node elsewhere, unticked after growing the way to it; below it nothing is grown.
+        const NodeIndex deep = model.FindNode(deepest);
+        QVERIFY(model.setData(model.IndexOf(deep), Qt::Unchecked, Qt::CheckStateRole));
+
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("window.txt")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        mFixture->Prompts().chosenFiles = {out.Path("window.htm")};
+        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
+        mFixture->Prompts().chosenFiles = {out.Path("window.html")};
+        QVERIFY(SaveAndWait(window, [&] { return TriggerAction(window, "actSaveWeb"); }));
+
+        QProcess tool;
+        tool.start(KESTRUNE_REPORT_EXE,
+                   {"--uncheck", procedure, "--uncheck", deepest, "--text", out.Path("cli.txt"), "--html",
+                    out.Path("cli.htm"), "--web", out.Path("cli.html"), WindowFixture::DemoPath()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        for (const char *extension : {"txt", "htm", "html"}) {
+            const QByteArray ours = out.ReadBytes(QStringLiteral("window.%1").arg(extension));
+            QVERIFY(!ours.isEmpty());
+            QCOMPARE(ours, out.ReadBytes(QStringLiteral("cli.%1").arg(extension)));
+        }
+        // The window's own tree has grown only what was opened.
+        QVERIFY(tree.Count() < whole.tree.Count());
+    }
+
+    void aReloadGrowsWhatWasOpenAgain()
+    {
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        const QString deepest = DeepestKey(WholeLoad(window).tree);
+        ProjectTreeModel &model = *TreeModel(window);
+        QTreeView &view = *TreeView(window);
+        const NodeIndex deep = model.FindNode(deepest);
+        QVERIFY(deep != kNoNode);
+        view.setCurrentIndex(model.IndexOf(deep));
+        view.scrollTo(model.IndexOf(deep));
+        QStringList open;
+        for (NodeIndex at = window.Project().tree.Parent(deep); at != kNoNode; at = window.Project().tree.Parent(at)) {
+            QVERIFY(view.isExpanded(model.IndexOf(at)));
+            open.prepend(window.Project().tree.Key(at));
+        }
+
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        const ProjectTree &tree = window.Project().tree;
+        QCOMPARE(tree.Key(SelectedNode(window)), deepest);
+        for (const QString &key : open)
+            QVERIFY2(view.isExpanded(model.IndexOf(tree.Find(key))), qPrintable(key));
+    }
+
+private:
+    std::unique_ptr<WindowFixture> mFixture;
+};
+
+QTEST_MAIN(CallTreesOnDemandTest)
+#include "CallTreesOnDemandTest.moc"
