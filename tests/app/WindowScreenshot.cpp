@@ -36,20 +36,21 @@
 
 namespace {
 
-// The procedure with the most call nodes below it; kNoNode when no procedure has any.
-NodeIndex LargestCallTree(const ProjectTree &tree)
+// The procedure whose call tree opens widest: the most children, then the most grandchildren;
+// kNoNode when no procedure calls anything.
+NodeIndex LargestCallTree(const ProjectTree &tree, const CallTreeLinks &links)
 {
-    std::vector<int> below(static_cast<std::size_t>(tree.Count()), 0);
-    // Children are made after their parents: counting from the last node up adds each subtree once.
-    for (NodeIndex node = tree.Count() - 1; node >= 0; --node) {
-        if (const NodeIndex parent = tree.Parent(node); parent != kNoNode) // a project of a group has none
-            below[static_cast<std::size_t>(parent)] += below[static_cast<std::size_t>(node)] + 1;
-    }
+    const auto width = [&](NodeIndex node) {
+        std::size_t grandchildren = 0;
+        for (const CallTreeLinks::Link &link : links.Of(node))
+            grandchildren += links.Of(link.procedure).size();
+        return std::pair(links.Of(node).size(), grandchildren);
+    };
     NodeIndex largest = kNoNode;
     for (NodeIndex node = 0; node < tree.Count(); ++node) {
-        if (tree.IsCallNode(node) || tree.ChildCount(node) == 0 || !tree.IsCallNode(tree.Children(node).front()))
+        if (!links.CanGrow(tree, node))
             continue;
-        if (largest == kNoNode || below[static_cast<std::size_t>(node)] > below[static_cast<std::size_t>(largest)])
+        if (largest == kNoNode || width(node) > width(largest))
             largest = node;
     }
     return largest;
@@ -60,21 +61,24 @@ NodeIndex LargestCallTree(const ProjectTree &tree)
 NodeIndex ShowCallTree(frmReport &window, const QString &key)
 {
     const ProjectTree &tree = window.Project().tree;
-    const NodeIndex procedure = key.isEmpty() ? LargestCallTree(tree) : tree.Find(key);
+    ProjectTreeModel *model = TreeModel(window);
+    if (!model->Growth())
+        return kNoNode;
+    const NodeIndex procedure = key.isEmpty() ? LargestCallTree(tree, *model->Growth()) : tree.Find(key);
     if (procedure == kNoNode)
         return kNoNode;
     QTreeView *view = TreeView(window);
-    const ProjectTreeModel *model = TreeModel(window);
     view->expand(model->IndexOf(tree.Parent(procedure)));
-    if (key.isEmpty()) {
-        view->expandRecursively(model->IndexOf(procedure));
-        const QModelIndex firstCall = model->IndexOf(tree.Children(procedure).front());
-        view->setCurrentIndex(firstCall);
+    // Two levels, grown as a click grows them: what the procedure calls and what those call, enough
+    // to show the tree without the deeper levels pushing the rest of the tree out of sight.
+    model->Grow(procedure);
+    for (const NodeIndex child : tree.Children(procedure))
+        model->Grow(child);
+    view->expandRecursively(model->IndexOf(procedure), 1);
+    if (key.isEmpty() && tree.ChildCount(procedure) > 0) {
+        view->setCurrentIndex(model->IndexOf(tree.Children(procedure).front()));
         view->scrollTo(model->IndexOf(tree.Parent(procedure)), QAbstractItemView::PositionAtTop);
     } else {
-        // Two levels: what the procedure calls and what those call, enough to compare two
-        // readings without the deeper levels pushing the rest of the tree out of sight.
-        view->expandRecursively(model->IndexOf(procedure), 1);
         view->setCurrentIndex(model->IndexOf(procedure));
         view->scrollTo(model->IndexOf(procedure), QAbstractItemView::PositionAtTop);
     }
@@ -156,7 +160,7 @@ int main(int argc, char *argv[])
             window.resize(1200, 800);
             window.Action("actShowSource")->trigger();
             const ProjectTree &tree = window.Project().tree;
-            const NodeIndex node = tree.Find(referencesKey.isEmpty() ? selectKey : referencesKey);
+            const NodeIndex node = TreeModel(window)->FindNode(referencesKey.isEmpty() ? selectKey : referencesKey);
             TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(node));
             if (!referencesKey.isEmpty()) {
                 window.Action("actFindReferences")->trigger();
