@@ -1,5 +1,6 @@
 #include "app/FindBar.h"
 
+#include "app/BackgroundJob.h"
 #include "app/BusyState.h"
 #include "app/Commands.h"
 #include "app/MessageLine.h"
@@ -8,7 +9,6 @@
 #include "app/ReportWindowUi.h"
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
-#include "app/WaitingJob.h"
 #include "app/WindowSettings.h"
 #include "load/UnusedDeclarationList.h"
 #include "project/TreeSearch.h"
@@ -25,8 +25,17 @@ FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListMode
     : QObject(&window), mField(*ui.txtFind), mMatches(*ui.pnlMatches), mUnusedOnly(*commands["actUnusedOnly"]),
       mUnusedDeclarations(*commands["actUnusedDeclarations"]), mInCallTrees(*commands["actFindInCallTrees"]),
       mListModel(listModel), mTreeModel(treeModel), mShown(shown), mSettings(settings), mBusy(busy),
-      mNavigator(navigator), mMessages(messages)
+      mNavigator(navigator), mMessages(messages), mSearcher(new BackgroundJob(this))
 {
+    connect(mSearcher, &BackgroundJob::Finished, this,
+            [this] { OnUngrownSearched(mSearcher->TakeResult<bool>(), QString()); });
+    connect(mSearcher, &BackgroundJob::Failed, this, [this](const QString &reason, bool outOfMemory) {
+        OnUngrownSearched(false, outOfMemory ? BusyState::OutOfMemoryText() : reason);
+    });
+    connect(mSearcher, &BackgroundJob::Progress, this, [this](qint64 done, qint64 total) {
+        mMessages.SetMessage([done, total] { return tr("呼出ツリーを検索中...   %1/%2").arg(done).arg(total); });
+    });
+    connect(&mBusy, &BusyState::StopConfirmed, mSearcher, &BackgroundJob::Stop);
     connect(&mUnusedDeclarations, &QAction::triggered, this, &FindBar::ShowUnusedDeclarations);
     connect(&mUnusedOnly, &QAction::triggered, this, [this](bool on) {
         // The two lists of the unused take turns.
@@ -139,36 +148,6 @@ QString FindBar::ReadingNote()
               "（表示 > 呼出の判定 > 字句解析）。");
 }
 
-std::unique_ptr<TreeSearch> FindBar::NewSearch(const QString &text, bool ungrown)
-{
-    auto search = std::make_unique<TreeSearch>(mShown->tree, text);
-    if (!ungrown)
-        return search;
-    search->SearchUngrown(*mShown->callTrees, [this](NodeIndex node) { mTreeModel.Grow(node); });
-    const MessageLine::Content before = mMessages.Save();
-    mMessages.SetMessage([] { return tr("呼出ツリーを検索中..."); });
-    QString failure;
-    const auto found = RunWhileWaiting(
-        mBusy,
-        [search = search.get()](BackgroundJob::Run &run) {
-            return search->FindMatchesBelow([&run](std::int64_t done, std::int64_t count) {
-                run.Counts()->done = done;
-                run.Counts()->total = count;
-                return !run.StopRequested();
-            });
-        },
-        [this](qint64 done, qint64 total) {
-            mMessages.SetMessage([done, total] { return tr("呼出ツリーを検索中...   %1/%2").arg(done).arg(total); });
-        },
-        failure);
-    mMessages.Restore(before);
-    if (!found || !*found) {
-        mMessages.SetMessage([failure] { return failure.isEmpty() ? tr("検索を中止しました") : failure; });
-        return nullptr;
-    }
-    return search;
-}
-
 void FindBar::FindInTree(bool forward)
 {
     const QString text = mField.text();
@@ -177,12 +156,51 @@ void FindBar::FindInTree(bool forward)
     // The trees not grown yet are searched when asked, and only while the whole tree is shown.
     const bool ungrown = mInCallTrees.isChecked() && mShown->callTrees && !mTreeModel.ShowsOnlySome();
     if (!mSearch || text != mSearchText || ungrown != mSearchUngrown) {
-        mSearch = NewSearch(text, ungrown);
+        mSearch = std::make_unique<TreeSearch>(mShown->tree, text);
         mSearchText = text;
         mSearchUngrown = ungrown;
-        if (!mSearch)
+        if (ungrown) {
+            SearchUngrown(forward);
             return;
+        }
     }
+    ShowNext(forward);
+}
+
+void FindBar::SearchUngrown(bool forward)
+{
+    // Where the text lies below the nodes not grown yet is worked out from the calls on a worker;
+    // the search goes on when it is.
+    mSearch->SearchUngrown(*mShown->callTrees, [this](NodeIndex node) { mTreeModel.Grow(node); });
+    mPendingForward = forward;
+    mBeforeSearch = mMessages.Save();
+    mMessages.SetMessage([] { return tr("呼出ツリーを検索中..."); });
+    mBusy.Begin();
+    mSearcher->Start([search = mSearch.get()](BackgroundJob::Run &run) {
+        return search->FindMatchesBelow([&run](std::int64_t done, std::int64_t count) {
+            run.Counts()->done = done;
+            run.Counts()->total = count;
+            return !run.StopRequested();
+        });
+    });
+}
+
+void FindBar::OnUngrownSearched(bool found, const QString &failure)
+{
+    mBusy.End();
+    mMessages.Restore(mBeforeSearch);
+    if (!found) {
+        // Asked again from the start next time.
+        mSearch.reset();
+        mMessages.SetMessage([failure] { return failure.isEmpty() ? tr("検索を中止しました") : failure; });
+        return;
+    }
+    ShowNext(mPendingForward);
+}
+
+void FindBar::ShowNext(bool forward)
+{
+    const QString text = mSearchText;
     bool wrapped = false;
     const NodeIndex found = mSearch->Next(mNavigator.SelectedNode(), forward, &wrapped);
     if (found == kNoNode) {

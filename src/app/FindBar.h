@@ -1,15 +1,16 @@
 #pragma once
 
 #include "analysis/ProcedureList.h"
+#include "app/MessageLine.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class BackgroundJob;
 class BusyState;
 class Commands;
-class MessageLine;
 class ProcedureListModel;
 class ProjectTreeModel;
 class QAction;
@@ -50,9 +51,12 @@ private:
     void ShowUnusedDeclarations(bool on);
     void FilterList(const QString &text);
     void FindInTree(bool forward);
-    // A search of the text in the tree, into the call trees not grown yet when 呼出ツリーも検索 is
-    // on (working out where matches lie below, with progress and stop); null when stopped.
-    std::unique_ptr<TreeSearch> NewSearch(const QString &text, bool ungrown);
+    // With 呼出ツリーも検索, the new search first works out on a worker below which nodes not grown
+    // yet its text lies (with progress, stopped like a load), then finds.
+    void SearchUngrown(bool forward);
+    void OnUngrownSearched(bool found, const QString &failure);
+    // Selects the next (previous) node the search finds, or says why none.
+    void ShowNext(bool forward);
     // "一致 12/20000件" or "未使用 3/20000件" while the list is filtered; "未使用 3 件、要確認 2 件"
     // for the unused when some of them need a review.
     void ShowMatchCount();
@@ -75,6 +79,10 @@ private:
     std::unique_ptr<TreeSearch> mSearch;
     QString mSearchText;
     bool mSearchUngrown = false;
+    // Works out where a search's text lies in the trees not grown yet; the step that waits for it.
+    BackgroundJob *mSearcher = nullptr;
+    bool mPendingForward = true;
+    MessageLine::Content mBeforeSearch;
     // The declarations nothing names, as rows of the list; made when first shown for a project.
     ProcedureList mDeclarationRows;
 };

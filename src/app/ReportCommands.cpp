@@ -1,5 +1,6 @@
 #include "app/ReportCommands.h"
 
+#include "app/BackgroundJob.h"
 #include "app/BusyState.h"
 #include "app/Commands.h"
 #include "app/MessageLine.h"
@@ -7,7 +8,6 @@
 #include "app/ProjectTreeModel.h"
 #include "app/ReportSaver.h"
 #include "app/ShownProject.h"
-#include "app/WaitingJob.h"
 #include "app/WindowSettings.h"
 #include "base/PathTools.h"
 #include "load/ReportTree.h"
@@ -42,8 +42,14 @@ ReportCommands::ReportCommands(const Commands &commands, const ShownProject &sho
                                const ProcedureListModel &listModel, PromptBox &prompts, QWidget &window)
     : QObject(&window), mShown(shown), mListModel(listModel), mReportUtf8(*commands["actReportUtf8"]),
       mSettings(settings), mBusy(busy), mMessages(messages), mPrompts(prompts), mWindow(window),
-      mSaver(new ReportSaver(this))
+      mSaver(new ReportSaver(this)), mGrower(new BackgroundJob(this))
 {
+    connect(mGrower, &BackgroundJob::Finished, this,
+            [this] { OnWholeTreeGrown(mGrower->TakeResult<std::shared_ptr<const ReportTree>>(), QString()); });
+    connect(mGrower, &BackgroundJob::Failed, this, [this](const QString &reason, bool outOfMemory) {
+        OnWholeTreeGrown(nullptr, outOfMemory ? BusyState::OutOfMemoryText() : reason);
+    });
+    connect(&busy, &BusyState::StopConfirmed, mGrower, &BackgroundJob::Stop);
     connect(commands["actSaveText"], &QAction::triggered, this, &ReportCommands::SaveTextReport);
     connect(commands["actSaveHtml"], &QAction::triggered, this, &ReportCommands::SaveHtmlReport);
     connect(commands["actSaveWeb"], &QAction::triggered, this, &ReportCommands::SaveWebReport);
@@ -204,47 +210,57 @@ bool ReportCommands::AcceptSize(const Command &command)
     return true;
 }
 
-bool ReportCommands::GrowWholeTree()
-{
-    const LoadedProject &project = *mShown;
-    // A copy: the window may grow its own tree meanwhile. The ticks are locked while busy.
-    auto shown = std::make_shared<const ProjectTree>(project.tree);
-    mMessages.SetMessage([] { return tr("レポートを準備中..."); });
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    QString failure;
-    const auto whole = RunWhileWaiting(
-        mBusy,
-        [shown, &project](BackgroundJob::Run &run) {
-            return std::make_shared<const ReportTree>(
-                GrowReportTree(*shown, project, kDefaultNodeBudget, run.StopFlag()));
-        },
-        {}, failure);
-    QGuiApplication::restoreOverrideCursor();
-    if (!whole) {
-        mPrompts.ShowMessage(&mWindow, failure, PromptBox::kOk | PromptBox::kIconExclamation);
-        return false;
-    }
-    if ((*whole)->stopped)
-        return false;
-    mWholeTree = *whole;
-    return true;
-}
-
 bool ReportCommands::Save(const Command &command)
 {
     if (mBusy.IsBusy() || !mShown.IsLoaded() || mShown->tree.Count() == 0)
         return false;
-    // A save that does not start leaves the message line as it was and lets its grown tree go; one
+    mWholeTree.reset();
+    if (!command.treeWrite || !mShown->callTrees)
+        return SaveFromTree(command);
+    // The call trees grow as they are opened; a report holds them whole. They are grown on a worker
+    // first, from a copy of the window's tree (which may grow meanwhile; its ticks are locked while
+    // busy), and the save goes on when they are.
+    mPending = command;
+    mBeforeSave = mMessages.Save();
+    mMessages.SetMessage([] { return tr("レポートを準備中..."); });
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    mBusy.Begin();
+    mGrower->Start([shown = std::make_shared<const ProjectTree>(mShown->tree),
+                    project = mShown.project.get()](BackgroundJob::Run &run) {
+        return std::make_shared<const ReportTree>(GrowReportTree(*shown, *project, kDefaultNodeBudget, run.StopFlag()));
+    });
+    return true;
+}
+
+void ReportCommands::OnWholeTreeGrown(std::shared_ptr<const ReportTree> whole, const QString &failure)
+{
+    QGuiApplication::restoreOverrideCursor();
+    mBusy.End();
+    if (whole && !whole->stopped) {
+        mWholeTree = std::move(whole);
+        if (SaveFromTree(mPending, mBeforeSave))
+            return;
+    } else {
+        mMessages.Restore(mBeforeSave);
+        if (!failure.isEmpty())
+            mPrompts.ShowMessage(&mWindow, failure, PromptBox::kOk | PromptBox::kIconExclamation);
+    }
+    // Started, so it ends: without a file.
+    emit SaveFinished(false);
+}
+
+bool ReportCommands::SaveFromTree(const Command &command, std::optional<MessageLine::Content> before)
+{
+    // A save that does not start leaves the message line as it was and lets a grown tree go; one
     // that starts hands the tree to its job.
-    const MessageLine::Content before = mMessages.Save();
+    if (!before)
+        before = mMessages.Save();
     bool started = false;
     const auto restore = qScopeGuard([&] {
         mWholeTree.reset();
         if (!started)
-            mMessages.Restore(before);
+            mMessages.Restore(*before);
     });
-    if (command.treeWrite && mShown->callTrees && !GrowWholeTree())
-        return false;
     if (!AcceptSize(command))
         return false;
     FileDialogRequest dialog;
@@ -276,7 +292,7 @@ bool ReportCommands::Save(const Command &command)
     if (command.treeWrite)
         mSaving.write = TreeReportJob(command.treeWrite);
     mSavingPath = path;
-    mBeforeSave = before;
+    mBeforeSave = *before;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     mMessages.SetMessage([text = command.savingText] { return tr(text); });
     mBusy.Begin();

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class BackgroundJob;
 class BusyState;
 class Commands;
 class ProjectTreeModel;
@@ -62,8 +64,9 @@ public:
                    MessageLine &messages, ProjectTreeModel &treeModel, const ProcedureListModel &listModel,
                    PromptBox &prompts, QWidget &window);
 
-    // The save dialog, then the file written. True when a save has started; SaveFinished tells
-    // how it ended. The reports' dialog offers code page 932 and UTF-8, the setting's choice first;
+    // The save dialog, then the file written. True when a save has started (a report whose call
+    // trees must first be grown whole starts at once, and asks its questions once they have);
+    // SaveFinished tells how it ended. The reports' dialog offers code page 932 and UTF-8, the setting's choice first;
     // the encoding chosen there is written and becomes the setting (the View menu's check item).
     bool SaveTextReport();
     bool SaveHtmlReport();
@@ -84,9 +87,12 @@ private:
     // What a report of the shown project is written from, its colours resolved now: the tree grown
     // whole for the save when there is one.
     ReportSource CurrentReportSource() const;
-    // The shown tree grown whole as the command line grows it, with the window's ticks, on a worker
-    // while the window waits and answers (the stop question stops it). False when stopped or failed.
-    bool GrowWholeTree();
+    // The save once the tree it is written from is ready, the message line to show again when it
+    // does not start given when it has already changed.
+    bool SaveFromTree(const Command &command, std::optional<MessageLine::Content> before = std::nullopt);
+    // The shown tree grown whole as the command line grows it, with the window's ticks (null when it
+    // failed, with failure saying why): the pending save goes on with it, or ends.
+    void OnWholeTreeGrown(std::shared_ptr<const ReportTree> whole, const QString &failure);
     // A report too large is refused, and a very large one asked about: true when it may be written.
     bool AcceptSize(const Command &command);
     void OnSaveFinished(const ReportResult &result);
@@ -100,6 +106,10 @@ private:
     PromptBox &mPrompts;
     QWidget &mWindow;
     ReportSaver *mSaver = nullptr;
+    // Grows the shown tree whole for a report, when its call trees grow as they are opened; the
+    // save waiting for it.
+    BackgroundJob *mGrower = nullptr;
+    Command mPending;
     // The tree of the save being made, grown whole; null when the shown tree is written.
     std::shared_ptr<const ReportTree> mWholeTree;
     // The running save: what it shows when it ends, and what the message line showed before.

@@ -1,5 +1,7 @@
 #include "app/ReportSaver.h"
 
+#include "app/BusyState.h"
+
 ReportSaver::ReportSaver(QObject *parent) : QObject(parent)
 {
     connect(&mJob, &BackgroundJob::Progress, this, &ReportSaver::Progress);
@@ -7,7 +9,7 @@ ReportSaver::ReportSaver(QObject *parent) : QObject(parent)
     connect(&mJob, &BackgroundJob::Failed, this, [this](const QString &reason, bool outOfMemory) {
         ReportResult failed;
         failed.file = mPath;
-        failed.reason = outOfMemory ? tr("メモリが足りません") : reason;
+        failed.reason = outOfMemory ? BusyState::OutOfMemoryText() : reason;
         emit Finished(failed);
     });
 }

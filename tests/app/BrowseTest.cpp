@@ -626,8 +626,10 @@ private slots:
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Root()));
         find->setFocus();
         QTest::keyClick(find, Qt::Key_Return);
-        // The form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
-        QCOMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
+        // Where the text lies is worked out beside the window first; the search then goes on. The
+        // form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
+        QTRY_COMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
+        QVERIFY(!window.IsBusy());
         QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"frmShop.Form_Load@modA.Main"))));
         QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
         QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"Info"))));
@@ -647,7 +649,8 @@ private slots:
         QTest::keyClick(find, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(tree.Key(SelectedNode(window)), found.at(found.size() - 2));
 
-        // Wrapping round and finding nothing are said in the message line.
+        // Wrapping round and finding nothing are said in the message line (among the nodes that exist).
+        QVERIFY(TriggerAction(window, "actFindInCallTrees"));
         TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modB.Calc")));
         find->setText("TAX");
         QTest::keyClick(find, Qt::Key_Return);
