@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <future>
 #include <vector>
 
 namespace {
@@ -156,8 +157,9 @@ GroupCalls WorkOutGroupCalls(const LoadedProject &project, const std::vector<Pro
 }
 
 void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, const std::vector<MemberFacts> &members);
+// references: the reading of references running beside, waited for before the trees grow.
 void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,
-                        const QString &projectType);
+                        const QString &projectType, std::future<void> &references);
 
 } // namespace
 
@@ -266,10 +268,16 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
         const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
                                      projectNames};
-        if (options.readReferences)
+        // References and calls read the same bodies and change nothing they share, so with both asked
+        // for the references are read beside the calls, until the trees grow.
+        std::future<void> references;
+        if (options.readReferences && readCalls)
+            references = std::async(std::launch::async, [&] { ReadReferencesOf(project, input, members); });
+        else if (options.readReferences)
             ReadReferencesOf(project, input, members);
         if (readCalls)
-            ReadCallsAndExpand(project, input, options, UnusedProcedures::ReadProjectType(files.front().lines));
+            ReadCallsAndExpand(project, input, options, UnusedProcedures::ReadProjectType(files.front().lines),
+                               references);
     }
 
     // Closing steps, also after a stop: every node ticked, no body text left.
@@ -293,7 +301,7 @@ void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, con
 }
 
 void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,
-                        const QString &projectType)
+                        const QString &projectType, std::future<void> &references)
 {
     // One reading of the bodies serves the trees and the cross reference. Every procedure has been
     // read, so the cross reference is whole even when the trees are not.
@@ -313,8 +321,12 @@ void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, c
             project.cancelled = !finished;
             if (finished)
                 project.callTrees = std::make_shared<const CallTreeLinks>(std::move(links));
+            if (references.valid())
+                references.get();
             return;
         }
+        if (references.valid())
+            references.get();
         ExpansionTarget target{project.tree, project.procedures, project.problems, project.path};
         target.relation = &project.xref.Relation();
         target.textIndex = calls.textIndex.get();
