@@ -1,5 +1,6 @@
 #include "analysis/DeclarationScanner.h"
 
+#include "base/CharScan.h"
 #include "base/VbText.h"
 #include "project/Excerpt.h"
 
@@ -207,27 +208,6 @@ char16_t FoldForEnding(char16_t c)
     return c;
 }
 
-// The first "e" or "E" of text at or after from, or n when there is none: the only characters that
-// fold into the "e" that starts both endings. Looked for sixteen characters at a time, a test the
-// compiler makes into vector instructions, since most body lines are passed over whole.
-qsizetype FindLetterE(const char16_t *text, qsizetype from, qsizetype n)
-{
-    constexpr qsizetype kBlock = 16;
-    qsizetype i = from;
-    for (; i + kBlock <= n; i += kBlock) {
-        bool any = false;
-        for (qsizetype k = 0; k < kBlock; ++k)
-            any |= (text[i + k] | 0x20) == u'e';
-        if (any)
-            break;
-    }
-    for (; i < n; ++i) {
-        if ((text[i] | 0x20) == u'e')
-            return i;
-    }
-    return n;
-}
-
 // Whether code holds the lower-case ending ("end sub") in any letter case, as a case-insensitive
 // search finds it, without folding the whole line.
 bool HoldsEnding(QStringView code, QLatin1StringView ending)
@@ -236,7 +216,9 @@ bool HoldsEnding(QStringView code, QLatin1StringView ending)
     const qsizetype m = ending.size();
     const char16_t *text = code.utf16();
     const char *pattern = ending.data();
-    for (qsizetype i = FindLetterE(text, 0, n); i + m <= n; i = FindLetterE(text, i + 1, n)) {
+    // Only an "e" or "E" starts an ending: the only characters that fold into its first letter.
+    for (qsizetype i = CharScan::FindLetter(text, 0, n, u'e'); i + m <= n;
+         i = CharScan::FindLetter(text, i + 1, n, u'e')) {
         qsizetype k = 1;
         while (k < m && FoldForEnding(text[i + k]) == static_cast<char16_t>(pattern[k]))
             ++k;

@@ -1,14 +1,17 @@
 #include "base/SourceText.h"
 
+#include "base/CharScan.h"
+
 SourceText::SourceText(QString text) : mText(std::move(text))
 {
     const qsizetype n = mText.size();
     const char16_t *data = reinterpret_cast<const char16_t *>(mText.constData());
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    // Most characters end no line: only those up to CR are looked at one by one.
+    for (qsizetype i = CharScan::FindAtMost(data, 0, n, u'\r'); i < n;
+         i = CharScan::FindAtMost(data, i + 1, n, u'\r')) {
         const char16_t c = data[i];
-        // Most characters end no line: one comparison rules both line ends out.
-        if (c > u'\r' || (c != u'\r' && c != u'\n'))
+        if (c != u'\r' && c != u'\n')
             continue;
         mLines.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(i - start)});
         if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
