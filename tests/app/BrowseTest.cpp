@@ -132,8 +132,7 @@ private slots:
     void init()
     {
         mFixture = std::make_unique<WindowFixture>();
-        // The footer's time of writing, so that two reports of one tree are byte for byte equal.
-        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+        WindowFixture::FixReportTime();
     }
 
     void cleanup() { mFixture.reset(); }

@@ -47,8 +47,7 @@ private slots:
     void init()
     {
         mFixture = std::make_unique<WindowFixture>();
-        // The footer's time of writing, so that the window's report and the command line's are equal.
-        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+        WindowFixture::FixReportTime();
     }
 
     void cleanup() { mFixture.reset(); }

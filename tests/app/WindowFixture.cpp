@@ -44,3 +44,8 @@ QString WindowFixture::DemoPath()
 {
     return QFileInfo(QStringLiteral(KESTRUNE_SAMPLES_DIR "/Demo/Demo.vbp")).absoluteFilePath();
 }
+
+void WindowFixture::FixReportTime()
+{
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+}

@@ -32,6 +32,9 @@ public:
 
     // The sample project of the repository.
     static QString DemoPath();
+    // Fixes the reports' time of writing (SOURCE_DATE_EPOCH), so that two reports of one tree, the
+    // window's and the command line's, are byte for byte equal.
+    static void FixReportTime();
 
 private:
     QTemporaryDir mDir;
