@@ -211,22 +211,26 @@ bool ProjectTreeModel::hasChildren(const QModelIndex &parent) const
     return rowCount(parent) > 0 || canFetchMore(parent);
 }
 
+bool ProjectTreeModel::MayGrow(NodeIndex node) const
+{
+    // While only some nodes are shown, the tree is not opened further.
+    return mTree && mGrowth && !mGrowthHidden && !mOnly && mGrowth->CanGrow(*mTree, node);
+}
+
 bool ProjectTreeModel::canFetchMore(const QModelIndex &parent) const
 {
-    // Only nodes in sight grow: while only some are shown, the tree is not opened further.
-    return mGrowth && !mGrowthHidden && !mOnly && parent.isValid() && parent.column() == 0 &&
-           mGrowth->CanGrow(*mTree, NodeOf(parent));
+    return parent.isValid() && parent.column() == 0 && MayGrow(NodeOf(parent));
 }
 
 void ProjectTreeModel::fetchMore(const QModelIndex &parent)
 {
-    if (canFetchMore(parent))
+    if (parent.isValid() && parent.column() == 0)
         Grow(NodeOf(parent));
 }
 
 bool ProjectTreeModel::Grow(NodeIndex node)
 {
-    if (!mTree || !mGrowth || mOnly || mGrowthHidden || !mGrowth->CanGrow(*mTree, node))
+    if (!MayGrow(node))
         return false;
     beginInsertRows(IndexOf(node), 0, mGrowth->GrowCount(*mTree, node) - 1);
     mGrowth->Grow(*mTree, node);
@@ -305,6 +309,5 @@ Qt::ItemFlags ProjectTreeModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     // A leaf that cannot grow stays one: expanding everything need not remember it.
-    const bool mayGrow = mGrowth && !mGrowthHidden && !mOnly && mGrowth->CanGrow(*mTree, node);
-    return mTree->ChildCount(node) == 0 && !mayGrow ? flags | Qt::ItemNeverHasChildren : flags;
+    return mTree->ChildCount(node) == 0 && !MayGrow(node) ? flags | Qt::ItemNeverHasChildren : flags;
 }

@@ -90,6 +90,8 @@ signals:
 
 private:
     QVariant ColourData(NodeIndex node, int role) const;
+    // Whether the node can get children it has not got yet, now.
+    bool MayGrow(NodeIndex node) const;
     // The children shown of a node (kNoNode: the roots), while only some nodes are shown.
     const std::vector<NodeIndex> &OnlyChildren(NodeIndex node) const;
 
