@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 #ifdef Q_OS_UNIX
@@ -130,6 +131,46 @@ void Platform::SetBinaryMode(std::FILE *stream)
     (void)stream;
 #endif
 }
+
+#ifdef Q_OS_WIN
+
+bool Platform::IsConsole(std::FILE *stream)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+void Platform::WriteToConsole(std::FILE *stream, QStringView text)
+{
+    if (!IsConsole(stream))
+        return;
+    std::fflush(stream);
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    // In pieces: older consoles take a limited number of characters a call. A surrogate pair is
+    // never cut.
+    constexpr qsizetype kPiece = 8192;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype count = std::min(kPiece, text.size() - at);
+        if (at + count < text.size() && text[at + count - 1].isHighSurrogate())
+            --count;
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, text.utf16() + at, static_cast<DWORD>(count), &written, nullptr) || written == 0)
+            return;
+        at += written;
+    }
+}
+
+#else
+
+bool Platform::IsConsole(std::FILE *)
+{
+    return false;
+}
+
+void Platform::WriteToConsole(std::FILE *, QStringView) {}
+
+#endif
 
 #ifdef Q_OS_WIN
 

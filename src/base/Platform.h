@@ -23,6 +23,12 @@ public:
     static bool NamesIgnoreCase();
     // Makes the stream write "\n" as it is: on Windows a stream in text mode writes CR LF.
     static void SetBinaryMode(std::FILE *stream);
+    // True when the stream is a Windows console, which is written characters (WriteToConsole)
+    // rather than bytes; false elsewhere, and for a console redirected to a file or a pipe.
+    static bool IsConsole(std::FILE *stream);
+    // Writes the text to the console the stream is, after what the stream holds; nothing where
+    // IsConsole is false.
+    static void WriteToConsole(std::FILE *stream, QStringView text);
 
     // Reads a regular file of at most mostBytes; anything else is refused without being opened in
     // a way that could block (see RegularFile, which checks the name first).

@@ -124,6 +124,11 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--csv")) {
             if (!value(csvFile) || csvFile.isEmpty())
                 return QStringLiteral("--csv needs a file");
+        } else if (arg == QLatin1String("--output-encoding")) {
+            if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
+                return QStringLiteral("--output-encoding needs utf-8 or cp932");
+            outputEncoding =
+                v == QLatin1String("cp932") ? OutputStream::Encoding::CodePage932 : OutputStream::Encoding::Utf8;
         } else if (arg == QLatin1String("--csv-encoding")) {
             if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
                 return QStringLiteral("--csv-encoding needs utf-8 or cp932");
@@ -180,6 +185,8 @@ QString UsageText()
         "  --encoding NAME     encoding of the source files (default windows-31j): auto (judged file by\n"
         "                      file), utf-8, windows-1252, gbk, big5, euc-kr or another name Qt knows\n"
         "  --report-encoding ENC  cp932 (the default) or utf-8: encoding of the text and HTML reports\n"
+        "  --output-encoding ENC  utf-8 (the default) or cp932: encoding of what is printed (a Windows\n"
+        "                      console is always written characters)\n"
         "  --version           print the description and the version\n"
         "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
         "  --unused            print the same for the unused procedures only\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OutputStream.h"
 #include "graph/CallGraph.h"
 #include "load/LoadedProject.h"
 #include "report/ProcedureCsv.h"
@@ -33,6 +34,9 @@ struct CommandLine {
     QStringList uncheckKeys;                               // --uncheck KEY, in order
     QString colours;                                       // --colors C0,C1,C2,C3 as given
     ReportEncoding reportEncoding = ReportEncoding::Cp932; // --report-encoding cp932 or utf-8
+    // --output-encoding utf-8 or cp932: what standard output and error are written in when they are
+    // not a console (a Windows console is written characters, whatever its code page).
+    OutputStream::Encoding outputEncoding = OutputStream::Encoding::Utf8;
     // --max-output BYTES: a tree listing, a --find listing or a report that would be larger is
     // refused before any of it is written.
     std::int64_t maxOutput = ReportFile::kDefaultMaxBytes;

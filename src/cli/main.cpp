@@ -7,6 +7,7 @@
 #include "base/TextCodec.h"
 #include "base/Translation.h"
 #include "cli/CommandLine.h"
+#include "cli/OutputStream.h"
 #include "graph/CallGraph.h"
 #include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
@@ -34,10 +35,23 @@
 
 namespace {
 
-void WriteUtf8(FILE *stream, QStringView text)
+// Standard output and error as the command line says to write them: standard output gathered into
+// large pieces where it is encoded, standard error written as it comes.
+OutputStream &StandardOutput()
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    static OutputStream stream(stdout, true);
+    return stream;
+}
+
+OutputStream &StandardError()
+{
+    static OutputStream stream(stderr, false);
+    return stream;
+}
+
+void Print(FILE *stream, QStringView text)
+{
+    (stream == stderr ? StandardError() : StandardOutput()).Write(text);
 }
 
 // Why a report file named on the command line cannot be written, checked before the load.
@@ -53,10 +67,10 @@ bool WithinBound(const QString &what, std::int64_t bytes, std::int64_t bound)
 {
     if (bytes <= bound)
         return true;
-    WriteUtf8(stderr, QStringLiteral("kestrune-report: %1 would be %2 bytes, over the bound of %3 (--max-output)\n")
-                          .arg(what)
-                          .arg(bytes)
-                          .arg(bound));
+    Print(stderr, QStringLiteral("kestrune-report: %1 would be %2 bytes, over the bound of %3 (--max-output)\n")
+                      .arg(what)
+                      .arg(bytes)
+                      .arg(bound));
     return false;
 }
 
@@ -65,7 +79,7 @@ bool PrintTree(const ProjectTree &tree, std::int64_t bound)
 {
     if (!WithinBound(QStringLiteral("the tree listing"), TreeLinesSize(tree), bound))
         return false;
-    WriteTreeLines(tree, [](QStringView piece) { WriteUtf8(stdout, piece); });
+    WriteTreeLines(tree, [](QStringView piece) { Print(stdout, piece); });
     return true;
 }
 
@@ -87,11 +101,11 @@ bool PrintFound(const ProjectTree &tree, const QString &text, std::int64_t bound
     for (const NodeIndex node : found) {
         out += FormatTreeLine(tree, node);
         if (out.size() >= kOutputPieceSize) {
-            WriteUtf8(stdout, out);
+            Print(stdout, out);
             out.resize(0);
         }
     }
-    WriteUtf8(stdout, out);
+    Print(stdout, out);
     return true;
 }
 
@@ -108,21 +122,21 @@ bool PrintSource(const LoadedProject &project, const QString &key)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(key));
         return false;
     }
     const SourceExcerpt excerpt = SourceExcerpt::Of(project, node);
     if (excerpt.path.isEmpty() || project.sources.unread.contains(project.tree.Target(node))) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
         return false;
     }
     if (!excerpt.note.isEmpty())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
+        Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
     const QString shown = ShownPath(project, excerpt.path);
     QString out;
     for (qsizetype i = 0; i < excerpt.lines.size(); ++i)
         out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(excerpt.firstLine + i), excerpt.lines.at(i));
-    WriteUtf8(stdout, out);
+    Print(stdout, out);
     return true;
 }
 
@@ -132,11 +146,11 @@ bool PrintReferences(const LoadedProject &project, const QString &key)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(key));
         return false;
     }
     if (!IsReferenceTarget(project.tree.Image(node))) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(key));
         return false;
     }
     QString out;
@@ -149,12 +163,12 @@ bool PrintReferences(const LoadedProject &project, const QString &key)
             excerpt = SourceExcerpt::Of(project, project.references.MemberAt(member).node);
             shown = ShownPath(project, excerpt.path);
             if (!excerpt.note.isEmpty())
-                WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
+                Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
         }
         const QString text = place.line < excerpt.lines.size() ? excerpt.lines.at(place.line) : QString();
         out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(place.line + 1), text);
     }
-    WriteUtf8(stdout, out);
+    Print(stdout, out);
     return true;
 }
 
@@ -170,7 +184,7 @@ void PrintUnusedDeclarations(const LoadedProject &project)
                         path.isEmpty() ? QString() : ShownPath(project, path),
                         QString::number(project.sources.lines.value(node)));
     }
-    WriteUtf8(stdout, out);
+    Print(stdout, out);
 }
 
 // Prints the call graph of the procedure with that key, and writes it as SVG when asked. Returns
@@ -179,14 +193,13 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
 {
     const int procedure = project.procedures.IndexOf(command.graphKey);
     if (procedure < 0) {
-        WriteUtf8(stderr,
-                  QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
+        Print(stderr, QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
         return false;
     }
     const CallGraph graph =
         CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth);
     const QString dot = graph.ToDot();
-    WriteUtf8(stdout, dot);
+    Print(stdout, dot);
     if (command.svgFile.isEmpty())
         return true;
     // Even within the bounds on boxes and arrows a densely calling project can keep Graphviz busy
@@ -196,21 +209,21 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
     bool tookTooLong = false;
     GraphRenderer::Result picture = GraphLayoutJob::RenderWithin(dot, kLayoutBudgetMs, &tookTooLong);
     if (tookTooLong) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: Graphviz took longer than %2 s; the picture is a "
-                                         "plain layout in columns by level\n")
-                              .arg(command.svgFile)
-                              .arg(kLayoutBudgetMs / 1000));
+        Print(stderr, QStringLiteral("kestrune-report: %1: Graphviz took longer than %2 s; the picture is a "
+                                     "plain layout in columns by level\n")
+                          .arg(command.svgFile)
+                          .arg(kLayoutBudgetMs / 1000));
         picture = {LayeredLayout(graph).ToSvg(), QByteArray(), QString()};
     }
     if (!picture.Rendered()) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
+        Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
         return false;
     }
     const ReportResult result =
         ReportFile::SaveText(command.svgFile, u"svg", {project.sourceFiles, nullptr, ReportFile::Encoding::Utf8},
                              [&](ReportFile &file) { file << QString::fromUtf8(picture.svg); });
     if (!result.Written())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
     return result.Written();
 }
 
@@ -224,11 +237,11 @@ void UncheckNodes(ProjectTree &tree, const QStringList &keys)
     for (const QString &key : keys) {
         const std::vector<NodeIndex> found = tree.FindAll(key);
         if (found.empty())
-            WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
+            Print(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
         else if (found.size() > 1)
-            WriteUtf8(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
-                                  .arg(found.size())
-                                  .arg(key));
+            Print(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
+                              .arg(found.size())
+                              .arg(key));
         nodes.insert(nodes.end(), found.begin(), found.end());
     }
     tree.SetSubtreesChecked(nodes, false);
@@ -245,10 +258,9 @@ struct ReportKind {
 void TellOutcome(const ReportResult &result)
 {
     if (!result.Written())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
     else if (const QString replaced = result.ReplacedMessage(); !replaced.isEmpty())
-        WriteUtf8(stderr,
-                  QStringLiteral("kestrune-report: %1: %2\n").arg(QDir::toNativeSeparators(result.file), replaced));
+        Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(QDir::toNativeSeparators(result.file), replaced));
 }
 
 // Writes one report unless it would be larger than the bound; says on stderr why when it cannot
@@ -276,7 +288,7 @@ bool WriteWebReport(const QString &path, const ReportSource &source, const Loade
         return false;
     const ReportResult result = WebReport::Write(path, source, project.procedures, project.xref);
     if (!result.Written())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
     return result.Written();
 }
 
@@ -286,18 +298,20 @@ int Run(const QCoreApplication &app)
 {
     CommandLine command;
     const QString error = command.Parse(app.arguments().mid(1));
+    StandardOutput().SetEncoding(command.outputEncoding);
+    StandardError().SetEncoding(command.outputEncoding);
     if (!error.isEmpty()) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(error) + UsageText());
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(error) + UsageText());
         return 2;
     }
     if (command.printHelp) {
-        WriteUtf8(stdout, HelpText());
+        Print(stdout, HelpText());
         return 0;
     }
     ReportColours colours = kDefaultReportColours;
     if (!command.colours.isEmpty()) {
         if (const QString bad = ParseReportColours(command.colours, colours); !bad.isEmpty()) {
-            WriteUtf8(stderr, QStringLiteral("kestrune-report: --colors: %1\n").arg(bad) + UsageText());
+            Print(stderr, QStringLiteral("kestrune-report: --colors: %1\n").arg(bad) + UsageText());
             return 2;
         }
     }
@@ -307,23 +321,23 @@ int Run(const QCoreApplication &app)
           CheckReportPath(command.webReport, WebReport::kExtension),
           CheckReportPath(command.csvFile, ProcedureCsv::kExtension), CheckReportPath(command.svgFile, u"svg")}) {
         if (!refusal.isEmpty()) {
-            WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
+            Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
             return 1;
         }
     }
     if (command.printVersion) {
-        WriteUtf8(stdout, QStringLiteral("%1\t%2.%3.%4\n")
-                              .arg(QString::fromUtf8(kestrune::kDescription))
-                              .arg(kestrune::kVersionMajor)
-                              .arg(kestrune::kVersionMinor)
-                              .arg(kestrune::kVersionRevision));
+        Print(stdout, QStringLiteral("%1\t%2.%3.%4\n")
+                          .arg(QString::fromUtf8(kestrune::kDescription))
+                          .arg(kestrune::kVersionMajor)
+                          .arg(kestrune::kVersionMinor)
+                          .arg(kestrune::kVersionRevision));
         if (command.projectPath.isEmpty())
             return 0;
     }
 
     // Without a converter for the encoding every file would read as empty.
     if (const QString problem = TextCodec::CheckEncoding(command.load.encoding); !problem.isEmpty()) {
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
         return 1;
     }
     // Counts, states, the graph, the CSV and the web report's list need the calls; a
@@ -334,12 +348,13 @@ int Run(const QCoreApplication &app)
     options.readReferences = !command.referencesKey.isEmpty() || command.printUnusedDeclarations;
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
-        WriteUtf8(stderr, problem.ToString() + u'\n');
+        Print(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
         return 1;
     const int status = PrintAndWrite(command, colours, project);
     // The loaded project is not freed: the system takes its memory back at once, where freeing a
     // tree of millions of nodes piece by piece would cost a tenth of a declarations-only run.
+    StandardOutput().Flush();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
@@ -348,7 +363,7 @@ int Run(const QCoreApplication &app)
 // Prints what was asked for, unticks, and writes the reports; the exit status.
 int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
 {
-    const auto toStdout = [](QStringView piece) { WriteUtf8(stdout, piece); };
+    const auto toStdout = [](QStringView piece) { Print(stdout, piece); };
     // A listing over the bound is left out whole; the rest is still printed and written.
     bool done = !command.printTree || PrintTree(project.tree, command.maxOutput);
     if (command.printProcedures)
@@ -362,9 +377,9 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     if (command.printUnusedDeclarations)
         PrintUnusedDeclarations(project);
     if (command.printCrossReference)
-        WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
+        Print(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
     if (command.printUnused)
-        WriteUtf8(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
+        Print(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
     done = (command.graphKey.isEmpty() || ShowGraph(project, command)) && done;
     if (!command.csvFile.isEmpty()) {
         // With --unused the list holds what --unused prints: the unused procedures only.
@@ -384,7 +399,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     if (command.textReport.isEmpty() && command.htmlReport.isEmpty() && command.webReport.isEmpty())
         return done ? 0 : 1;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
-        WriteUtf8(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
+        Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
     ReportSource source;
     source.tree = &project.tree;
     source.projectPath = project.path;
@@ -414,15 +429,18 @@ int main(int argc, char *argv[])
     // notes) follow the language chosen in the window, which the settings keep. Nothing else of the
     // output is translated.
     Translation::Install(SettingsStore().ReadString(QString::fromLatin1(Translation::kSettingsKey), QString()));
-    // The output is UTF-8 with LF line ends on every system.
+    // The output is UTF-8 (or code page 932 when asked) with LF line ends on every system, and
+    // characters on a Windows console.
     Platform::SetBinaryMode(stdout);
     Platform::SetBinaryMode(stderr);
+    int status = 1;
     try {
-        return Run(app);
+        status = Run(app);
     } catch (const std::bad_alloc &) {
         // A project too large for this machine's memory: said plainly, not as an abort.
-        WriteUtf8(stderr,
-                  QStringLiteral("kestrune-report: out of memory: the project is too large to load on this machine\n"));
-        return 1;
+        Print(stderr,
+              QStringLiteral("kestrune-report: out of memory: the project is too large to load on this machine\n"));
     }
+    StandardOutput().Flush();
+    return status;
 }

@@ -1,4 +1,5 @@
 #include "ReportRun.h"
+#include "base/TextCodec.h"
 #include "support/Corpus.h"
 #include "support/TempProject.h"
 
@@ -39,6 +40,8 @@ TEST(KestruneReport, ExitStatusTellsUsageErrorsFromUnloadableProjects)
         {{"--switches", "Const,Nope", project.Path("p.vbp")}, 2},
         {{"--encoding", "no-such-encoding", project.Path("p.vbp")}, 2},
         {{"--max-nodes", "0", project.Path("p.vbp")}, 2},
+        {{"--output-encoding", "latin1", project.Path("p.vbp")}, 2},
+        {{"--output-encoding"}, 2},
         {{project.Path("p.vbp"), project.Path("p.vbp")}, 2},
     };
     for (const Case &c : cases)
@@ -62,6 +65,38 @@ TEST(KestruneReport, PrintsTreeProceduresAndProblems)
                                      "2\tmodGone\tgone.bas(modGone)\tMODULE\n"
                                      "modA.開始\t開始\tmodA\tPUBLIC\tSUB\tPublic Sub 開始()\n");
     EXPECT_TRUE(run.err.startsWith(QDir::toNativeSeparators(project.Path("p.vbp")) + ":2: ")) << run.err.toStdString();
+}
+
+TEST(KestruneReport, PrintsInCodePage932WhenTold)
+{
+    // Japanese names, a Hangul one that code page 932 cannot hold, and a missing member, whose
+    // problem goes to standard error; a tree long enough to be written in more than one piece.
+    TempProject project;
+    QString vbp = "Module=modA; a.bas\nModule=modGone; gone.bas\n";
+    QString module = "Attribute VB_Name = \"modA\"\nPublic Sub 開始()\nEnd Sub\nPublic Sub 한글()\nEnd Sub\n";
+    for (int i = 0; i < 3000; ++i)
+        module += QStringLiteral("Public Sub 処理%1()\nEnd Sub\n").arg(i);
+    project.Write("p.vbp", vbp);
+    project.Write("a.bas", module, "UTF-8");
+    const auto run = [&](const QStringList &extra) {
+        QProcess process;
+        process.start(KESTRUNE_REPORT_EXE, QStringList{"--tree", "--mode", "none", "--encoding", "utf-8"} + extra +
+                                               QStringList{project.Path("p.vbp")});
+        process.waitForFinished(120000);
+        return std::pair(process.readAllStandardOutput(), process.readAllStandardError());
+    };
+    const auto [utf8Out, utf8Err] = run({});
+    ASSERT_TRUE(QString::fromUtf8(utf8Out).contains(QStringLiteral("Public Sub 한글")));
+    ASSERT_FALSE(utf8Err.isEmpty());
+    for (const QString &encoding : {QStringLiteral("cp932"), QStringLiteral("utf-8")}) {
+        const auto [out, err] = run({"--output-encoding", encoding});
+        const bool cp932 = encoding == QLatin1String("cp932");
+        // The same text; in code page 932 with "?" for what it cannot hold.
+        EXPECT_EQ(out, cp932 ? TextCodec::Encode(QString::fromUtf8(utf8Out)) : utf8Out) << encoding.toStdString();
+        EXPECT_EQ(err, cp932 ? TextCodec::Encode(QString::fromUtf8(utf8Err)) : utf8Err) << encoding.toStdString();
+        if (cp932)
+            EXPECT_TRUE(out.contains("Public Sub ??\t")) << out.left(400).toStdString();
+    }
 }
 
 TEST(KestruneReport, ReadsOtherEncodingsWhenTold)
