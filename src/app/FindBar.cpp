@@ -202,7 +202,15 @@ void FindBar::ShowNext(bool forward)
 {
     const QString text = mSearchText;
     bool wrapped = false;
-    const NodeIndex found = mSearch->Next(mNavigator.SelectedNode(), forward, &wrapped);
+    NodeIndex found = mSearch->Next(mNavigator.SelectedNode(), forward, &wrapped);
+    // While the tree shows only some nodes, the search passes the others, once round at most.
+    for (const NodeIndex first = found; found != kNoNode && !mTreeModel.IndexOf(found).isValid();) {
+        bool wrappedAgain = false;
+        found = mSearch->Next(found, forward, &wrappedAgain);
+        wrapped = wrapped || wrappedAgain;
+        if (found == first)
+            found = kNoNode;
+    }
     if (found == kNoNode) {
         mMessages.SetMessage([text] { return tr("見つかりません: %1").arg(text); });
         return;

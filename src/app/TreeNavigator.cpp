@@ -97,6 +97,9 @@ void TreeNavigator::SelectNode(NodeIndex node)
 
 void TreeNavigator::GoToNode(NodeIndex node)
 {
+    // A jump to a node the narrowed tree does not show widens it again.
+    if (mTreeModel.ShowsOnlySome() && mShown->tree.IsValid(node) && !mTreeModel.IndexOf(node).isValid())
+        ShowUnusedDeclarationsOnly(false);
     mHistory.Go(SelectedNode(), node);
     SelectNode(node);
     emit StateChanged();

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextBlock>
 #include <QToolButton>
@@ -283,6 +284,26 @@ private slots:
         QCOMPARE(ShownKeys(window),
                  QStringList({"d.vbp", "File", "modA", "modA.UNUSED_C", "modA.GetTickCount", "modB", "modB.mSpare"}));
         QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(Tree(window).Find(u"modB"))));
+        // Finding in the tree passes the nodes out of sight.
+        auto *find = window.findChild<QLineEdit *>("txtFind");
+        find->setText("Main");
+        find->setFocus();
+        QTest::keyClick(find, Qt::Key_Return);
+        QCOMPARE(window.InfoText(), QString("見つかりません: Main"));
+        find->setText("mod");
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(find, Qt::Key_F3);
+            QVERIFY2(ShownKeys(window).contains(SelectedKey(window)), qPrintable(SelectedKey(window)));
+        }
+        find->clear();
+        // A jump to a node out of sight (a procedure chosen in the list) shows the whole tree again.
+        QVERIFY(TriggerAction(window, "actUnusedDeclarations"));
+        const int mainRow = ListKeys(window).indexOf("modA.Main");
+        QVERIFY(mainRow >= 0);
+        ProcedureView(window)->setCurrentIndex(ProcedureView(window)->model()->index(mainRow, 0));
+        QCOMPARE(SelectedKey(window), QString("modA.Main"));
+        QVERIFY(!window.Action("actTreeUnusedDeclarations")->isChecked());
+        QVERIFY(TriggerAction(window, "actTreeUnusedDeclarations"));
         Select(window, "modB.mSpare");
         QVERIFY(TriggerAction(window, "actTreeUnusedDeclarations"));
         QVERIFY(ShownKeys(window).contains("modA.Main"));
