@@ -77,7 +77,7 @@ void TreeNavigator::ShowUnusedDeclarationsOnly(bool on)
         ExpandProjectsAndFiles();
     }
     if (selected != kNoNode)
-        SelectNode(selected);
+        SelectInSight(selected);
     emit StateChanged();
 }
 
@@ -88,6 +88,14 @@ NodeIndex TreeNavigator::SelectedNode() const
 
 void TreeNavigator::SelectNode(NodeIndex node)
 {
+    // A node the narrowed tree does not show widens it again.
+    if (mTreeModel.ShowsOnlySome() && mShown->tree.IsValid(node) && !mTreeModel.IndexOf(node).isValid())
+        ShowUnusedDeclarationsOnly(false);
+    SelectInSight(node);
+}
+
+void TreeNavigator::SelectInSight(NodeIndex node)
+{
     const QModelIndex index = mTreeModel.IndexOf(node);
     if (!index.isValid())
         return;
@@ -97,9 +105,6 @@ void TreeNavigator::SelectNode(NodeIndex node)
 
 void TreeNavigator::GoToNode(NodeIndex node)
 {
-    // A jump to a node the narrowed tree does not show widens it again.
-    if (mTreeModel.ShowsOnlySome() && mShown->tree.IsValid(node) && !mTreeModel.IndexOf(node).isValid())
-        ShowUnusedDeclarationsOnly(false);
     mHistory.Go(SelectedNode(), node);
     SelectNode(node);
     emit StateChanged();

@@ -40,7 +40,8 @@ public:
     // A new project is shown: no history, and the list in its own order.
     void Reset();
     NodeIndex SelectedNode() const;
-    // Selects the node and scrolls to it, opening the branches above it.
+    // Selects the node and scrolls to it, opening the branches above it (and showing the whole tree
+    // again when it is narrowed and the node is out of sight).
     void SelectNode(NodeIndex node);
     // Selects the node as a step of the browse history (a jump, a click in the list, the graph).
     void GoToNode(NodeIndex node);
@@ -70,6 +71,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Selects the node and scrolls to it when the tree shows it; nothing otherwise.
+    void SelectInSight(NodeIndex node);
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
     void OnNodeSelected(const QModelIndex &current);
     void OnProcedureChosen(const QModelIndex &current);

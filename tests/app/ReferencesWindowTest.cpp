@@ -303,6 +303,16 @@ private slots:
         ProcedureView(window)->setCurrentIndex(ProcedureView(window)->model()->index(mainRow, 0));
         QCOMPARE(SelectedKey(window), QString("modA.Main"));
         QVERIFY(!window.Action("actTreeUnusedDeclarations")->isChecked());
+        // Narrowed again while modA.Main is selected, it stays narrowed; 戻る goes to the node before
+        // the jump, in sight, and 進む to modA.Main again, which widens it.
+        QVERIFY(TriggerAction(window, "actTreeUnusedDeclarations"));
+        QVERIFY(window.Action("actTreeUnusedDeclarations")->isChecked());
+        QVERIFY(TriggerAction(window, "actBack"));
+        QVERIFY(window.Action("actTreeUnusedDeclarations")->isChecked());
+        QVERIFY(ShownKeys(window).contains(SelectedKey(window)));
+        QVERIFY(TriggerAction(window, "actForward"));
+        QCOMPARE(SelectedKey(window), QString("modA.Main"));
+        QVERIFY(!window.Action("actTreeUnusedDeclarations")->isChecked());
         QVERIFY(TriggerAction(window, "actTreeUnusedDeclarations"));
         Select(window, "modB.mSpare");
         QVERIFY(TriggerAction(window, "actTreeUnusedDeclarations"));
