@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +77,15 @@ bool DisplayNamed(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (HelpAsked(argc, argv)) {
-        std::fputs(kHelp, stdout);
+        // Where there is no one to read standard output (a window program started from the
+        // Windows desktop), the help is shown in a message box instead.
+        if (Platform::ConnectStandardOutput()) {
+            std::fputs(kHelp, stdout);
+            std::fflush(stdout);
+            return 0;
+        }
+        QApplication app(argc, argv);
+        QMessageBox::information(nullptr, QStringLiteral("Kestrune"), QString::fromLatin1(kHelp));
         return 0;
     }
     if (!DisplayNamed(argc, argv)) {

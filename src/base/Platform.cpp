@@ -161,11 +161,27 @@ void Platform::WriteToConsole(std::FILE *stream, QStringView text)
     }
 }
 
+bool Platform::ConnectStandardOutput()
+{
+    // Redirected to a file or a pipe by whoever started the program: the C library writes there.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN)
+        return true;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return false;
+    return std::freopen("CONOUT$", "w", stdout) != nullptr;
+}
+
 #else
 
 bool Platform::IsConsole(std::FILE *)
 {
     return false;
+}
+
+bool Platform::ConnectStandardOutput()
+{
+    return true;
 }
 
 void Platform::WriteToConsole(std::FILE *, QStringView) {}

@@ -29,6 +29,10 @@ public:
     // Writes the text to the console the stream is, after what the stream holds; nothing where
     // IsConsole is false.
     static void WriteToConsole(std::FILE *stream, QStringView text);
+    // Whether a window program's standard output reaches anyone: on Windows such a program has no
+    // console of its own, so this attaches the console it was started from (or finds its output
+    // redirected); false when there is neither, started from the desktop. Always true elsewhere.
+    static bool ConnectStandardOutput();
 
     // Reads a regular file of at most mostBytes; anything else is refused without being opened in
     // a way that could block (see RegularFile, which checks the name first).
