@@ -94,6 +94,24 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
 
 #endif
 
+#ifdef Q_OS_WIN
+
+// The system's own words for an error, in the language of the user's Windows, without the line end
+// it ends with.
+QString SystemReason(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString reason =
+        length > 0 ? QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed() : QString();
+    LocalFree(text);
+    return reason;
+}
+
+#endif
+
 } // namespace
 
 bool Platform::UsesDisplayServer()
@@ -288,8 +306,11 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes)
     return file;
 #else
     const QFileInfo info(path);
-    if (!info.exists())
-        return Refuse(Status::Missing, QStringLiteral("No such file or directory"));
+    if (!info.exists()) {
+        // Said in the system's own words, in its language; the English of other systems when it has none.
+        const QString reason = SystemReason(ERROR_FILE_NOT_FOUND);
+        return Refuse(Status::Missing, reason.isEmpty() ? QStringLiteral("No such file or directory") : reason);
+    }
     if (info.isDir())
         return Refuse(Status::Folder);
     if (!info.isFile())
