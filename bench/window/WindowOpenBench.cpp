@@ -50,8 +50,9 @@ public:
     explicit SavePrompts(const QString &file) : mFile(file) {}
     int ShowMessage(QWidget *, const QString &text, int) override
     {
+        // The question about a report this large is answered yes: the report is what is timed.
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return kIdNo;
+        return kIdYes;
     }
     void CloseMessage() override {}
     bool AskText(QWidget *, const QString &, QString &, const QString &) override { return false; }
