@@ -45,9 +45,9 @@ ReportCommands::ReportCommands(const Commands &commands, const ShownProject &sho
       mSaver(new ReportSaver(this)), mGrower(new BackgroundJob(this))
 {
     connect(mGrower, &BackgroundJob::Finished, this,
-            [this] { OnWholeTreeGrown(mGrower->TakeResult<std::shared_ptr<const ReportTree>>(), QString()); });
+            [this] { OnWholeTreeGrown(mGrower->TakeResult<GrownTree>(), QString()); });
     connect(mGrower, &BackgroundJob::Failed, this, [this](const QString &reason, bool outOfMemory) {
-        OnWholeTreeGrown(nullptr, outOfMemory ? BusyState::OutOfMemoryText() : reason);
+        OnWholeTreeGrown({}, outOfMemory ? BusyState::OutOfMemoryText() : reason);
     });
     connect(&busy, &BusyState::StopConfirmed, mGrower, &BackgroundJob::Stop);
     connect(commands["actSaveText"], &QAction::triggered, this, &ReportCommands::SaveTextReport);
@@ -177,17 +177,23 @@ ReportSource ReportCommands::CurrentReportSource() const
     return source;
 }
 
+ReportCommands::Measure ReportCommands::MeasureOf(const Command &command)
+{
+    if (!command.fromTicks)
+        return nullptr;
+    return command.extension == QStringView(HtmlReport::kExtension) ? &HtmlReport::Measure : &TextReport::Measure;
+}
+
 bool ReportCommands::AcceptSize(const Command &command)
 {
     // The report's size is worked out from the ticked tree before anything is asked or written: one
     // over the bound is refused, and one of hundreds of thousands of lines or tens of megabytes,
     // more than a browser or an editor opens well, is asked about.
-    if (!command.fromTicks)
+    const Measure measure = MeasureOf(command);
+    if (!measure)
         return true;
-    const ReportSource source = CurrentReportSource();
-    const ReportFile::Size size = command.extension == QStringView(HtmlReport::kExtension)
-                                      ? HtmlReport::Measure(source)
-                                      : TextReport::Measure(source);
+    // A tree grown whole for the save was measured on the worker that grew it.
+    const ReportFile::Size size = mWholeTreeSize ? *mWholeTreeSize : measure(CurrentReportSource());
     if (size.bytes > ReportFile::kDefaultMaxBytes) {
         mPrompts.ShowMessage(&mWindow,
                              tr("レポートは %1 (%2 バイト) になり、上限の %3 を超えるため保存できません。\n"
@@ -225,19 +231,30 @@ bool ReportCommands::Save(const Command &command)
     mMessages.SetMessage([] { return tr("レポートを準備中..."); });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     mBusy.Begin();
-    mGrower->Start([shown = std::make_shared<const ProjectTree>(mShown->tree),
-                    project = mShown.project.get()](BackgroundJob::Run &run) {
-        return std::make_shared<const ReportTree>(GrowReportTree(*shown, *project, kDefaultNodeBudget, run.StopFlag()));
+    mGrower->Start([shown = std::make_shared<const ProjectTree>(mShown->tree), project = mShown.project.get(),
+                    source = CurrentReportSource(), measure = MeasureOf(command)](BackgroundJob::Run &run) {
+        GrownTree grown;
+        auto whole = std::make_shared<ReportTree>(GrowReportTree(*shown, *project, kDefaultNodeBudget, run.StopFlag()));
+        // Measured here too, so that the window does not wait while a large report is measured.
+        if (measure && !whole->stopped) {
+            ReportSource wholeSource = source;
+            wholeSource.tree = &whole->tree;
+            wholeSource.cutAtNodes = whole->cutAtNodes;
+            grown.size = measure(wholeSource);
+        }
+        grown.tree = std::move(whole);
+        return grown;
     });
     return true;
 }
 
-void ReportCommands::OnWholeTreeGrown(std::shared_ptr<const ReportTree> whole, const QString &failure)
+void ReportCommands::OnWholeTreeGrown(GrownTree grown, const QString &failure)
 {
     QGuiApplication::restoreOverrideCursor();
     mBusy.End();
-    if (whole && !whole->stopped) {
-        mWholeTree = std::move(whole);
+    if (grown.tree && !grown.tree->stopped) {
+        mWholeTree = std::move(grown.tree);
+        mWholeTreeSize = grown.size;
         if (SaveFromTree(mPending, mBeforeSave))
             return;
     } else {
@@ -258,6 +275,7 @@ bool ReportCommands::SaveFromTree(const Command &command, std::optional<MessageL
     bool started = false;
     const auto restore = qScopeGuard([&] {
         mWholeTree.reset();
+        mWholeTreeSize.reset();
         if (!started)
             mMessages.Restore(*before);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MessageLine.h"
+#include "report/ReportFile.h"
 #include "report/ReportResult.h"
 
 #include <QObject>
@@ -90,9 +91,18 @@ private:
     // The save once the tree it is written from is ready, the message line to show again when it
     // does not start given when it has already changed.
     bool SaveFromTree(const Command &command, std::optional<MessageLine::Content> before = std::nullopt);
-    // The shown tree grown whole as the command line grows it, with the window's ticks (null when it
-    // failed, with failure saying why): the pending save goes on with it, or ends.
-    void OnWholeTreeGrown(std::shared_ptr<const ReportTree> whole, const QString &failure);
+    // The shown tree grown whole as the command line grows it, with the window's ticks, and the
+    // report's size when the save asks about it.
+    struct GrownTree {
+        std::shared_ptr<const ReportTree> tree; // null when the work failed
+        std::optional<ReportFile::Size> size;
+    };
+    // The pending save goes on with the grown tree, or ends (failure says why when the work failed).
+    void OnWholeTreeGrown(GrownTree grown, const QString &failure);
+    // How a report is measured before it is asked about: TextReport::Measure, HtmlReport::Measure,
+    // or null for a file that is not asked about.
+    using Measure = ReportFile::Size (*)(const ReportSource &);
+    static Measure MeasureOf(const Command &command);
     // A report too large is refused, and a very large one asked about: true when it may be written.
     bool AcceptSize(const Command &command);
     void OnSaveFinished(const ReportResult &result);
@@ -112,6 +122,7 @@ private:
     Command mPending;
     // The tree of the save being made, grown whole; null when the shown tree is written.
     std::shared_ptr<const ReportTree> mWholeTree;
+    std::optional<ReportFile::Size> mWholeTreeSize;
     // The running save: what it shows when it ends, and what the message line showed before.
     Command mSaving;
     QString mSavingPath;

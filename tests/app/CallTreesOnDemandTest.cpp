@@ -11,6 +11,7 @@
 #include "support/TempProject.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTreeView>
 #include <QtTest>
@@ -167,6 +168,28 @@ private slots:
         }
         // The window's own tree has grown only what was opened.
         QVERIFY(tree.Count() < whole.tree.Count());
+    }
+
+    void aLargeReportIsAskedAboutOnceItsTreesAreGrown()
+    {
+        // Twelve procedures that all call each other: ten levels of call trees are far beyond the
+        // budget, so the report is the budget's million nodes, which is asked about; no says no.
+        TempProject files;
+        files.WriteClique(12);
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        const NodeIndex nodes = window.Project().tree.Count();
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("r.txt")};
+        mFixture->Prompts().answers = {PromptBox::kIdNo};
+        QVERIFY(!SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(!mFixture->Prompts().messages.isEmpty());
+        QVERIFY2(mFixture->Prompts().messages.last().text.startsWith("レポートは 1000000 ノード"),
+                 qPrintable(mFixture->Prompts().messages.last().text));
+        QVERIFY(!QFileInfo::exists(out.Path("r.txt")));
+        QVERIFY(!window.IsBusy());
+        // The window's own tree has not grown.
+        QCOMPARE(window.Project().tree.Count(), nodes);
     }
 
     void aReloadGrowsWhatWasOpenAgain()
