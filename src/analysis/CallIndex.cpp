@@ -17,10 +17,6 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
 {
     const auto nodes = static_cast<std::size_t>(tree.Count());
     mItemOfNode.assign(nodes, -1);
-    for (std::size_t d = 0; d < 2; ++d) {
-        mLinks[d].resize(nodes);
-        mLinksDone[d].assign(nodes, 0);
-    }
     mItems.reserve(static_cast<std::size_t>(procedures.Count()));
     for (const ProcedureItem &listed : procedures.Items()) {
         Item item;
@@ -219,22 +215,15 @@ std::int32_t CallIndex::AddName(const QString &name)
     return pattern;
 }
 
-const std::vector<CallIndex::Link> &CallIndex::LinksOf(NodeIndex target, Direction direction)
+void CallIndex::FindLinks(NodeIndex target, Direction direction, std::vector<Link> &links)
 {
-    const auto slot = static_cast<std::size_t>(target);
-    const auto d = static_cast<std::size_t>(direction);
-    if (slot < mLinksDone[d].size()) {
-        if (!mLinksDone[d][slot]) {
-            mLinksDone[d][slot] = 1;
-            if (direction == Direction::Callees)
-                FindCallees(target, mLinks[d][slot]);
-            else
-                FindCallers(target, mLinks[d][slot]);
-        }
-        return mLinks[d][slot];
-    }
-    static const std::vector<Link> kNoLinks;
-    return kNoLinks; // a node made after the index: no procedure, so no body
+    // A node made after the index is no procedure, so it has no body.
+    if (target < 0 || static_cast<std::size_t>(target) >= mItemOfNode.size())
+        return;
+    if (direction == Direction::Callees)
+        FindCallees(target, links);
+    else
+        FindCallers(target, links);
 }
 
 void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)

@@ -3,10 +3,10 @@
 #include "analysis/CallRelation.h"
 #include "analysis/GroupCalls.h"
 #include "analysis/NameAutomaton.h"
+#include "project/CallTreeLinks.h"
 #include "project/ProjectTree.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -15,9 +15,9 @@
 class ProcedureList;
 
 // Which keys and names every procedure body holds, found in one pass of a name automaton over
-// each body; from it the callees and the callers of every procedure are worked out once per
-// procedure when first asked for. The children of a call node depend only on the procedure it
-// stands for, so every node standing for the same procedure reuses the same list.
+// each body; from it the callees and the callers of a procedure are worked out when asked for
+// (CallTreeLinks keeps them: the children of a call node depend only on the procedure it stands
+// for).
 //
 // The lists are exactly what a search of the body texts with one substring test per pair of
 // procedures finds, in procedure-list order:
@@ -31,22 +31,18 @@ class ProcedureList;
 class CallIndex final {
 public:
     enum class Direction { Callees, Callers };
-    // One node that a call or caller tree gets below a node standing for some procedure: the
-    // procedure node the new node stands for, and whether it was found by its bare name (its text
-    // then shows the member in brackets).
-    struct Link {
-        NodeIndex procedure = kNoNode;
-        bool bare = false;
-    };
+    // One node that a call or caller tree gets below a node standing for some procedure; found by
+    // its bare name, its text shows the member in brackets.
+    using Link = CallTreeLinks::Link;
 
     // Reads the procedure list and every body (ProjectTree::Body) as they are now; the list and
     // the tree must keep them while the index is used. group: how the projects of a group call
     // one another, kept by the caller while the index is used; null for a project alone.
     CallIndex(const ProjectTree &tree, const ProcedureList &procedures, const GroupCalls *group = nullptr);
 
-    // The nodes that a node standing for the procedure node target gets, in order; empty when
-    // the target has no body text.
-    const std::vector<Link> &LinksOf(NodeIndex target, Direction direction);
+    // Appends the nodes that a node standing for the procedure node target gets, in order; none when
+    // the target has no body text or is no procedure.
+    void FindLinks(NodeIndex target, Direction direction, std::vector<Link> &links);
 
     // By procedure-list index: calls found(caller, bare) for each other listed procedure whose
     // body calls the procedure by the callers' test, in list order, whether or not the procedure
@@ -162,9 +158,6 @@ private:
     PatternLists mBodiesHolding;         // per pattern, the items whose body holds it, in list order
     std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
-    // Per direction and node, the links once worked out.
-    std::array<std::vector<std::vector<Link>>, 2> mLinks;
-    std::array<std::vector<std::uint8_t>, 2> mLinksDone;
     // Made when first needed: per item, the patterns its body holds; per pattern, the items whose
     // key or listed name it is (callees), and those whose key or name in the key it is (other
     // bodies).

@@ -45,8 +45,7 @@ CallTreeLinks ReadCallTreeLinks(const ProjectTree &tree, const ProcedureList &pr
                                  ownIndex = std::make_shared<CallIndex>(tree, procedures);
                                  textIndex = ownIndex.get();
                              }
-                             for (const CallIndex::Link &link : textIndex->LinksOf(target, indexDirection))
-                                 links.push_back({link.procedure, link.bare});
+                             textIndex->FindLinks(target, indexDirection, links);
                          });
 }
 

@@ -61,42 +61,18 @@ NodeIndex CallTreeLinks::FindGrowing(ProjectTree &tree, QStringView key,
 {
     if (const NodeIndex found = tree.Find(key); found != kNoNode)
         return found;
-    // A call node's key is its procedure's key, then "@" and the key of each node's target on the
-    // way down. A procedure key may itself hold "@", so each "@" may end it; and so may a target's
-    // key, so each child whose key begins the rest is tried in turn, depth first.
-    struct Frame {
-        NodeIndex node;
-        qsizetype offset; // where the node's children's part of the key starts
-        int next;         // the next child to try
-    };
+    // A procedure key may itself hold "@", so each "@" may end it; below it the way is grown as it
+    // is walked.
     for (qsizetype at = key.indexOf(u'@'); at >= 0; at = key.indexOf(u'@', at + 1)) {
         const NodeIndex procedure = tree.Find(key.left(at));
         if (procedure == kNoNode || tree.IsCallNode(procedure))
             continue;
-        std::vector<Frame> frames{{procedure, at + 1, 0}};
-        while (!frames.empty()) {
-            Frame &frame = frames.back();
-            if (frame.next == 0 && CanGrow(tree, frame.node))
-                grow(frame.node);
-            // Asked afresh at every step: growing may move the tree's storage.
-            if (frame.next >= tree.ChildCount(frame.node)) {
-                frames.pop_back();
-                continue;
-            }
-            const NodeIndex child = tree.Children(frame.node)[static_cast<std::size_t>(frame.next++)];
-            if (!tree.IsCallNode(child))
-                continue;
-            const QStringView part = key.sliced(frame.offset);
-            const QStringView own = tree.OwnKey(child);
-            if (!part.startsWith(own))
-                continue;
-            if (part.size() == own.size())
-                return child;
-            if (part.at(own.size()) == u'@') {
-                const qsizetype offset = frame.offset + own.size() + 1;
-                frames.push_back({child, offset, 0});
-            }
-        }
+        const NodeIndex found = tree.FindBelow(procedure, key.sliced(at + 1), [&](NodeIndex node) {
+            if (CanGrow(tree, node))
+                grow(node);
+        });
+        if (found != kNoNode)
+            return found;
     }
     return kNoNode;
 }

@@ -288,7 +288,16 @@ void ProjectTree::FindCallNodes(QStringView key, std::vector<NodeIndex> &found, 
     }
 }
 
-bool ProjectTree::FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly) const
+NodeIndex ProjectTree::FindBelow(NodeIndex procedure, QStringView rest,
+                                 const std::function<void(NodeIndex)> &prepare) const
+{
+    std::vector<NodeIndex> found;
+    FindChain(procedure, rest, found, true, prepare);
+    return found.empty() ? kNoNode : found.front();
+}
+
+bool ProjectTree::FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly,
+                            const std::function<void(NodeIndex)> &prepare) const
 {
     // Depth first, children in order, on an explicit stack so that no chain is too deep: each
     // frame is a node, where its part of the key starts, and the next child to try.
@@ -301,6 +310,9 @@ bool ProjectTree::FindChain(NodeIndex from, QStringView rest, std::vector<NodeIn
     bool any = false;
     while (!frames.empty()) {
         Frame &frame = frames.back();
+        if (frame.next == 0 && prepare)
+            prepare(frame.node);
+        // Asked afresh at every step: prepare may have added children, moving the tree's storage.
         const ChildRange children = Children(frame.node);
         if (frame.next >= children.size()) {
             frames.pop_back();

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -123,6 +124,10 @@ public:
     // Every node with that key: a procedure whose name holds "@" and "." can have the key of a call
     // node ("X@m.Y" in member m against a call of m.Y from m.X). The node Find gives comes first.
     std::vector<NodeIndex> FindAll(QStringView key) const;
+    // The first call node below the procedure node whose key is the procedure's key, "@" and rest;
+    // kNoNode when there is none. prepare(node) is called before a node's children are looked at,
+    // and may add them (a tree that grows call nodes on demand).
+    NodeIndex FindBelow(NodeIndex procedure, QStringView rest, const std::function<void(NodeIndex)> &prepare) const;
     // Whether a node other than a call node has that key.
     bool ContainsKey(const QString &key) const { return mKeys.contains(HashedKey(key)); }
 
@@ -233,7 +238,8 @@ private:
     std::int32_t AttachChild(NodeIndex parent, NodeIndex child);
     void FindCallNodes(QStringView key, std::vector<NodeIndex> &found, bool firstOnly) const;
     template <typename Piece> void ForEachCallTextPiece(NodeIndex target, bool showMember, Piece &&piece) const;
-    bool FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly) const;
+    bool FindChain(NodeIndex from, QStringView rest, std::vector<NodeIndex> &found, bool firstOnly,
+                   const std::function<void(NodeIndex)> &prepare = {}) const;
 
     std::vector<Node> mNodes;
     std::vector<PlainData> mPlain;
