@@ -38,7 +38,7 @@ say() { printf '== %s\n' "$*"; }
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   mingw-w64-tools wine wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin nsis
-                  cmake ninja-build qt6-base-dev qt6-base-dev-tools googletest fonts-noto-cjk)
+                  cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -117,7 +117,9 @@ BuildQt() {
   say "configuring Qt base in $qt_build"
   # Only what Kestrune uses: Core, Gui, Widgets, Concurrent and Test, with Qt's own copies of the
   # third-party libraries (the MinGW sysroot has none). No ICU: Windows gets its code pages from
-  # the system, which is what Kestrune's codec layer falls back to.
+  # the system, which is what Kestrune's codec layer falls back to. Qt's bundled FreeType is what
+  # the offscreen platform draws text with, so the window tests run headless under Wine; the
+  # Direct2D platform plugin is never shipped, so it is not built.
   cmake -S "$src" -B "$qt_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -130,7 +132,8 @@ BuildQt() {
     -DFEATURE_androiddeployqt=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF \
-    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_fontconfig=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
     -DFEATURE_system_libpng=OFF -DFEATURE_system_harfbuzz=OFF \
     > "$cache/qtbase-configure.log" 2>&1 \
@@ -287,8 +290,12 @@ TakeScreenshot() {
 PackZip() {
   local stage=$build/kestrune-windows-x64
   rm -rf "$stage" "$build/kestrune-windows-x64.zip"
-  mkdir -p "$stage/platforms" "$stage/styles"
+  mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
   cp "$build/src/app/kestrune.exe" "$build/src/cli/kestrune-report.exe" README.md "$stage/"
+  # Qt's own dialogs in Japanese: its translations are the same files on every system, so Debian's
+  # (qt6-translations-l10n) are shipped, found through qt.conf.
+  cp packaging/windows/qt.conf "$stage/"
+  cp /usr/share/qt6/translations/qtbase_ja.qm /usr/share/qt6/translations/qtbase_en.qm "$stage/translations/"
   for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Concurrent; do
     cp "$qt_prefix/bin/$dll.dll" "$stage/"
   done

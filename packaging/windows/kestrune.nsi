@@ -97,10 +97,14 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
   !insertmacro ${DO} "" "libwinpthread-1.dll"
   !insertmacro ${DO} "platforms" "qwindows.dll"
   !insertmacro ${DO} "styles" "qwindowsvistastyle.dll"
+  !insertmacro ${DO} "" "qt.conf"
+  !insertmacro ${DO} "translations" "qtbase_ja.qm"
+  !insertmacro ${DO} "translations" "qtbase_en.qm"
 !macroend
 !macro RemoveFolders
   RMDir "$INSTDIR\platforms"
   RMDir "$INSTDIR\styles"
+  RMDir "$INSTDIR\translations"
 !macroend
 
 !macro InstallFile FOLDER FILE
