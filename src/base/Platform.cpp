@@ -2,6 +2,7 @@
 
 #include "base/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +27,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <string>
 #endif
 
 namespace {
@@ -36,6 +39,21 @@ RegularFile Refuse(RegularFile::Status status, const QString &reason = QString()
     file.status = status;
     file.reason = reason;
     file.size = size;
+    return file;
+}
+
+RegularFile Identified(RegularFile file, const RegularFile::Identity &identity)
+{
+    file.identity = identity;
+    file.identified = true;
+    return file;
+}
+
+// What a read stopped by the caller's Known gives back.
+RegularFile KnownAlready(const RegularFile::Identity &identity)
+{
+    RegularFile file = Identified(RegularFile(), identity);
+    file.known = true;
     return file;
 }
 
@@ -87,9 +105,7 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
     file.bytes.truncate(static_cast<qsizetype>(filled));
     file.size = filled;
     file.status = RegularFile::Status::Read;
-    file.identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
-    file.identified = true;
-    return file;
+    return Identified(std::move(file), {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)});
 }
 
 #endif
@@ -108,6 +124,97 @@ QString SystemReason(DWORD error)
         length > 0 ? QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed() : QString();
     LocalFree(text);
     return reason;
+}
+
+// A name Windows gives to a device rather than to a file: "\\.\COM1", "\\?\GLOBALROOT\...",
+// and CON, NUL, COM1, LPT1 and the like in any folder, with any extension. Such a name is never
+// opened: opening a pipe connects to it, a console waits for typing.
+bool NamesDevice(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (native.startsWith(QLatin1String("\\\\.\\")) || native.startsWith(QLatin1String("\\\\?\\")))
+        return true;
+    QString name = native.mid(native.lastIndexOf(QLatin1Char('\\')) + 1);
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        name = name.mid(2);
+    name = name.left(name.indexOf(QLatin1Char('.'))).trimmed().toUpper();
+    static const QStringList devices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    if (devices.contains(name))
+        return true;
+    return name.size() == 4 && (name.startsWith(QLatin1String("COM")) || name.startsWith(QLatin1String("LPT"))) &&
+           name.at(3).isDigit();
+}
+
+// The path as Windows' file functions take it; a long one in the form that lifts the limit of
+// MAX_PATH characters.
+std::wstring WindowsPath(const QString &path)
+{
+    QString native = QDir::toNativeSeparators(path);
+    if (native.size() >= MAX_PATH - 12) {
+        native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+        native = native.startsWith(QLatin1String("\\\\")) ? QLatin1String("\\\\?\\UNC\\") + native.mid(2)
+                                                          : QLatin1String("\\\\?\\") + native;
+    }
+    return native.toStdWString();
+}
+
+bool MeansMissing(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads what the handle names, asked about once: its kind, then its identity, attributes and size
+// in one question, then its bytes, normally in one read.
+RegularFile ReadHandle(HANDLE handle, qint64 mostBytes, const RegularFile::Known &known)
+{
+    using Status = RegularFile::Status;
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return Refuse(Status::NotRegular);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info))
+        return Refuse(Status::Unreadable, SystemReason(GetLastError()));
+    const RegularFile::Identity identity{info.dwVolumeSerialNumber,
+                                         (static_cast<quint64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    if (known && known(identity))
+        return KnownAlready(identity);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return Identified(Refuse(Status::Folder), identity);
+    const qint64 size = static_cast<qint64>((static_cast<quint64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    if (size > mostBytes)
+        return Identified(Refuse(Status::TooLarge, QString(), size), identity);
+    RegularFile file;
+    // One byte to spare: a read that fills less than it asked for has met the end of the file.
+    file.bytes.resize(static_cast<qsizetype>(size + 1));
+    qint64 filled = 0;
+    while (true) {
+        if (filled == file.bytes.size()) {
+            if (filled > mostBytes)
+                return Identified(Refuse(Status::TooLarge, QString(), filled), identity);
+            file.bytes.resize(static_cast<qsizetype>(std::min<qint64>(filled * 2, mostBytes + 1)));
+        }
+        const qint64 room = std::min<qint64>(file.bytes.size() - filled, 1 << 30);
+        DWORD got = 0;
+        if (!ReadFile(handle, file.bytes.data() + filled, static_cast<DWORD>(room), &got, nullptr))
+            return Identified(Refuse(Status::Unreadable, SystemReason(GetLastError())), identity);
+        filled += got;
+        if (got < room)
+            break;
+    }
+    file.bytes.truncate(static_cast<qsizetype>(filled));
+    file.size = filled;
+    file.status = Status::Read;
+    return Identified(std::move(file), identity);
 }
 
 #endif
@@ -284,7 +391,7 @@ QByteArray Platform::EncodeCodePage(unsigned, QStringView, bool *unencodable)
 
 #endif
 
-RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes)
+RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes, const RegularFile::Known &known)
 {
     using Status = RegularFile::Status;
 #ifdef Q_OS_UNIX
@@ -293,10 +400,13 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes)
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return Refuse(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, SystemReason(errno));
+    const RegularFile::Identity identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    if (known && known(identity))
+        return KnownAlready(identity);
     if (const Status status = StatusOfMode(info.st_mode); status != Status::Read)
-        return Refuse(status);
+        return Identified(Refuse(status), identity);
     if (info.st_size > mostBytes)
-        return Refuse(Status::TooLarge, QString(), info.st_size);
+        return Identified(Refuse(Status::TooLarge, QString(), info.st_size), identity);
     // Non-blocking: should a FIFO take the file's place after the look, opening it does not wait.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -305,43 +415,25 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes)
     ::close(fd);
     return file;
 #else
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        // Said in the system's own words, in its language; the English of other systems when it has none.
-        const QString reason = SystemReason(ERROR_FILE_NOT_FOUND);
-        return Refuse(Status::Missing, reason.isEmpty() ? QStringLiteral("No such file or directory") : reason);
-    }
-    if (info.isDir())
-        return Refuse(Status::Folder);
-    if (!info.isFile())
+    if (NamesDevice(path))
         return Refuse(Status::NotRegular);
-    if (info.size() > mostBytes)
-        return Refuse(Status::TooLarge, QString(), info.size());
-    QFile handle(path);
-    if (!handle.open(QIODevice::ReadOnly))
-        return Refuse(Status::Unreadable, handle.errorString());
-    RegularFile file;
-    file.bytes = handle.read(mostBytes + 1);
-    if (file.bytes.size() > mostBytes)
-        return Refuse(Status::TooLarge, QString(), file.bytes.size());
-    file.size = file.bytes.size();
-    file.status = Status::Read;
+    // One open that shares the file with whoever has it open (VB6 itself), folders included so
+    // that they can be told from files.
+    const std::wstring name = WindowsPath(path);
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Said in the system's own words, in its language; in English where it has none.
+        QString reason = SystemReason(error);
+        if (reason.isEmpty())
+            reason = MeansMissing(error) ? QStringLiteral("No such file or directory")
+                                         : QStringLiteral("error %1").arg(error);
+        return Refuse(MeansMissing(error) ? Status::Missing : Status::Unreadable, reason);
+    }
+    RegularFile file = ReadHandle(handle, mostBytes, known);
+    CloseHandle(handle);
     return file;
-#endif
-}
-
-bool Platform::IdentifyFile(const QString &path, RegularFile::Identity &identity)
-{
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    identity = {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
-    return true;
-#else
-    // Told apart by name alone: two links to one file are read twice, as before.
-    (void)path;
-    (void)identity;
-    return false;
 #endif
 }

@@ -35,11 +35,9 @@ public:
     static bool ConnectStandardOutput();
 
     // Reads a regular file of at most mostBytes; anything else is refused without being opened in
-    // a way that could block (see RegularFile, which checks the name first).
-    static RegularFile ReadRegularFile(const QString &path, qint64 mostBytes);
-    // Which file the path names, following links, as the file system tells files apart; false
-    // where it cannot be looked at (or the system gives no such identity).
-    static bool IdentifyFile(const QString &path, RegularFile::Identity &identity);
+    // a way that could block (see RegularFile, which checks the name first). known is asked once
+    // the file has been looked at.
+    static RegularFile ReadRegularFile(const QString &path, qint64 mostBytes, const RegularFile::Known &known);
 
     // The system's code-page converters: Windows has one for every ANSI code page; elsewhere there
     // are none and these report failure.

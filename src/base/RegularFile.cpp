@@ -2,7 +2,7 @@
 
 #include "base/Platform.h"
 
-RegularFile RegularFile::Read(const QString &path, qint64 mostBytes)
+RegularFile RegularFile::Read(const QString &path, qint64 mostBytes, const Known &known)
 {
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {
         RegularFile file;
@@ -10,12 +10,5 @@ RegularFile RegularFile::Read(const QString &path, qint64 mostBytes)
         file.reason = QStringLiteral("invalid file name");
         return file;
     }
-    return Platform::ReadRegularFile(path, mostBytes);
-}
-
-bool RegularFile::Identify(const QString &path, Identity &identity)
-{
-    if (path.isEmpty() || path.contains(QChar(u'\0')))
-        return false;
-    return Platform::IdentifyFile(path, identity);
+    return Platform::ReadRegularFile(path, mostBytes, known);
 }

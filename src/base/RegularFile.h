@@ -4,6 +4,8 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <functional>
+
 // Reads the source files a project names. Such a path comes from someone else's project file, so it
 // may name anything: a folder, a FIFO or a device that would block the read for ever, a sparse file
 // of terabytes. Only a regular file of a bounded size is read, and nothing else is opened in a way
@@ -35,13 +37,15 @@ struct RegularFile {
     qint64 size = 0;
     Identity identity; // of the file read; also known for a file refused after a look at it
     bool identified = false;
+    bool known = false; // the caller's Known recognised it after the look: nothing else was done
 
     bool IsRead() const { return status == Status::Read; }
 
-    static RegularFile Read(const QString &path, qint64 mostBytes = kMostBytes);
-    // The identity of what path names, following links, without opening it; false when it
-    // cannot be looked at.
-    static bool Identify(const QString &path, Identity &identity);
+    // Asked with the file's identity once it has been looked at and before it is read: true stops
+    // the read there (the caller has that file already, under another name).
+    using Known = std::function<bool(const Identity &)>;
+
+    static RegularFile Read(const QString &path, qint64 mostBytes = kMostBytes, const Known &known = {});
 };
 
 inline size_t qHash(const RegularFile::Identity &identity, size_t seed = 0)

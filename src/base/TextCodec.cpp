@@ -1,12 +1,14 @@
 #include "base/TextCodec.h"
 
 #include "base/CharsetDetector.h"
+#include "base/CodePage932.h"
 #include "base/Platform.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -270,9 +272,13 @@ QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const Q
     if (converter == Converter::System) {
         QString text;
         bool anyErrors = false;
+        const unsigned codePage = CodePageOf(encoding);
+        const auto convert = [codePage](QByteArrayView run, bool *errors) {
+            return Platform::DecodeCodePage(codePage, run, errors);
+        };
         ForEachPiece(bytes, pieceBytes, [&](QByteArrayView piece) {
             bool errors = false;
-            text += Platform::DecodeCodePage(CodePageOf(encoding), piece, &errors);
+            text += codePage == 932 ? CodePage932::Decode(piece, convert, &errors) : convert(piece, &errors);
             anyErrors = anyErrors || errors;
         });
         if (hadErrors)
@@ -296,11 +302,16 @@ QByteArray TextCodec::EncodeWith(Converter converter, const QString &text, const
 {
     if (converter == Converter::System) {
         const unsigned codePage = CodePageOf(encoding);
-        bool unencodable = false;
-        const QByteArray bytes = Platform::EncodeCodePage(codePage, text, &unencodable);
+        const auto settled = [codePage](QChar character) {
+            return codePage == 932 ? CodePage932::EncodeSettled(character) : std::nullopt;
+        };
+        bool unencodable = std::any_of(text.cbegin(), text.cend(), [&](QChar c) { return settled(c).has_value(); });
+        const QByteArray bytes = unencodable ? QByteArray() : Platform::EncodeCodePage(codePage, text, &unencodable);
         if (!unencodable)
             return bytes;
-        return EncodeEachCharacter(text, [codePage](QStringView one) {
+        return EncodeEachCharacter(text, [&](QStringView one) {
+            if (const std::optional<QByteArray> piece = settled(one.front()); piece && one.size() == 1)
+                return *piece;
             bool missing = false;
             const QByteArray piece = Platform::EncodeCodePage(codePage, one, &missing);
             return missing ? QByteArray() : piece;

@@ -274,32 +274,36 @@ std::shared_ptr<const SourceFile> Reader::ReadShared(const QString &resolved)
 
 std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
 {
-    RegularFile::Identity identity;
+    // A file read before under another name is recognised after the look at it that comes before
+    // its read, and shared.
+    std::shared_ptr<const SourceFile> held;
     bool readBefore = false;
-    if (RegularFile::Identify(resolved, identity)) {
-        if (const auto it = mRead.constFind(identity); it != mRead.constEnd())
-            return it.value();
+    const auto knownAlready = [&](const RegularFile::Identity &identity) {
+        if (const auto it = mRead.constFind(identity); it != mRead.constEnd()) {
+            held = it.value();
+            return true;
+        }
         if (const auto it = mReadOnce.constFind(identity); it != mReadOnce.constEnd()) {
             // Named again: kept from now on.
             readBefore = true;
-            if (std::shared_ptr<const SourceFile> held = it.value().lock()) {
+            if ((held = it.value().lock())) {
                 mRead.insert(identity, held);
-                return held;
+                return true;
             }
         }
-    }
-    const RegularFile file = RegularFile::Read(resolved);
-    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
-    const auto remember = [&](const RegularFile::Identity &id) {
-        if (mHooks.keepSources || readBefore)
-            mRead.insert(id, source);
-        else
-            mReadOnce.insert(id, source);
+        return false;
     };
-    if (file.identified)
-        remember(file.identity);
-    else if (RegularFile::Identify(resolved, identity))
-        remember(identity); // refused after a look (a folder, a device, too large)
+    const RegularFile file = RegularFile::Read(resolved, RegularFile::kMostBytes, knownAlready);
+    if (file.known)
+        return held;
+    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
+    // Refused files too, once looked at (a folder, a device, too large).
+    if (file.identified) {
+        if (mHooks.keepSources || readBefore)
+            mRead.insert(file.identity, source);
+        else
+            mReadOnce.insert(file.identity, source);
+    }
     return source;
 }
 

@@ -157,10 +157,8 @@ TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
         files << QFileInfo(p.file).fileName();
     }
     EXPECT_EQ(files, QStringList({"p.vbp", "m1.bas", "m3.bas"}));
-    // Qt's converters give the replacement character; Windows' own (a Qt without ICU) its default
-    // character.
-    if (TextCodec::Converters(TextCodec::kDefaultEncoding).first() == TextCodec::Converter::Qt)
-        EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
+    // The replacement character, whichever converter read it.
+    EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
 }
 
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)

@@ -1,0 +1,134 @@
+// Code page 932 must read and write alike on every system, whichever converter knows its
+// characters. Linux's converter (ICU's) is the reference: the byte-by-byte rules with it as the
+// converter of the runs reproduce it exactly, and every system's reading of every byte and pair
+// sums up to the same digest.
+
+#include "base/CodePage932.h"
+#include "base/TextCodec.h"
+
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every single byte, then every lead byte followed by every byte.
+QList<QByteArray> EveryByteAndPair()
+{
+    QList<QByteArray> inputs;
+    for (int byte = 0; byte < 256; ++byte)
+        inputs.append(QByteArray(1, static_cast<char>(byte)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0; trail < 256; ++trail)
+            inputs.append(QByteArray({static_cast<char>(lead), static_cast<char>(trail)}));
+    }
+    return inputs;
+}
+
+// FNV-1a over what each input reads as and whether it was invalid.
+quint64 Digest(quint64 hash, const QString &text, bool invalid)
+{
+    const auto add = [&hash](unsigned value) {
+        hash ^= value;
+        hash *= 1099511628211ULL;
+    };
+    for (const QChar c : text)
+        add(c.unicode());
+    add(invalid ? 0x10001 : 0x10000);
+    return hash;
+}
+
+constexpr quint64 kFnvStart = 14695981039346656037ULL;
+// Worked out on Linux, whose converter is the reference.
+constexpr quint64 kEveryByteAndPairRead = 10497812525431754019ULL;
+constexpr quint64 kEveryCharacterWritten = 12238032477226564799ULL;
+
+TEST(CodePage932, TheByteRulesWithIcuForTheRunsReadEveryByteAndPairAsIcuDoes)
+{
+    if (!QStringDecoder("windows-31j").isValid())
+        GTEST_SKIP() << "this Qt has no converter of its own for code page 932";
+    const CodePage932::Convert icu = [](QByteArrayView run, bool *hadErrors) {
+        QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(run);
+        *hadErrors = decoder.hasError();
+        return text;
+    };
+    QList<QByteArray> inputs = EveryByteAndPair();
+    // Runs of several characters, with the bytes the rules settle between them.
+    inputs << "\x93\xFA\x96\x7B\x7F\x8C\xEA"
+           << "ab\x85\x40\x93\xFA"
+           << "\x82\x1A\x82\xA0"
+           << "\x81\xFD\xFEz"
+           << "\xB1\x1C\xB2\x82"
+           << "x\x80y\xA0z";
+    for (const QByteArray &bytes : inputs) {
+        bool expectedInvalid = false;
+        const QString expected =
+            TextCodec::DecodeWith(TextCodec::Converter::Qt, bytes, "windows-31j", &expectedInvalid);
+        bool invalid = !expectedInvalid;
+        EXPECT_EQ(CodePage932::Decode(bytes, icu, &invalid), expected) << bytes.toHex(' ').toStdString();
+        EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
+    }
+}
+
+TEST(CodePage932, EverySystemReadsEveryByteAndPairAlike)
+{
+    quint64 digest = kFnvStart;
+    for (const QByteArray &bytes : EveryByteAndPair()) {
+        bool invalid = false;
+        digest = Digest(digest, TextCodec::Decode(bytes, "windows-31j", &invalid), invalid);
+    }
+    EXPECT_EQ(digest, kEveryByteAndPairRead);
+}
+
+TEST(CodePage932, EverySystemWritesEveryCharacterAlike)
+{
+    quint64 digest = kFnvStart;
+    for (unsigned code = 0; code < 0x10000; ++code) {
+        if (QChar::isSurrogate(code))
+            continue;
+        const QByteArray bytes = TextCodec::Encode(QString(QChar(static_cast<char16_t>(code))), "windows-31j");
+        digest = Digest(digest, QString::fromLatin1(bytes), false);
+    }
+    EXPECT_EQ(digest, kEveryCharacterWritten);
+}
+
+TEST(CodePage932, TheBytesTheConvertersDisagreeOnReadAndWriteAsOnLinux)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+        bool invalid;
+    } cases[] = {
+        {"a\x1A", u"a\u001C"_qs, false},
+        {"a\x1C", u"a\u007F"_qs, false},
+        {"a\x7F", u"a\uFFFD"_qs, false},
+        {"a\x80", u"a\uFFFD"_qs, true},
+        {"a\xA0", u"a\uFFFD"_qs, true},
+        {"a\xFD\xFE\xFF", u"a\uFFFD\uFFFD\uFFFD"_qs, true},
+        {"\x82\x22", u"\uFFFD\""_qs, true},
+        {"\x82\x7F", u"\uFFFD\uFFFD"_qs, true},
+        {"ab\x82", u"ab"_qs, true},
+        {"a\x85\x40z", u"a\uFFFDz"_qs, true},
+        {"\x93\xFA\xF0\x40", u"日\uE000"_qs, false},
+    };
+    for (const auto &c : cases) {
+        bool invalid = !c.invalid;
+        EXPECT_EQ(TextCodec::Decode(c.bytes, "windows-31j", &invalid), c.text) << c.bytes.toHex(' ').toStdString();
+        EXPECT_EQ(invalid, c.invalid) << c.bytes.toHex(' ').toStdString();
+    }
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } written[] = {
+        {u"\u001C\u007F\u001A"_qs, "\x1A\x1C\x7F"},
+        {u"\u0080\u00A0\uF8F0\uF8F3"_qs, "????"},
+        {u"\u2170\u2252\uFF5E"_qs, "\xFA\x40\x81\xE0\x81\x60"},
+    };
+    for (const auto &w : written)
+        EXPECT_EQ(TextCodec::Encode(w.text, "windows-31j"), w.bytes) << w.text.toStdString();
+}
+
+} // namespace
