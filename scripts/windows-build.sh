@@ -3,12 +3,16 @@
 #   deps        install the MinGW-w64 toolchain, Wine, Xvfb and zip; add a deb-src entry
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
 #   build       build Kestrune for x86_64-w64-mingw32 against that Qt (build-windows/)
-#   test        run the headless tests under Wine
+#   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report --tree and --procs on every corpus project under Wine and
 #               compare the output with the Linux build's, byte for byte
 #   screenshot  start the window under Wine on Xvfb with the demo project: docs/window-windows.png
 #   zip         pack build-windows/kestrune-windows-x64.zip
 #   installer   compile build-windows/kestrune-setup-VERSION.exe from the zip's folder with makensis
+#   try-installer  install it under Wine silently, check what it put where, run the installed
+#               kestrune-report.exe, uninstall and check that nothing is left; then picture its
+#               finish page and Qt's Japanese message box over the window run from the zip's
+#               folder: docs/installer-windows.png, docs/qt-dialog-windows.png
 # With no arguments every step runs in that order; a step that fails stops the script.
 #
 # The cache lives outside the work tree: KESTRUNE_WINDOWS_CACHE, by default
@@ -37,7 +41,7 @@ say() { printf '== %s\n' "$*"; }
 
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  mingw-w64-tools wine wine64 xvfb xauth x11-utils imagemagick zip unzip dpkg-dev librsvg2-bin nsis
+                  mingw-w64-tools wine wine64 xvfb xauth x11-utils xdotool imagemagick zip unzip dpkg-dev librsvg2-bin nsis
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk)
   local missing=()
   for p in "${packages[@]}"; do
@@ -191,8 +195,17 @@ BuildHostIconTool() {
   cmake --build "$linux_build" --target kestrune-icon > /dev/null
 }
 
+# Qt's own translations, the same files on every system, where the cross-built Qt looks for them:
+# the tests run against this Qt find them there, as the programs in the zip find theirs through
+# qt.conf.
+InstallQtTranslations() {
+  mkdir -p "$qt_prefix/translations"
+  cp /usr/share/qt6/translations/qtbase_ja.qm /usr/share/qt6/translations/qtbase_en.qm "$qt_prefix/translations/"
+}
+
 BuildKestrune() {
   BuildGoogleTest
+  InstallQtTranslations
   BuildHostIconTool
   SetWinePath
   say "building Kestrune for $triplet in $build"
@@ -202,7 +215,7 @@ BuildKestrune() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
-    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=OFF -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_TEST_QPA_PLATFORM=windows \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=OFF -DKESTRUNE_BUILD_BENCH=OFF \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"
@@ -218,16 +231,20 @@ StartDisplay() {
   sleep 2
 }
 
+# Fonts for the offscreen platform, which on Windows reads font files from one folder.
+TestFonts() {
+  local fonts=$cache/fonts
+  mkdir -p "$fonts"
+  ln -sf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/"
+  echo "Z:${fonts//\//\\}"
+}
+
 RunTests() {
   SetWinePath
-  say "running the headless tests under Wine"
-  ctest --test-dir "$build" --label-exclude window --output-on-failure --timeout 900 -j "$jobs"
-  # This Qt has no offscreen platform: the window tests open real windows of Wine on the virtual
-  # display. Wine's windows do not behave as Windows' in every detail, so their results are shown
-  # but do not stop the script.
-  StartDisplay
-  say "running the window tests under Wine on Xvfb (shown, not required)"
-  ctest --test-dir "$build" --label-regex window --timeout 300 -j 1 || true
+  QT_QPA_FONTDIR=$(TestFonts)
+  export QT_QPA_FONTDIR
+  say "running every test under Wine (the window tests offscreen)"
+  ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$jobs"
 }
 
 BuildLinux() {
@@ -333,8 +350,87 @@ PackInstaller() {
   say "$build/kestrune-setup-$version.exe: $(stat -c %s "$build/kestrune-setup-$version.exe") bytes"
 }
 
+# Windows' form of a folder of this machine under Wine, and back.
+WindowsName() { winepath -w "$1" 2> /dev/null; }
+UnixName() { winepath -u "$1" 2> /dev/null | tr -d '\r'; }
+
+# What the installer may leave behind: the files under the prefix's drive C (the temporary folders
+# aside) and the registry keys it writes.
+InstallerTraces() {
+  find "$WINEPREFIX/drive_c" -path '*/Temp' -prune -o -path '*/temp' -prune -o -print | sort
+  local key
+  for key in 'HKCU\Software\Classes' 'HKCU\Software\Kestrune' \
+             'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+    wine reg query "$key" /s 2> /dev/null | tr -d '\r' || true
+  done
+}
+
+# Checks one registry value the installer writes; fails with what is missing.
+ExpectRegistry() {
+  local key=$1 value=$2
+  if [ "$value" = "" ]; then
+    wine reg query "$key" /ve > /dev/null 2>&1 || { echo "missing after install: $key (default)" >&2; return 1; }
+  else
+    wine reg query "$key" /v "$value" > /dev/null 2>&1 || { echo "missing after install: $key $value" >&2; return 1; }
+  fi
+}
+
+TryInstaller() {
+  local version setup
+  version=$(sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+  setup=$build/kestrune-setup-$version.exe
+  [ -f "$setup" ] || { echo "no $setup: run the installer step first" >&2; return 1; }
+  SetWinePath
+  # The installed programs must run on what the installer put beside them alone.
+  unset WINEPATH
+  wineserver -k 2> /dev/null || true
+  local before=$build/installer-before.txt after=$build/installer-after.txt
+  InstallerTraces > "$before"
+  say "installing $setup under Wine, silently, for the current user"
+  wine "$setup" /S
+  wineserver -w
+  local folder
+  folder=$(wine reg query 'HKCU\Software\Kestrune' /v InstallDir 2> /dev/null | tr -d '\r' |
+           sed -n 's/^ *InstallDir *REG_SZ *//p')
+  [ -n "$folder" ] || { echo "the installer wrote no InstallDir" >&2; return 1; }
+  local unix_folder
+  unix_folder=$(UnixName "$folder")
+  say "installed in $folder"
+  local file missing=0
+  while IFS= read -r file; do
+    [ -f "$unix_folder/$file" ] || { echo "missing after install: $file" >&2; missing=1; }
+  done < <(sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' packaging/windows/kestrune.nsi | sed 's#^/##'; echo uninstall.exe)
+  local start_menu
+  start_menu=$(UnixName 'C:\users\'"$USER"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs')
+  [ -f "$start_menu/Kestrune.lnk" ] || { echo "missing after install: the Start-menu entry" >&2; missing=1; }
+  ExpectRegistry 'HKCU\Software\Classes\Kestrune.Project\shell\open\command' "" || missing=1
+  ExpectRegistry 'HKCU\Software\Classes\Kestrune.ProjectGroup\shell\open\command' "" || missing=1
+  ExpectRegistry 'HKCU\Software\Classes\.vbp\OpenWithProgids' Kestrune.Project || missing=1
+  ExpectRegistry 'HKCU\Software\Classes\.vbg\OpenWithProgids' Kestrune.ProjectGroup || missing=1
+  ExpectRegistry 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune' UninstallString || missing=1
+  [ $missing = 0 ] || return 1
+  say "the installed kestrune-report.exe on the demo project"
+  wine "$unix_folder/kestrune-report.exe" --tree "$repo/samples/Demo/Demo.vbp" > "$build/installed-tree.txt"
+  BuildLinux
+  "$linux_build/src/cli/kestrune-report" --tree "$repo/samples/Demo/Demo.vbp" > "$build/linux-tree.txt"
+  cmp "$build/linux-tree.txt" "$build/installed-tree.txt" || { echo "the installed program writes another tree" >&2; return 1; }
+  say "uninstalling, silently"
+  wine "$unix_folder/uninstall.exe" /S
+  wineserver -w
+  # The uninstaller runs from a copy of itself in the temporary folder and ends after it has gone.
+  local tries=0
+  while [ -e "$unix_folder" ] && [ $tries -lt 30 ]; do sleep 1; tries=$((tries + 1)); done
+  InstallerTraces > "$after"
+  if ! diff "$before" "$after" > "$build/installer-left.txt"; then
+    echo "the uninstaller left something behind:" >&2
+    cat "$build/installer-left.txt" >&2
+    return 1
+  fi
+  say "installed, ran and uninstalled without a trace"
+}
+
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip installer)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip installer try-installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
@@ -345,6 +441,7 @@ for step in "${steps[@]}"; do
     screenshot) TakeScreenshot ;;
     zip) PackZip ;;
     installer) PackInstaller ;;
+    try-installer) TryInstaller ;;
     *) echo "unknown step: $step" >&2; exit 2 ;;
   esac
 done

@@ -7,7 +7,8 @@
 ; Installed for the current user by default, without administrator rights ("%LOCALAPPDATA%\Programs",
 ; HKCU); an administrator may choose all users (Program Files, HKLM), also as /AllUsers with /S.
 
-Unicode true
+; A 64-bit installer for a 64-bit program: on 32-bit Windows it does not start at all.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !ifndef VERSION
@@ -42,7 +43,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !ifdef ICON
   !define MUI_ICON "${ICON}"
@@ -72,8 +72,6 @@ LangString GroupType ${LANG_ENGLISH} "Visual Basic 6 project group"
 LangString GroupType ${LANG_JAPANESE} "Visual Basic 6 プロジェクト グループ"
 LangString RemoveSettings ${LANG_ENGLISH} "Remove your Kestrune settings too (folders, colours, recent projects)?"
 LangString RemoveSettings ${LANG_JAPANESE} "Kestrune の設定 (フォルダ、色、最近使ったプロジェクト) も削除しますか?"
-LangString Needs64Bit ${LANG_ENGLISH} "Kestrune needs 64-bit Windows."
-LangString Needs64Bit ${LANG_JAPANESE} "Kestrune には 64 ビット版の Windows が必要です。"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
@@ -143,10 +141,6 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
 !macroend
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "$(Needs64Bit)" /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
   !insertmacro MULTIUSER_INIT
 FunctionEnd

@@ -1,7 +1,7 @@
 // Saves a picture of the window with a project loaded, for the README:
 //   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
 //                              [--procedure KEY] [--calls text|code] [--graph-depth N]
-//                              [--references KEY | --select KEY | --unused-declarations]
+//                              [--references KEY | --select KEY | --unused-declarations] [--qt-dialog]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
@@ -13,8 +13,10 @@
 // procedure can be pictured under both readings. With --references, the source pane lists the
 // places that name the key, the second of them shown; with --select, the source pane shows that
 // node; with --unused-declarations, the list and the tree show only the declarations nothing
-// names. Run it on a real display or under xvfb-run, so
-// that the fonts are the desktop's.
+// names. With --qt-dialog, the picture is of the whole screen with Qt's own message box (the
+// question asked when the window is closed while busy) over the window, in the language Qt's
+// translations give it. Run it on a real display or under xvfb-run, so that the fonts are the
+// desktop's.
 
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
@@ -22,9 +24,12 @@
 #include "app/frmReport.h"
 
 #include "app/frmCallGraph.h"
+#include "widgets/QtPromptBox.h"
+#include "widgets/QtTranslation.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +123,7 @@ int main(int argc, char *argv[])
     const QString selectKey = TakeValue(arguments, QStringLiteral("--select"), valuesGiven);
     // The list and the tree showing only the declarations nothing names.
     const bool unusedDeclarations = arguments.removeAll(QStringLiteral("--unused-declarations")) > 0;
+    const bool qtDialog = arguments.removeAll(QStringLiteral("--qt-dialog")) > 0;
     bool depthRead = true;
     const int graphDepth = graphDepthText.isNull() ? 0 : graphDepthText.toInt(&depthRead);
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
@@ -126,13 +132,15 @@ int main(int argc, char *argv[])
          !(arguments.size() == 4 && (option == "--graph" || option == "--unused")))) {
         std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
                    "[--english] [--procedure KEY] [--calls text|code] [--graph-depth N] "
-                   "[--references KEY | --select KEY | --unused-declarations]\n",
+                   "[--references KEY | --select KEY | --unused-declarations] [--qt-dialog]\n",
                    stderr);
         return 2;
     }
     // With --find: the source pane beside the tree, the text in the find field, found in the tree.
     const QString find = option == "--find" ? arguments.at(4) : QString();
 
+    // Qt's own texts in the window's language, as the program has them.
+    QtTranslation::Install(QStringLiteral("ja"));
     QTemporaryDir settings;
     PromptBoxDouble prompts;
     frmReport window(prompts, settings.filePath(QStringLiteral("Kestrune.ini")));
@@ -146,6 +154,19 @@ int main(int argc, char *argv[])
     int status = 1;
     // The project loads once the window is up; the picture is taken after it has been painted.
     const auto takePicture = [&] {
+        if (qtDialog) {
+            // The screen is taken while the box waits for an answer, then the box is closed.
+            QtPromptBox realPrompts;
+            QTimer::singleShot(1500, &app, [&] {
+                if (window.IsProjectLoaded() && window.screen()->grabWindow(0).save(arguments.at(1)))
+                    status = 0;
+                realPrompts.CloseMessage();
+                app.quit();
+            });
+            realPrompts.ShowMessage(&window, QObject::tr("処理中です。中止しますか？"),
+                                    PromptBox::kYesNo | PromptBox::kIconQuestion);
+            return;
+        }
         QTimer::singleShot(500, &app, [&] {
             if (window.IsProjectLoaded() && pictured && pictured->grab().save(arguments.at(1)))
                 status = 0;

@@ -7,7 +7,9 @@
 #include "widgets/QtTranslation.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -87,6 +89,14 @@ private slots:
         QVERIFY(QtTranslation::Install("ja"));
         const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
         QVERIFY2(yes != english, qPrintable(yes));
+        // The buttons of Qt's own message box, as the user sees them.
+        {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Kestrune"), QStringLiteral("?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+            QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+            QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        }
         QVERIFY(QtTranslation::Install("en"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
         QVERIFY(!QtTranslation::Install("xx"));
