@@ -350,8 +350,7 @@ PackInstaller() {
   say "$build/kestrune-setup-$version.exe: $(stat -c %s "$build/kestrune-setup-$version.exe") bytes"
 }
 
-# Windows' form of a folder of this machine under Wine, and back.
-WindowsName() { winepath -w "$1" 2> /dev/null; }
+# This machine's form of a Windows path under Wine.
 UnixName() { winepath -u "$1" 2> /dev/null | tr -d '\r'; }
 
 # What the installer may leave behind: the files under the prefix's drive C (the temporary folders
@@ -401,7 +400,7 @@ TryInstaller() {
     [ -f "$unix_folder/$file" ] || { echo "missing after install: $file" >&2; missing=1; }
   done < <(sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' packaging/windows/kestrune.nsi | sed 's#^/##'; echo uninstall.exe)
   local start_menu
-  start_menu=$(UnixName 'C:\users\'"$USER"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs')
+  start_menu=$(UnixName "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
   [ -f "$start_menu/Kestrune.lnk" ] || { echo "missing after install: the Start-menu entry" >&2; missing=1; }
   ExpectRegistry 'HKCU\Software\Classes\Kestrune.Project\shell\open\command' "" || missing=1
   ExpectRegistry 'HKCU\Software\Classes\Kestrune.ProjectGroup\shell\open\command' "" || missing=1
