@@ -6,6 +6,8 @@
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report --tree and --procs on every corpus project under Wine and
 #               compare the output with the Linux build's, byte for byte
+#   bench       time --tree under Wine against the Linux build on every corpus project and a generated
+#               one of 20,000 procedures (kestrune_load_bench --wine)
 #   screenshot  start the window under Wine on Xvfb with the demo project: docs/window-windows.png
 #   zip         pack build-windows/kestrune-windows-x64.zip
 #   installer   compile build-windows/kestrune-setup-VERSION.exe from the zip's folder with makensis
@@ -278,6 +280,14 @@ CompareWithLinux() {
   [ "$differ" = 0 ]
 }
 
+BenchUnderWine() {
+  BuildLinux
+  cmake --build "$linux_build" --target kestrune_load_bench > /dev/null
+  SetWinePath
+  "$linux_build/bench/load/kestrune_load_bench" --rounds "${KESTRUNE_BENCH_ROUNDS:-5}" \
+    --wine "$build/src/cli/kestrune-report.exe"
+}
+
 TakeScreenshot() {
   SetWinePath
   local picture=$repo/docs/window-windows.png
@@ -426,10 +436,58 @@ TryInstaller() {
     return 1
   fi
   say "installed, ran and uninstalled without a trace"
+  PictureInstaller "$setup"
+  PictureQtDialog
+}
+
+# The installer in Japanese, clicked through to its finish page, pictured, then removed again.
+PictureInstaller() {
+  local setup=$1 picture=$repo/docs/installer-windows.png
+  StartDisplay
+  LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 wine "$setup" > /dev/null 2>&1 &
+  local window="" tries=0
+  while [ -z "$window" ] && [ $tries -lt 60 ]; do
+    sleep 1
+    tries=$((tries + 1))
+    window=$(xdotool search --name 'Kestrune' 2> /dev/null | head -n 1 || true)
+  done
+  [ -n "$window" ] || { echo "the installer showed no window" >&2; return 1; }
+  # Welcome, install mode, folder: the default answer of each, then the files are copied.
+  local page
+  for page in 1 2 3; do
+    sleep 3
+    xdotool key --window "$window" Return
+  done
+  sleep 8
+  import -window "$window" "$picture"
+  wineserver -k 2> /dev/null || true
+  local folder
+  folder=$(wine reg query 'HKCU\Software\Kestrune' /v InstallDir 2> /dev/null | tr -d '\r' |
+           sed -n 's/^ *InstallDir *REG_SZ *//p')
+  if [ -n "$folder" ]; then
+    wine "$(UnixName "$folder")/uninstall.exe" /S
+    wineserver -w
+  fi
+  say "$picture"
+}
+
+# Qt's own message box in Japanese over the window, run from a copy of the zip's folder, so that
+# Qt finds its translations through the qt.conf shipped there.
+PictureQtDialog() {
+  local stage=$build/kestrune-windows-x64 copy=$build/picture-qt-dialog picture=$repo/docs/qt-dialog-windows.png
+  rm -rf "$copy"
+  cp -r "$stage" "$copy"
+  cp "$build/tests/app/kestrune_window_screenshot.exe" "$copy/"
+  cp "$qt_prefix/bin/Qt6Test.dll" "$copy/"
+  StartDisplay
+  wine "$copy/kestrune_window_screenshot.exe" "$picture" "$repo/samples/Demo/Demo.vbp" --qt-dialog
+  wineserver -k 2> /dev/null || true
+  rm -rf "$copy"
+  say "$picture"
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare screenshot zip installer try-installer)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare bench screenshot zip installer try-installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
@@ -437,6 +495,7 @@ for step in "${steps[@]}"; do
     build) BuildKestrune ;;
     test) RunTests ;;
     compare) CompareWithLinux ;;
+    bench) BenchUnderWine ;;
     screenshot) TakeScreenshot ;;
     zip) PackZip ;;
     installer) PackInstaller ;;

@@ -7,9 +7,12 @@
 //    and at a budget of 4,000,000 nodes;
 // 3. the memory of a call node: the slope of peak memory over the node budget, at five budgets;
 // 4. a project group of four generated 5,000-procedure projects against one generated
-//    20,000-procedure project, declarations only and with call trees.
+//    20,000-procedure project, declarations only and with call trees;
+// 5. with --wine EXE only: the Windows build's kestrune-report.exe under Wine against this build,
+//    --tree on each corpus project and the generated 20,000-procedure project, in wall-clock time
+//    (Wine's work is shared with its server process, so the program's processor time says little).
 //
-//   kestrune_load_bench [--rounds N] [--skip-corpus] [--group-only]
+//   kestrune_load_bench [--rounds N] [--skip-corpus] [--group-only] [--wine EXE]
 
 #include "MemberList.h"
 #include "ProcessRun.h"
@@ -118,6 +121,36 @@ void CompareGroupWithOneProject(const QString &scratch, int rounds)
     }
 }
 
+QList<double> Wall(const QList<ProcessFigures> &runs)
+{
+    QList<double> out;
+    for (const ProcessFigures &run : runs)
+        out << run.wallSeconds;
+    return out;
+}
+
+// The same load under Wine and here; Wine's server is kept running between runs, as it is on a
+// desktop where other Windows programs run.
+void CompareWithWine(const QString &windowsExe, const QString &scratch, int rounds, bool corpus)
+{
+    Print("5. --tree under Wine (%s) against this build, wall-clock time\n", qPrintable(windowsExe));
+    Print("%-26s %5s %10s %10s %9s\n", "project", "files", "Linux ms", "Wine ms", "Wine/Linux");
+    RunProcess({"wineserver", "-p"});
+    RunProcess({"wine", windowsExe, "--version"});
+    QStringList projects = corpus ? CorpusProjects() : QStringList();
+    SyntheticProjectSize size;
+    size.procedures = 20000;
+    projects << SyntheticProject::Large(size).WriteTo(scratch + QStringLiteral("/wine20000"));
+    for (const QString &path : projects) {
+        const auto runs =
+            RunPaired({{KESTRUNE_REPORT_EXE, "--tree", path}, {"wine", windowsExe, "--tree", path}}, rounds);
+        Print("%-26s %5lld %10.1f %10.1f %7.2f x\n", qPrintable(QFileInfo(path).fileName()),
+              static_cast<long long>(WriteMemberList(path, scratch).files.size()), Median(Wall(runs[0])) * 1e3,
+              Median(Wall(runs[1])) * 1e3, MedianRatio(Wall(runs[1]), Wall(runs[0])));
+    }
+    RunProcess({"wineserver", "-k"});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -126,6 +159,7 @@ int main(int argc, char *argv[])
     int rounds = 5;
     bool corpus = true;
     bool groupOnly = false;
+    QString wineExe;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == "--rounds" && i + 1 < args.size())
@@ -134,12 +168,18 @@ int main(int argc, char *argv[])
             corpus = false;
         else if (args[i] == "--group-only")
             groupOnly = true;
+        else if (args[i] == "--wine" && i + 1 < args.size())
+            wineExe = args[++i];
     }
     const bool haveCtags = !QStandardPaths::findExecutable("ctags").isEmpty();
     QTemporaryDir scratch;
     Print("load average %s; %d rounds; medians of processor time\n\n", qPrintable(LoadAverage()), rounds);
     if (groupOnly) {
         CompareGroupWithOneProject(scratch.path(), rounds);
+        return 0;
+    }
+    if (!wineExe.isEmpty()) {
+        CompareWithWine(wineExe, scratch.path(), rounds, corpus);
         return 0;
     }
 
