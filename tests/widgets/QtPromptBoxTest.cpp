@@ -6,8 +6,8 @@
 #include "widgets/FileDialogRequest.h"
 #include "widgets/QtTranslation.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
