@@ -4,7 +4,8 @@
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
 #   build       build Kestrune for x86_64-w64-mingw32 against that Qt (build-windows/)
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
-#   compare     run kestrune-report --tree and --procs on every corpus project under Wine and
+#   compare     run kestrune-report under Wine on every corpus project and group (the tree and
+#               procedure list, the cross reference under both readings, caller trees) and
 #               compare the output with the Linux build's, byte for byte
 #   bench       time --tree under Wine against the Linux build on every corpus project and a generated
 #               one of 20,000 procedures (kestrune_load_bench --wine)
@@ -255,6 +256,9 @@ BuildLinux() {
   fi
 }
 
+# What is compared: each prints no path of this machine, so Wine's drive letters do not show.
+compare_options=("--tree --procs" "--xref" "--xref --calls code" "--tree --mode rev --calls code --depth 3")
+
 CompareWithLinux() {
   BuildLinux
   SetWinePath
@@ -262,21 +266,25 @@ CompareWithLinux() {
   local out=$build/compare
   rm -rf "$out"
   mkdir -p "$out"
-  local count=0 differ=0 project name
+  local count=0 differ=0 project name options index
   while IFS= read -r -d '' project; do
-    name=$(printf '%s' "${project#"$corpus"/}" | tr '/' '_')
-    "$linux_build/src/cli/kestrune-report" --tree --procs "$project" > "$out/$name.linux" 2> /dev/null || true
-    wine "$build/src/cli/kestrune-report.exe" --tree --procs "$project" > "$out/$name.windows" 2> /dev/null || true
-    count=$((count + 1))
-    if cmp -s "$out/$name.linux" "$out/$name.windows"; then
-      printf '  same  %8d bytes  %s\n' "$(stat -c %s "$out/$name.linux")" "${project#"$corpus"/}"
-    else
-      differ=$((differ + 1))
-      printf '  DIFFERENT  %s\n' "${project#"$corpus"/}"
-      cmp "$out/$name.linux" "$out/$name.windows" || true
-    fi
-  done < <(find "$corpus" -iname '*.vbp' -print0 | sort -z)
-  say "$((count - differ)) of $count corpus projects give the same --tree --procs output on Windows as on Linux"
+    for index in "${!compare_options[@]}"; do
+      read -r -a options <<< "${compare_options[$index]}"
+      name=$(printf '%s' "${project#"$corpus"/}" | tr '/' '_').$index
+      "$linux_build/src/cli/kestrune-report" "${options[@]}" "$project" > "$out/$name.linux" 2> /dev/null || true
+      wine "$build/src/cli/kestrune-report.exe" "${options[@]}" "$project" > "$out/$name.windows" 2> /dev/null || true
+      count=$((count + 1))
+      if cmp -s "$out/$name.linux" "$out/$name.windows"; then
+        printf '  same  %10d bytes  %s %s\n' "$(stat -c %s "$out/$name.linux")" "${options[*]}" "${project#"$corpus"/}"
+        rm -f "$out/$name.linux" "$out/$name.windows"
+      else
+        differ=$((differ + 1))
+        printf '  DIFFERENT  %s %s\n' "${options[*]}" "${project#"$corpus"/}"
+        cmp "$out/$name.linux" "$out/$name.windows" || true
+      fi
+    done
+  done < <(find "$corpus" \( -iname '*.vbp' -o -iname '*.vbg' \) -print0 | sort -z)
+  say "$((count - differ)) of $count outputs on the corpus projects and groups are the same on Windows as on Linux"
   [ "$differ" = 0 ]
 }
 

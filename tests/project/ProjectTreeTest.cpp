@@ -2,6 +2,8 @@
 #include "project/Problem.h"
 #include "project/TreeText.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +231,7 @@ TEST(Problem, TextsHoldingPercentSignsAreWrittenAsTheyAre)
         {{"/p/%2/a.bas", 0, "%1"}, "/p/%2/a.bas: %1"},
         {{"/p/a.bas", 7, "plain"}, "/p/a.bas:7: plain"},
     };
+    // Files are named as the system writes paths ("\\p\\a.bas" on Windows).
     for (const auto &c : cases)
-        EXPECT_EQ(c.problem.ToString(), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(c.problem.ToString(), QDir::toNativeSeparators(QString::fromUtf8(c.text))) << c.text;
 }
