@@ -103,6 +103,15 @@ LeaveOutWintab() {
   touch "$plugins/.without-wintab"
 }
 
+# Without Direct2D, Qt Gui leaves out the DirectWrite font database, but the Windows platform plugin
+# asks only whether DirectWrite 3 is there before making one; it is made to ask about Direct2D too
+# (the plugin then uses the GDI font database, which is Qt's default anyway).
+LeaveOutDirect2d() {
+  local integration=$1/src/plugins/platforms/windows/qwindowsintegration.cpp
+  grep -q 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration" && return
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' "$integration"
+}
+
 BuildQt() {
   if [ -f "$qt_prefix/.complete" ]; then
     say "Qt $qt_version for $triplet: $qt_prefix (cached)"
@@ -117,6 +126,7 @@ BuildQt() {
   local src
   src=$(FetchSource qt6-base)
   LeaveOutWintab "$src"
+  LeaveOutDirect2d "$src"
   # A copy of the toolchain file goes with the Qt it built: Qt's installed toolchain refers to it.
   mkdir -p "$qt_prefix"
   cp cmake/mingw-w64-x86_64.cmake "$cache/mingw-w64-x86_64.cmake"
