@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and checks the Windows version of Kestrune on this Debian 12 machine:
-#   deps        install the MinGW-w64 toolchain, Wine, Xvfb and zip; add a deb-src entry
+#   deps        install the MinGW-w64 toolchain, Wine, Xvfb, zip, and bison and flex for Graphviz's
+#               grammars; add a deb-src entry
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
-#   build       build Kestrune for x86_64-w64-mingw32 against that Qt (build-windows/)
+#   graphviz    cross-compile Graphviz's layout libraries from Debian's source, once, into the cache
+#   build       build Kestrune for x86_64-w64-mingw32 against that Qt and Graphviz (build-windows/)
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report under Wine on every corpus project and group (the tree and
 #               procedure list, the cross reference under both readings, caller trees) and
@@ -20,7 +22,8 @@
 #
 # The cache lives outside the work tree: KESTRUNE_WINDOWS_CACHE, by default
 # ${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-windows. The first Qt build takes about an hour on two
-# cores; later runs reuse it. KESTRUNE_JOBS sets the compile jobs (default 2).
+# cores, Graphviz's about a minute; later runs reuse them. KESTRUNE_JOBS sets the compile jobs
+# (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -30,6 +33,8 @@ jobs=${KESTRUNE_JOBS:-2}
 triplet=x86_64-w64-mingw32
 qt_version=6.4.2
 qt_prefix=$cache/qt$qt_version-$triplet
+graphviz_version=2.42.2
+graphviz_prefix=$cache/graphviz-$graphviz_version-$triplet
 gtest_prefix=$cache/googletest-$triplet
 build=$repo/build-windows
 linux_build=${KESTRUNE_LINUX_BUILD:-$repo/build}
@@ -45,7 +50,8 @@ say() { printf '== %s\n' "$*"; }
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   mingw-w64-tools wine wine64 xvfb xauth x11-utils xdotool imagemagick zip unzip dpkg-dev librsvg2-bin nsis
-                  cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk)
+                  cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk
+                  bison flex)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -74,18 +80,18 @@ EOF
   fi
 }
 
-# Fetches a Debian source package (the version Debian ships, which is the host Qt's version) into
-# the cache and prints the folder it unpacked to.
+# Fetches a Debian source package (the version Debian ships, which for Qt is the host Qt's version)
+# into the cache and prints the folder it unpacked to.
 FetchSource() {
-  local package=$1
+  local package=$1 version=$2
   mkdir -p "$cache/src"
   local dir
-  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n 1)
+  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
   if [ -z "$dir" ]; then
     (cd "$cache/src" && apt-get source -qq "$package" >&2)
-    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$qt_version*" | head -n 1)
+    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
   fi
-  [ -n "$dir" ] || { echo "no source of $package $qt_version in $cache/src" >&2; return 1; }
+  [ -n "$dir" ] || { echo "no source of $package $version in $cache/src" >&2; return 1; }
   echo "$dir"
 }
 
@@ -124,7 +130,7 @@ BuildQt() {
     *) echo "the host Qt tools are $host_version, not $qt_version" >&2; return 1 ;;
   esac
   local src
-  src=$(FetchSource qt6-base)
+  src=$(FetchSource qt6-base "$qt_version")
   LeaveOutWintab "$src"
   LeaveOutDirect2d "$src"
   # A copy of the toolchain file goes with the Qt it built: Qt's installed toolchain refers to it.
@@ -161,6 +167,40 @@ BuildQt() {
   cmake --install "$qt_build" > "$cache/qtbase-install.log" 2>&1
   touch "$qt_prefix/.complete"
   say "Qt $qt_version for $triplet installed in $qt_prefix"
+}
+
+# Graphviz's headers declare everything as imported from its DLLs on Windows; the Windows build
+# links Graphviz statically, so its declarations become plain extern ones and its plugins export
+# nothing.
+MakeGraphvizHeadersStatic() {
+  local src=$1
+  [ -f "$src/.static-headers" ] && return
+  { grep -rlZ '__declspec(dll' "$src/lib" "$src/plugin/core" "$src/plugin/dot_layout" || true; } \
+    | xargs -0 -r sed -i -e 's/__declspec(dllimport)/extern/g' -e 's/__declspec(dllexport)//g'
+  touch "$src/.static-headers"
+}
+
+# Graphviz's layout libraries with the dot layout and the core renderers as static plugin
+# libraries (packaging/windows/graphviz/CMakeLists.txt), linked into the programs.
+BuildGraphviz() {
+  if [ -f "$graphviz_prefix/.complete" ]; then
+    say "Graphviz $graphviz_version for $triplet: $graphviz_prefix (cached)"
+    return
+  fi
+  local src
+  src=$(FetchSource graphviz "$graphviz_version")
+  MakeGraphvizHeadersStatic "$src"
+  local log=$cache/graphviz.log
+  say "building Graphviz $graphviz_version for $triplet (log: $log)"
+  rm -rf "$cache/graphviz-build"
+  { cmake -S packaging/windows/graphviz -B "$cache/graphviz-build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$graphviz_prefix" -DGRAPHVIZ_SOURCE="$src" \
+    && cmake --build "$cache/graphviz-build" --parallel "$jobs" \
+    && cmake --install "$cache/graphviz-build"; } > "$log" 2>&1 \
+    || { tail -n 40 "$log" >&2; return 1; }
+  touch "$graphviz_prefix/.complete"
+  say "Graphviz $graphviz_version for $triplet installed in $graphviz_prefix"
 }
 
 # GoogleTest for the core tests, from Debian's googletest sources, built with the same toolchain.
@@ -227,8 +267,8 @@ BuildKestrune() {
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
-    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=OFF -DKESTRUNE_BUILD_BENCH=OFF \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$graphviz_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"
@@ -505,11 +545,12 @@ PictureQtDialog() {
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt build test compare bench screenshot zip installer try-installer)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt graphviz build test compare bench screenshot zip installer try-installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
     qt) BuildQt ;;
+    graphviz) BuildGraphviz ;;
     build) BuildKestrune ;;
     test) RunTests ;;
     compare) CompareWithLinux ;;

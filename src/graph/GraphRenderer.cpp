@@ -16,8 +16,27 @@
 #include <dlfcn.h>
 #endif
 
+#ifdef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
+// Graphviz's dot layout and core renderers as static libraries linked into the program.
+extern "C" gvplugin_library_t gvplugin_dot_layout_LTX_library;
+extern "C" gvplugin_library_t gvplugin_core_LTX_library;
+#endif
+
 namespace {
 
+#ifdef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
+// The Windows build links Graphviz in whole, its dot layout and core renderers (SVG and JSON among
+// them) too, and hands these to it as built-in plugins: nothing is looked for in a folder.
+const lt_symlist_t *Plugins(QString & /*error*/)
+{
+    static const lt_symlist_t plugins[] = {
+        {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
+        {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
+        {nullptr, nullptr},
+    };
+    return plugins;
+}
+#else
 // Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
 // on Unix the "graphviz" folder beside the Graphviz library the program was linked with
 // (/usr/lib/x86_64-linux-gnu/graphviz on Debian), elsewhere the executable's own folder, where a
@@ -38,8 +57,9 @@ QString PluginFolder()
 // Graphviz's dot layout and its core renderers (SVG and JSON among them), taken from its plugin folder and
 // handed to Graphviz as built-in plugins: only these two are ever loaded, not the text-layout
 // plugins with the font libraries behind them. The programs link only Graphviz's public
-// libraries, which an installed package can depend on. Null when either cannot be loaded.
-const lt_symlist_t *Plugins()
+// libraries, which an installed package can depend on. Null, and error says why, when either
+// cannot be loaded.
+const lt_symlist_t *Plugins(QString &error)
 {
     static std::array<lt_symlist_t, 3> plugins{};
     static const bool loaded = [] {
@@ -59,8 +79,14 @@ const lt_symlist_t *Plugins()
         }
         return count == 2;
     }();
-    return loaded ? plugins.data() : nullptr;
+    if (!loaded) {
+        error = QStringLiteral("Graphviz's layout plugins could not be loaded from %1")
+                    .arg(QDir::toNativeSeparators(PluginFolder()));
+        return nullptr;
+    }
+    return plugins.data();
 }
+#endif
 
 QMutex gGraphvizMutex;
 QString gGraphvizMessages; // what Graphviz said during the current call
@@ -88,12 +114,9 @@ GraphRenderer::Result GraphRenderer::Render(const QString &dot)
 {
     const QMutexLocker lock(&gGraphvizMutex);
     Result result;
-    const lt_symlist_t *plugins = Plugins();
-    if (!plugins) {
-        result.error = QStringLiteral("Graphviz's layout plugins could not be loaded from %1")
-                           .arg(QDir::toNativeSeparators(PluginFolder()));
+    const lt_symlist_t *plugins = Plugins(result.error);
+    if (!plugins)
         return result;
-    }
     gGraphvizMessages.clear();
     agseterrf(CollectMessage);
     agseterr(AGWARN);
