@@ -284,18 +284,17 @@ StartDisplay() {
   sleep 2
 }
 
-# Fonts for the offscreen platform, which on Windows reads font files from one folder.
-TestFonts() {
-  local fonts=$cache/fonts
-  mkdir -p "$fonts"
-  ln -sf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/"
-  echo "Z:${fonts//\//\\}"
+# Fonts for the offscreen platform, which on Windows reads the font files of one folder: the "fonts"
+# folder of the Qt libraries (Wine hands a program no QT_ variables, so QT_QPA_FONTDIR cannot say).
+InstallTestFonts() {
+  mkdir -p "$qt_prefix/lib/fonts"
+  ln -sf /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+    "$qt_prefix/lib/fonts/"
 }
 
 RunTests() {
   SetWinePath
-  QT_QPA_FONTDIR=$(TestFonts)
-  export QT_QPA_FONTDIR
+  InstallTestFonts
   say "running every test under Wine (the window tests offscreen)"
   ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$jobs"
 }

@@ -80,6 +80,8 @@ int main(int argc, char *argv[])
         // Where there is no one to read standard output (a window program started from the
         // Windows desktop), the help is shown in a message box instead.
         if (Platform::ConnectStandardOutput()) {
+            // LF line ends, as the command-line tool writes them.
+            Platform::SetBinaryMode(stdout);
             std::fputs(kHelp, stdout);
             std::fflush(stdout);
             return 0;

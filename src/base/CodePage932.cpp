@@ -117,6 +117,9 @@ std::optional<QByteArray> CodePage932::EncodeSettled(QChar character)
         return QByteArray("\x1C", 1);
     case 0x001A:
         return QByteArray("\x7F", 1);
+    // A character of the private use area that Linux's converter writes as the ligature "No."
+    case 0xF86F:
+        return QByteArray("\x87\x82", 2);
     case 0x0080:
     case 0x00A0:
     case 0xF8F0:

@@ -27,7 +27,8 @@ QString Decode(QByteArrayView bytes, const Convert &convert, bool *hadErrors);
 
 // The byte of each character that the control bytes above read as, and no bytes for the characters
 // that have none (U+0080, U+00A0 and U+F8F0-U+F8F3, which one converter gives to bytes that are no
-// characters for the other); nothing for every other character, which the converter encodes.
+// characters for the other); U+F86F as 87 82, as Linux's converter writes it; nothing for every
+// other character, which the converter encodes.
 std::optional<QByteArray> EncodeSettled(QChar character);
 
 } // namespace CodePage932

@@ -2,6 +2,7 @@
 
 #include "base/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -297,7 +298,26 @@ bool Platform::ConnectStandardOutput()
     return std::freopen("CONOUT$", "w", stdout) != nullptr;
 }
 
+QString Platform::ProgramFile()
+{
+    // Longer paths than MAX_PATH are possible; the buffer grows until the name fits.
+    std::wstring name(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return QCoreApplication::applicationFilePath();
+        if (length < name.size())
+            return QDir::fromNativeSeparators(QString::fromWCharArray(name.data(), static_cast<qsizetype>(length)));
+        name.resize(name.size() * 2);
+    }
+}
+
 #else
+
+QString Platform::ProgramFile()
+{
+    return QCoreApplication::applicationFilePath();
+}
 
 bool Platform::IsConsole(std::FILE *)
 {
@@ -417,6 +437,10 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes, con
 #else
     if (NamesDevice(path))
         return Refuse(Status::NotRegular);
+    // Windows takes at most 32,767 characters; a longer name would reach it cut short, naming
+    // something else.
+    if (path.size() > 32000)
+        return Refuse(Status::Unreadable, SystemReason(ERROR_FILENAME_EXCED_RANGE));
     // One open that shares the file with whoever has it open (VB6 itself), folders included so
     // that they can be told from files.
     const std::wstring name = WindowsPath(path);

@@ -33,6 +33,9 @@ public:
     // console of its own, so this attaches the console it was started from (or finds its output
     // redirected); false when there is neither, started from the desktop. Always true elsewhere.
     static bool ConnectStandardOutput();
+    // The running program's file, asked of the system, so that it is known before (and without) a
+    // QCoreApplication.
+    static QString ProgramFile();
 
     // Reads a regular file of at most mostBytes; anything else is refused without being opened in
     // a way that could block (see RegularFile, which checks the name first). known is asked once

@@ -1,5 +1,7 @@
 #include "graph/GraphLayoutJob.h"
 
+#include "base/Platform.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,6 +37,10 @@ void LayOutAsChild()
     if (QByteArray(parent).toLongLong() != static_cast<qint64>(getppid()))
         std::_Exit(1);
 #endif
+    // Bytes as they are: on Windows a stream in text mode would turn line ends into CR LF and stop
+    // at a Ctrl+Z.
+    Platform::SetBinaryMode(stdin);
+    Platform::SetBinaryMode(stdout);
     QByteArray dot;
     char buffer[65536];
     for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
@@ -63,7 +69,7 @@ QString ChildProgram()
 {
     if (QFileInfo::exists(QStringLiteral("/proc/self/exe")))
         return QStringLiteral("/proc/self/exe");
-    return QCoreApplication::applicationFilePath();
+    return Platform::ProgramFile();
 }
 
 // A child that lays out the DOT text, started.

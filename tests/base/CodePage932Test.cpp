@@ -126,6 +126,7 @@ TEST(CodePage932, TheBytesTheConvertersDisagreeOnReadAndWriteAsOnLinux)
         {u"\u001C\u007F\u001A"_qs, "\x1A\x1C\x7F"},
         {u"\u0080\u00A0\uF8F0\uF8F3"_qs, "????"},
         {u"\u2170\u2252\uFF5E"_qs, "\xFA\x40\x81\xE0\x81\x60"},
+        {u"\uF86F"_qs, "\x87\x82"},
     };
     for (const auto &w : written)
         EXPECT_EQ(TextCodec::Encode(w.text, "windows-31j"), w.bytes) << w.text.toStdString();

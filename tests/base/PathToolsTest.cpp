@@ -49,6 +49,12 @@ TEST(PathTools, ResolvesAbsoluteMemberPathsOnWindowsAsWritten)
 #endif
 }
 
+#ifdef Q_OS_WIN
+constexpr bool kBackslashSeparates = true;
+#else
+constexpr bool kBackslashSeparates = false;
+#endif
+
 TEST(PathTools, ComparesPathsAsTheFileSystemTellsThemApart)
 {
     TempProject project;
@@ -67,7 +73,8 @@ TEST(PathTools, ComparesPathsAsTheFileSystemTellsThemApart)
         {"through a dot-dot", file, folder + "/sub/../sub/./Demo.vbp", true, true},
         {"letter case of a missing file", "/p/A/x.vbp", "/p/a/X.VBP", false, true},
         {"letter case of a drive path", "C:\\A\\x.vbp", "c:\\a\\X.VBP", false, true},
-        {"separators", "C:\\A\\x.vbp", "C:/A/x.vbp", false, true},
+        // Qt takes "\\" for a separator on Windows whatever the rules.
+        {"separators", "C:\\A\\x.vbp", "C:/A/x.vbp", kBackslashSeparates, true},
         {"two files", file, folder + "/sub/Other.vbp", false, false},
         {"empty and a path", QString(), file, false, false},
     };
@@ -75,8 +82,9 @@ TEST(PathTools, ComparesPathsAsTheFileSystemTellsThemApart)
         EXPECT_EQ(PathTools::SamePath(c.a, c.b, Rules::Posix), c.posix) << c.what;
         EXPECT_EQ(PathTools::SamePath(c.a, c.b, Rules::Windows), c.windows) << c.what;
     }
-    // A file reached through a link is the file itself.
-    if (linked) {
+    // A file reached through a link is the file itself (QFile::link makes a shortcut file on
+    // Windows, which is no link).
+    if (linked && !kBackslashSeparates) {
         EXPECT_TRUE(PathTools::SamePath(link + "/Demo.vbp", file, Rules::Posix));
     }
 }

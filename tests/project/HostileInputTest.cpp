@@ -209,8 +209,15 @@ TEST(HostileInput, AnUnreadableMemberSaysWhatTheSystemSaid)
     project.Write("p.vbp", "Module=modGone; gone.bas\n");
     const LoadedProject loaded = project.Load("p.vbp");
     ASSERT_EQ(loaded.problems.size(), 1);
-    EXPECT_TRUE(loaded.problems.first().message.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
-        << loaded.problems.first().ToString().toStdString();
+#ifdef Q_OS_WIN
+    // Windows' own words, as Qt gives them too.
+    QFile gone(project.Path("gone.bas"));
+    EXPECT_FALSE(gone.open(QIODevice::ReadOnly));
+    const QString reason = gone.errorString();
+#else
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
+    EXPECT_TRUE(loaded.problems.first().message.contains(reason)) << loaded.problems.first().ToString().toStdString();
 }
 
 TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)

@@ -26,6 +26,12 @@ namespace {
 // A text full of the characters that take unlike sizes: ASCII with "&<>", kanji, half-width kana,
 // Latin-1 letters code page 932 writes as "?", a character outside the BMP.
 const QString kMixed = QString::fromUtf8("a&b<c>d 漢字 ｶﾅ é¥§ \xF0\x9F\x98\x80 end");
+// A member file name with characters that markup escapes; Windows allows no "<" or ">" in one.
+#ifdef Q_OS_WIN
+const QString kMarkupFileName = QString::fromUtf8("a&'b'é\xF0\x9F\x98\x80ｶﾅ.bas");
+#else
+const QString kMarkupFileName = QString::fromUtf8("a&<b>é\xF0\x9F\x98\x80ｶﾅ.bas");
+#endif
 
 // One project for the table: where it comes from and how it is loaded.
 struct Case {
@@ -92,9 +98,10 @@ const Case kCases[] = {
      [](TempProject &folder) {
          const QString name = "Mod" + QString(300, u'x');
          folder.Write("p.vbp",
-                      "Type=Exe\nTitle=" + kMixed + "\nModule=" + name + "; " + "a&<b>é😀ｶﾅ.bas\nModule=modB; b.bas\n",
+                      "Type=Exe\nTitle=" + kMixed + "\nModule=" + name + "; " + kMarkupFileName +
+                          "\nModule=modB; b.bas\n",
                       "utf-8");
-         folder.Write("a&<b>é😀ｶﾅ.bas", "Public Sub Go()\n  Call Stop\n  Call modB.Stop\nEnd Sub\n", "utf-8");
+         folder.Write(kMarkupFileName, "Public Sub Go()\n  Call Stop\n  Call modB.Stop\nEnd Sub\n", "utf-8");
          folder.Write("b.bas", "Public Sub Stop()\n  Call Go\nEnd Sub\nPublic Const C = \"" + kMixed + "\"\n", "utf-8");
          LoadOptions options = WithCallTrees();
          options.encoding = "utf-8";

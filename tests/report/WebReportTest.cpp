@@ -89,7 +89,10 @@ TEST(WebReport, HostileProjectTextsStayTextAndThePageLoadsNothingFromOutside)
                  "Type=Exe\nModule=m; <img src=x onerror=window.__pwned=1>.bas\nTitle=\"" + script +
                      "\"\nDescription=\"<!-- \u2028 \u2029 --> ' & \"\n",
                  "utf-8");
+#ifndef Q_OS_WIN
+    // Windows allows no "<" in a file name: there the member is missing and only its name is shown.
     folder.Write("<img src=x onerror=window.__pwned=1>.bas", "Public Sub Run()\nEnd Sub\n", "utf-8");
+#endif
     LoadOptions options = TempProject::NoCallTrees();
     options.encoding = QStringLiteral("utf-8");
     const LoadedProject project = folder.Load("H.vbp", options);

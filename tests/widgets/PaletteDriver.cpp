@@ -12,9 +12,14 @@ PaletteVisit VisitPalette(frmColor &picker, const std::function<void()> &open,
     QTimer whileOpen;
     whileOpen.setSingleShot(true);
     QObject::connect(&whileOpen, &QTimer::timeout, &picker, [&] {
-        visit.opened = picker.isVisible();
-        if (!visit.opened)
+        // Not open yet (showing it may run the event loop before the palette's own loop starts):
+        // looked at again shortly. A palette that never opens ends open() without a loop, and the
+        // timer goes with this function.
+        if (!picker.isVisible()) {
+            whileOpen.start(10);
             return;
+        }
+        visit.opened = true;
         visit.position = picker.pos();
         actions(picker);
         visit.closedByActions = !picker.isVisible();
