@@ -292,11 +292,28 @@ InstallTestFonts() {
     "$qt_prefix/lib/fonts/"
 }
 
+# Wine hands a Windows program no QT_ variables of this system's environment, but it does give it
+# those of the user's environment in its registry: set there for the tests' run only, so that the
+# window tests run offscreen and Qt writes its messages (Qt Test's among them) to standard error.
+SetTestEnvironment() {
+  wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f > /dev/null
+  wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f > /dev/null
+}
+ClearTestEnvironment() {
+  wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f > /dev/null 2>&1 || true
+  wine reg delete 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /f > /dev/null 2>&1 || true
+  wineserver -w
+}
+
 RunTests() {
   SetWinePath
   InstallTestFonts
+  SetTestEnvironment
   say "running every test under Wine (the window tests offscreen)"
-  ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$jobs"
+  local status=0
+  ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$jobs" || status=$?
+  ClearTestEnvironment
+  return $status
 }
 
 BuildLinux() {

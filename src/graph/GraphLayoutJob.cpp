@@ -67,8 +67,11 @@ namespace {
 // This program's own image: on Linux the running one even when its file has since been replaced.
 QString ChildProgram()
 {
+#ifdef __linux__
     if (QFileInfo::exists(QStringLiteral("/proc/self/exe")))
         return QStringLiteral("/proc/self/exe");
+#endif
+    // Elsewhere by its name (under Wine a "/proc/self/exe" is Wine's own program).
     return Platform::ProgramFile();
 }
 
