@@ -9,6 +9,7 @@
 #include "support/SampleGroup.h"
 #include "support/TempProject.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFont>
 #include <QMimeData>
@@ -98,7 +99,7 @@ private slots:
             bool taken = false;
             QVERIFY(WaitForLoad(mFixture->Window(), [&] { taken = DragOverTree(mFixture->Window(), *data, true); }));
             QVERIFY(taken);
-            QCOMPARE(mFixture->Window().windowTitle(), path);
+            QCOMPARE(mFixture->Window().windowTitle(), QDir::toNativeSeparators(path));
             QCOMPARE(mFixture->Window().InfoText(), QString("プロジェクト読込完了"));
             QCOMPARE(mFixture->Window().Project().procedures.Count(), 1);
             QVERIFY(mFixture->Window().Project().procedures.Contains(procedure));
@@ -113,7 +114,7 @@ private slots:
         bool taken = false;
         QVERIFY(WaitForLoad(mFixture->Window(), [&] { taken = DragOverTree(mFixture->Window(), *data, true); }));
         QVERIFY(taken);
-        QCOMPARE(mFixture->Window().windowTitle(), group);
+        QCOMPARE(mFixture->Window().windowTitle(), QDir::toNativeSeparators(group));
         QVERIFY(mFixture->Window().IsProjectLoaded());
         // The missing fourth project is the one problem; the others are shown in the group's order.
         QCOMPARE(mFixture->Window().Project().problems.size(), 1);

@@ -59,7 +59,7 @@ private slots:
         const QColor grey = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
         QCOMPARE(gone.data(Qt::ForegroundRole).value<QBrush>().color(), grey);
         const QString why = gone.data(Qt::ToolTipRole).toString();
-        QVERIFY2(why.startsWith("メンバーファイルを開けません") && why.endsWith(files.Path(written)), qPrintable(why));
+        QVERIFY2(why.startsWith("メンバーファイルを開けません") && why.endsWith(path), qPrintable(why));
         QVERIFY(!model.IndexOf(tree.Find(u"modA")).data(Qt::ToolTipRole).isValid());
 
         // The source pane says why where the lines would be.
@@ -78,7 +78,8 @@ private slots:
         // A click on the member's problem selects its node.
         auto *problems = ProblemWindow(window)->findChild<QListWidget *>();
         const QStringList lines = ProblemWindow(window)->Lines();
-        const auto row = lines.indexOf(QRegularExpression(".*" + QRegularExpression::escape(written) + ".*"));
+        const auto row = lines.indexOf(
+            QRegularExpression(".*" + QRegularExpression::escape(QDir::toNativeSeparators(written)) + ".*"));
         QVERIFY(row >= 0);
         ProblemWindow(window)->show();
         QVERIFY(QTest::qWaitForWindowExposed(ProblemWindow(window)));
