@@ -4,6 +4,7 @@
 #               grammars; add a deb-src entry
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
 #   graphviz    cross-compile Graphviz's layout libraries from Debian's source, once, into the cache
+#   uchardet    cross-compile the encoding detector uchardet from Debian's source, once, into the cache
 #   build       build Kestrune for x86_64-w64-mingw32 against that Qt and Graphviz (build-windows/)
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report under Wine on every corpus project and group (the tree and
@@ -35,6 +36,8 @@ qt_version=6.4.2
 qt_prefix=$cache/qt$qt_version-$triplet
 graphviz_version=2.42.2
 graphviz_prefix=$cache/graphviz-$graphviz_version-$triplet
+uchardet_version=0.0.7
+uchardet_prefix=$cache/uchardet-$uchardet_version-$triplet
 gtest_prefix=$cache/googletest-$triplet
 build=$repo/build-windows
 linux_build=${KESTRUNE_LINUX_BUILD:-$repo/build}
@@ -203,6 +206,26 @@ BuildGraphviz() {
   say "Graphviz $graphviz_version for $triplet installed in $graphviz_prefix"
 }
 
+# uchardet, which "auto" asks first which encoding a file is in, from Debian's source as a static
+# library: configure finds it in the target's roots.
+BuildUchardet() {
+  if [ -f "$uchardet_prefix/.complete" ]; then
+    say "uchardet $uchardet_version for $triplet: $uchardet_prefix (cached)"
+    return
+  fi
+  local src log=$cache/uchardet.log
+  src=$(FetchSource uchardet "$uchardet_version")
+  say "building uchardet $uchardet_version for $triplet (log: $log)"
+  rm -rf "$cache/uchardet-build"
+  { cmake -S "$src" -B "$cache/uchardet-build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$uchardet_prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF \
+    && cmake --build "$cache/uchardet-build" --parallel "$jobs" \
+    && cmake --install "$cache/uchardet-build"; } > "$log" 2>&1 \
+    || { tail -n 40 "$log" >&2; return 1; }
+  touch "$uchardet_prefix/.complete"
+}
+
 # GoogleTest for the core tests, from Debian's googletest sources, built with the same toolchain.
 BuildGoogleTest() {
   if [ -f "$gtest_prefix/.complete" ]; then
@@ -267,7 +290,7 @@ BuildKestrune() {
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$graphviz_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$graphviz_prefix;$uchardet_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
     -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
@@ -556,17 +579,20 @@ PictureQtDialog() {
   StartDisplay
   wine "$copy/kestrune_window_screenshot.exe" "$picture" "$repo/samples/Demo/Demo.vbp" --qt-dialog
   wineserver -k 2> /dev/null || true
+  # The screen's empty margin around the window goes.
+  convert "$picture" -trim +repage "$picture"
   rm -rf "$copy"
   say "$picture"
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt graphviz build test compare bench screenshot zip installer try-installer)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt graphviz uchardet build test compare bench screenshot zip installer try-installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
     qt) BuildQt ;;
     graphviz) BuildGraphviz ;;
+    uchardet) BuildUchardet ;;
     build) BuildKestrune ;;
     test) RunTests ;;
     compare) CompareWithLinux ;;

@@ -15,7 +15,7 @@
 namespace {
 
 // The Windows code page of each encoding a VB6 project may be written in: the ANSI code pages,
-// under the names Qt knows them by.
+// under the names Qt knows them by, and the two more that the encoding detector may name.
 unsigned CodePageOf(const QString &encoding)
 {
     static const struct {
@@ -24,10 +24,11 @@ unsigned CodePageOf(const QString &encoding)
     } kCodePages[] = {
         {"windows-31j", 932},   {"shift_jis", 932},     {"sjis", 932},          {"cp932", 932},
         {"ms932", 932},         {"gbk", 936},           {"gb2312", 936},        {"cp936", 936},
-        {"euc-kr", 949},        {"cp949", 949},         {"windows-949", 949},   {"big5", 950},
-        {"cp950", 950},         {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251},
-        {"windows-1252", 1252}, {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
-        {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258},
+        {"gb18030", 54936},     {"euc-jp", 20932},      {"euc-kr", 949},        {"cp949", 949},
+        {"windows-949", 949},   {"big5", 950},          {"cp950", 950},         {"windows-874", 874},
+        {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252}, {"windows-1253", 1253},
+        {"windows-1254", 1254}, {"windows-1255", 1255}, {"windows-1256", 1256}, {"windows-1257", 1257},
+        {"windows-1258", 1258},
     };
     for (const auto &entry : kCodePages) {
         if (encoding.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
