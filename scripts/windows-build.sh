@@ -172,6 +172,23 @@ BuildQt() {
   say "Qt $qt_version for $triplet installed in $qt_prefix"
 }
 
+# Configures, builds and installs a CMake project for Windows into the cache, once: NAME PREFIX
+# SOURCE [CMAKE OPTIONS...]. Its log is the cache's NAME.log; PREFIX/.complete marks it done.
+BuildIntoCache() {
+  local name=$1 prefix=$2 source=$3
+  shift 3
+  local log=$cache/$name.log work=$cache/$name-build
+  say "building $name for $triplet (log: $log)"
+  rm -rf "$work"
+  { cmake -S "$source" -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" \
+    && cmake --build "$work" --parallel "$jobs" \
+    && cmake --install "$work"; } > "$log" 2>&1 \
+    || { tail -n 40 "$log" >&2; return 1; }
+  touch "$prefix/.complete"
+  say "$name for $triplet installed in $prefix"
+}
+
 # Graphviz's headers declare everything as imported from its DLLs on Windows; the Windows build
 # links Graphviz statically, so its declarations become plain extern ones and its plugins export
 # nothing.
@@ -186,59 +203,26 @@ MakeGraphvizHeadersStatic() {
 # Graphviz's layout libraries with the dot layout and the core renderers as static plugin
 # libraries (packaging/windows/graphviz/CMakeLists.txt), linked into the programs.
 BuildGraphviz() {
-  if [ -f "$graphviz_prefix/.complete" ]; then
-    say "Graphviz $graphviz_version for $triplet: $graphviz_prefix (cached)"
-    return
-  fi
+  [ -f "$graphviz_prefix/.complete" ] && { say "Graphviz $graphviz_version: $graphviz_prefix (cached)"; return; }
   local src
   src=$(FetchSource graphviz "$graphviz_version")
   MakeGraphvizHeadersStatic "$src"
-  local log=$cache/graphviz.log
-  say "building Graphviz $graphviz_version for $triplet (log: $log)"
-  rm -rf "$cache/graphviz-build"
-  { cmake -S packaging/windows/graphviz -B "$cache/graphviz-build" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$graphviz_prefix" -DGRAPHVIZ_SOURCE="$src" \
-    && cmake --build "$cache/graphviz-build" --parallel "$jobs" \
-    && cmake --install "$cache/graphviz-build"; } > "$log" 2>&1 \
-    || { tail -n 40 "$log" >&2; return 1; }
-  touch "$graphviz_prefix/.complete"
-  say "Graphviz $graphviz_version for $triplet installed in $graphviz_prefix"
+  BuildIntoCache graphviz "$graphviz_prefix" packaging/windows/graphviz -DGRAPHVIZ_SOURCE="$src"
 }
 
 # uchardet, which "auto" asks first which encoding a file is in, from Debian's source as a static
 # library: configure finds it in the target's roots.
 BuildUchardet() {
-  if [ -f "$uchardet_prefix/.complete" ]; then
-    say "uchardet $uchardet_version for $triplet: $uchardet_prefix (cached)"
-    return
-  fi
-  local src log=$cache/uchardet.log
+  [ -f "$uchardet_prefix/.complete" ] && { say "uchardet $uchardet_version: $uchardet_prefix (cached)"; return; }
+  local src
   src=$(FetchSource uchardet "$uchardet_version")
-  say "building uchardet $uchardet_version for $triplet (log: $log)"
-  rm -rf "$cache/uchardet-build"
-  { cmake -S "$src" -B "$cache/uchardet-build" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$uchardet_prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF \
-    && cmake --build "$cache/uchardet-build" --parallel "$jobs" \
-    && cmake --install "$cache/uchardet-build"; } > "$log" 2>&1 \
-    || { tail -n 40 "$log" >&2; return 1; }
-  touch "$uchardet_prefix/.complete"
+  BuildIntoCache uchardet "$uchardet_prefix" "$src" -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF
 }
 
 # GoogleTest for the core tests, from Debian's googletest sources, built with the same toolchain.
 BuildGoogleTest() {
-  if [ -f "$gtest_prefix/.complete" ]; then
-    return
-  fi
-  say "building GoogleTest for $triplet"
-  cmake -S /usr/src/googletest -B "$cache/googletest-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF \
-    > "$cache/googletest.log" 2>&1
-  cmake --build "$cache/googletest-build" --parallel "$jobs" >> "$cache/googletest.log" 2>&1
-  cmake --install "$cache/googletest-build" >> "$cache/googletest.log" 2>&1
-  touch "$gtest_prefix/.complete"
+  [ -f "$gtest_prefix/.complete" ] && return
+  BuildIntoCache googletest "$gtest_prefix" /usr/src/googletest -DBUILD_GMOCK=OFF
 }
 
 # The folders whose DLLs the programs need: Qt's and the MinGW runtime's.
