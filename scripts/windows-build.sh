@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and checks the Windows version of Kestrune on this Debian 12 machine:
-#   deps        install the MinGW-w64 toolchain, Wine, Xvfb, zip, and bison and flex for Graphviz's
-#               grammars; add a deb-src entry
+#   deps        install the MinGW-w64 toolchain, Wine, Xvfb, xdotool, nsis, zip, and bison and flex
+#               for Graphviz's grammars; add a deb-src entry
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
 #   graphviz    cross-compile Graphviz's layout libraries from Debian's source, once, into the cache
 #   uchardet    cross-compile the encoding detector uchardet from Debian's source, once, into the cache
-#   build       build Kestrune for x86_64-w64-mingw32 against that Qt and Graphviz (build-windows/)
+#   build       build Kestrune for x86_64-w64-mingw32 against that Qt, Graphviz and uchardet
+#               (build-windows/)
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report under Wine on every corpus project and group (the tree and
 #               procedure list, the cross reference under both readings, caller trees) and
