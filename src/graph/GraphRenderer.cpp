@@ -3,7 +3,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -12,7 +11,7 @@
 
 #include <array>
 
-#ifdef Q_OS_UNIX
+#ifndef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
 #include <dlfcn.h>
 #endif
 
@@ -38,20 +37,15 @@ const lt_symlist_t *Plugins(QString & /*error*/)
 }
 #else
 // Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
-// on Unix the "graphviz" folder beside the Graphviz library the program was linked with
-// (/usr/lib/x86_64-linux-gnu/graphviz on Debian), elsewhere the executable's own folder, where a
-// build that ships Graphviz puts its libraries and plugins.
+// the "graphviz" folder beside the Graphviz library the program was linked with
+// (/usr/lib/x86_64-linux-gnu/graphviz on Debian). Windows links them in instead.
 QString PluginFolder()
 {
-#ifdef Q_OS_UNIX
     // dlsym gives the function's own address, not the program's stub for it.
     Dl_info info{};
     if (void *function = dlsym(RTLD_DEFAULT, "gvContextPlugins"); function && dladdr(function, &info) && info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/graphviz");
     return QString();
-#else
-    return QCoreApplication::applicationDirPath();
-#endif
 }
 
 // Graphviz's dot layout and its core renderers (SVG and JSON among them), taken from its plugin folder and

@@ -684,7 +684,6 @@ private slots:
         QVERIFY(window.findChild<QWidget *>("pnlSource")->isVisible());
         QVERIFY(window.Action("actShowSource")->isChecked());
         QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
-        const ProjectTree &tree = window.Project().tree;
         const SourceView *source = window.findChild<SourceView *>();
         const QLabel *file = window.findChild<QLabel *>("lblSourceFile");
         const auto select = [&](const char16_t *key) {
