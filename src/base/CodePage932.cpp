@@ -1,6 +1,47 @@
 #include "base/CodePage932.h"
 
+#include "base/CharScan.h"
+
 namespace {
+
+// A run of plain ASCII at least this long is widened here instead of going to the converter: most
+// of a source is such runs, and a converter of a double-byte code page takes many times longer over
+// them. Shorter ones stay in the run around them, so that a line of Japanese with a few ASCII
+// characters between its words is still one call of the converter.
+constexpr qsizetype kWidenedRun = 16;
+
+// A byte that reads as the same character in every converter: ASCII, apart from the control bytes
+// settled below.
+bool IsPlainAscii(unsigned char byte)
+{
+    return byte < 0x80 && byte != 0x1A && byte != 0x1C && byte != 0x7F;
+}
+
+// The first index in [from, n) whose byte is not plain ASCII, or n; sixteen bytes at a time where
+// the processor allows.
+qsizetype PlainAsciiEnd(const char *bytes, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#ifdef KESTRUNE_CHAR_SCAN_SSE2
+    const __m128i substitute = _mm_set1_epi8(0x1A);
+    const __m128i separator = _mm_set1_epi8(0x1C);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const __m128i control =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, substitute), _mm_cmpeq_epi8(chunk, separator)),
+                         _mm_cmpeq_epi8(chunk, del));
+        // The high bit of each byte of the chunk, and of each control byte found.
+        if ((_mm_movemask_epi8(chunk) | _mm_movemask_epi8(control)) != 0)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (!IsPlainAscii(static_cast<unsigned char>(bytes[i])))
+            return i;
+    }
+    return n;
+}
 
 bool IsLead(unsigned char byte)
 {
@@ -77,8 +118,19 @@ QString CodePage932::Decode(QByteArrayView bytes, const Convert &convert, bool *
     bool errors = false;
     qsizetype run = 0; // where the bytes not yet converted start
     const qsizetype n = bytes.size();
+    const char *const data = bytes.data();
     for (qsizetype i = 0; i < n;) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (IsPlainAscii(byte)) {
+            const qsizetype end = PlainAsciiEnd(data, i, n);
+            if (end - i >= kWidenedRun) {
+                AppendRun(text, bytes.sliced(run, i - run), convert, errors);
+                text.append(QLatin1StringView(data + i, end - i));
+                run = end;
+            }
+            i = end;
+            continue;
+        }
         if (IsLead(byte)) {
             if (i + 1 < n && IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
                 i += 2;

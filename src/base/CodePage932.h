@@ -11,7 +11,8 @@
 // Code page 932 as Kestrune reads and writes it on every system, whichever converter knows its
 // characters: ICU's on Linux, Windows' own on Windows. The converters agree on the characters but
 // not on what they make of bytes that are none, nor on three control bytes, so these are settled
-// here, byte by byte, and only the runs of real characters go to the converter:
+// here, byte by byte, and only the runs of real characters go to the converter (long runs of ASCII,
+// which every converter reads alike, are read here, many times faster):
 // - 0x1A, 0x1C and 0x7F read as U+001C, U+007F and U+FFFD (0x7F without counting as an error);
 // - 0x80, 0xA0 and 0xFD-0xFF are no characters: U+FFFD each;
 // - a lead byte before a byte that cannot follow it is U+FFFD, and that byte is read on its own;

@@ -270,18 +270,32 @@ QStringList TextCodec::ProjectEncodings()
 QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const QString &encoding, bool *hadErrors,
                               qsizetype pieceBytes)
 {
-    if (converter == Converter::System) {
+    const unsigned codePage = CodePageOf(encoding);
+    if (converter == Converter::System || codePage == 932) {
+        // Qt's converters of code pages keep an error once they had one, so a run after one that
+        // had an error gets a new converter. Made in place: they count their errors in the object
+        // they were made in.
+        std::optional<QStringDecoder> qtDecoder;
+        const QByteArray qtName = encoding.toLatin1();
+        const CodePage932::Convert convert = [&](QByteArrayView run, bool *errors) {
+            if (converter == Converter::System)
+                return Platform::DecodeCodePage(codePage, run, errors);
+            if (!qtDecoder || qtDecoder->hasError())
+                qtDecoder.emplace(qtName.constData(), QStringConverter::Flag::Stateless);
+            QString text = qtDecoder->decode(run);
+            *errors = qtDecoder->hasError();
+            return text;
+        };
         QString text;
         bool anyErrors = false;
-        const unsigned codePage = CodePageOf(encoding);
-        const auto convert = [codePage](QByteArrayView run, bool *errors) {
-            return Platform::DecodeCodePage(codePage, run, errors);
-        };
         ForEachPiece(bytes, pieceBytes, [&](QByteArrayView piece) {
             bool errors = false;
             text += codePage == 932 ? CodePage932::Decode(piece, convert, &errors) : convert(piece, &errors);
             anyErrors = anyErrors || errors;
         });
+        // Room was made for a character a byte; give back what pairs of bytes did not use.
+        if (text.capacity() - text.size() > text.size() / 8)
+            text.squeeze();
         if (hadErrors)
             *hadErrors = anyErrors;
         return text;

@@ -6,6 +6,7 @@
 #include "base/CodePage932.h"
 #include "base/TextCodec.h"
 
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -45,16 +46,41 @@ constexpr quint64 kFnvStart = 14695981039346656037ULL;
 constexpr quint64 kEveryByteAndPairRead = 10497812525431754019ULL;
 constexpr quint64 kEveryCharacterWritten = 12238032477226564799ULL;
 
-TEST(CodePage932, TheByteRulesWithIcuForTheRunsReadEveryByteAndPairAsIcuDoes)
+// ICU's converter over the whole input, as Linux read code page 932 before the rules and the runs
+// of ASCII were read apart from it.
+QString ReadByIcuAlone(QByteArrayView bytes, bool *invalid)
 {
-    if (!QStringDecoder("windows-31j").isValid())
-        GTEST_SKIP() << "this Qt has no converter of its own for code page 932";
-    const CodePage932::Convert icu = [](QByteArrayView run, bool *hadErrors) {
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    *invalid = decoder.hasError();
+    // It puts U+001A for what it cannot read, and reads 0x7F as U+001A.
+    text.replace(QChar(0x001A), QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+void ExpectReadAsByIcuAlone(const QByteArray &bytes)
+{
+    const CodePage932::Convert icuRuns = [](QByteArrayView run, bool *hadErrors) {
         QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(run);
         *hadErrors = decoder.hasError();
         return text;
     };
+    bool expectedInvalid = false;
+    const QString expected = ReadByIcuAlone(bytes, &expectedInvalid);
+    bool invalid = !expectedInvalid;
+    EXPECT_EQ(CodePage932::Decode(bytes, icuRuns, &invalid), expected) << bytes.toHex(' ').toStdString();
+    EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
+    invalid = !expectedInvalid;
+    EXPECT_EQ(TextCodec::DecodeWith(TextCodec::Converter::Qt, bytes, "windows-31j", &invalid), expected)
+        << bytes.toHex(' ').toStdString();
+    EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
+}
+
+TEST(CodePage932, TheByteRulesWithIcuForTheRunsReadEveryByteAndPairAsIcuDoes)
+{
+    if (!QStringDecoder("windows-31j").isValid())
+        GTEST_SKIP() << "this Qt has no converter of its own for code page 932";
     QList<QByteArray> inputs = EveryByteAndPair();
     // Runs of several characters, with the bytes the rules settle between them.
     inputs << "\x93\xFA\x96\x7B\x7F\x8C\xEA"
@@ -63,13 +89,50 @@ TEST(CodePage932, TheByteRulesWithIcuForTheRunsReadEveryByteAndPairAsIcuDoes)
            << "\x81\xFD\xFEz"
            << "\xB1\x1C\xB2\x82"
            << "x\x80y\xA0z";
-    for (const QByteArray &bytes : inputs) {
-        bool expectedInvalid = false;
-        const QString expected =
-            TextCodec::DecodeWith(TextCodec::Converter::Qt, bytes, "windows-31j", &expectedInvalid);
-        bool invalid = !expectedInvalid;
-        EXPECT_EQ(CodePage932::Decode(bytes, icu, &invalid), expected) << bytes.toHex(' ').toStdString();
-        EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
+    // Runs of ASCII long enough to be read apart from the converter, against what may stand at
+    // either end of them: a lead byte whose trail byte is ASCII, a lead byte cut off, a control byte.
+    const QByteArray ascii = "Private Sub Command1_Click() ' x";
+    inputs << ascii << ascii + "\x82"
+           << "\x82" + ascii << "\x82\x82" + ascii << "\x93\xFA" + ascii + "\x96\x7B" << ascii + "\x1A" + ascii
+           << ascii + "\x7F\x1C" + ascii << "\x85\x40" + ascii + "\xFF" + ascii;
+    for (const QByteArray &bytes : inputs)
+        ExpectReadAsByIcuAlone(bytes);
+}
+
+TEST(CodePage932, TextMixingAsciiJapaneseAndFaultyBytesReadsAsByIcuAlone)
+{
+    if (!QStringDecoder("windows-31j").isValid())
+        GTEST_SKIP() << "this Qt has no converter of its own for code page 932";
+    // Pieces of every kind joined at random: the cuts between ASCII read apart and the converter's
+    // runs fall everywhere a piece can end.
+    const QList<QByteArray> pieces = {"Dim x As Long",
+                                      " = ",
+                                      "\r\n",
+                                      "' ",
+                                      "\x93\xFA\x96\x7B\x8C\xEA",
+                                      "\xB1\xB2",
+                                      "\x82",
+                                      "\x85\x40",
+                                      "\x1A",
+                                      "\x1C",
+                                      "\x7F",
+                                      "\x80",
+                                      "\xFD",
+                                      "\x81\x7F",
+                                      QByteArray(40, 'a'),
+                                      QByteArray(15, 'b'),
+                                      QByteArray(16, 'c'),
+                                      "\x87\x82",
+                                      "\xF0\x40"};
+    QRandomGenerator random(932);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int count = static_cast<int>(random.bounded(1, 12));
+        for (int i = 0; i < count; ++i)
+            bytes += pieces.at(static_cast<int>(random.bounded(static_cast<quint32>(pieces.size()))));
+        ExpectReadAsByIcuAlone(bytes);
+        if (HasFailure())
+            break;
     }
 }
 
