@@ -12,62 +12,129 @@
 
 namespace {
 
-// The words of a prepared line, split at every single space (two spaces make an empty word).
-// A rule uses at most four words, so no more are cut out: a line of millions of blanks stays cheap.
-constexpr int kMostWordsUsed = 4;
+// The words that can start a declaration or follow its scope word.
+enum class Keyword : unsigned char {
+    None,
+    Private,
+    Public,
+    Friend,
+    Declare,
+    Const,
+    Type,
+    Enum,
+    Dim,
+    Property,
+    Sub,
+    Function,
+    Event,
+};
+constexpr std::size_t kKeywordCount = 13;
 
-QStringList FirstWords(const QString &prepared)
+// Each keyword upper-cased, as declarations record their kind and scope.
+constexpr std::array<QLatin1StringView, kKeywordCount> kSpellings = {
+    QLatin1StringView(""),         QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"),
+    QLatin1StringView("FRIEND"),   QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),
+    QLatin1StringView("TYPE"),     QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),
+    QLatin1StringView("PROPERTY"), QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"),
+    QLatin1StringView("EVENT"),
+};
+
+// The one shared copy of each spelling, so that a project of a million procedures does not hold a
+// million copies of "PUBLIC" and "SUB" in its list.
+const QString &SharedSpelling(Keyword keyword)
 {
-    QStringList words;
-    qsizetype start = 0;
-    while (words.size() < kMostWordsUsed) {
-        const qsizetype space = prepared.indexOf(u' ', start);
-        if (space < 0) {
-            words.append(prepared.mid(start));
-            break;
-        }
-        words.append(prepared.mid(start, space - start));
-        start = space + 1;
-    }
-    return words;
+    static const std::array<QString, kKeywordCount> kShared = [] {
+        std::array<QString, kKeywordCount> shared;
+        for (std::size_t i = 0; i < kKeywordCount; ++i)
+            shared[i] = QString(kSpellings[i]);
+        return shared;
+    }();
+    return kShared[static_cast<std::size_t>(keyword)];
 }
 
-bool IsScopeWord(const QString &word)
+// The keyword a word is in any letter case, as upper-casing it tells. Nearly every word is ASCII
+// and is compared without making a string; any other word is upper-cased first, since a few other
+// letters upper-case into ASCII ones ("ſub" is "SUB").
+Keyword KeywordOf(QStringView word)
 {
-    return word == QLatin1String("PRIVATE") || word == QLatin1String("PUBLIC") || word == QLatin1String("FRIEND");
+    constexpr qsizetype kLongest = 8; // "PROPERTY", "FUNCTION"
+    const qsizetype n = word.size();
+    std::array<char, kLongest> upper{};
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80) {
+            const QString upperCased = word.toString().toUpper();
+            for (std::size_t k = 1; k < kKeywordCount; ++k) {
+                if (upperCased == kSpellings[k])
+                    return static_cast<Keyword>(k);
+            }
+            return Keyword::None;
+        }
+        if (i < kLongest)
+            upper[static_cast<std::size_t>(i)] = static_cast<char>(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+    }
+    if (n > kLongest)
+        return Keyword::None;
+    for (std::size_t k = 1; k < kKeywordCount; ++k) {
+        if (kSpellings[k].size() == n && std::equal(upper.begin(), upper.begin() + n, kSpellings[k].data()))
+            return static_cast<Keyword>(k);
+    }
+    return Keyword::None;
+}
+
+bool IsScope(Keyword keyword)
+{
+    return keyword == Keyword::Private || keyword == Keyword::Public || keyword == Keyword::Friend;
 }
 
 // The view switch that decides whether a declaration of this kind is recorded.
-bool SwitchAllows(const ViewSwitches &switches, const QString &kind)
+bool SwitchAllows(const ViewSwitches &switches, Keyword kind)
 {
-    if (kind == QLatin1String("CONST"))
+    switch (kind) {
+    case Keyword::Const:
         return switches.Const;
-    if (kind == QLatin1String("DECLARE"))
+    case Keyword::Declare:
         return switches.Api;
-    if (kind == QLatin1String("TYPE"))
+    case Keyword::Type:
         return switches.Type;
-    if (kind == QLatin1String("ENUM"))
+    case Keyword::Enum:
         return switches.Enum;
-    if (kind == QLatin1String("PRIVATE") || kind == QLatin1String("PUBLIC") || kind == QLatin1String("DIM") ||
-        kind == QLatin1String("EVENT"))
+    case Keyword::Private:
+    case Keyword::Public:
+    case Keyword::Dim:
+    case Keyword::Event:
         return switches.Dim;
-    return true; // Property, Sub, Function and Friend are always recorded
+    default:
+        return true; // Property, Sub, Function and Friend are always recorded
+    }
+}
+
+// The image of a declaration of this kind, looked up once per kind.
+ImageKey ImageOf(Keyword kind)
+{
+    static const std::array<ImageKey, kKeywordCount> kImages = [] {
+        std::array<ImageKey, kKeywordCount> images{};
+        for (std::size_t k = 0; k < kKeywordCount; ++k)
+            images[k] = ImageKeyFromName(SharedSpelling(static_cast<Keyword>(k)));
+        return images;
+    }();
+    return kImages[static_cast<std::size_t>(kind)];
 }
 
 // One recognised declaration line.
 struct Declaration {
-    QString kind; // upper-case kind word; empty when the line declares nothing
+    Keyword kind = Keyword::None; // None when the line declares nothing
     int wordsNeeded = 0;
     int textWords = 0; // how many leading words make the display text
     int nameWord = 0;
     int accessorWord = -1; // property procedures: the name is "name/accessor"
     bool setsProcedureSeen = false;
     bool isProcedure = false; // Sub or Function: list item and body
-    QString listScope;
+    Keyword listScope = Keyword::None;
 };
 
 // A declaration whose display text is its first `words` words and whose name is the last of them.
-Declaration Make(const QString &kind, int words)
+Declaration Make(Keyword kind, int words)
 {
     Declaration d;
     d.kind = kind;
@@ -78,13 +145,13 @@ Declaration Make(const QString &kind, int words)
 
 Declaration MakeProperty(int words)
 {
-    Declaration d = Make(QStringLiteral("PROPERTY"), words);
+    Declaration d = Make(Keyword::Property, words);
     d.accessorWord = words - 2;
     d.setsProcedureSeen = true;
     return d;
 }
 
-Declaration MakeProcedure(const QString &kind, int words, const QString &listScope)
+Declaration MakeProcedure(Keyword kind, int words, Keyword listScope)
 {
     Declaration d = Make(kind, words);
     d.setsProcedureSeen = d.isProcedure = true;
@@ -93,105 +160,78 @@ Declaration MakeProcedure(const QString &kind, int words, const QString &listSco
 }
 
 // A variable declared with WithEvents: the modifier belongs to the text, the name is the word after it.
-Declaration MakeWithEvents(const QString &kind)
+Declaration MakeWithEvents(Keyword kind)
 {
     return Make(kind, 3);
 }
 
-bool IsWithEvents(const QStringList &words, int at)
+bool IsWithEvents(const FirstWords &words, int at)
 {
-    return words.value(at).compare(QLatin1String("WithEvents"), Qt::CaseInsensitive) == 0;
+    return words.Value(at).compare(QLatin1String("WithEvents"), Qt::CaseInsensitive) == 0;
 }
 
-Declaration Recognise(const QStringList &words, bool procedureSeen, const QString &memberKind)
+Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen, bool standardModule)
 {
-    Declaration d;
-    const QString first = words.value(0).toUpper();
-    if (!IsScopeWord(first)) {
-        if (first == QLatin1String("EVENT")) {
+    if (!IsScope(first)) {
+        switch (first) {
+        case Keyword::Event:
             // An event: recorded like a module-level variable, with its own image.
-            d = Make(first, 2);
-        } else if (first == QLatin1String("DIM") && IsWithEvents(words, 1)) {
-            if (!procedureSeen)
-                d = MakeWithEvents(first);
-        } else if (first == QLatin1String("DECLARE")) {
-            d = Make(first, 3);
-        } else if (first == QLatin1String("CONST") || first == QLatin1String("TYPE") ||
-                   first == QLatin1String("ENUM") || first == QLatin1String("DIM")) {
+            return Make(first, 2);
+        case Keyword::Dim:
+            if (IsWithEvents(words, 1))
+                return procedureSeen ? Declaration() : MakeWithEvents(first);
+            [[fallthrough]];
+        case Keyword::Const:
+        case Keyword::Type:
+        case Keyword::Enum:
             // After the first procedure these are local declarations.
-            if (!procedureSeen)
-                d = Make(first, 2);
-        } else if (first == QLatin1String("PROPERTY")) {
-            d = MakeProperty(3);
-        } else if (first == QLatin1String("SUB") || first == QLatin1String("FUNCTION")) {
+            return procedureSeen ? Declaration() : Make(first, 2);
+        case Keyword::Declare:
+            return Make(first, 3);
+        case Keyword::Property:
+            return MakeProperty(3);
+        case Keyword::Sub:
+        case Keyword::Function:
             // Without a scope word, procedures of a standard module are public, others private.
-            d = MakeProcedure(
-                first, 2, memberKind == QLatin1String("MODULE") ? QStringLiteral("PUBLIC") : QStringLiteral("PRIVATE"));
+            return MakeProcedure(first, 2, standardModule ? Keyword::Public : Keyword::Private);
+        default:
+            return Declaration();
         }
-        return d;
     }
-    const QString second = words.value(1).toUpper();
-    if (second == QLatin1String("DECLARE"))
+    switch (const Keyword second = KeywordOf(words.Value(1))) {
+    case Keyword::Declare:
         return Make(second, 4);
-    if (second == QLatin1String("CONST") || second == QLatin1String("TYPE") || second == QLatin1String("ENUM"))
+    case Keyword::Const:
+    case Keyword::Type:
+    case Keyword::Enum:
         return Make(second, 3);
-    if (second == QLatin1String("PROPERTY"))
+    case Keyword::Property:
         return MakeProperty(4);
-    if (second == QLatin1String("SUB") || second == QLatin1String("FUNCTION"))
+    case Keyword::Sub:
+    case Keyword::Function:
         return MakeProcedure(second, 3, first);
-    if (second == QLatin1String("EVENT"))
+    case Keyword::Event:
         return Make(second, 3);
+    default:
+        break;
+    }
     if (IsWithEvents(words, 1))
         return MakeWithEvents(first);
     // A module-level variable, or anything else that starts with a scope word (also a lone one).
     return Make(first, 2);
 }
 
-// The one shared copy of a kind or scope word, so that a project of a million procedures does not
-// hold a million copies of "PUBLIC" and "SUB" in its list.
-QString Interned(const QString &word)
-{
-    static const std::array<QString, 6> kWords = {QStringLiteral("PUBLIC"),   QStringLiteral("PRIVATE"),
-                                                  QStringLiteral("FRIEND"),   QStringLiteral("SUB"),
-                                                  QStringLiteral("FUNCTION"), QStringLiteral("EVENT")};
-    for (const QString &interned : kWords) {
-        if (interned == word)
-            return interned;
-    }
-    return word;
-}
-
 // VB identifiers are at most this long; a longer name is no declaration anyone wrote.
 constexpr qsizetype kLongestName = 255;
 
-// Whether the first word of a trimmed line (up to a blank or "(") is one that Recognise can take as
-// the start of a declaration (a new first word there belongs in this list too). Most lines start otherwise, and are
-// passed over without making a single string. A word that is not ASCII is upper-cased as Recognise does it, since a few
-// other letters upper-case into ASCII ones ("ſub" is "SUB").
-bool MayStartDeclaration(QStringView trimmed)
+// The keyword a trimmed line starts with (its first word ends at a blank or "("). Most lines start
+// with none, and are passed over without making a single string.
+Keyword FirstKeyword(QStringView trimmed)
 {
-    // Every first word that Recognise takes.
-    static constexpr std::array<QLatin1StringView, 12> kFirstWords = {
-        QLatin1StringView("PRIVATE"), QLatin1StringView("PUBLIC"),   QLatin1StringView("FRIEND"),
-        QLatin1StringView("DECLARE"), QLatin1StringView("CONST"),    QLatin1StringView("TYPE"),
-        QLatin1StringView("ENUM"),    QLatin1StringView("DIM"),      QLatin1StringView("PROPERTY"),
-        QLatin1StringView("SUB"),     QLatin1StringView("FUNCTION"), QLatin1StringView("EVENT"),
-    };
     qsizetype end = 0;
-    bool ascii = true;
-    while (end < trimmed.size() && trimmed[end] != u' ' && trimmed[end] != u'(') {
-        ascii = ascii && trimmed[end].unicode() < 0x80;
+    while (end < trimmed.size() && !EndsWord(trimmed[end]))
         ++end;
-    }
-    const QStringView word = trimmed.first(end);
-    if (!ascii) {
-        const QString upper = word.toString().toUpper();
-        return std::any_of(kFirstWords.begin(), kFirstWords.end(), [&](QLatin1StringView w) { return upper == w; });
-    }
-    if (end < 3 || end > 8)
-        return false;
-    return std::any_of(kFirstWords.begin(), kFirstWords.end(),
-                       [&](QLatin1StringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+    return KeywordOf(trimmed.first(end));
 }
 
 // A character as a case-insensitive search compares it, for the letters of the words that end a
@@ -208,18 +248,24 @@ char16_t FoldForEnding(char16_t c)
     return c;
 }
 
-// Whether code holds the lower-case ending ("end sub") in any letter case, as a case-insensitive
-// search finds it, without folding the whole line.
-bool HoldsEnding(QStringView code, QLatin1StringView ending)
+} // namespace
+
+QString StripComment(QStringView line)
 {
-    const qsizetype n = code.size();
+    return CodeOfLine(line).toString();
+}
+
+bool EndsProcedure(QStringView line, QLatin1StringView ending)
+{
+    const qsizetype n = line.size();
     const qsizetype m = ending.size();
-    const char16_t *text = code.utf16();
+    const char16_t *text = line.utf16();
     const char *pattern = ending.data();
-    // Only an "e" or "E" starts an ending: the only characters that fold into its first letter.
-    for (qsizetype i = CharScan::FindLetter(text, 0, n, u'e'); i + m <= n;
-         i = CharScan::FindLetter(text, i + 1, n, u'e')) {
-        qsizetype k = 1;
+    // Every ending starts with "end " (no other characters fold into those four), and the code
+    // ends at the first apostrophe.
+    for (qsizetype i = CharScan::FindEndOr(text, 0, n, u'\''); i + m <= n && text[i] != u'\'';
+         i = CharScan::FindEndOr(text, i + 1, n, u'\'')) {
+        qsizetype k = 4;
         while (k < m && FoldForEnding(text[i + k]) == static_cast<char16_t>(pattern[k]))
             ++k;
         if (k == m)
@@ -228,18 +274,12 @@ bool HoldsEnding(QStringView code, QLatin1StringView ending)
     return false;
 }
 
-} // namespace
-
-QString StripComment(QStringView line)
-{
-    return CodeOfLine(line).toString();
-}
-
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const std::shared_ptr<const SourceText> &source, const QString &fileName)
 {
     ProjectTree &tree = target.tree;
     const QString memberKey = tree.Key(memberNode);
+    const bool standardModule = memberKind == QLatin1String("MODULE");
     bool procedureSeen = false;
     const qsizetype lineCount = source->LineCount();
     int sourceNumber = -1; // the source's number in the tree, once a body points into it
@@ -247,16 +287,15 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     for (qsizetype i = 0; i < lineCount; ++i) {
         const QStringView raw = source->Line(i);
         const QStringView trimmed = TrimSpaces(raw);
-        if (trimmed.isEmpty() || !MayStartDeclaration(trimmed))
+        const Keyword first = FirstKeyword(trimmed);
+        if (first == Keyword::None)
             continue;
-        QString prepared = trimmed.toString();
-        prepared.replace(u'(', u' ');
-        const QStringList words = FirstWords(prepared);
-        const Declaration d = Recognise(words, procedureSeen, memberKind);
-        if (d.kind.isEmpty())
+        const FirstWords words = CutFirstWords(trimmed);
+        const Declaration d = Recognise(words, first, procedureSeen, standardModule);
+        if (d.kind == Keyword::None)
             continue;
         const int lineNumber = static_cast<int>(i) + 1;
-        if (words.size() < d.wordsNeeded) {
+        if (words.count < d.wordsNeeded) {
             target.problems.append(
                 {fileName, lineNumber,
                  QCoreApplication::translate("DeclarationScanner", "宣言の語が足りません: %1").arg(Excerpt(raw))});
@@ -265,12 +304,17 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         if (d.setsProcedureSeen)
             procedureSeen = true;
 
-        const QString &nameWord = words.at(d.nameWord);
-        QString name = nameWord;
-        if (d.accessorWord >= 0)
-            name += u'/' + words.at(d.accessorWord);
+        const QStringView nameWord = words.Value(d.nameWord);
+        QString name = nameWord.toString();
+        if (d.accessorWord >= 0) {
+            name += u'/';
+            name += words.Value(d.accessorWord);
+        }
         const QString key = memberKey + u'.' + name;
-        const QString text = QStringList(words.mid(0, d.textWords)).join(u' ');
+        // The display text: the line up to the end of its last word, with "(" read as a blank.
+        const QStringView lastTextWord = words.Value(d.textWords - 1);
+        QString text = trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()).toString();
+        text.replace(u'(', u' ');
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
         // A name that comes out empty (two blanks before it) would make a key that every body
@@ -291,14 +335,14 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 
         const int procedure = target.procedures.Count();
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add({key, name, memberKey, Interned(d.listScope),
-                                   Interned(isEvent ? QStringLiteral("EVENT") : d.kind), raw.toString(), lineNumber});
+            target.procedures.Add({key, name, memberKey, SharedSpelling(d.listScope),
+                                   SharedSpelling(isEvent ? Keyword::Event : d.kind), raw.toString(), lineNumber});
 
         NodeIndex node = kNoNode;
         if (!refusal.isEmpty()) {
             target.problems.append({fileName, lineNumber, refusal});
         } else if (SwitchAllows(target.switches, d.kind)) {
-            ImageKey image = isEvent ? ImageKey::Event : ImageKeyFromName(d.kind);
+            ImageKey image = isEvent ? ImageKey::Event : ImageOf(d.kind);
             if (image == ImageKey::None)
                 image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
             QString error;
@@ -316,10 +360,10 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         // The body runs up to the line that ends the procedure; that line is consumed too. The
         // body is kept as the range of its lines in the source.
         const QLatin1StringView ending =
-            d.kind == QLatin1String("SUB") ? QLatin1StringView("end sub") : QLatin1StringView("end function");
+            d.kind == Keyword::Sub ? QLatin1StringView("end sub") : QLatin1StringView("end function");
         const qsizetype firstBodyLine = i + 1;
         for (++i; i < lineCount; ++i) {
-            if (HoldsEnding(CodeOfLine(source->Line(i)), ending))
+            if (EndsProcedure(source->Line(i), ending))
                 break;
         }
         if (target.keepBodies && node != kNoNode && i > firstBodyLine) {

@@ -7,6 +7,7 @@
 #include "project/ViewSwitches.h"
 
 #include <QHash>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -38,3 +39,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 
 // The line without leading and trailing spaces and without everything from its first apostrophe.
 QString StripComment(QStringView line);
+
+// Whether a source line ends a procedure: its code (what stands before its first apostrophe) holds
+// ending ("end sub", "end function", "end property": "end " and a word in lower case) in any
+// letter case.
+bool EndsProcedure(QStringView line, QLatin1StringView ending);

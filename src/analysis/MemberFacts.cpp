@@ -9,32 +9,6 @@
 
 namespace {
 
-// A line is split into words the way the declaration scanner splits it: trimmed of spaces, "("
-// read as a blank, cut at every single blank. Only the first few words are ever needed.
-constexpr int kMostWords = 4;
-
-struct Words {
-    QStringView at[kMostWords];
-    int count = 0;
-};
-
-Words FirstWords(QStringView trimmed)
-{
-    Words words;
-    qsizetype start = 0;
-    const qsizetype n = trimmed.size();
-    while (words.count < kMostWords) {
-        qsizetype end = start;
-        while (end < n && trimmed[end] != u' ' && trimmed[end] != u'(')
-            ++end;
-        words.at[words.count++] = trimmed.sliced(start, end - start);
-        if (end >= n)
-            break;
-        start = end + 1;
-    }
-    return words;
-}
-
 bool Is(QStringView word, QLatin1StringView upper)
 {
     return word.compare(upper, Qt::CaseInsensitive) == 0;
@@ -113,7 +87,7 @@ MemberFacts ReadMemberFacts(const SourceText &source)
         const QStringView trimmed = TrimSpaces(source.Line(i));
         if (trimmed.isEmpty() || !MayMatter(trimmed.front()))
             continue;
-        const Words words = FirstWords(trimmed);
+        const FirstWords words = CutFirstWords(trimmed);
         const QStringView first = words.at[0];
         const bool scoped = IsScopeWord(first) && words.count > 1;
         const QStringView kindWord = scoped ? words.at[1] : first;
@@ -126,12 +100,11 @@ MemberFacts ReadMemberFacts(const SourceText &source)
             PropertyBody property{words.at[accessor + 1].toString(), QString(), i, lineCount};
             // The body runs up to the line that ends the property; that line is not part of it.
             for (++i; i < lineCount; ++i) {
-                const QString stripped = StripComment(source.Line(i));
-                if (stripped.contains(QLatin1StringView("END PROPERTY"), Qt::CaseInsensitive)) {
+                if (EndsProcedure(source.Line(i), QLatin1StringView("end property"))) {
                     property.endLine = i;
                     break;
                 }
-                property.body += stripped;
+                property.body += CodeOfLine(source.Line(i));
                 property.body += QLatin1StringView("\r\n");
             }
             facts.properties.push_back(std::move(property));

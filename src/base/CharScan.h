@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <bit>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define KESTRUNE_CHAR_SCAN_SSE2 1
@@ -12,43 +14,63 @@
 // time where the processor allows.
 namespace CharScan {
 
-// The first index in [from, n) whose character is at most limit (a control character such as a
-// line end), or n when there is none.
-inline qsizetype FindAtMost(const char16_t *text, qsizetype from, qsizetype n, char16_t limit)
+// Calls visit with the index of each CR and each LF in [0, n), in order. Lines are short, so the
+// text is passed eight characters at a time and every line end in a block is taken from one mask.
+template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n, Visit &&visit)
 {
-    qsizetype i = from;
+    qsizetype i = 0;
 #ifdef KESTRUNE_CHAR_SCAN_SSE2
-    const __m128i bound = _mm_set1_epi16(static_cast<short>(limit));
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
     for (; i + 8 <= n; i += 8) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        // Saturating subtraction leaves zero exactly where the character is at most the limit.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(chars, bound), zero)) != 0)
-            break;
+        // Two bits of the mask for each character.
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
+        while (mask != 0) {
+            const int bit = std::countr_zero(mask);
+            visit(i + bit / 2);
+            mask &= ~(3u << bit);
+        }
     }
 #endif
     for (; i < n; ++i) {
-        if (text[i] <= limit)
-            return i;
+        if (text[i] == u'\r' || text[i] == u'\n')
+            visit(i);
     }
-    return n;
 }
 
-// The first index in [from, n) whose character is the ASCII letter lower in either case, or n.
-inline qsizetype FindLetter(const char16_t *text, qsizetype from, qsizetype n, char16_t lower)
+// The first index in [from, n) where "end " starts, in any letter case of its ASCII letters, or
+// whose character is stop; n when there is none. Every line that ends a procedure holds "end ",
+// and few other places of a line do, so a match is rarely looked at twice.
+inline qsizetype FindEndOr(const char16_t *text, qsizetype from, qsizetype n, char16_t stop)
 {
+    const auto startsEnd = [text, n](qsizetype i) {
+        return i + 4 <= n && (text[i] | 0x20) == u'e' && (text[i + 1] | 0x20) == u'n' && (text[i + 2] | 0x20) == u'd' &&
+               text[i + 3] == u' ';
+    };
     qsizetype i = from;
 #ifdef KESTRUNE_CHAR_SCAN_SSE2
     const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i letter = _mm_set1_epi16(static_cast<short>(lower));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chars, caseBit), letter)) != 0)
+    const auto at = [text](qsizetype index) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + index));
+    };
+    const auto isLetter = [caseBit](__m128i chars, char16_t lower) {
+        return _mm_cmpeq_epi16(_mm_or_si128(chars, caseBit), _mm_set1_epi16(static_cast<short>(lower)));
+    };
+    // Eight starting positions at a time, each compared with all four characters.
+    for (; i + 11 <= n; i += 8) {
+        const __m128i first = at(i);
+        const __m128i end =
+            _mm_and_si128(_mm_and_si128(isLetter(first, u'e'), isLetter(at(i + 1), u'n')),
+                          _mm_and_si128(isLetter(at(i + 2), u'd'), _mm_cmpeq_epi16(at(i + 3), _mm_set1_epi16(0x20))));
+        const __m128i found = _mm_or_si128(end, _mm_cmpeq_epi16(first, _mm_set1_epi16(static_cast<short>(stop))));
+        if (_mm_movemask_epi8(found) != 0)
             break;
     }
 #endif
     for (; i < n; ++i) {
-        if ((text[i] | 0x20) == lower)
+        if (text[i] == stop || startsEnd(i))
             return i;
     }
     return n;

@@ -7,17 +7,12 @@ SourceText::SourceText(QString text) : mText(std::move(text))
     const qsizetype n = mText.size();
     const char16_t *data = reinterpret_cast<const char16_t *>(mText.constData());
     qsizetype start = 0;
-    // Most characters end no line: only those up to CR are looked at one by one.
-    for (qsizetype i = CharScan::FindAtMost(data, 0, n, u'\r'); i < n;
-         i = CharScan::FindAtMost(data, i + 1, n, u'\r')) {
-        const char16_t c = data[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
+    CharScan::ForEachLineEnd(data, n, [&](qsizetype i) {
+        if (i < start)
+            return; // the LF of a CR LF
         mLines.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(i - start)});
-        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
+        start = data[i] == u'\r' && i + 1 < n && data[i + 1] == u'\n' ? i + 2 : i + 1;
+    });
     if (start < n)
         mLines.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(n - start)});
 }

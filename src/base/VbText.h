@@ -23,3 +23,37 @@ inline QStringView CodeOfLine(QStringView line)
     const qsizetype apostrophe = trimmed.indexOf(u'\'');
     return apostrophe < 0 ? trimmed : trimmed.first(apostrophe);
 }
+
+// A character that ends a word where declarations are read: a blank, or "(" (read as a blank).
+inline bool EndsWord(QChar c)
+{
+    return c == u' ' || c == u'(';
+}
+
+// The first words of a trimmed line as declarations are read: each blank or "(" ends a word, so two
+// in a row make an empty word. No reader needs more than four, so no more are cut out: a line of
+// millions of blanks stays cheap. The words are views into the line.
+struct FirstWords {
+    static constexpr int kMost = 4;
+    QStringView at[kMost];
+    int count = 0;
+
+    QStringView Value(int index) const { return index < count ? at[index] : QStringView(); }
+};
+
+inline FirstWords CutFirstWords(QStringView trimmed)
+{
+    FirstWords words;
+    qsizetype start = 0;
+    const qsizetype n = trimmed.size();
+    while (words.count < FirstWords::kMost) {
+        qsizetype end = start;
+        while (end < n && !EndsWord(trimmed[end]))
+            ++end;
+        words.at[words.count++] = trimmed.sliced(start, end - start);
+        if (end >= n)
+            break;
+        start = end + 1;
+    }
+    return words;
+}

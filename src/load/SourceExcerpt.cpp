@@ -99,8 +99,8 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
     int last = declaration;
     if (const QString word = ProcedureWord(tree.Text(node)); !word.isEmpty()) {
         // The body ends at the line that ends the procedure, as the load reads it.
-        const QString ending = QStringLiteral("END ") + word;
-        while (last < count && !StripComment(all.at(last)).contains(ending, Qt::CaseInsensitive))
+        const QByteArray ending = QStringLiteral("end %1").arg(word.toLower()).toLatin1();
+        while (last < count && !EndsProcedure(all.at(last), QLatin1StringView(ending)))
             ++last;
         last = std::min(last + 1, count);
     } else {
