@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -52,15 +53,29 @@ const QString &SharedSpelling(Keyword keyword)
     return kShared[static_cast<std::size_t>(keyword)];
 }
 
+// The letters of an ASCII word of up to eight letters packed into one number, the first in the
+// lowest byte.
+constexpr std::uint64_t Packed(QLatin1StringView word)
+{
+    std::uint64_t packed = 0;
+    for (qsizetype i = word.size(); i-- > 0;)
+        packed = packed << 8 | static_cast<unsigned char>(word[i].toLatin1());
+    return packed;
+}
+
 // The keyword a word is in any letter case, as upper-casing it tells. Nearly every word is ASCII
-// and is compared without making a string; any other word is upper-cased first, since a few other
-// letters upper-case into ASCII ones ("ſub" is "SUB").
+// and is compared as one number without making a string; any other word is upper-cased first,
+// since a few other letters upper-case into ASCII ones ("ſub" is "SUB"). Upper-casing never makes
+// a word shorter, nor one or two characters into a keyword, so other lengths are none.
 Keyword KeywordOf(QStringView word)
 {
-    constexpr qsizetype kLongest = 8; // "PROPERTY", "FUNCTION"
+    constexpr qsizetype kShortest = 3; // "DIM", "SUB"
+    constexpr qsizetype kLongest = 8;  // "PROPERTY", "FUNCTION"
     const qsizetype n = word.size();
-    std::array<char, kLongest> upper{};
-    for (qsizetype i = 0; i < n; ++i) {
+    if (n < kShortest || n > kLongest)
+        return Keyword::None;
+    std::uint64_t packed = 0;
+    for (qsizetype i = n; i-- > 0;) {
         const char16_t c = word[i].unicode();
         if (c >= 0x80) {
             const QString upperCased = word.toString().toUpper();
@@ -70,13 +85,17 @@ Keyword KeywordOf(QStringView word)
             }
             return Keyword::None;
         }
-        if (i < kLongest)
-            upper[static_cast<std::size_t>(i)] = static_cast<char>(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+        packed = packed << 8 | (c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
     }
-    if (n > kLongest)
-        return Keyword::None;
+    static const std::array<std::uint64_t, kKeywordCount> kPacked = [] {
+        std::array<std::uint64_t, kKeywordCount> all{};
+        for (std::size_t k = 1; k < kKeywordCount; ++k)
+            all[k] = Packed(kSpellings[k]);
+        return all;
+    }();
     for (std::size_t k = 1; k < kKeywordCount; ++k) {
-        if (kSpellings[k].size() == n && std::equal(upper.begin(), upper.begin() + n, kSpellings[k].data()))
+        // The length too: a NUL after the letters packs like no letter at all.
+        if (kPacked[k] == packed && kSpellings[k].size() == n)
             return static_cast<Keyword>(k);
     }
     return Keyword::None;

@@ -90,12 +90,25 @@ TEST(DeclarationScanner, RecognisesDeclarationLines)
         {"FORM", "Private WithEvents mDoc As Document", {"m.mDoc|Private WithEvents mDoc|PRIVATE"}, {}},
         {"CLASS", "Public WithEvents Conn As Connection", {"m.Conn|Public WithEvents Conn|PUBLIC"}, {}},
         {"FORM", "Dim WithEvents x As Y", {"m.x|Dim WithEvents x|DIM"}, {}},
+        // Letters that upper-case into ASCII ones make a keyword as upper-casing the word makes it.
+        {"MODULE", "ſub Long()\nEnd Sub", {"m.Long|ſub Long|SUB"}, {"Long|PUBLIC|SUB"}},
+        {"MODULE", "prıvate Const A = 1", {"m.A|prıvate Const A|CONST"}, {}},
+        {"MODULE", "Private CONﬅ B = 2", {"m.B|Private CONﬅ B|CONST"}, {}},
+        {"MODULE", "Subs X()\nSu Y\nDimension Z\nＳｕｂ W()", {}, {}},
     };
     for (const Case &c : cases) {
         const Scan scan(c.kind, QString::fromUtf8(c.source));
         EXPECT_EQ(scan.Nodes(), c.nodes) << c.source;
         EXPECT_EQ(scan.Items(), c.items) << c.source;
         EXPECT_TRUE(scan.problems.isEmpty()) << c.source;
+    }
+}
+
+TEST(DeclarationScanner, AKeywordWithACharacterAfterItIsNoKeyword)
+{
+    for (const QString &source : {QStringLiteral("Sub%1 X()\nEnd Sub"), QStringLiteral("Private Sub%1 X()\nEnd Sub")}) {
+        const Scan scan("MODULE", source.arg(QChar(u'\0')));
+        EXPECT_TRUE(scan.procedures.Items().empty()) << source.toStdString();
     }
 }
 
