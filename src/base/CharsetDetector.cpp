@@ -1,6 +1,8 @@
 #include "base/CharsetDetector.h"
 
 #ifdef KESTRUNE_HAVE_UCHARDET
+#include "base/LibraryCall.h"
+
 #include <uchardet.h>
 
 #include <algorithm>
@@ -44,11 +46,49 @@ QList<Guess> GuessesFor(const char *charset)
     return {};
 }
 
+// The calls of uchardet that judging makes.
+struct UchardetCalls {
+    decltype(&uchardet_new) create = nullptr;
+    decltype(&uchardet_delete) destroy = nullptr;
+    decltype(&uchardet_reset) reset = nullptr;
+    decltype(&uchardet_handle_data) handleData = nullptr;
+    decltype(&uchardet_data_end) dataEnd = nullptr;
+    decltype(&uchardet_get_charset) charset = nullptr;
+};
+
+#ifdef KESTRUNE_UCHARDET_LIBRARY
+// uchardet is loaded when "auto" first judges a file, not when the program starts: most runs read
+// code page 932 as told. Null when it cannot be loaded; "auto" then goes by validity alone.
+const UchardetCalls *Uchardet()
+{
+    static UchardetCalls calls;
+    static const bool loaded = [] {
+        // Loaded for good: a library is never unloaded when its QLibrary goes.
+        QLibrary library(QStringLiteral(KESTRUNE_UCHARDET_LIBRARY));
+        return library.load() && ResolveCall(library, "uchardet_new", calls.create) &&
+               ResolveCall(library, "uchardet_delete", calls.destroy) &&
+               ResolveCall(library, "uchardet_reset", calls.reset) &&
+               ResolveCall(library, "uchardet_handle_data", calls.handleData) &&
+               ResolveCall(library, "uchardet_data_end", calls.dataEnd) &&
+               ResolveCall(library, "uchardet_get_charset", calls.charset);
+    }();
+    return loaded ? &calls : nullptr;
+}
+#else
+// Linked in (the cross-built Windows programs).
+const UchardetCalls *Uchardet()
+{
+    static const UchardetCalls calls{&uchardet_new,         &uchardet_delete,   &uchardet_reset,
+                                     &uchardet_handle_data, &uchardet_data_end, &uchardet_get_charset};
+    return &calls;
+}
+#endif
+
 } // namespace
 
 bool Available()
 {
-    return true;
+    return Uchardet() != nullptr;
 }
 
 QList<Guess> Judge(QByteArrayView bytes)
@@ -58,13 +98,16 @@ QList<Guess> Judge(QByteArrayView bytes)
     const char *high = std::find_if(begin, end, IsHigh);
     if (high == end)
         return {};
+    const UchardetCalls *uchardet = Uchardet();
+    if (!uchardet)
+        return {};
     // Made once per thread: making one builds every prober of every language it knows, which
     // costs more than judging a small file.
     thread_local const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
-        uchardet_new(), uchardet_delete);
+        uchardet->create(), uchardet->destroy);
     if (!detector)
         return {};
-    uchardet_reset(detector.get());
+    uchardet->reset(detector.get());
     // Only the lines that hold a byte beyond ASCII tell one East Asian encoding from another; most
     // lines of a VB6 file are code in ASCII, which the detector would only read through.
     while (high != end) {
@@ -74,12 +117,12 @@ QList<Guess> Judge(QByteArrayView bytes)
         const char *lineEnd = std::find(high, end, '\n');
         if (lineEnd != end)
             ++lineEnd;
-        if (uchardet_handle_data(detector.get(), lineStart, static_cast<size_t>(lineEnd - lineStart)) != 0)
+        if (uchardet->handleData(detector.get(), lineStart, static_cast<size_t>(lineEnd - lineStart)) != 0)
             return {};
         high = std::find_if(lineEnd, end, IsHigh);
     }
-    uchardet_data_end(detector.get());
-    const char *charset = uchardet_get_charset(detector.get());
+    uchardet->dataEnd(detector.get());
+    const char *charset = uchardet->charset(detector.get());
     return charset ? GuessesFor(charset) : QList<Guess>();
 }
 

@@ -1,5 +1,7 @@
 #include "graph/GraphRenderer.h"
 
+#include "base/LibraryCall.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -23,10 +25,31 @@ extern "C" gvplugin_library_t gvplugin_core_LTX_library;
 
 namespace {
 
+// The calls of Graphviz that drawing makes.
+struct GraphvizCalls {
+    decltype(&gvContextPlugins) contextPlugins = nullptr;
+    decltype(&gvLayout) layout = nullptr;
+    decltype(&gvRenderData) renderData = nullptr;
+    decltype(&gvFreeRenderData) freeRenderData = nullptr;
+    decltype(&gvFreeLayout) freeLayout = nullptr;
+    decltype(&gvFreeContext) freeContext = nullptr;
+    decltype(&agmemread) memRead = nullptr;
+    decltype(&agclose) close = nullptr;
+    decltype(&agseterr) setErrorLevel = nullptr;
+    decltype(&agseterrf) setErrorFunction = nullptr;
+};
+
 #ifdef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
 // The Windows build links Graphviz in whole, its dot layout and core renderers (SVG and JSON among
 // them) too, and hands these to it as built-in plugins: nothing is looked for in a folder.
-const lt_symlist_t *Plugins(QString & /*error*/)
+const GraphvizCalls *Graphviz(QString & /*error*/)
+{
+    static const GraphvizCalls calls{&gvContextPlugins, &gvLayout,  &gvRenderData, &gvFreeRenderData, &gvFreeLayout,
+                                     &gvFreeContext,    &agmemread, &agclose,      &agseterr,         &agseterrf};
+    return &calls;
+}
+
+const lt_symlist_t *Plugins(const GraphvizCalls & /*calls*/, QString & /*error*/)
 {
     static const lt_symlist_t plugins[] = {
         {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
@@ -36,28 +59,56 @@ const lt_symlist_t *Plugins(QString & /*error*/)
     return plugins;
 }
 #else
-// Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
-// the "graphviz" folder beside the Graphviz library the program was linked with
-// (/usr/lib/x86_64-linux-gnu/graphviz on Debian). Windows links them in instead.
-QString PluginFolder()
+// Graphviz's library (and the seven behind it) is loaded when the first graph is drawn, not when
+// the program starts: most runs draw none, and every start would pay for loading them. Null, and
+// error says why, when it cannot be loaded.
+const GraphvizCalls *Graphviz(QString &error)
 {
-    // dlsym gives the function's own address, not the program's stub for it.
+    static GraphvizCalls calls;
+    static const QString failure = [] {
+        // Loaded for good: a library is never unloaded when its QLibrary goes. Its own libraries
+        // (cgraph's calls among them) are searched by resolve too.
+        QLibrary library(QStringLiteral(KESTRUNE_GRAPHVIZ_LIBRARY));
+        if (!library.load())
+            return library.errorString();
+        const bool all =
+            ResolveCall(library, "gvContextPlugins", calls.contextPlugins) &&
+            ResolveCall(library, "gvLayout", calls.layout) && ResolveCall(library, "gvRenderData", calls.renderData) &&
+            ResolveCall(library, "gvFreeRenderData", calls.freeRenderData) &&
+            ResolveCall(library, "gvFreeLayout", calls.freeLayout) &&
+            ResolveCall(library, "gvFreeContext", calls.freeContext) &&
+            ResolveCall(library, "agmemread", calls.memRead) && ResolveCall(library, "agclose", calls.close) &&
+            ResolveCall(library, "agseterr", calls.setErrorLevel) &&
+            ResolveCall(library, "agseterrf", calls.setErrorFunction);
+        return all ? QString() : library.errorString();
+    }();
+    if (!failure.isEmpty()) {
+        error = QStringLiteral("Graphviz could not be loaded: %1").arg(failure);
+        return nullptr;
+    }
+    return &calls;
+}
+
+// Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
+// the "graphviz" folder beside the Graphviz library that was loaded
+// (/usr/lib/x86_64-linux-gnu/graphviz on Debian). Windows links them in instead.
+QString PluginFolder(const GraphvizCalls &calls)
+{
     Dl_info info{};
-    if (void *function = dlsym(RTLD_DEFAULT, "gvContextPlugins"); function && dladdr(function, &info) && info.dli_fname)
+    if (dladdr(reinterpret_cast<void *>(calls.contextPlugins), &info) && info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/graphviz");
     return QString();
 }
 
 // Graphviz's dot layout and its core renderers (SVG and JSON among them), taken from its plugin folder and
 // handed to Graphviz as built-in plugins: only these two are ever loaded, not the text-layout
-// plugins with the font libraries behind them. The programs link only Graphviz's public
-// libraries, which an installed package can depend on. Null, and error says why, when either
-// cannot be loaded.
-const lt_symlist_t *Plugins(QString &error)
+// plugins with the font libraries behind them. Null, and error says why, when either cannot be
+// loaded.
+const lt_symlist_t *Plugins(const GraphvizCalls &calls, QString &error)
 {
     static std::array<lt_symlist_t, 3> plugins{};
+    static const QString folder = PluginFolder(calls);
     static const bool loaded = [] {
-        const QString folder = PluginFolder();
         if (folder.isEmpty())
             return false;
         const std::pair<const char *, const char *> wanted[] = {
@@ -66,7 +117,6 @@ const lt_symlist_t *Plugins(QString &error)
         };
         std::size_t count = 0;
         for (const auto &[file, symbol] : wanted) {
-            // Loaded for good: a library is never unloaded when its QLibrary goes.
             QLibrary library(folder + QLatin1Char('/') + QLatin1String(file), 6);
             if (void *address = library.load() ? reinterpret_cast<void *>(library.resolve(symbol)) : nullptr)
                 plugins[count++] = {symbol, address};
@@ -75,7 +125,7 @@ const lt_symlist_t *Plugins(QString &error)
     }();
     if (!loaded) {
         error = QStringLiteral("Graphviz's layout plugins could not be loaded from %1")
-                    .arg(QDir::toNativeSeparators(PluginFolder()));
+                    .arg(QDir::toNativeSeparators(folder));
         return nullptr;
     }
     return plugins.data();
@@ -108,27 +158,28 @@ GraphRenderer::Result GraphRenderer::Render(const QString &dot)
 {
     const QMutexLocker lock(&gGraphvizMutex);
     Result result;
-    const lt_symlist_t *plugins = Plugins(result.error);
+    const GraphvizCalls *graphviz = Graphviz(result.error);
+    const lt_symlist_t *plugins = graphviz ? Plugins(*graphviz, result.error) : nullptr;
     if (!plugins)
         return result;
     gGraphvizMessages.clear();
-    agseterrf(CollectMessage);
-    agseterr(AGWARN);
-    GVC_t *context = gvContextPlugins(plugins, 0);
+    graphviz->setErrorFunction(CollectMessage);
+    graphviz->setErrorLevel(AGWARN);
+    GVC_t *context = graphviz->contextPlugins(plugins, 0);
     const QByteArray text = dot.toUtf8();
-    Agraph_t *graph = agmemread(text.constData());
+    Agraph_t *graph = graphviz->memRead(text.constData());
     if (!graph) {
         result.error = Failure("the graph could not be read");
-    } else if (gvLayout(context, graph, "dot") != 0) {
+    } else if (graphviz->layout(context, graph, "dot") != 0) {
         result.error = Failure("the graph could not be laid out");
     } else {
         const auto write = [&](const char *format, QByteArray &into) {
             char *data = nullptr;
             unsigned int length = 0;
-            const bool written = gvRenderData(context, graph, format, &data, &length) == 0 && data;
+            const bool written = graphviz->renderData(context, graph, format, &data, &length) == 0 && data;
             if (written)
                 into = QByteArray(data, static_cast<qsizetype>(length));
-            gvFreeRenderData(data);
+            graphviz->freeRenderData(data);
             return written;
         };
         // "json0" is the layout's attributes alone, without the drawing instructions of "json".
@@ -136,11 +187,11 @@ GraphRenderer::Result GraphRenderer::Render(const QString &dot)
             result.error = Failure("the graph could not be rendered");
             result.svg.clear();
         }
-        gvFreeLayout(context, graph);
+        graphviz->freeLayout(context, graph);
     }
     if (graph)
-        agclose(graph);
-    gvFreeContext(context);
-    agseterrf(nullptr);
+        graphviz->close(graph);
+    graphviz->freeContext(context);
+    graphviz->setErrorFunction(nullptr);
     return result;
 }

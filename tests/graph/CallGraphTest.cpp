@@ -7,6 +7,7 @@
 #include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
 #include "graph/LayeredLayout.h"
+#include "support/LoadedLibraries.h"
 #include "support/TempProject.h"
 
 #include <QHash>
@@ -143,6 +144,19 @@ TEST(CallGraph, RendersSvgWithOneElementPerBox)
     const GraphRenderer::Result broken = GraphRenderer::Render("digraph { a -> ");
     EXPECT_FALSE(broken.Rendered());
     EXPECT_TRUE(broken.svg.isEmpty());
+}
+
+// Most runs draw no graph: Graphviz's libraries are loaded for the first one, not at the start.
+TEST(GraphRenderer, LoadsGraphvizWhenTheFirstGraphIsDrawn)
+{
+    const std::optional<bool> loadedAtStart = IsLibraryLoaded("libgvc.so");
+    if (!loadedAtStart || !GraphRenderer::IsAvailable())
+        GTEST_SKIP() << "this system does not say which libraries are loaded, or this build has no Graphviz";
+    EXPECT_FALSE(*loadedAtStart);
+    EXPECT_FALSE(*IsLibraryLoaded("libcgraph.so"));
+    const GraphRenderer::Result picture = GraphRenderer::Render("digraph { a -> b }");
+    ASSERT_TRUE(picture.Rendered()) << picture.error.toStdString();
+    EXPECT_TRUE(*IsLibraryLoaded("libgvc.so"));
 }
 
 TEST(CallGraph, EscapesLabelsForDot)

@@ -5,6 +5,7 @@
 #include "base/TextCodec.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
+#include "support/LoadedLibraries.h"
 #include "support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,26 @@ TEST(SourceEncoding, AutoReadsEachFileByItselfAndNamesThoseNotInCodePage932)
     const LoadedProject as932 = project.Load("p.vbp");
     for (const QString &problem : ProblemsOf(as932))
         EXPECT_FALSE(problem.contains("として読みました")) << problem.toStdString();
+}
+
+// uchardet is loaded when "auto" first judges a file, not at the start: most runs read code page 932.
+TEST(SourceEncoding, UchardetIsLoadedWhenAutoFirstJudgesAFile)
+{
+    const std::optional<bool> loadedAtStart = IsLibraryLoaded("libuchardet.so");
+    if (!loadedAtStart)
+        GTEST_SKIP() << "this system does not say which libraries are loaded";
+    EXPECT_FALSE(*loadedAtStart);
+    TempProject project;
+    project.Write("P.vbp", "Type=Exe\nModule=m; m.bas\n");
+    project.Write("m.bas", "Attribute VB_Name = \"m\"\n' 日本語\n");
+    project.Load("P.vbp");
+    EXPECT_FALSE(*IsLibraryLoaded("libuchardet.so"));
+    LoadOptions options = TempProject::NoCallTrees();
+    options.encoding = QStringLiteral("auto");
+    project.Load("P.vbp", options);
+    if (!CharsetDetector::Available())
+        GTEST_SKIP() << "built without uchardet";
+    EXPECT_TRUE(*IsLibraryLoaded("libuchardet.so"));
 }
 
 // A project of Chinese, Korean and Japanese members read with "auto": each member in its own

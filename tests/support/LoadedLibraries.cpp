@@ -1,0 +1,19 @@
+#include "support/LoadedLibraries.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+std::optional<bool> IsLibraryLoaded(const QString &prefix)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read to the end in one go: the file is made as it is read.
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && QFileInfo(QString::fromLocal8Bit(line.mid(slash))).fileName().startsWith(prefix))
+            return true;
+    }
+    return false;
+}
