@@ -75,7 +75,7 @@ const UchardetCalls *Uchardet()
     return loaded ? &calls : nullptr;
 }
 #else
-// Linked in (the cross-built Windows programs).
+// Linked in: the Windows programs, and where configure could not read the library's name.
 const UchardetCalls *Uchardet()
 {
     static const UchardetCalls calls{&uchardet_new,         &uchardet_delete,   &uchardet_reset,

@@ -39,26 +39,7 @@ struct GraphvizCalls {
     decltype(&agseterrf) setErrorFunction = nullptr;
 };
 
-#ifdef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
-// The Windows build links Graphviz in whole, its dot layout and core renderers (SVG and JSON among
-// them) too, and hands these to it as built-in plugins: nothing is looked for in a folder.
-const GraphvizCalls *Graphviz(QString & /*error*/)
-{
-    static const GraphvizCalls calls{&gvContextPlugins, &gvLayout,  &gvRenderData, &gvFreeRenderData, &gvFreeLayout,
-                                     &gvFreeContext,    &agmemread, &agclose,      &agseterr,         &agseterrf};
-    return &calls;
-}
-
-const lt_symlist_t *Plugins(const GraphvizCalls & /*calls*/, QString & /*error*/)
-{
-    static const lt_symlist_t plugins[] = {
-        {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
-        {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
-        {nullptr, nullptr},
-    };
-    return plugins;
-}
-#else
+#ifdef KESTRUNE_GRAPHVIZ_LIBRARY
 // Graphviz's library (and the seven behind it) is loaded when the first graph is drawn, not when
 // the program starts: most runs draw none, and every start would pay for loading them. Null, and
 // error says why, when it cannot be loaded.
@@ -88,14 +69,40 @@ const GraphvizCalls *Graphviz(QString &error)
     }
     return &calls;
 }
+#else
+// Linked in: the Windows programs, and where configure could not read the library's name.
+const GraphvizCalls *Graphviz(QString & /*error*/)
+{
+    static const GraphvizCalls calls{&gvContextPlugins, &gvLayout,  &gvRenderData, &gvFreeRenderData, &gvFreeLayout,
+                                     &gvFreeContext,    &agmemread, &agclose,      &agseterr,         &agseterrf};
+    return &calls;
+}
+#endif
 
+#ifdef KESTRUNE_GRAPHVIZ_PLUGINS_LINKED
+// The Windows build links Graphviz's dot layout and core renderers (SVG and JSON among them) in too
+// and hands these to it as built-in plugins: nothing is looked for in a folder.
+const lt_symlist_t *Plugins(const GraphvizCalls & /*calls*/, QString & /*error*/)
+{
+    static const lt_symlist_t plugins[] = {
+        {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
+        {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
+        {nullptr, nullptr},
+    };
+    return plugins;
+}
+#else
 // Where Graphviz's plugins are, found at run time so that no folder of the build machine is kept:
-// the "graphviz" folder beside the Graphviz library that was loaded
-// (/usr/lib/x86_64-linux-gnu/graphviz on Debian). Windows links them in instead.
+// the "graphviz" folder beside Graphviz's library (/usr/lib/x86_64-linux-gnu/graphviz on Debian).
 QString PluginFolder(const GraphvizCalls &calls)
 {
+    // The function's own address: when linked, dlsym gives it rather than the program's stub for
+    // it; when loaded later, it was resolved from the library itself.
+    void *function = dlsym(RTLD_DEFAULT, "gvContextPlugins");
+    if (!function)
+        function = reinterpret_cast<void *>(calls.contextPlugins);
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(calls.contextPlugins), &info) && info.dli_fname)
+    if (dladdr(function, &info) && info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/graphviz");
     return QString();
 }
