@@ -10,8 +10,8 @@
 #endif
 
 // Searches of UTF-16 text for the few characters that a line's end or a procedure's end can start
-// with. Most characters of a source are none of them, so the text is passed eight characters at a
-// time where the processor allows.
+// with, and for the end of a run of ASCII. Most characters of a source are none of them, so the
+// text is passed eight characters at a time where the processor allows.
 namespace CharScan {
 
 // Calls visit with the index of each CR and each LF in [0, n), in order. Lines are short, so the
@@ -38,6 +38,26 @@ template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n,
         if (text[i] == u'\r' || text[i] == u'\n')
             visit(i);
     }
+}
+
+// The first index in [from, n) whose character is not ASCII, or n.
+inline qsizetype FindNonAscii(const char16_t *text, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+#ifdef KESTRUNE_CHAR_SCAN_SSE2
+    const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(chars, highBits), zero)) != 0xFFFF)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (text[i] >= 0x80)
+            return i;
+    }
+    return n;
 }
 
 // The first index in [from, n) where "end " starts, in any letter case of its ASCII letters, or

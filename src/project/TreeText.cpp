@@ -1,5 +1,7 @@
 #include "project/TreeText.h"
 
+#include "base/CharScan.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -123,13 +125,18 @@ std::int64_t Utf8Size(QStringView text)
 {
     std::int64_t bytes = 0;
     const qsizetype n = text.size();
+    const char16_t *data = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
+        // Most text is runs of ASCII, a byte a character.
+        const qsizetype ascii = CharScan::FindNonAscii(data, i, n);
+        bytes += ascii - i;
+        i = ascii;
+        if (i == n)
+            break;
+        const char16_t c = data[i];
+        if (c < 0x800) {
             bytes += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
             bytes += 4;
             ++i;
         } else if (QChar::isSurrogate(c)) {

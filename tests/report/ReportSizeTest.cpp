@@ -219,4 +219,15 @@ TEST(ReportSize, Utf8SizeCountsAsToUtf8Writes)
                                  QChar(char16_t(0x800)) + QChar(char16_t(0xFFFF))};
     for (const QString &text : texts)
         EXPECT_EQ(Utf8Size(text), text.toUtf8().size()) << text.toStdString();
+    // Runs of ASCII are counted eight characters at a time: every other character, a pair and a
+    // lone surrogate at every place in and across those blocks.
+    for (const QString &other : {QString(QChar(char16_t(0x80))), QString(QChar(char16_t(0x3042))), QString(high) + low,
+                                 QString(high), QString(low)}) {
+        for (int before = 0; before <= 18; ++before) {
+            for (const int after : {0, 1, 7, 8, 9}) {
+                const QString text = QString(before, u'a') + other + QString(after, u'b') + other;
+                EXPECT_EQ(Utf8Size(text), text.toUtf8().size()) << text.toStdString();
+            }
+        }
+    }
 }
