@@ -149,9 +149,12 @@ TEST(CallGraph, RendersSvgWithOneElementPerBox)
 // Most runs draw no graph: Graphviz's libraries are loaded for the first one, not at the start.
 TEST(GraphRenderer, LoadsGraphvizWhenTheFirstGraphIsDrawn)
 {
+#ifndef KESTRUNE_GRAPHVIZ_LIBRARY
+    GTEST_SKIP() << "Graphviz is linked in, or this build has none";
+#endif
     const std::optional<bool> loadedAtStart = IsLibraryLoaded("libgvc.so");
-    if (!loadedAtStart || !GraphRenderer::IsAvailable())
-        GTEST_SKIP() << "this system does not say which libraries are loaded, or this build has no Graphviz";
+    if (!loadedAtStart)
+        GTEST_SKIP() << "this system does not say which libraries are loaded";
     EXPECT_FALSE(*loadedAtStart);
     EXPECT_FALSE(*IsLibraryLoaded("libcgraph.so"));
     const GraphRenderer::Result picture = GraphRenderer::Render("digraph { a -> b }");

@@ -110,6 +110,9 @@ TEST(SourceEncoding, AutoReadsEachFileByItselfAndNamesThoseNotInCodePage932)
 // uchardet is loaded when "auto" first judges a file, not at the start: most runs read code page 932.
 TEST(SourceEncoding, UchardetIsLoadedWhenAutoFirstJudgesAFile)
 {
+#ifndef KESTRUNE_UCHARDET_LIBRARY
+    GTEST_SKIP() << "uchardet is linked in, or this build has none";
+#endif
     const std::optional<bool> loadedAtStart = IsLibraryLoaded("libuchardet.so");
     if (!loadedAtStart)
         GTEST_SKIP() << "this system does not say which libraries are loaded";
@@ -122,8 +125,6 @@ TEST(SourceEncoding, UchardetIsLoadedWhenAutoFirstJudgesAFile)
     LoadOptions options = TempProject::NoCallTrees();
     options.encoding = QStringLiteral("auto");
     project.Load("P.vbp", options);
-    if (!CharsetDetector::Available())
-        GTEST_SKIP() << "built without uchardet";
     EXPECT_TRUE(*IsLibraryLoaded("libuchardet.so"));
 }
 

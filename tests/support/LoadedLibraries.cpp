@@ -5,6 +5,7 @@
 
 std::optional<bool> IsLibraryLoaded(const QString &prefix)
 {
+#ifdef Q_OS_LINUX
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -16,4 +17,10 @@ std::optional<bool> IsLibraryLoaded(const QString &prefix)
             return true;
     }
     return false;
+#else
+    // Elsewhere (Wine among them: it shows a Windows program the maps of its own Linux process) the
+    // answer would not be the program's.
+    Q_UNUSED(prefix);
+    return std::nullopt;
+#endif
 }
