@@ -78,14 +78,19 @@ inline qsizetype FindEndOr(const char16_t *text, qsizetype from, qsizetype n, ch
     const auto isLetter = [caseBit](__m128i chars, char16_t lower) {
         return _mm_cmpeq_epi16(_mm_or_si128(chars, caseBit), _mm_set1_epi16(static_cast<short>(lower)));
     };
-    // Eight starting positions at a time, each compared with all four characters.
+    // Eight starting positions at a time: the three characters after an "e" are looked at only
+    // where a block holds one.
+    const __m128i stops = _mm_set1_epi16(static_cast<short>(stop));
     for (; i + 11 <= n; i += 8) {
         const __m128i first = at(i);
+        const __m128i e = isLetter(first, u'e');
+        const __m128i stopped = _mm_cmpeq_epi16(first, stops);
+        if (_mm_movemask_epi8(_mm_or_si128(e, stopped)) == 0)
+            continue;
         const __m128i end =
-            _mm_and_si128(_mm_and_si128(isLetter(first, u'e'), isLetter(at(i + 1), u'n')),
+            _mm_and_si128(_mm_and_si128(e, isLetter(at(i + 1), u'n')),
                           _mm_and_si128(isLetter(at(i + 2), u'd'), _mm_cmpeq_epi16(at(i + 3), _mm_set1_epi16(0x20))));
-        const __m128i found = _mm_or_si128(end, _mm_cmpeq_epi16(first, _mm_set1_epi16(static_cast<short>(stop))));
-        if (_mm_movemask_epi8(found) != 0)
+        if (_mm_movemask_epi8(_mm_or_si128(end, stopped)) != 0)
             break;
     }
 #endif
