@@ -5,8 +5,8 @@
 #   - lintian on the package: no errors (warnings and notes are printed);
 #   - in the package: the desktop entry (desktop-file-validate), the AppStream metadata and the
 #     icon (appstreamcli validate-tree);
-#   - installed: kestrune-report --version names this version and prints the sample project's tree,
-#     kestrune --help, both manual pages, .vbp and .vbg files known as VB6 project types with
+#   - installed: kestrune-report --version names this version, prints the sample project's tree,
+#     draws a call graph and loads uchardet for "auto" only; kestrune --help, both manual pages, .vbp and .vbg files known as VB6 project types with
 #     kestrune.desktop as their default application (xdg-mime), and two windows opened one after
 #     the other both running.
 set -euo pipefail
@@ -60,6 +60,10 @@ check "kestrune-report --tree on the sample project" \
 # The picture is drawn by Graphviz's plugins, loaded from its own folder once installed.
 check "kestrune-report draws a call graph" \
   kestrune-report --graph frmMain.Form_Load --svg "$work/graph.svg" samples/Demo/Demo.vbp
+# uchardet is loaded only when "auto" judges a file, and not for a run that reads code page 932.
+check "kestrune-report loads uchardet for \"auto\" only" \
+  sh -c 'LD_DEBUG=libs kestrune-report --encoding auto --tree samples/Demo/Demo.vbp 2>&1 >/dev/null | grep -q "calling init: .*libuchardet" &&
+         ! LD_DEBUG=libs kestrune-report --tree samples/Demo/Demo.vbp 2>&1 >/dev/null | grep -q "calling init: .*libuchardet"'
 check "kestrune --help without a display" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kestrune --help
 check "manual pages" man -w kestrune kestrune-report
 
