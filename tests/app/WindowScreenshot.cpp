@@ -180,7 +180,6 @@ int main(int argc, char *argv[])
         if (!referencesKey.isEmpty() || !selectKey.isEmpty()) {
             window.resize(1200, 800);
             window.Action("actShowSource")->trigger();
-            const ProjectTree &tree = window.Project().tree;
             const NodeIndex node = TreeModel(window)->FindNode(referencesKey.isEmpty() ? selectKey : referencesKey);
             TreeView(window)->setCurrentIndex(TreeModel(window)->IndexOf(node));
             if (!referencesKey.isEmpty()) {
