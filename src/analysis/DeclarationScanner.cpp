@@ -5,6 +5,7 @@
 #include "project/Excerpt.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -324,12 +325,10 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             procedureSeen = true;
 
         const QStringView nameWord = words.Value(d.nameWord);
-        QString name = nameWord.toString();
-        if (d.accessorWord >= 0) {
-            name += u'/';
-            name += words.Value(d.accessorWord);
-        }
-        const QString key = memberKey + u'.' + name;
+        // Each made in one piece: growing them a part at a time cost more than the rest of the line.
+        const QString name =
+            d.accessorWord >= 0 ? QString(nameWord % u'/' % words.Value(d.accessorWord)) : nameWord.toString();
+        const QString key = memberKey % u'.' % name;
         // The display text: the line up to the end of its last word, with "(" read as a blank.
         const QStringView lastTextWord = words.Value(d.textWords - 1);
         QString text = trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()).toString();
