@@ -248,6 +248,22 @@ constexpr qsizetype kLongestName = 255;
 // with none, and are passed over without making a single string.
 Keyword FirstKeyword(QStringView trimmed)
 {
+    // Every keyword starts with one of these letters: a line that starts with any other ASCII
+    // character is passed over at once.
+    if (!trimmed.isEmpty() && trimmed.front().unicode() < 0x80) {
+        switch (trimmed.front().unicode() | 0x20) {
+        case u'c':
+        case u'd':
+        case u'e':
+        case u'f':
+        case u'p':
+        case u's':
+        case u't':
+            break;
+        default:
+            return Keyword::None;
+        }
+    }
     qsizetype end = 0;
     while (end < trimmed.size() && !EndsWord(trimmed[end]))
         ++end;

@@ -5,6 +5,9 @@
 #include "base/Platform.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -206,11 +209,19 @@ bool TextCodec::IsCodePage932(const QString &decodedAs)
 
 QList<TextCodec::Converter> TextCodec::Converters(const QString &encoding)
 {
+    // Asked for every file a load reads; making a converter only to see whether it can be made
+    // costs more than reading a small file, so each name is asked about once.
+    static QMutex mutex;
+    static QHash<QString, QList<Converter>> known;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = known.constFind(encoding); found != known.constEnd())
+        return *found;
     QList<Converter> converters;
     if (QStringDecoder(encoding.toLatin1().constData()).isValid())
         converters.append(Converter::Qt);
     if (const unsigned codePage = CodePageOf(encoding); codePage != 0 && Platform::HasCodePage(codePage))
         converters.append(Converter::System);
+    known.insert(encoding, converters);
     return converters;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 int CountSeparators(QStringView text)
 {
-    return static_cast<int>(text.count(ProjectTree::kPathSeparator));
+    // Counted in place: every node's text is counted, and a call into Qt costs more than the count.
+    return static_cast<int>(
+        std::count(text.utf16(), text.utf16() + text.size(), ProjectTree::kPathSeparator.unicode()));
 }
 
 } // namespace
