@@ -41,6 +41,14 @@ constexpr std::array<QLatin1StringView, kKeywordCount> kSpellings = {
     QLatin1StringView("EVENT"),
 };
 
+// The letters the keywords start with, a bit each from "A".
+constexpr std::uint32_t kKeywordInitials = [] {
+    std::uint32_t initials = 0;
+    for (std::size_t k = 1; k < kKeywordCount; ++k)
+        initials |= 1u << (kSpellings[k].data()[0] - 'A');
+    return initials;
+}();
+
 // The one shared copy of each spelling, so that a project of a million procedures does not hold a
 // million copies of "PUBLIC" and "SUB" in its list.
 const QString &SharedSpelling(Keyword keyword)
@@ -248,21 +256,12 @@ constexpr qsizetype kLongestName = 255;
 // with none, and are passed over without making a single string.
 Keyword FirstKeyword(QStringView trimmed)
 {
-    // Every keyword starts with one of these letters: a line that starts with any other ASCII
-    // character is passed over at once.
+    // A line that starts with an ASCII character no keyword starts with is passed over at once.
     if (!trimmed.isEmpty() && trimmed.front().unicode() < 0x80) {
-        switch (trimmed.front().unicode() | 0x20) {
-        case u'c':
-        case u'd':
-        case u'e':
-        case u'f':
-        case u'p':
-        case u's':
-        case u't':
-            break;
-        default:
+        // A letter in lower case; no other character becomes one.
+        const char16_t lower = trimmed.front().unicode() | 0x20;
+        if (lower < u'a' || lower > u'z' || (kKeywordInitials >> (lower - u'a') & 1) == 0)
             return Keyword::None;
-        }
     }
     qsizetype end = 0;
     while (end < trimmed.size() && !EndsWord(trimmed[end]))
@@ -297,6 +296,7 @@ bool EndsProcedure(QStringView line, QLatin1StringView ending)
     const qsizetype m = ending.size();
     const char16_t *text = line.utf16();
     const char *pattern = ending.data();
+    Q_ASSERT(ending.startsWith(QLatin1StringView("end ")));
     // Every ending starts with "end " (no other characters fold into those four), and the code
     // ends at the first apostrophe.
     for (qsizetype i = CharScan::FindEndOr(text, 0, n, u'\''); i + m <= n && text[i] != u'\'';
