@@ -5,7 +5,6 @@
 #include "project/Excerpt.h"
 
 #include <QCoreApplication>
-#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -72,16 +71,38 @@ constexpr std::uint64_t Packed(QLatin1StringView word)
     return packed;
 }
 
+constexpr qsizetype kShortestKeyword = 3; // "DIM", "SUB"
+constexpr qsizetype kLongestKeyword = 8;  // "PROPERTY", "FUNCTION"
+
+// The keywords of one length, packed: every length from the shortest to the longest has two, so a
+// word is compared with those two only.
+struct SameLength {
+    std::uint64_t packed[2] = {0, 0};
+    Keyword keyword[2] = {Keyword::None, Keyword::None};
+};
+constexpr std::array<SameLength, kLongestKeyword + 1> kByLength = [] {
+    std::array<SameLength, kLongestKeyword + 1> all{};
+    for (std::size_t k = 1; k < kKeywordCount; ++k) {
+        SameLength &same = all[static_cast<std::size_t>(kSpellings[k].size())];
+        const std::size_t at = same.keyword[0] == Keyword::None ? 0 : 1;
+        same.packed[at] = Packed(kSpellings[k]);
+        same.keyword[at] = static_cast<Keyword>(k);
+    }
+    return all;
+}();
+static_assert(std::ranges::all_of(kByLength.begin() + kShortestKeyword, kByLength.end(),
+                                  [](const SameLength &same) { return same.keyword[1] != Keyword::None; }),
+              "two keywords of every length");
+static_assert((kLongestKeyword - kShortestKeyword + 1) * 2 == kKeywordCount - 1, "no third keyword of a length");
+
 // The keyword a word is in any letter case, as upper-casing it tells. Nearly every word is ASCII
 // and is compared as one number without making a string; any other word is upper-cased first,
 // since a few other letters upper-case into ASCII ones ("ſub" is "SUB"). Upper-casing never makes
 // a word shorter, nor one or two characters into a keyword, so other lengths are none.
 Keyword KeywordOf(QStringView word)
 {
-    constexpr qsizetype kShortest = 3; // "DIM", "SUB"
-    constexpr qsizetype kLongest = 8;  // "PROPERTY", "FUNCTION"
     const qsizetype n = word.size();
-    if (n < kShortest || n > kLongest)
+    if (n < kShortestKeyword || n > kLongestKeyword)
         return Keyword::None;
     std::uint64_t packed = 0;
     for (qsizetype i = n; i-- > 0;) {
@@ -96,18 +117,8 @@ Keyword KeywordOf(QStringView word)
         }
         packed = packed << 8 | (c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
     }
-    static const std::array<std::uint64_t, kKeywordCount> kPacked = [] {
-        std::array<std::uint64_t, kKeywordCount> all{};
-        for (std::size_t k = 1; k < kKeywordCount; ++k)
-            all[k] = Packed(kSpellings[k]);
-        return all;
-    }();
-    for (std::size_t k = 1; k < kKeywordCount; ++k) {
-        // The length too: a NUL after the letters packs like no letter at all.
-        if (kPacked[k] == packed && kSpellings[k].size() == n)
-            return static_cast<Keyword>(k);
-    }
-    return Keyword::None;
+    const SameLength &same = kByLength[static_cast<std::size_t>(n)];
+    return same.packed[0] == packed ? same.keyword[0] : same.packed[1] == packed ? same.keyword[1] : Keyword::None;
 }
 
 bool IsScope(Keyword keyword)
@@ -252,21 +263,22 @@ Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen
 // VB identifiers are at most this long; a longer name is no declaration anyone wrote.
 constexpr qsizetype kLongestName = 255;
 
-// The keyword a trimmed line starts with (its first word ends at a blank or "("). Most lines start
-// with none, and are passed over without making a single string.
-Keyword FirstKeyword(QStringView trimmed)
+// The keyword a line without leading spaces starts with (its first word ends at a blank or "(").
+// Most lines start with none, and are passed over without making a single string.
+Keyword FirstKeyword(QStringView code)
 {
     // A line that starts with an ASCII character no keyword starts with is passed over at once.
-    if (!trimmed.isEmpty() && trimmed.front().unicode() < 0x80) {
+    if (!code.isEmpty() && code.front().unicode() < 0x80) {
         // A letter in lower case; no other character becomes one.
-        const char16_t lower = trimmed.front().unicode() | 0x20;
+        const char16_t lower = code.front().unicode() | 0x20;
         if (lower < u'a' || lower > u'z' || (kKeywordInitials >> (lower - u'a') & 1) == 0)
             return Keyword::None;
     }
+    // A word longer than every keyword is none, however long it goes on.
     qsizetype end = 0;
-    while (end < trimmed.size() && !EndsWord(trimmed[end]))
+    while (end < code.size() && end <= kLongestKeyword && !EndsWord(code[end]))
         ++end;
-    return KeywordOf(trimmed.first(end));
+    return KeywordOf(code.first(end));
 }
 
 // A character as a case-insensitive search compares it, for the letters of the words that end a
@@ -319,13 +331,16 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     bool procedureSeen = false;
     const qsizetype lineCount = source->LineCount();
     int sourceNumber = -1; // the source's number in the tree, once a body points into it
+    QString key;
+    QString text;
 
     for (qsizetype i = 0; i < lineCount; ++i) {
         const QStringView raw = source->Line(i);
-        const QStringView trimmed = TrimSpaces(raw);
-        const Keyword first = FirstKeyword(trimmed);
+        // The spaces at the end matter only to a line that starts with a keyword.
+        const Keyword first = FirstKeyword(SkipLeadingSpaces(raw));
         if (first == Keyword::None)
             continue;
+        const QStringView trimmed = TrimSpaces(raw);
         const FirstWords words = CutFirstWords(trimmed);
         const Declaration d = Recognise(words, first, procedureSeen, standardModule);
         if (d.kind == Keyword::None)
@@ -340,14 +355,18 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         if (d.setsProcedureSeen)
             procedureSeen = true;
 
+        // The key and the display text are made in buffers kept from line to line: the tree keeps
+        // its own copies, and only a procedure's list item needs strings of its own.
         const QStringView nameWord = words.Value(d.nameWord);
-        // Each made in one piece: growing them a part at a time cost more than the rest of the line.
-        const QString name =
-            d.accessorWord >= 0 ? QString(nameWord % u'/' % words.Value(d.accessorWord)) : nameWord.toString();
-        const QString key = memberKey % u'.' % name;
+        key.resize(0);
+        key.append(memberKey).append(u'.').append(nameWord);
+        if (d.accessorWord >= 0)
+            key.append(u'/').append(words.Value(d.accessorWord));
+        const QStringView name = QStringView(key).sliced(memberKey.size() + 1);
         // The display text: the line up to the end of its last word, with "(" read as a blank.
         const QStringView lastTextWord = words.Value(d.textWords - 1);
-        QString text = trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()).toString();
+        text.resize(0);
+        text.append(trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()));
         text.replace(u'(', u' ');
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
@@ -369,7 +388,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 
         const int procedure = target.procedures.Count();
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add({key, name, memberKey, SharedSpelling(d.listScope),
+            target.procedures.Add({QStringView(key).toString(), name.toString(), memberKey, SharedSpelling(d.listScope),
                                    SharedSpelling(isEvent ? Keyword::Event : d.kind), raw.toString(), lineNumber});
 
         NodeIndex node = kNoNode;
@@ -380,7 +399,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             if (image == ImageKey::None)
                 image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
             QString error;
-            node = tree.Add(memberNode, key, text, image, ImageKey::None, &error);
+            node = tree.Add(memberNode, QStringView(key), QStringView(text), image, ImageKey::None, &error);
             if (node == kNoNode)
                 target.problems.append({fileName, lineNumber, error});
         }

@@ -1,42 +1,35 @@
 #include "analysis/ProcedureList.h"
 
+#include "base/PieceWriter.h"
+
 void ProcedureList::Clear()
 {
     mItems.clear();
-    mIndex.clear();
+    mIndex.Clear();
 }
 
-bool ProcedureList::Add(const ProcedureItem &item)
+bool ProcedureList::Add(ProcedureItem item)
 {
     // One look-up: a new key gets its place, a present one keeps it.
-    const qsizetype before = mIndex.size();
-    int &index = mIndex[HashedKey(item.key)];
-    if (mIndex.size() == before)
+    if (!mIndex.Insert(item.key, KeyIndex::HashOf(item.key), Count(),
+                       [this](int index) { return QStringView(At(index).key); }))
         return false;
-    index = Count();
-    mItems.push_back(item);
+    mItems.push_back(std::move(item));
     return true;
 }
 
 void WriteProcedureLines(const ProcedureList &procedures, const std::function<void(QStringView)> &write)
 {
-    constexpr qsizetype kPieceSize = 64 * 1024;
-    QString out;
-    out.reserve(kPieceSize + 1024);
+    PieceWriter out(write);
     for (const ProcedureItem &item : procedures.Items()) {
         for (const QString *field : {&item.key, &item.name, &item.member, &item.scope, &item.kind}) {
-            out += *field;
-            out += u'\t';
+            out.Append(*field);
+            out.Append(u'\t');
         }
-        out += item.line;
-        out += u'\n';
-        if (out.size() >= kPieceSize) {
-            write(out);
-            out.resize(0);
-        }
+        out.Append(item.line);
+        out.EndLine();
     }
-    if (!out.isEmpty())
-        write(out);
+    out.Flush();
 }
 
 QString FormatProcedureLines(const ProcedureList &procedures)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "base/HashedKey.h"
+#include "base/KeyIndex.h"
 #include "project/ProjectTree.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -29,18 +28,21 @@ class ProcedureList final {
 public:
     void Clear();
     // Refuses an item whose key is already listed.
-    bool Add(const ProcedureItem &item);
+    bool Add(ProcedureItem item);
     int Count() const { return static_cast<int>(mItems.size()); }
     const ProcedureItem &At(int index) const { return mItems[static_cast<std::size_t>(index)]; }
     ProcedureItem &At(int index) { return mItems[static_cast<std::size_t>(index)]; }
     // The item's position, or -1.
-    int IndexOf(const QString &key) const { return mIndex.value(HashedKey(key), -1); }
-    bool Contains(const QString &key) const { return mIndex.contains(HashedKey(key)); }
+    int IndexOf(const QString &key) const
+    {
+        return mIndex.Find(key, [this](int item) { return QStringView(At(item).key); });
+    }
+    bool Contains(const QString &key) const { return IndexOf(key) >= 0; }
     const std::vector<ProcedureItem> &Items() const { return mItems; }
 
 private:
     std::vector<ProcedureItem> mItems;
-    QHash<HashedKey, int> mIndex;
+    KeyIndex mIndex;
 };
 
 // The procedure list as text, one item a line in list order:

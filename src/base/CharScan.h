@@ -15,22 +15,23 @@
 namespace CharScan {
 
 // Calls visit with the index of each CR and each LF in [0, n), in order. Lines are short, so the
-// text is passed eight characters at a time and every line end in a block is taken from one mask.
+// text is passed sixteen characters at a time and every line end in a block is taken from one mask.
 template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n, Visit &&visit)
 {
     qsizetype i = 0;
 #ifdef KESTRUNE_CHAR_SCAN_SSE2
     const __m128i cr = _mm_set1_epi16(u'\r');
     const __m128i lf = _mm_set1_epi16(u'\n');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        // Two bits of the mask for each character.
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
+    const auto lineEnds = [&](qsizetype at) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+        return _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf));
+    };
+    for (; i + 16 <= n; i += 16) {
+        // One bit of the mask for each character: the comparisons' words packed into bytes.
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lineEnds(i), lineEnds(i + 8))));
         while (mask != 0) {
-            const int bit = std::countr_zero(mask);
-            visit(i + bit / 2);
-            mask &= ~(3u << bit);
+            visit(i + std::countr_zero(mask));
+            mask &= mask - 1;
         }
     }
 #endif
@@ -38,6 +39,24 @@ template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n,
         if (text[i] == u'\r' || text[i] == u'\n')
             visit(i);
     }
+}
+
+// How many characters of [0, n) are c.
+inline qsizetype Count(const char16_t *text, qsizetype n, char16_t c)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#ifdef KESTRUNE_CHAR_SCAN_SSE2
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        // Two bits of the mask for each character that is c.
+        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted)))) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        count += text[i] == c ? 1 : 0;
+    return count;
 }
 
 // The first index in [from, n) whose character is not ASCII, or n.
@@ -81,17 +100,24 @@ inline qsizetype FindEndOr(const char16_t *text, qsizetype from, qsizetype n, ch
     // Eight starting positions at a time: the three characters after an "e" are looked at only
     // where a block holds one.
     const __m128i stops = _mm_set1_epi16(static_cast<short>(stop));
-    for (; i + 11 <= n; i += 8) {
-        const __m128i first = at(i);
+    const auto blockHolds = [&](qsizetype block) {
+        const __m128i first = at(block);
         const __m128i e = isLetter(first, u'e');
         const __m128i stopped = _mm_cmpeq_epi16(first, stops);
         if (_mm_movemask_epi8(_mm_or_si128(e, stopped)) == 0)
-            continue;
-        const __m128i end =
-            _mm_and_si128(_mm_and_si128(e, isLetter(at(i + 1), u'n')),
-                          _mm_and_si128(isLetter(at(i + 2), u'd'), _mm_cmpeq_epi16(at(i + 3), _mm_set1_epi16(0x20))));
-        if (_mm_movemask_epi8(_mm_or_si128(end, stopped)) != 0)
-            break;
+            return false;
+        const __m128i end = _mm_and_si128(
+            _mm_and_si128(e, isLetter(at(block + 1), u'n')),
+            _mm_and_si128(isLetter(at(block + 2), u'd'), _mm_cmpeq_epi16(at(block + 3), _mm_set1_epi16(0x20))));
+        return _mm_movemask_epi8(_mm_or_si128(end, stopped)) != 0;
+    };
+    while (i + 11 <= n && !blockHolds(i))
+        i += 8;
+    if (i + 11 > n && n - from >= 11) {
+        // The rest of the text is shorter than a block: the last block is looked at instead, where
+        // it overlaps positions already passed, and after it only the stop can come.
+        const qsizetype last = n - 11;
+        i = blockHolds(last) ? last : last + 8;
     }
 #endif
     for (; i < n; ++i) {

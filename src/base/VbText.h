@@ -2,17 +2,36 @@
 
 #include <QStringView>
 
+#include <cstdint>
+#include <cstring>
+
+// The text without the spaces it starts with. Indentation is mostly spaces, so they are passed
+// four at a time.
+inline QStringView SkipLeadingSpaces(QStringView text)
+{
+    constexpr std::uint64_t kFourSpaces = 0x0020'0020'0020'0020;
+    const char16_t *chars = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    for (std::uint64_t four = 0; begin + 4 <= n; begin += 4) {
+        std::memcpy(&four, chars + begin, sizeof four);
+        if (four != kFourSpaces)
+            break;
+    }
+    while (begin < n && chars[begin] == u' ')
+        ++begin;
+    return text.sliced(begin);
+}
+
 // VB's Trim: removes space characters at both ends and nothing else, so a tab-indented line keeps
 // its tab (which matters to the declaration scanner).
 inline QStringView TrimSpaces(QStringView text)
 {
-    qsizetype begin = 0;
+    text = SkipLeadingSpaces(text);
     qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
+    while (end > 0 && text.at(end - 1) == u' ')
         --end;
-    return text.sliced(begin, end - begin);
+    return text.first(end);
 }
 
 // The code of a source line: without leading and trailing spaces and without everything from its

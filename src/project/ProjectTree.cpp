@@ -1,5 +1,6 @@
 #include "project/ProjectTree.h"
 
+#include "base/CharScan.h"
 #include "project/Excerpt.h"
 
 #include <QCoreApplication>
@@ -10,9 +11,8 @@ namespace {
 
 int CountSeparators(QStringView text)
 {
-    // Counted in place: every node's text is counted, and a call into Qt costs more than the count.
-    return static_cast<int>(
-        std::count(text.utf16(), text.utf16() + text.size(), ProjectTree::kPathSeparator.unicode()));
+    // Every node's text is counted, eight characters at a time.
+    return static_cast<int>(CharScan::Count(text.utf16(), text.size(), ProjectTree::kPathSeparator.unicode()));
 }
 
 } // namespace
@@ -23,7 +23,8 @@ void ProjectTree::Clear()
     mPlain.clear();
     mChildLists.clear();
     mRoots.clear();
-    mKeys.clear();
+    mTexts.Clear();
+    mKeys.Clear();
     mCallRootKeyLengths.clear();
     ClearNodeTags();
 }
@@ -89,8 +90,8 @@ NodeIndex ProjectTree::AppendNode(Node node)
     return index;
 }
 
-NodeIndex ProjectTree::Add(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
-                           ImageKey selectedImage, QString *error)
+NodeIndex ProjectTree::Add(NodeIndex parent, QStringView key, QStringView text, ImageKey image, ImageKey selectedImage,
+                           QString *error)
 {
     if (parent == kNoNode ? !mNodes.empty() : !IsValid(parent)) {
         if (error)
@@ -107,13 +108,12 @@ NodeIndex ProjectTree::AddTopLevel(const QString &key, const QString &text, Imag
     return AddPlain(kNoNode, key, text, image, ImageKey::None, error);
 }
 
-NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
+NodeIndex ProjectTree::AddPlain(NodeIndex parent, QStringView key, QStringView text, ImageKey image,
                                 ImageKey selectedImage, QString *error)
 {
     // One look-up: a new key gets its place, a present one keeps its node.
-    const qsizetype before = mKeys.size();
-    NodeIndex &slot = mKeys[HashedKey(key)];
-    if (mKeys.size() == before) {
+    const auto index = static_cast<NodeIndex>(mNodes.size());
+    if (!mKeys.Insert(key, KeyIndex::HashOf(key), index, [this](NodeIndex node) { return OwnKey(node); })) {
         if (error)
             *error = QCoreApplication::translate("ProjectTree", "キーが重複しています: %1").arg(Excerpt(key));
         return kNoNode;
@@ -123,9 +123,9 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, const QString &key, const QStr
     node.ref = static_cast<std::int32_t>(mPlain.size());
     node.level = (parent == kNoNode ? 0 : mNodes[parent].level + 1) + CountSeparators(text);
     node.image = static_cast<std::uint8_t>(image);
-    mPlain.push_back({key, text, 0, static_cast<std::uint8_t>(selectedImage)});
-    const NodeIndex index = AppendNode(node);
-    slot = index;
+    const QStringView keptKey = mTexts.Keep(key);
+    mPlain.push_back({keptKey, mTexts.Keep(text), 0, static_cast<std::uint8_t>(selectedImage)});
+    AppendNode(node);
     return index;
 }
 
@@ -213,7 +213,7 @@ void ProjectTree::AppendKey(NodeIndex node, QString &out) const
 QString ProjectTree::Key(NodeIndex node) const
 {
     if (!IsCallNode(node))
-        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].key;
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].key.toString();
     QString key;
     AppendKey(node, key);
     return key;
@@ -234,7 +234,7 @@ QString ProjectTree::CallText(NodeIndex target, bool showMember) const
 QString ProjectTree::Text(NodeIndex node) const
 {
     if (!IsCallNode(node))
-        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].text;
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].text.toString();
     QString text;
     AppendText(node, text);
     return text;
@@ -256,9 +256,8 @@ QString ProjectTree::FullPath(NodeIndex node) const
 
 NodeIndex ProjectTree::Find(QStringView key) const
 {
-    const auto it = mKeys.constFind(HashedKey(key));
-    if (it != mKeys.constEnd())
-        return it.value();
+    if (const NodeIndex plain = FindPlain(key); plain != kNoNode)
+        return plain;
     std::vector<NodeIndex> found;
     FindCallNodes(key, found, true);
     return found.empty() ? kNoNode : found.front();
@@ -267,9 +266,8 @@ NodeIndex ProjectTree::Find(QStringView key) const
 std::vector<NodeIndex> ProjectTree::FindAll(QStringView key) const
 {
     std::vector<NodeIndex> found;
-    const auto it = mKeys.constFind(HashedKey(key));
-    if (it != mKeys.constEnd())
-        found.push_back(it.value());
+    if (const NodeIndex plain = FindPlain(key); plain != kNoNode)
+        found.push_back(plain);
     FindCallNodes(key, found, false);
     return found;
 }
@@ -282,10 +280,10 @@ void ProjectTree::FindCallNodes(QStringView key, std::vector<NodeIndex> &found, 
     for (qsizetype at = key.indexOf(u'@'); at >= 0; at = key.indexOf(u'@', at + 1)) {
         if (!mCallRootKeyLengths.contains(at))
             continue;
-        const auto it = mKeys.constFind(HashedKey(key.left(at)));
-        if (it == mKeys.constEnd())
+        const NodeIndex procedure = FindPlain(key.first(at));
+        if (procedure == kNoNode)
             continue;
-        if (FindChain(it.value(), key.mid(at + 1), found, firstOnly) && firstOnly)
+        if (FindChain(procedure, key.sliced(at + 1), found, firstOnly) && firstOnly)
             return;
     }
 }

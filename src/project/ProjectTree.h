@@ -1,7 +1,8 @@
 #pragma once
 
-#include "base/HashedKey.h"
+#include "base/KeyIndex.h"
 #include "base/SourceText.h"
+#include "base/TextArena.h"
 #include "project/ImageKey.h"
 #include "project/ProcedureBody.h"
 
@@ -86,8 +87,13 @@ public:
     // Adds the root (parent kNoNode, into an empty tree only) or a new last child of parent.
     // Refuses a key that is already present or a parent that does not exist: returns kNoNode and
     // says why in error.
-    NodeIndex Add(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
+    NodeIndex Add(NodeIndex parent, QStringView key, QStringView text, ImageKey image,
                   ImageKey selectedImage = ImageKey::None, QString *error = nullptr);
+    NodeIndex Add(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
+                  ImageKey selectedImage = ImageKey::None, QString *error = nullptr)
+    {
+        return Add(parent, QStringView(key), QStringView(text), image, selectedImage, error);
+    }
     // Adds another top-level node after the last one: each project of a group has its own.
     // Refuses a key that is already present.
     NodeIndex AddTopLevel(const QString &key, const QString &text, ImageKey image, QString *error = nullptr);
@@ -129,7 +135,7 @@ public:
     // and may add them (a tree that grows call nodes on demand).
     NodeIndex FindBelow(NodeIndex procedure, QStringView rest, const std::function<void(NodeIndex)> &prepare) const;
     // Whether a node other than a call node has that key.
-    bool ContainsKey(const QString &key) const { return mKeys.contains(HashedKey(key)); }
+    bool ContainsKey(QStringView key) const { return FindPlain(key) != kNoNode; }
 
     QString Key(NodeIndex node) const;
     QString Text(NodeIndex node) const;
@@ -143,11 +149,12 @@ public:
     QString CallText(NodeIndex target, bool showMember) const;
     // The last part of the key: the whole key of a node that is not a call node, the target's key
     // for a call node (whose key is its parent's key, "@" and this).
-    QStringView OwnKey(NodeIndex node) const { return mPlain[PlainOf(node)].key; }
+    QStringView OwnKey(NodeIndex node) const { return mPlain[static_cast<std::size_t>(PlainOf(node))].key; }
     ImageKey Image(NodeIndex node) const { return static_cast<ImageKey>(mNodes[node].image); }
     ImageKey SelectedImage(NodeIndex node) const
     {
-        return IsCallNode(node) ? ImageKey::None : static_cast<ImageKey>(mPlain[PlainOf(node)].selectedImage);
+        return IsCallNode(node) ? ImageKey::None
+                                : static_cast<ImageKey>(mPlain[static_cast<std::size_t>(PlainOf(node))].selectedImage);
     }
     NodeIndex Parent(NodeIndex node) const { return mNodes[node].parent; }
     ChildRange Children(NodeIndex node) const
@@ -213,9 +220,10 @@ private:
         std::uint8_t flags = 0;
     };
     static_assert(sizeof(Node) == 24);
+    // The key and text are views into mTexts.
     struct PlainData {
-        QString key;
-        QString text;
+        QStringView key;
+        QStringView text;
         std::int32_t row = 0;
         std::uint8_t selectedImage = static_cast<std::uint8_t>(ImageKey::None);
     };
@@ -232,8 +240,13 @@ private:
         return (n.flags & kCall) ? mNodes[n.ref].ref : n.ref;
     }
     NodeIndex AppendNode(Node node);
-    NodeIndex AddPlain(NodeIndex parent, const QString &key, const QString &text, ImageKey image,
-                       ImageKey selectedImage, QString *error);
+    NodeIndex AddPlain(NodeIndex parent, QStringView key, QStringView text, ImageKey image, ImageKey selectedImage,
+                       QString *error);
+    // The node other than a call node with that key, or kNoNode.
+    NodeIndex FindPlain(QStringView key) const
+    {
+        return mKeys.Find(key, [this](NodeIndex node) { return OwnKey(node); });
+    }
     // Appends child to the children of parent; returns its row.
     std::int32_t AttachChild(NodeIndex parent, NodeIndex child);
     void FindCallNodes(QStringView key, std::vector<NodeIndex> &found, bool firstOnly) const;
@@ -244,8 +257,9 @@ private:
     std::vector<Node> mNodes;
     std::vector<PlainData> mPlain;
     std::vector<std::vector<NodeIndex>> mChildLists;
-    std::vector<NodeIndex> mRoots;     // the top-level nodes in order
-    QHash<HashedKey, NodeIndex> mKeys; // nodes other than call nodes
+    std::vector<NodeIndex> mRoots; // the top-level nodes in order
+    TextArena mTexts;              // the keys and texts of nodes other than call nodes
+    KeyIndex mKeys;                // nodes other than call nodes
     // The lengths of the keys of nodes that have call nodes below them: a call node's key starts
     // with one of these, followed by "@", so Find tries no other length.
     QSet<qsizetype> mCallRootKeyLengths;
@@ -258,7 +272,7 @@ template <typename Piece> void ProjectTree::ForEachTextPiece(NodeIndex node, Pie
 {
     const Node &n = mNodes[node];
     if (!(n.flags & kCall)) {
-        piece(QStringView(mPlain[n.ref].text));
+        piece(mPlain[static_cast<std::size_t>(n.ref)].text);
         return;
     }
     ForEachCallTextPiece(n.ref, (n.flags & kShowMember) != 0, piece);
@@ -268,10 +282,10 @@ template <typename Piece>
 void ProjectTree::ForEachCallTextPiece(NodeIndex targetNode, bool showMember, Piece &&piece) const
 {
     const Node &target = mNodes[targetNode];
-    piece(QStringView(mPlain[target.ref].text));
+    piece(mPlain[static_cast<std::size_t>(target.ref)].text);
     if (showMember && target.parent != kNoNode) {
         piece(QStringView(u"["));
-        piece(QStringView(mPlain[PlainOf(target.parent)].key));
+        piece(mPlain[static_cast<std::size_t>(PlainOf(target.parent))].key);
         piece(QStringView(u"]"));
     }
 }

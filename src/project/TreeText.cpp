@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeIndex)> &visit)
@@ -24,27 +25,6 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
     }
 }
 
-namespace {
-
-// Appends a number in decimal without making a string of it.
-void AppendNumber(int number, QString &out)
-{
-    if (number < 0) {
-        out += u'-';
-        number = -number;
-    }
-    char16_t digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char16_t>(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    while (count > 0)
-        out += QChar(digits[--count]);
-}
-
-} // namespace
-
 void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringView)> &write)
 {
     if (tree.Count() == 0)
@@ -60,7 +40,7 @@ void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringVie
     // have been written since (it cannot be in a loaded tree), the key is made afresh.
     struct Entry {
         NodeIndex node;
-        qsizetype parentKeyLength;
+        std::size_t parentKeyLength;
         std::uint32_t generation;
     };
     std::uint32_t generation = 0;
@@ -68,44 +48,43 @@ void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringVie
     const ChildRange roots = tree.Roots();
     for (std::size_t i = roots.size(); i-- > 0;)
         stack.push_back({roots[i], 0, 0});
-    QString key;
-    QString out;
-    out.reserve(kOutputPieceSize + 1024);
+    std::u16string key;
+    const auto appendToKey = [&key](QStringView part) {
+        key.append(part.utf16(), static_cast<std::size_t>(part.size()));
+    };
+    PieceWriter out(write);
     while (!stack.empty()) {
         const Entry entry = stack.back();
         stack.pop_back();
         const NodeIndex node = entry.node;
         if (!tree.IsCallNode(node)) {
             ++generation;
-            key.resize(0);
-            key += tree.OwnKey(node);
+            key.clear();
+            appendToKey(tree.OwnKey(node));
         } else if (entry.generation == generation) {
-            key.truncate(entry.parentKeyLength);
+            key.resize(entry.parentKeyLength);
             key += u'@';
-            key += tree.OwnKey(node);
+            appendToKey(tree.OwnKey(node));
         } else {
-            key.resize(0);
-            tree.AppendKey(node, key);
+            QString whole;
+            tree.AppendKey(node, whole);
+            key.clear();
+            appendToKey(whole);
         }
-        AppendNumber(tree.Level(node), out);
-        out += u'\t';
-        out += key;
-        out += u'\t';
-        tree.ForEachTextPiece(node, [&out](QStringView piece) { out += piece; });
-        out += u'\t';
+        out.AppendNumber(tree.Level(node));
+        out.Append(u'\t');
+        out.Append(QStringView(key.data(), static_cast<qsizetype>(key.size())));
+        out.Append(u'\t');
+        tree.ForEachTextPiece(node, [&out](QStringView piece) { out.Append(piece); });
+        out.Append(u'\t');
         const auto image = static_cast<std::size_t>(tree.Image(node));
-        out += imageNames[std::min<std::size_t>(image, kImageKeyCount)];
-        out += u'\n';
-        if (out.size() >= kOutputPieceSize) {
-            write(out);
-            out.resize(0);
-        }
+        out.Append(imageNames[std::min<std::size_t>(image, kImageKeyCount)]);
+        out.EndLine();
         const ChildRange children = tree.Children(node);
         for (std::size_t i = children.size(); i-- > 0;)
             stack.push_back({children[i], key.size(), generation});
     }
-    if (!out.isEmpty())
-        write(out);
+    out.Flush();
 }
 
 QString FormatTreeLines(const ProjectTree &tree)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PieceWriter.h"
 #include "project/ProjectTree.h"
 
 #include <QString>
@@ -18,9 +19,6 @@ void VisitInDisplayOrder(const ProjectTree &tree, const std::function<void(NodeI
 void WriteTreeLines(const ProjectTree &tree, const std::function<void(QStringView)> &write);
 // The same as one string, for small trees.
 QString FormatTreeLines(const ProjectTree &tree);
-
-// What a writer of lines collects before it hands them on.
-inline constexpr qsizetype kOutputPieceSize = 64 * 1024;
 
 // One node's line of that text, its LF included.
 QString FormatTreeLine(const ProjectTree &tree, NodeIndex node);

@@ -1,6 +1,7 @@
-// The searches for line ends and for the start of a procedure's end (or the apostrophe that ends
-// the code before it), which pass the text eight characters at a time: every position in and
-// across those blocks, and characters that only look alike to a signed or a careless comparison.
+// The searches for line ends, for the start of a procedure's end (or the apostrophe that ends
+// the code before it) and the count of one character, which pass the text several characters at a
+// time: every position in and across those blocks, and characters that only look alike to a
+// signed or a careless comparison.
 
 #include "base/CharScan.h"
 
@@ -88,6 +89,26 @@ TEST(CharScan, FindsEndAndABlankInAnyCaseOrTheStopAndNothingThatOnlyLooksNearThe
                             << " from " << from;
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST(CharScan, CountsACharacterAtEveryPositionOfABlockAndBeyondAndNothingThatOnlyShares8Bits)
+{
+    for (const char16_t filler : {u'a', u'\u0121', u'\u2100', u'\uFF01'}) {
+        for (qsizetype n = 0; n <= 35; ++n) {
+            for (qsizetype at = -1; at < n; ++at) {
+                // One "!" at at and another at every third position after it, so that blocks hold
+                // none, one or several.
+                std::u16string text(static_cast<std::size_t>(n), filler);
+                qsizetype expected = 0;
+                for (qsizetype i = at; i >= 0 && i < n; i += 3) {
+                    text[static_cast<std::size_t>(i)] = u'!';
+                    ++expected;
+                }
+                EXPECT_EQ(CharScan::Count(text.data(), n, u'!'), expected)
+                    << "filler " << int(filler) << " n " << n << " at " << at;
             }
         }
     }
