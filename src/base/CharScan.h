@@ -100,24 +100,30 @@ inline qsizetype FindEndOr(const char16_t *text, qsizetype from, qsizetype n, ch
     // Eight starting positions at a time: the three characters after an "e" are looked at only
     // where a block holds one.
     const __m128i stops = _mm_set1_epi16(static_cast<short>(stop));
-    const auto blockHolds = [&](qsizetype block) {
+    // Two bits for each of the block's eight positions where "end " starts or the stop stands.
+    const auto blockHits = [&](qsizetype block) {
         const __m128i first = at(block);
         const __m128i e = isLetter(first, u'e');
         const __m128i stopped = _mm_cmpeq_epi16(first, stops);
         if (_mm_movemask_epi8(_mm_or_si128(e, stopped)) == 0)
-            return false;
+            return 0u;
         const __m128i end = _mm_and_si128(
             _mm_and_si128(e, isLetter(at(block + 1), u'n')),
             _mm_and_si128(isLetter(at(block + 2), u'd'), _mm_cmpeq_epi16(at(block + 3), _mm_set1_epi16(0x20))));
-        return _mm_movemask_epi8(_mm_or_si128(end, stopped)) != 0;
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(end, stopped)));
     };
-    while (i + 11 <= n && !blockHolds(i))
-        i += 8;
-    if (i + 11 > n && n - from >= 11) {
-        // The rest of the text is shorter than a block: the last block is looked at instead, where
-        // it overlaps positions already passed, and after it only the stop can come.
+    for (; i + 11 <= n; i += 8) {
+        if (const unsigned hits = blockHits(i))
+            return i + std::countr_zero(hits) / 2;
+    }
+    if (n - from >= 11) {
+        // The rest of the text is shorter than a block: the last block is looked at instead. It
+        // overlaps positions already passed, which hold nothing, and after it only the stop can
+        // come.
         const qsizetype last = n - 11;
-        i = blockHolds(last) ? last : last + 8;
+        if (const unsigned hits = blockHits(last))
+            return last + std::countr_zero(hits) / 2;
+        i = last + 8;
     }
 #endif
     for (; i < n; ++i) {

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,17 @@ unsigned CodePageOf(const QString &encoding)
             return entry.codePage;
     }
     return 0;
+}
+
+// The memo of what the converter of code page 932 of that kind and name read, one per thread, so
+// that every file a load reads adds to what the files before it taught.
+CodePage932::Memo &MemoOf(TextCodec::Converter converter, const QString &encoding)
+{
+    thread_local std::map<std::pair<TextCodec::Converter, QString>, std::unique_ptr<CodePage932::Memo>> memos;
+    std::unique_ptr<CodePage932::Memo> &memo = memos[{converter, encoding}];
+    if (!memo)
+        memo = std::make_unique<CodePage932::Memo>();
+    return *memo;
 }
 
 // Encodes character by character, writing "?" for each character that encodeOne cannot encode
@@ -297,11 +311,12 @@ QString TextCodec::DecodeWith(Converter converter, QByteArrayView bytes, const Q
             *errors = qtDecoder->hasError();
             return text;
         };
+        CodePage932::Memo *const memo = codePage == 932 ? &MemoOf(converter, encoding) : nullptr;
         QString text;
         bool anyErrors = false;
         ForEachPiece(bytes, pieceBytes, [&](QByteArrayView piece) {
             bool errors = false;
-            text += codePage == 932 ? CodePage932::Decode(piece, convert, &errors) : convert(piece, &errors);
+            text += codePage == 932 ? CodePage932::Decode(piece, convert, &errors, memo) : convert(piece, &errors);
             anyErrors = anyErrors || errors;
         });
         // Room was made for a character a byte; give back what pairs of bytes did not use.

@@ -58,18 +58,21 @@ QString ReadByIcuAlone(QByteArrayView bytes, bool *invalid)
     return text;
 }
 
+// ICU's converter over one run of characters, as the byte rules hand it runs.
+QString ReadRunByIcu(QByteArrayView run, bool *hadErrors)
+{
+    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(run);
+    *hadErrors = decoder.hasError();
+    return text;
+}
+
 void ExpectReadAsByIcuAlone(const QByteArray &bytes)
 {
-    const CodePage932::Convert icuRuns = [](QByteArrayView run, bool *hadErrors) {
-        QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(run);
-        *hadErrors = decoder.hasError();
-        return text;
-    };
     bool expectedInvalid = false;
     const QString expected = ReadByIcuAlone(bytes, &expectedInvalid);
     bool invalid = !expectedInvalid;
-    EXPECT_EQ(CodePage932::Decode(bytes, icuRuns, &invalid), expected) << bytes.toHex(' ').toStdString();
+    EXPECT_EQ(CodePage932::Decode(bytes, ReadRunByIcu, &invalid), expected) << bytes.toHex(' ').toStdString();
     EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
     invalid = !expectedInvalid;
     EXPECT_EQ(TextCodec::DecodeWith(TextCodec::Converter::Qt, bytes, "windows-31j", &invalid), expected)
@@ -133,6 +136,36 @@ TEST(CodePage932, TextMixingAsciiJapaneseAndFaultyBytesReadsAsByIcuAlone)
         ExpectReadAsByIcuAlone(bytes);
         if (HasFailure())
             break;
+    }
+}
+
+TEST(CodePage932, WhatAMemoLearnedFromEarlierTextsReadsAsIcuAlone)
+{
+    if (!QStringDecoder("windows-31j").isValid())
+        GTEST_SKIP() << "this Qt has no converter of its own for code page 932";
+    // In turn through one memo: texts that teach it characters (one with an unassigned pair), then
+    // texts of those characters in other orders, next to short ASCII, bytes the rules settle, lead
+    // bytes cut off and characters it has not met, at the start, the middle and the end of a run.
+    const QByteArray texts[] = {
+        "' \x93\xFA\x96\x7B\x8C\xEA\xB1\xB2",
+        "\x85\x40\x82\xA0",
+        "\x8C\xEA\x93\xFA x \x96\x7B\x85\x40\xB2",
+        "\x93\xFA\x82\xA2\x96\x7B",
+        "\x82\xA4\x93\xFA\x96\x7B",
+        "\x93\xFA\x96\x7B\x82\xA6",
+        "\x93\xFA\x1A\x96\x7B\x80\x8C\xEA\x82",
+        "ab\x93\xFA" + QByteArray(20, 'c') + "\x96\x7B\x82z\x8C\xEA",
+        "\x85\x40",
+        "\x93\xFA\x96\x7B\x8C\xEA\xB1\xB2\x82\xA0\x82\xA2\x82\xA4\x82\xA6",
+    };
+    CodePage932::Memo memo;
+    for (const QByteArray &bytes : texts) {
+        bool expectedInvalid = false;
+        const QString expected = ReadByIcuAlone(bytes, &expectedInvalid);
+        bool invalid = !expectedInvalid;
+        EXPECT_EQ(CodePage932::Decode(bytes, ReadRunByIcu, &invalid, &memo), expected)
+            << bytes.toHex(' ').toStdString();
+        EXPECT_EQ(invalid, expectedInvalid) << bytes.toHex(' ').toStdString();
     }
 }
 
