@@ -40,12 +40,13 @@ constexpr std::array<QLatin1StringView, kKeywordCount> kSpellings = {
     QLatin1StringView("EVENT"),
 };
 
-// The letters the keywords start with, a bit each from "A".
-constexpr std::uint32_t kKeywordInitials = [] {
-    std::uint32_t initials = 0;
+// The second letters of the keywords that start with each letter, a bit each from "A": "SU" for
+// "SUB", "PR" and "PU" for "PRIVATE", "PROPERTY" and "PUBLIC", and so on.
+constexpr std::array<std::uint32_t, 26> kKeywordStarts = [] {
+    std::array<std::uint32_t, 26> starts{};
     for (std::size_t k = 1; k < kKeywordCount; ++k)
-        initials |= 1u << (kSpellings[k].data()[0] - 'A');
-    return initials;
+        starts[static_cast<std::size_t>(kSpellings[k].data()[0] - 'A')] |= 1u << (kSpellings[k].data()[1] - 'A');
+    return starts;
 }();
 
 // The one shared copy of each spelling, so that a project of a million procedures does not hold a
@@ -267,12 +268,19 @@ constexpr qsizetype kLongestName = 255;
 // Most lines start with none, and are passed over without making a single string.
 Keyword FirstKeyword(QStringView code)
 {
-    // A line that starts with an ASCII character no keyword starts with is passed over at once.
-    if (!code.isEmpty() && code.front().unicode() < 0x80) {
-        // A letter in lower case; no other character becomes one.
-        const char16_t lower = code.front().unicode() | 0x20;
-        if (lower < u'a' || lower > u'z' || (kKeywordInitials >> (lower - u'a') & 1) == 0)
+    // A line whose first two characters are ASCII and start no keyword is passed over at once
+    // (a letter in lower case, no other character becomes one); any other character may
+    // upper-case into a keyword's letter, and is left to KeywordOf.
+    const auto isLower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
+    if (!code.isEmpty() && code[0].unicode() < 0x80) {
+        const char16_t first = code[0].unicode() | 0x20;
+        if (!isLower(first) || kKeywordStarts[first - u'a'] == 0)
             return Keyword::None;
+        if (code.size() > 1 && code[1].unicode() < 0x80) {
+            const char16_t second = code[1].unicode() | 0x20;
+            if (!isLower(second) || (kKeywordStarts[first - u'a'] >> (second - u'a') & 1) == 0)
+                return Keyword::None;
+        }
     }
     // A word longer than every keyword is none, however long it goes on.
     qsizetype end = 0;

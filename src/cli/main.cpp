@@ -77,7 +77,8 @@ bool WithinBound(const QString &what, std::int64_t bytes, std::int64_t bound)
 // Prints the tree, one node a line, unless it would be larger than the bound; false then.
 bool PrintTree(const ProjectTree &tree, std::int64_t bound)
 {
-    if (!WithinBound(QStringLiteral("the tree listing"), TreeLinesSize(tree), bound))
+    // Measured exactly only when it might not fit.
+    if (TreeLinesMostSize(tree) > bound && !WithinBound(QStringLiteral("the tree listing"), TreeLinesSize(tree), bound))
         return false;
     WriteTreeLines(tree, [](QStringView piece) { Print(stdout, piece); });
     return true;

@@ -137,15 +137,16 @@ int DecimalDigits(int number)
     return digits;
 }
 
-} // namespace
-
-std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen)
+// The size of the lines WriteTreeLines writes, each text measured by measure: its bytes in UTF-8,
+// or a bound of them.
+template <typename Measure>
+std::int64_t LinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen, const Measure &measure)
 {
     if (tree.Count() == 0)
         return 0;
     std::array<std::int64_t, kImageKeyCount + 1> imageBytes{};
     for (int i = 0; i < kImageKeyCount; ++i)
-        imageBytes[static_cast<std::size_t>(i)] = Utf8Size(ImageKeyName(static_cast<ImageKey>(i)));
+        imageBytes[static_cast<std::size_t>(i)] = measure(ImageKeyName(static_cast<ImageKey>(i)));
 
     // A call node's key and text are its target's key and text (with or without the member), so
     // they are measured once per target; targets are procedure nodes, made before the call nodes.
@@ -154,9 +155,9 @@ std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(Nod
         std::int64_t text[2] = {-1, -1};
     };
     std::vector<Measured> targets;
-    const auto textBytes = [&tree](NodeIndex node) {
+    const auto textBytes = [&tree, &measure](NodeIndex node) {
         std::int64_t bytes = 0;
-        tree.ForEachTextPiece(node, [&bytes](QStringView piece) { bytes += Utf8Size(piece); });
+        tree.ForEachTextPiece(node, [&bytes, &measure](QStringView piece) { bytes += measure(piece); });
         return bytes;
     };
 
@@ -177,7 +178,7 @@ std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(Nod
         std::int64_t lineTextBytes = 0;
         const bool wanted = !chosen || chosen(node);
         if (!tree.IsCallNode(node)) {
-            keyBytes = Utf8Size(tree.OwnKey(node));
+            keyBytes = measure(tree.OwnKey(node));
             if (wanted)
                 lineTextBytes = textBytes(node);
         } else {
@@ -186,7 +187,7 @@ std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(Nod
                 targets.resize(target + 1);
             Measured &measured = targets[target];
             if (measured.key < 0)
-                measured.key = Utf8Size(tree.OwnKey(node));
+                measured.key = measure(tree.OwnKey(node));
             keyBytes = entry.parentKeyBytes + 1 + measured.key;
             if (wanted) {
                 std::int64_t &text = measured.text[tree.ShowsMember(node) ? 1 : 0];
@@ -205,4 +206,17 @@ std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(Nod
             stack.push_back({children[i], keyBytes});
     }
     return total;
+}
+
+} // namespace
+
+std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen)
+{
+    return LinesSize(tree, chosen, [](QStringView text) { return Utf8Size(text); });
+}
+
+std::int64_t TreeLinesMostSize(const ProjectTree &tree)
+{
+    // No UTF-16 unit takes more than three bytes of UTF-8 (a surrogate pair, two units, takes four).
+    return LinesSize(tree, {}, [](QStringView text) { return 3 * static_cast<std::int64_t>(text.size()); });
 }

@@ -33,3 +33,6 @@ std::int64_t Utf8Size(QStringView text);
 // target's, and each target's key and text are measured once, so a tree of a million call nodes
 // with long names costs a walk of its structure.
 std::int64_t TreeLinesSize(const ProjectTree &tree, const std::function<bool(NodeIndex)> &chosen = {});
+// A bound of TreeLinesSize(tree) that reads no text, only lengths: a quick answer to whether the
+// listing fits a bound, which is nearly always far larger.
+std::int64_t TreeLinesMostSize(const ProjectTree &tree);

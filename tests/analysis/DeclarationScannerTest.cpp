@@ -93,6 +93,7 @@ TEST(DeclarationScanner, RecognisesDeclarationLines)
         // Letters that upper-case into ASCII ones make a keyword as upper-casing the word makes it.
         {"MODULE", "ſub Long()\nEnd Sub", {"m.Long|ſub Long|SUB"}, {"Long|PUBLIC|SUB"}},
         {"MODULE", "prıvate Const A = 1", {"m.A|prıvate Const A|CONST"}, {}},
+        {"MODULE", "dım D As Long", {"m.D|dım D|DIM"}, {}}, // the second letter, too
         {"MODULE", "Private CONﬅ B = 2", {"m.B|Private CONﬅ B|CONST"}, {}},
         {"MODULE", "Subs X()\nSu Y\nDimension Z\nＳｕｂ W()", {}, {}},
     };

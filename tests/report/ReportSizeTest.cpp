@@ -184,6 +184,8 @@ TEST(ReportSize, TheTreeListingsWorkedOutSizeIsItsUtf8Size)
         ASSERT_TRUE(project.loaded) << c.name;
         const ProjectTree &tree = project.tree;
         EXPECT_EQ(TreeLinesSize(tree), FormatTreeLines(tree).toUtf8().size()) << c.name;
+        // The quick bound reads only lengths, and is never below.
+        EXPECT_GE(TreeLinesMostSize(tree), TreeLinesSize(tree)) << c.name;
 
         // The lines of the nodes chosen, as --find prints them, in the order chosen sees them.
         for (const QString &query : {QString("p"), QString("Stop"), QString("x"), QString("nothing at all")}) {
