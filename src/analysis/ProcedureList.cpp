@@ -11,8 +11,7 @@ void ProcedureList::Clear()
 bool ProcedureList::Add(ProcedureItem item)
 {
     // One look-up: a new key gets its place, a present one keeps it.
-    if (!mIndex.Insert(item.key, KeyIndex::HashOf(item.key), Count(),
-                       [this](int index) { return QStringView(At(index).key); }))
+    if (!mIndex.Insert(item.key, Count(), [this](int index) { return QStringView(At(index).key); }))
         return false;
     mItems.push_back(std::move(item));
     return true;

@@ -16,28 +16,18 @@ class KeyIndex final {
 public:
     static constexpr std::int32_t kNone = -1;
 
-    // The hash a key is filed under, seeded as Qt's own hashes are: worked out once by a caller
-    // that looks the same key up in several indexes.
-    static std::uint32_t HashOf(QStringView key)
-    {
-        return static_cast<std::uint32_t>(qHash(key, QHashSeed::globalSeed()));
-    }
-
     // The entry with the key, or kNone; keyOf(entry) is an entry's key.
-    template <typename KeyOf> std::int32_t Find(QStringView key, std::uint32_t hash, const KeyOf &keyOf) const
-    {
-        return mSlots.empty() ? kNone : mSlots[SlotOf(key, hash, keyOf)].entry;
-    }
     template <typename KeyOf> std::int32_t Find(QStringView key, const KeyOf &keyOf) const
     {
-        return Find(key, HashOf(key), keyOf);
+        return mSlots.empty() ? kNone : mSlots[SlotOf(key, HashOf(key), keyOf)].entry;
     }
 
     // Files entry under its key unless an entry has that key already: true when filed.
-    template <typename KeyOf> bool Insert(QStringView key, std::uint32_t hash, std::int32_t entry, const KeyOf &keyOf)
+    template <typename KeyOf> bool Insert(QStringView key, std::int32_t entry, const KeyOf &keyOf)
     {
         if (2 * (static_cast<std::size_t>(mCount) + 1) > mSlots.size())
             Grow();
+        const std::uint32_t hash = HashOf(key);
         Slot &slot = mSlots[SlotOf(key, hash, keyOf)];
         if (slot.entry != kNone)
             return false;
@@ -57,6 +47,12 @@ private:
         std::uint32_t hash = 0;
         std::int32_t entry = kNone;
     };
+
+    // Seeded as Qt's own hashes are.
+    static std::uint32_t HashOf(QStringView key)
+    {
+        return static_cast<std::uint32_t>(qHash(key, QHashSeed::globalSeed()));
+    }
 
     // The slot that holds the key, or the empty one where it would go.
     template <typename KeyOf> std::size_t SlotOf(QStringView key, std::uint32_t hash, const KeyOf &keyOf) const

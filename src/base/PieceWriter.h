@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // What a writer of lines collects before it hands them on.
@@ -14,7 +15,7 @@ inline constexpr qsizetype kOutputPieceSize = 64 * 1024;
 // so an append is a copy into one buffer that grows only for an unusually long line.
 class PieceWriter final {
 public:
-    explicit PieceWriter(const std::function<void(QStringView)> &write) : mWrite(write)
+    explicit PieceWriter(std::function<void(QStringView)> write) : mWrite(std::move(write))
     {
         mBuffer.resize(kOutputPieceSize + 1024);
     }
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    const std::function<void(QStringView)> &mWrite;
+    std::function<void(QStringView)> mWrite;
     std::vector<char16_t> mBuffer;
     std::size_t mUsed = 0;
 };

@@ -113,7 +113,7 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, QStringView key, QStringView t
 {
     // One look-up: a new key gets its place, a present one keeps its node.
     const auto index = static_cast<NodeIndex>(mNodes.size());
-    if (!mKeys.Insert(key, KeyIndex::HashOf(key), index, [this](NodeIndex node) { return OwnKey(node); })) {
+    if (!mKeys.Insert(key, index, [this](NodeIndex node) { return OwnKey(node); })) {
         if (error)
             *error = QCoreApplication::translate("ProjectTree", "キーが重複しています: %1").arg(Excerpt(key));
         return kNoNode;
