@@ -330,6 +330,48 @@ bool EndsProcedure(QStringView line, QLatin1StringView ending)
     return false;
 }
 
+qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1StringView ending)
+{
+    const qsizetype lineCount = source.LineCount();
+    if (from >= lineCount)
+        return lineCount;
+    // The body is searched as one text rather than line by line: most of its lines hold neither
+    // "end " nor an apostrophe, and a line that does is found from where the search stopped.
+    const auto *const text = reinterpret_cast<const char16_t *>(source.Text().constData());
+    const qsizetype size = source.Text().size();
+    const qsizetype m = ending.size();
+    const char *pattern = ending.data();
+    Q_ASSERT(ending.startsWith(QLatin1StringView("end ")));
+    qsizetype line = from;
+    QStringView current = source.Line(line);
+    for (qsizetype at = current.utf16() - text;;) {
+        const qsizetype hit = CharScan::FindEndOr(text, at, size, u'\'');
+        // The line that holds it: nothing between two lines is a hit.
+        while (hit >= current.utf16() - text + current.size()) {
+            if (++line == lineCount)
+                return lineCount;
+            current = source.Line(line);
+        }
+        if (text[hit] == u'\'') {
+            // The rest of the line is a comment.
+            if (++line == lineCount)
+                return lineCount;
+            current = source.Line(line);
+            at = current.utf16() - text;
+            continue;
+        }
+        // "end " and the rest of the ending, all in this line.
+        if (hit + m <= current.utf16() - text + current.size()) {
+            qsizetype k = 4;
+            while (k < m && FoldForEnding(text[hit + k]) == static_cast<char16_t>(pattern[k]))
+                ++k;
+            if (k == m)
+                return line;
+        }
+        at = hit + 1;
+    }
+}
+
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const std::shared_ptr<const SourceText> &source, const QString &fileName)
 {
@@ -423,10 +465,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const QLatin1StringView ending =
             d.kind == Keyword::Sub ? QLatin1StringView("end sub") : QLatin1StringView("end function");
         const qsizetype firstBodyLine = i + 1;
-        for (++i; i < lineCount; ++i) {
-            if (EndsProcedure(source->Line(i), ending))
-                break;
-        }
+        i = FindProcedureEnd(*source, firstBodyLine, ending);
         if (target.keepBodies && node != kNoNode && i > firstBodyLine) {
             if (sourceNumber < 0)
                 sourceNumber = tree.AddSource(source);

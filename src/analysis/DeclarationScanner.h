@@ -44,3 +44,5 @@ QString StripComment(QStringView line);
 // ending ("end sub", "end function", "end property": "end " and a word in lower case) in any
 // letter case.
 bool EndsProcedure(QStringView line, QLatin1StringView ending);
+// The first line from from on that ends a procedure as EndsProcedure tells, or the line count.
+qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1StringView ending);

@@ -1,6 +1,8 @@
 #include "analysis/DeclarationScanner.h"
 #include "base/TextCodec.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,5 +279,60 @@ TEST(DeclarationScanner, EndingLinesAreFoundInAnyLetterCaseAsACaseInsensitiveSea
                   c.ends ? QString("x = 1\r\n")
                          : QString("x = 1\r\n") + StripComment(QString::fromUtf8(c.ending)) + "\r\ny = 2\r\n")
             << c.ending;
+    }
+}
+
+TEST(DeclarationScanner, TheEndOfABodyIsTheFirstLineThatEndsItLineByLine)
+{
+    // Lines of every kind for the search over the body as one text: endings in any case and
+    // spacing, ones behind an apostrophe or cut by the line's end, "end " in other words, lines
+    // ending in "end" before a line starting with " sub", comments with and without "end", and
+    // empty lines.
+    const QStringList pieces = {"End Sub",
+                                "  end sub ' done",
+                                "x = 1 ' End Sub",
+                                "' End Function",
+                                "If a Then End",
+                                " sub x",
+                                "Friend Sub F()",
+                                "End Function",
+                                "End Subroutine",
+                                "EndSub",
+                                "End  Sub",
+                                "End ſub",
+                                "Call Append(x) ' 合計を計算する",
+                                "msg = \"処理が完了しました\"",
+                                "msg = \"end sub\"",
+                                "",
+                                "    ",
+                                "Blend Sub",
+                                "end su",
+                                "e",
+                                "'"};
+    const QLatin1StringView endings[] = {QLatin1StringView("end sub"), QLatin1StringView("end function")};
+    QRandomGenerator random(404);
+    for (int round = 0; round < 400; ++round) {
+        QStringList lines;
+        const int count = static_cast<int>(random.bounded(0, 14));
+        for (int i = 0; i < count; ++i)
+            lines << pieces.at(static_cast<int>(random.bounded(static_cast<quint32>(pieces.size()))));
+        // The same lines split from one text with each kind of line end (after the last line too,
+        // at times, and always after an empty last line), and kept as they were given.
+        const QString separator = QStringList{"\r\n", "\n", "\r"}.at(round % 3);
+        const bool endsInSeparator = !lines.isEmpty() && (round % 2 == 1 || lines.back().isEmpty());
+        const SourceText sources[] = {SourceText(lines.join(separator) + (endsInSeparator ? separator : QString())),
+                                      SourceText::FromLines(lines)};
+        for (const SourceText &source : sources) {
+            ASSERT_EQ(source.LineCount(), lines.size()) << round;
+            for (const QLatin1StringView ending : endings) {
+                for (qsizetype from = 0; from <= lines.size(); ++from) {
+                    qsizetype expected = from;
+                    while (expected < lines.size() && !EndsProcedure(source.Line(expected), ending))
+                        ++expected;
+                    ASSERT_EQ(FindProcedureEnd(source, from, ending), expected)
+                        << qPrintable(lines.join(u'|')) << " from " << from << " " << ending.data();
+                }
+            }
+        }
     }
 }
