@@ -303,6 +303,18 @@ char16_t FoldForEnding(char16_t c)
     return c;
 }
 
+// Whether the rest of ending follows the "end " that the search for it found at text, in any
+// letter case; the caller knows that the whole ending fits. Every ending starts with "end " (no
+// other characters fold into those four), so the search looks for that alone.
+bool EndingFollows(const char16_t *text, QLatin1StringView ending)
+{
+    Q_ASSERT(ending.startsWith(QLatin1StringView("end ")));
+    qsizetype k = 4;
+    while (k < ending.size() && FoldForEnding(text[k]) == static_cast<char16_t>(ending[k].toLatin1()))
+        ++k;
+    return k == ending.size();
+}
+
 } // namespace
 
 QString StripComment(QStringView line)
@@ -315,16 +327,10 @@ bool EndsProcedure(QStringView line, QLatin1StringView ending)
     const qsizetype n = line.size();
     const qsizetype m = ending.size();
     const char16_t *text = line.utf16();
-    const char *pattern = ending.data();
-    Q_ASSERT(ending.startsWith(QLatin1StringView("end ")));
-    // Every ending starts with "end " (no other characters fold into those four), and the code
-    // ends at the first apostrophe.
+    // The code ends at the first apostrophe.
     for (qsizetype i = CharScan::FindEndOr(text, 0, n, u'\''); i + m <= n && text[i] != u'\'';
          i = CharScan::FindEndOr(text, i + 1, n, u'\'')) {
-        qsizetype k = 4;
-        while (k < m && FoldForEnding(text[i + k]) == static_cast<char16_t>(pattern[k]))
-            ++k;
-        if (k == m)
+        if (EndingFollows(text + i, ending))
             return true;
     }
     return false;
@@ -340,8 +346,6 @@ qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1Stri
     const auto *const text = reinterpret_cast<const char16_t *>(source.Text().constData());
     const qsizetype size = source.Text().size();
     const qsizetype m = ending.size();
-    const char *pattern = ending.data();
-    Q_ASSERT(ending.startsWith(QLatin1StringView("end ")));
     qsizetype line = from;
     QStringView current = source.Line(line);
     for (qsizetype at = current.utf16() - text;;) {
@@ -361,13 +365,8 @@ qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1Stri
             continue;
         }
         // "end " and the rest of the ending, all in this line.
-        if (hit + m <= current.utf16() - text + current.size()) {
-            qsizetype k = 4;
-            while (k < m && FoldForEnding(text[hit + k]) == static_cast<char16_t>(pattern[k]))
-                ++k;
-            if (k == m)
-                return line;
-        }
+        if (hit + m <= current.utf16() - text + current.size() && EndingFollows(text + hit, ending))
+            return line;
         at = hit + 1;
     }
 }
@@ -387,10 +386,11 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     for (qsizetype i = 0; i < lineCount; ++i) {
         const QStringView raw = source->Line(i);
         // The spaces at the end matter only to a line that starts with a keyword.
-        const Keyword first = FirstKeyword(SkipLeadingSpaces(raw));
+        const QStringView code = SkipLeadingSpaces(raw);
+        const Keyword first = FirstKeyword(code);
         if (first == Keyword::None)
             continue;
-        const QStringView trimmed = TrimSpaces(raw);
+        const QStringView trimmed = TrimSpaces(code);
         const FirstWords words = CutFirstWords(trimmed);
         const Declaration d = Recognise(words, first, procedureSeen, standardModule);
         if (d.kind == Keyword::None)

@@ -285,16 +285,16 @@ QString CodePage932::Decode(QByteArrayView bytes, const Convert &convert, bool *
     bool errors = false;
     qsizetype run = 0; // where the characters not yet read start
     // A character the memo knows is written at once while nothing waits before it; any other joins
-    // the run, which the converter reads.
-    const auto recalled = [&](qsizetype i, std::size_t character, qsizetype length) {
+    // the run, which the converter reads. This is a single byte's; pairs have a loop of their own.
+    const auto recallSingle = [&](qsizetype i) {
         if (!memo || run != i)
             return;
-        const std::uint32_t entry = memo->Recall(character);
+        const std::uint32_t entry = memo->Recall(MemoIndex(bytes, i, 1));
         if (entry == 0)
             return;
         out.Put(static_cast<char16_t>(entry));
         errors = errors || (entry & Memo::kUnassigned) != 0;
-        run = i + length;
+        run = i + 1;
     };
     // Short runs of ASCII between other characters are written at once too when the converter
     // reads ASCII as itself, as nearly all do.
@@ -326,8 +326,7 @@ QString CodePage932::Decode(QByteArrayView bytes, const Convert &convert, bool *
                 std::uint32_t unassigned = 0;
                 while (i + 1 < n && IsLead(static_cast<unsigned char>(data[i])) &&
                        IsTrail(static_cast<unsigned char>(data[i + 1]))) {
-                    const std::uint32_t entry = memo->Recall(std::size_t{static_cast<unsigned char>(data[i])} << 8 |
-                                                             static_cast<unsigned char>(data[i + 1]));
+                    const std::uint32_t entry = memo->Recall(MemoIndex(bytes, i, 2));
                     if (entry == 0)
                         break;
                     *at++ = static_cast<char16_t>(entry);
@@ -360,7 +359,7 @@ QString CodePage932::Decode(QByteArrayView bytes, const Convert &convert, bool *
             run = ++i;
             continue;
         }
-        recalled(i, byte, 1);
+        recallSingle(i);
         ++i;
     }
     AppendRun(out, bytes.sliced(run), convert, errors, memo);
