@@ -1,6 +1,7 @@
 #include "analysis/DeclarationScanner.h"
 
 #include "base/CharScan.h"
+#include "base/LineWalk.h"
 #include "base/VbText.h"
 #include "project/Excerpt.h"
 
@@ -336,39 +337,21 @@ bool EndsProcedure(QStringView line, QLatin1StringView ending)
     return false;
 }
 
-qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1StringView ending)
+void FindProcedureEnd(LineWalk &walk, QLatin1StringView ending)
 {
-    const qsizetype lineCount = source.LineCount();
-    if (from >= lineCount)
-        return lineCount;
-    // The body is searched as one text rather than line by line: most of its lines hold neither
-    // "end " nor an apostrophe, and a line that does is found from where the search stopped.
-    const auto *const text = reinterpret_cast<const char16_t *>(source.Text().constData());
-    const qsizetype size = source.Text().size();
+    if (walk.AtEnd())
+        return;
+    // The rest of the text is gone through once, block by block, rather than line by line: most
+    // lines of a body hold neither "end " nor an apostrophe.
+    const char16_t *const text = walk.Text();
+    const qsizetype size = walk.Size();
     const qsizetype m = ending.size();
-    qsizetype line = from;
-    QStringView current = source.Line(line);
-    for (qsizetype at = current.utf16() - text;;) {
-        const qsizetype hit = CharScan::FindEndOr(text, at, size, u'\'');
-        // The line that holds it: nothing between two lines is a hit.
-        while (hit >= current.utf16() - text + current.size()) {
-            if (++line == lineCount)
-                return lineCount;
-            current = source.Line(line);
-        }
-        if (text[hit] == u'\'') {
-            // The rest of the line is a comment.
-            if (++line == lineCount)
-                return lineCount;
-            current = source.Line(line);
-            at = current.utf16() - text;
-            continue;
-        }
-        // "end " and the rest of the ending, all in this line.
-        if (hit + m <= current.utf16() - text + current.size() && EndingFollows(text + hit, ending))
-            return line;
-        at = hit + 1;
-    }
+    CharScan::LinePlace line{walk.Start(), walk.Number()};
+    CharScan::FindCodeEnd(text, size, line, [&](qsizetype at, const CharScan::LinePlace &) {
+        // The rest of the ending, all in this line.
+        return at + m <= CharScan::FindLineEnd(text, at, size) && EndingFollows(text + at, ending);
+    });
+    walk.Resume(line);
 }
 
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
@@ -378,13 +361,12 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     const QString memberKey = tree.Key(memberNode);
     const bool standardModule = memberKind == QLatin1String("MODULE");
     bool procedureSeen = false;
-    const qsizetype lineCount = source->LineCount();
     int sourceNumber = -1; // the source's number in the tree, once a body points into it
     QString key;
     QString text;
 
-    for (qsizetype i = 0; i < lineCount; ++i) {
-        const QStringView raw = source->Line(i);
+    for (LineWalk walk(source->Text()); !walk.AtEnd(); walk.Next()) {
+        const QStringView raw = walk.Line();
         // The spaces at the end matter only to a line that starts with a keyword.
         const QStringView code = SkipLeadingSpaces(raw);
         const Keyword first = FirstKeyword(code);
@@ -395,7 +377,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const Declaration d = Recognise(words, first, procedureSeen, standardModule);
         if (d.kind == Keyword::None)
             continue;
-        const int lineNumber = static_cast<int>(i) + 1;
+        const int lineNumber = static_cast<int>(walk.Number()) + 1;
         if (words.count < d.wordsNeeded) {
             target.problems.append(
                 {fileName, lineNumber,
@@ -464,12 +446,13 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         // body is kept as the range of its lines in the source.
         const QLatin1StringView ending =
             d.kind == Keyword::Sub ? QLatin1StringView("end sub") : QLatin1StringView("end function");
-        const qsizetype firstBodyLine = i + 1;
-        i = FindProcedureEnd(*source, firstBodyLine, ending);
-        if (target.keepBodies && node != kNoNode && i > firstBodyLine) {
+        walk.Next();
+        const qsizetype firstBodyLine = walk.Number();
+        FindProcedureEnd(walk, ending);
+        if (target.keepBodies && node != kNoNode && walk.Number() > firstBodyLine) {
             if (sourceNumber < 0)
                 sourceNumber = tree.AddSource(source);
-            tree.SetBody(node, sourceNumber, firstBodyLine, std::min(i, lineCount));
+            tree.SetBody(node, sourceNumber, firstBodyLine, walk.Number());
         }
     }
 }

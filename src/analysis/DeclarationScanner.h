@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ProcedureList.h"
+#include "base/LineWalk.h"
 #include "base/SourceText.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
@@ -44,5 +45,6 @@ QString StripComment(QStringView line);
 // ending ("end sub", "end function", "end property": "end " and a word in lower case) in any
 // letter case.
 bool EndsProcedure(QStringView line, QLatin1StringView ending);
-// The first line from from on that ends a procedure as EndsProcedure tells, or the line count.
-qsizetype FindProcedureEnd(const SourceText &source, qsizetype from, QLatin1StringView ending);
+// Moves walk from its line on to the first line that ends a procedure as EndsProcedure tells, or
+// to the end.
+void FindProcedureEnd(LineWalk &walk, QLatin1StringView ending);

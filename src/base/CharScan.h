@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -14,11 +15,11 @@
 // text is passed eight characters at a time where the processor allows.
 namespace CharScan {
 
-// Calls visit with the index of each CR and each LF in [0, n), in order. Lines are short, so the
-// text is passed sixteen characters at a time and every line end in a block is taken from one mask.
-template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n, Visit &&visit)
+// The first index in [from, n) whose character is CR or LF, or n. Lines are short, so the text is
+// passed sixteen characters at a time.
+inline qsizetype FindLineEnd(const char16_t *text, qsizetype from, qsizetype n)
 {
-    qsizetype i = 0;
+    qsizetype i = from;
 #ifdef KESTRUNE_CHAR_SCAN_SSE2
     const __m128i cr = _mm_set1_epi16(u'\r');
     const __m128i lf = _mm_set1_epi16(u'\n');
@@ -27,18 +28,100 @@ template <typename Visit> void ForEachLineEnd(const char16_t *text, qsizetype n,
         return _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf));
     };
     for (; i + 16 <= n; i += 16) {
-        // One bit of the mask for each character: the comparisons' words packed into bytes.
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lineEnds(i), lineEnds(i + 8))));
-        while (mask != 0) {
-            visit(i + std::countr_zero(mask));
-            mask &= mask - 1;
-        }
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lineEnds(i), lineEnds(i + 8))));
+            mask != 0)
+            return i + std::countr_zero(mask);
     }
 #endif
     for (; i < n; ++i) {
         if (text[i] == u'\r' || text[i] == u'\n')
-            visit(i);
+            return i;
     }
+    return n;
+}
+
+// Where a line stands in a text: the index of its first character and its number from 0.
+struct LinePlace {
+    qsizetype start = 0;
+    qsizetype number = 0;
+};
+
+// Goes through the lines of [line.start, n), line by line, to the first "end " (in any letter case
+// of its ASCII letters) that stands before the first apostrophe of its line and that accept(at,
+// line) takes; returns where it stands, line being the line that holds it, or n with line just
+// past the last line. Lines end at LF and at a CR that no LF follows (the LF of a CR LF ends it).
+// Each block of characters is looked at once for all three.
+template <typename Accept> qsizetype FindCodeEnd(const char16_t *text, qsizetype n, LinePlace &line, Accept &&accept)
+{
+    bool comment = false; // after an apostrophe, up to the line's end
+    const auto lineEndsAt = [&](qsizetype i) {
+        line.start = i + 1;
+        ++line.number;
+        comment = false;
+    };
+    // "end " is found by its "d ", which code holds far less often than an "e", and placed two
+    // characters back: those two are "en", neither a line end nor an apostrophe, so taking it where
+    // its "d" stands keeps the order of what the line holds.
+    const auto endsAt = [&](qsizetype d) {
+        return d >= 2 && (text[d - 2] | 0x20) == u'e' && (text[d - 1] | 0x20) == u'n';
+    };
+    qsizetype i = line.start;
+#ifdef KESTRUNE_CHAR_SCAN_SSE2
+    // Sixteen characters at a time, each narrowed to a byte with signed saturation: the characters
+    // looked for (line ends, apostrophe, "d", blank) keep their byte, and no other character takes
+    // one of theirs (above 0x7F they become 0x7F or a byte of 0x80 and up).
+    const auto narrowed = [text](qsizetype index) {
+        return _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(text + index)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + index + 8)));
+    };
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i d = _mm_set1_epi8('d');
+    for (; i + 17 <= n; i += 16) {
+        const __m128i chars = narrowed(i);
+        const __m128i next = narrowed(i + 1);
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chars, lf),
+                                          _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(chars, cr)));
+        const __m128i dBlank =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(chars, caseBit), d), _mm_cmpeq_epi8(next, blank));
+        // A bit for each position; the line ends, apostrophes and ends taken in order.
+        const auto endBits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        const auto quoteBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, apostrophe)));
+        for (unsigned bits = endBits | quoteBits | static_cast<unsigned>(_mm_movemask_epi8(dBlank)); bits != 0;
+             bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            const qsizetype p = i + bit;
+            if (endBits >> bit & 1)
+                lineEndsAt(p);
+            else if (comment)
+                continue;
+            else if (quoteBits >> bit & 1)
+                comment = true;
+            else if (endsAt(p) && accept(p - 2, static_cast<const LinePlace &>(line)))
+                return p - 2;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
+            lineEndsAt(i);
+        else if (comment)
+            continue;
+        else if (text[i] == u'\'')
+            comment = true;
+        else if ((text[i] | 0x20) == u'd' && i + 1 < n && text[i + 1] == u' ' && endsAt(i) &&
+                 accept(i - 2, static_cast<const LinePlace &>(line)))
+            return i - 2;
+    }
+    if (line.start < n) {
+        // The last line has no line end.
+        line.start = n;
+        ++line.number;
+    }
+    return n;
 }
 
 // How many characters of [0, n) are c.

@@ -4,7 +4,9 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // An index from keys to the numbers of the entries that hold them (a tree's nodes, a list's
@@ -48,10 +50,32 @@ private:
         std::int32_t entry = kNone;
     };
 
-    // Seeded as Qt's own hashes are.
+    // Four characters at a time, mixed by a multiplication, and the whole mixed once more at the
+    // end so that the low bits that pick a slot depend on every character. Keys are short names,
+    // hashed several times each in a load, where a general-purpose hash cost more than the rest of
+    // the look-up. Seeded once per process, as Qt's own hashes are, so that no project file can
+    // choose keys that all land together.
     static std::uint32_t HashOf(QStringView key)
     {
-        return static_cast<std::uint32_t>(qHash(key, QHashSeed::globalSeed()));
+        static const std::uint64_t kSeed = QHashSeed::globalSeed() | 1;
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+        const char16_t *chars = key.utf16();
+        const auto n = static_cast<std::size_t>(key.size());
+        std::uint64_t h = kSeed ^ (n * kMultiplier);
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t four;
+            std::memcpy(&four, chars + i, sizeof four);
+            h = (std::rotl(h, 23) ^ four) * kMultiplier;
+        }
+        if (i < n) {
+            std::uint64_t rest = 0;
+            std::memcpy(&rest, chars + i, (n - i) * sizeof(char16_t));
+            h = (std::rotl(h, 23) ^ rest) * kMultiplier;
+        }
+        h ^= h >> 32;
+        h *= kMultiplier;
+        return static_cast<std::uint32_t>(h >> 32);
     }
 
     // The slot that holds the key, or the empty one where it would go.

@@ -1,20 +1,13 @@
 #include "base/SourceText.h"
 
-#include "base/CharScan.h"
+#include "base/LineWalk.h"
 
-SourceText::SourceText(QString text) : mText(std::move(text))
+SourceText::SourceText(QString text, LineTable table) : mText(std::move(text)), mSplit(table == LineTable::Made)
 {
-    const qsizetype n = mText.size();
-    const char16_t *data = reinterpret_cast<const char16_t *>(mText.constData());
-    qsizetype start = 0;
-    CharScan::ForEachLineEnd(data, n, [&](qsizetype i) {
-        if (i < start)
-            return; // the LF of a CR LF
-        mLines.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(i - start)});
-        start = data[i] == u'\r' && i + 1 < n && data[i + 1] == u'\n' ? i + 2 : i + 1;
-    });
-    if (start < n)
-        mLines.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(n - start)});
+    if (!mSplit)
+        return;
+    for (LineWalk walk(mText); !walk.AtEnd(); walk.Next())
+        mLines.push_back({static_cast<std::int32_t>(walk.Start()), static_cast<std::int32_t>(walk.Line().size())});
 }
 
 SourceText SourceText::FromLines(const QStringList &lines)
@@ -22,13 +15,14 @@ SourceText SourceText::FromLines(const QStringList &lines)
     SourceText source;
     qsizetype size = 0;
     for (const QString &line : lines)
-        size += line.size();
+        size += line.size() + 1;
     source.mText.reserve(size);
     source.mLines.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString &line : lines) {
         source.mLines.push_back(
             {static_cast<std::int32_t>(source.mText.size()), static_cast<std::int32_t>(line.size())});
         source.mText += line;
+        source.mText += u'\n';
     }
     return source;
 }

@@ -1,5 +1,6 @@
 #include "project/ProjectReader.h"
 
+#include "base/LineWalk.h"
 #include "base/MemberPathResolver.h"
 #include "base/PathTools.h"
 #include "base/Platform.h"
@@ -81,7 +82,9 @@ QString MemberFileProblem(const SourceFile &file, const QString &path)
     return QString();
 }
 
-SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding)
+// table: whether the text's lines are found at once, for readers that come back to its lines.
+SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
+                          SourceText::LineTable table = SourceText::LineTable::Made)
 {
     SourceFile source;
     source.status = file.status;
@@ -95,7 +98,7 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding)
     if (source.binary)
         return source;
     source.source = std::make_shared<const SourceText>(
-        TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes));
+        TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes), table);
     return source;
 }
 
@@ -296,7 +299,9 @@ std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
     const RegularFile file = RegularFile::Read(resolved, RegularFile::kMostBytes, knownAlready);
     if (file.known)
         return held;
-    auto source = std::make_shared<const SourceFile>(ReadSourceFile(file, mHooks.encoding));
+    // A text that is only scanned, once, needs no table of its lines.
+    auto source = std::make_shared<const SourceFile>(ReadSourceFile(
+        file, mHooks.encoding, mHooks.keepSources ? SourceText::LineTable::Made : SourceText::LineTable::Left));
     // Refused files too, once looked at (a folder, a device, too large).
     if (file.identified) {
         if (mHooks.keepSources || readBefore)
@@ -501,8 +506,8 @@ QString ProjectReader::ReadMemberName(const QStringList &lines)
 
 QString ProjectReader::ReadMemberName(const SourceText &source)
 {
-    for (qsizetype i = 0; i < source.LineCount(); ++i) {
-        const QStringView trimmed = TrimSpaces(source.Line(i));
+    for (LineWalk walk(source.Text()); !walk.AtEnd(); walk.Next()) {
+        const QStringView trimmed = TrimSpaces(walk.Line());
         if (trimmed.isEmpty())
             continue;
         // Split at single blanks: the first word and the last word are all that count.
@@ -521,8 +526,8 @@ QString ProjectReader::ReadVbName(const QStringList &lines)
 
 QString ProjectReader::ReadVbName(const SourceText &source)
 {
-    for (qsizetype i = 0; i < source.LineCount(); ++i) {
-        const QStringView trimmed = source.Line(i).trimmed();
+    for (LineWalk walk(source.Text()); !walk.AtEnd(); walk.Next()) {
+        const QStringView trimmed = walk.Line().trimmed();
         if (!trimmed.startsWith(QLatin1String("Attribute VB_Name"), Qt::CaseInsensitive))
             continue;
         const qsizetype equals = trimmed.indexOf(u'=');

@@ -329,7 +329,11 @@ TEST(DeclarationScanner, TheEndOfABodyIsTheFirstLineThatEndsItLineByLine)
                     qsizetype expected = from;
                     while (expected < lines.size() && !EndsProcedure(source.Line(expected), ending))
                         ++expected;
-                    ASSERT_EQ(FindProcedureEnd(source, from, ending), expected)
+                    LineWalk walk(source.Text());
+                    for (qsizetype i = 0; i < from; ++i)
+                        walk.Next();
+                    FindProcedureEnd(walk, ending);
+                    ASSERT_EQ(walk.Number(), expected)
                         << qPrintable(lines.join(u'|')) << " from " << from << " " << ending.data();
                 }
             }

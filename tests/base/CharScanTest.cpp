@@ -26,11 +26,14 @@ std::u16string TextWith(char16_t filler, qsizetype n, char16_t wanted, qsizetype
 std::vector<qsizetype> LineEnds(const std::u16string &text)
 {
     std::vector<qsizetype> ends;
-    CharScan::ForEachLineEnd(text.data(), static_cast<qsizetype>(text.size()), [&](qsizetype i) { ends.push_back(i); });
+    const auto n = static_cast<qsizetype>(text.size());
+    for (qsizetype i = CharScan::FindLineEnd(text.data(), 0, n); i < n;
+         i = CharScan::FindLineEnd(text.data(), i + 1, n))
+        ends.push_back(i);
     return ends;
 }
 
-TEST(CharScan, VisitsEveryLineEndAtEveryPositionOfABlockAndBeyondAndNothingElse)
+TEST(CharScan, FindsEveryLineEndAtEveryPositionOfABlockAndBeyondAndNothingElse)
 {
     struct Case {
         char16_t filler;
