@@ -177,7 +177,7 @@ public:
 
     CallRelation Read();
     // Reads where each declaration and procedure node is named instead of the calls.
-    References ReadReferences(const QHash<NodeIndex, int> &declarationLines);
+    References ReadReferences(const NodeLines &declarationLines);
 
 private:
     // One body being read: whose it is and what it declares.
@@ -213,7 +213,7 @@ private:
     void AddSetCall(const Body &body, std::int32_t set);
 
     // References: the nodes names can stand for, the module-level lines, the names of a statement.
-    void AddTargets(const QHash<NodeIndex, int> &declarationLines);
+    void AddTargets(const NodeLines &declarationLines);
     void ReadModuleReferences(int memberIndex);
     void ReferStatement(Body &body, const Statement &statement);
     void ReferHeader(Body &body, const Statement &statement);
@@ -238,7 +238,7 @@ private:
     // Reading references: every declaration's and procedure's name, and the places found.
     std::unique_ptr<References::Builder> mReferences;
     FoldedNames mTargetNames;
-    const QHash<NodeIndex, int> *mDeclarationLines = nullptr;
+    const NodeLines *mDeclarationLines = nullptr;
 };
 
 void CodeReader::ReadBodies()
@@ -680,7 +680,7 @@ void CodeReader::AddCall(const Body &body, int callee)
         mRelation.AddCall(body.caller, callee);
 }
 
-References CodeReader::ReadReferences(const QHash<NodeIndex, int> &declarationLines)
+References CodeReader::ReadReferences(const NodeLines &declarationLines)
 {
     std::vector<References::Member> members;
     for (const MemberFacts &facts : mInput.members)
@@ -696,7 +696,7 @@ References CodeReader::ReadReferences(const QHash<NodeIndex, int> &declarationLi
     return mReferences->Finish();
 }
 
-void CodeReader::AddTargets(const QHash<NodeIndex, int> &declarationLines)
+void CodeReader::AddTargets(const NodeLines &declarationLines)
 {
     const ProjectTree &tree = mInput.tree;
     for (Member &member : mMembers) {
@@ -707,9 +707,8 @@ void CodeReader::AddTargets(const QHash<NodeIndex, int> &declarationLines)
         for (const NodeIndex child : tree.Children(member.node)) {
             if (tree.IsCallNode(child))
                 continue;
-            const auto line = declarationLines.constFind(child);
-            if (line != declarationLines.cend())
-                member.declarationAt.insert(line.value() - 1, child);
+            if (const int line = declarationLines.Of(child); line > 0)
+                member.declarationAt.insert(line - 1, child);
             // The key's last piece, without a property's accessor ("Name/Get").
             QStringView name = tree.OwnKey(child);
             name = name.sliced(name.lastIndexOf(u'.') + 1);
@@ -927,7 +926,7 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
     return CodeReader(input).Read();
 }
 
-References ReadReferences(const CallReadingInput &input, const QHash<NodeIndex, int> &declarationLines)
+References ReadReferences(const CallReadingInput &input, const NodeLines &declarationLines)
 {
     return CodeReader(input).ReadReferences(declarationLines);
 }

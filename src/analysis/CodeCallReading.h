@@ -2,8 +2,7 @@
 
 #include "analysis/CallRelation.h"
 #include "analysis/References.h"
-
-#include <QHash>
+#include "project/NodeLines.h"
 
 struct CallReadingInput;
 
@@ -13,4 +12,4 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input);
 
 // Where the code names each declaration and procedure node of the tree, by the same tokens and name
 // rules. declarationLines: each declaration node's line (1-based), as the load records it.
-References ReadReferences(const CallReadingInput &input, const QHash<NodeIndex, int> &declarationLines);
+References ReadReferences(const CallReadingInput &input, const NodeLines &declarationLines);

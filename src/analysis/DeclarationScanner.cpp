@@ -436,7 +436,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
                 target.problems.append({fileName, lineNumber, error});
         }
         if (node != kNoNode && target.declarationLines)
-            target.declarationLines->insert(node, lineNumber);
+            target.declarationLines->Set(node, lineNumber);
         if (d.isProcedure && node != kNoNode)
             target.procedures.At(procedure).node = node;
 

@@ -3,11 +3,11 @@
 #include "analysis/ProcedureList.h"
 #include "base/LineWalk.h"
 #include "base/SourceText.h"
+#include "project/NodeLines.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 
-#include <QHash>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ struct ScanTarget {
     ProblemList &problems;
     const ViewSwitches &switches;
     // Where each declaration node's line is recorded (1-based), when given.
-    QHash<NodeIndex, int> *declarationLines = nullptr;
+    NodeLines *declarationLines = nullptr;
     // False when nothing will read the bodies (a declarations-only load): the tree then keeps no
     // source, which can go as soon as its member has been scanned.
     bool keepBodies = true;

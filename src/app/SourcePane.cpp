@@ -156,7 +156,7 @@ void SourcePane::ShowSourceOf(NodeIndex node)
     NodeIndex member = kNoNode;
     if (project.tree.IsValid(node)) {
         const NodeIndex target = project.tree.Target(node);
-        member = project.sources.lines.contains(target) ? project.tree.Parent(target) : target;
+        member = project.sources.lines.Has(target) ? project.tree.Parent(target) : target;
     }
     ShowExcerpt(SourceExcerpt::Of(project, node), member);
 }
@@ -346,7 +346,7 @@ void SourcePane::OpenInEditor()
     const LoadedProject &project = *mShown;
     const NodeIndex target = project.tree.Target(node);
     const SourceMap &sources = project.sources;
-    const bool declaration = sources.lines.contains(target);
+    const bool declaration = sources.lines.Has(target);
     const NodeIndex member = declaration ? project.tree.Parent(target) : target;
     const auto file = sources.members.constFind(member);
     if (file == sources.members.constEnd()) {
@@ -360,7 +360,7 @@ void SourcePane::OpenInEditor()
         }
         return;
     }
-    OpenEditorAt(file->path, sources.lines.value(target, 1));
+    OpenEditorAt(file->path, declaration ? sources.lines.Of(target) : 1);
 }
 
 QString SourcePane::UnreadableText(const SourceExcerpt &excerpt)

@@ -300,7 +300,7 @@ void frmReport::UpdateCommandState()
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
     // A member that could not be read counts: the editor command says why it opens nothing.
     inputs.selectedHasSource = selected != kNoNode && (project.sources.members.contains(tree.Target(selected)) ||
-                                                       project.sources.lines.contains(tree.Target(selected)) ||
+                                                       project.sources.lines.Has(tree.Target(selected)) ||
                                                        project.sources.unread.contains(tree.Target(selected)));
     inputs.selectedIsProcedure =
         selected != kNoNode && project.procedures.IndexOf(tree.Key(tree.Target(selected))) >= 0;

@@ -131,10 +131,16 @@ inline qsizetype Count(const char16_t *text, qsizetype n, char16_t c)
     qsizetype i = 0;
 #ifdef KESTRUNE_CHAR_SCAN_SSE2
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        // Two bits of the mask for each character that is c.
-        count += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted)))) / 2;
+    while (i + 8 <= n) {
+        // Each lane counts the matches at its place of each block, summed before it could overflow.
+        __m128i counts = _mm_setzero_si128();
+        for (int block = 0; block < 0x7FFF && i + 8 <= n; ++block, i += 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(chars, wanted));
+        }
+        alignas(16) std::int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), _mm_madd_epi16(counts, _mm_set1_epi16(1)));
+        count += sums[0] + sums[1] + sums[2] + sums[3];
     }
 #endif
     for (; i < n; ++i)

@@ -3,6 +3,7 @@
 #include "base/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,9 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
     }
     file.bytes.truncate(static_cast<qsizetype>(filled));
     file.size = filled;
+    // To the millisecond, as the file system's information about a file gives it.
+    file.modified = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000, Qt::UTC);
     file.status = RegularFile::Status::Read;
     return Identified(std::move(file), {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)});
 }
@@ -214,6 +218,13 @@ RegularFile ReadHandle(HANDLE handle, qint64 mostBytes, const RegularFile::Known
     }
     file.bytes.truncate(static_cast<qsizetype>(filled));
     file.size = filled;
+    // A FILETIME counts tenths of microseconds from 1601; to the millisecond, as the file system's
+    // information about a file gives it.
+    constexpr quint64 kFrom1601To1970 = 116444736000000000ULL;
+    const quint64 written =
+        (static_cast<quint64>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    file.modified = QDateTime::fromMSecsSinceEpoch(
+        (static_cast<qint64>(written) - static_cast<qint64>(kFrom1601To1970)) / 10000, Qt::UTC);
     file.status = Status::Read;
     return Identified(std::move(file), identity);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHashFunctions>
 #include <QString>
 
@@ -35,7 +36,8 @@ struct RegularFile {
     QByteArray bytes;
     QString reason; // the system's reason, for Missing and Unreadable
     qint64 size = 0;
-    Identity identity; // of the file read; also known for a file refused after a look at it
+    QDateTime modified; // of the file read, when it was last written
+    Identity identity;  // of the file read; also known for a file refused after a look at it
     bool identified = false;
     bool known = false; // the caller's Known recognised it after the look: nothing else was done
 

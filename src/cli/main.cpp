@@ -183,7 +183,7 @@ void PrintUnusedDeclarations(const LoadedProject &project)
         out += QStringLiteral("%1\t%2\t%3:%4\n")
                    .arg(project.tree.Key(node), ImageKeyName(project.tree.Image(node)),
                         path.isEmpty() ? QString() : ShownPath(project, path),
-                        QString::number(project.sources.lines.value(node)));
+                        QString::number(project.sources.lines.Of(node)));
     }
     Print(stdout, out);
 }

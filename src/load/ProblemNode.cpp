@@ -12,7 +12,7 @@ NodeIndex NodeOfProblem(const LoadedProject &project, const Problem &problem)
             continue;
         if (problem.line > 0) {
             for (const NodeIndex child : project.tree.Children(member.key())) {
-                if (sources.lines.value(child) == problem.line)
+                if (sources.lines.Of(child) == problem.line)
                     return child;
             }
         }

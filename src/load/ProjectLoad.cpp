@@ -240,7 +240,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             project.sources.unread.insert(member, {path, problem});
         };
         hooks.onMember = [&](const MemberSource &member) {
-            project.sources.members.insert(member.node, MemberFile::AsItIsNow(member.path));
+            // The file as it was read, which the source pane later compares with the file as it is.
+            project.sources.members.insert(member.node, {member.path, member.modified, member.size});
             ScanDeclarations({project.tree, project.procedures, project.problems, options.switches,
                               &project.sources.lines, readMembers},
                              member.node, member.kind, member.source, member.path);

@@ -69,8 +69,8 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
         return excerpt;
     node = tree.Target(node);
     const SourceMap &sources = project.sources;
-    const auto line = sources.lines.constFind(node);
-    const NodeIndex member = line == sources.lines.constEnd() ? node : tree.Parent(node);
+    const int declaration = sources.lines.Of(node);
+    const NodeIndex member = declaration == 0 ? node : tree.Parent(node);
     const auto file = sources.members.constFind(member);
     const auto unread = sources.unread.constFind(member);
     const bool wasRead = file != sources.members.constEnd();
@@ -87,12 +87,11 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
     if (!wasRead || file->ChangedSince())
         excerpt.note = QCoreApplication::translate("SourceExcerpt", kChanged);
     const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
-    if (line == sources.lines.constEnd()) {
+    if (declaration == 0) {
         excerpt.lines = all;
         return excerpt;
     }
 
-    const int declaration = *line;
     excerpt.markedLine = declaration;
     const auto count = static_cast<int>(all.size());
     int first = declaration;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/NodeLines.h"
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
 
@@ -30,6 +31,6 @@ struct UnreadMember {
 struct SourceMap {
     QString encoding;
     QHash<NodeIndex, MemberFile> members;
-    QHash<NodeIndex, int> lines; // 1-based
+    NodeLines lines;
     QHash<NodeIndex, UnreadMember> unread;
 };

@@ -32,7 +32,7 @@ ProcedureList UnusedDeclarationList(const LoadedProject &project)
         item.line = tree.Text(node);
         item.scope = ScopeOf(item.line, tree.Image(node));
         item.kind = ImageKeyName(tree.Image(node));
-        item.lineNumber = project.sources.lines.value(node);
+        item.lineNumber = project.sources.lines.Of(node);
         item.node = node;
         NodeIndex root = member;
         while (tree.IsValid(tree.Parent(root)))

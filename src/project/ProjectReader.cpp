@@ -26,6 +26,7 @@ struct SourceFile {
     RegularFile::Status status = RegularFile::Status::Read;
     QString reason; // the system's reason when it could not be opened
     qint64 size = 0;
+    QDateTime modified; // when the file read was last written
     bool binary = false;
     bool invalidBytes = false;
     QString decodedAs; // the encoding it was read in
@@ -90,6 +91,7 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
     source.status = file.status;
     source.reason = file.reason;
     source.size = file.size;
+    source.modified = file.modified;
     if (!file.IsRead())
         return source;
     // Judged once: the decoder is told what the sniff found.
@@ -384,7 +386,7 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
         mTarget.problems.append(
             {resolved, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});
     if (mHooks.onMember)
-        mHooks.onMember({member, kind, source->source, resolved});
+        mHooks.onMember({member, kind, source->source, resolved, source->modified, source->size});
 }
 
 } // namespace

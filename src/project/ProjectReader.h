@@ -5,6 +5,7 @@
 #include "project/Problem.h"
 #include "project/ProjectTree.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct MemberSource {
     QString kind;                                    // the upper-case kind word of its line: "MODULE", "FORM", ...
     const std::shared_ptr<const SourceText> &source; // shared by every member that lists the same file
     QString path;                                    // the file as found
+    QDateTime modified;                              // the file's stamp and size when it was read
+    qint64 size = 0;
 };
 
 struct SourceFile;

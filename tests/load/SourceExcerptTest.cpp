@@ -93,6 +93,15 @@ TEST(SourceExcerpt, AFileChangedOrGoneSinceTheLoadIsSaidSo)
     const LoadedProject loaded = project.Load("p.vbp");
     const NodeIndex main = loaded.tree.Find(u"modA.Main");
 
+    // Written again with the same size: told by the time it was written.
+    {
+        QFile file(project.Path("modA.bas"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(SourceExcerpt::Of(loaded, main).note, QStringLiteral("読込後に変更されています"));
+
     project.Write("modA.bas", "' a new first line\n" + QString::fromUtf8(kModule) + "' and a last\n");
     const SourceExcerpt changed = SourceExcerpt::Of(loaded, main);
     EXPECT_EQ(changed.note, QStringLiteral("読込後に変更されています"));
