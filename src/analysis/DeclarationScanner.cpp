@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -262,6 +264,37 @@ Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen
     return Make(first, 2);
 }
 
+// Characters written one piece after another and read back as a view, kept from line to line so
+// that a declaration's key and text cost no allocation and no call into a string class.
+class CharBuffer final {
+public:
+    void Clear() { mUsed = 0; }
+    void Add(QStringView piece)
+    {
+        const auto n = static_cast<std::size_t>(piece.size());
+        MakeRoom(n);
+        std::memcpy(mChars.data() + mUsed, piece.utf16(), n * sizeof(char16_t));
+        mUsed += n;
+    }
+    void Add(char16_t c)
+    {
+        MakeRoom(1);
+        mChars[mUsed++] = c;
+    }
+    void Replace(char16_t from, char16_t to) { std::replace(mChars.begin(), mChars.begin() + mUsed, from, to); }
+    QStringView View() const { return QStringView(mChars.data(), static_cast<qsizetype>(mUsed)); }
+
+private:
+    void MakeRoom(std::size_t more)
+    {
+        if (mUsed + more > mChars.size())
+            mChars.resize(std::max(2 * mChars.size(), mUsed + more + 256));
+    }
+
+    std::vector<char16_t> mChars; // room; the first mUsed are written
+    std::size_t mUsed = 0;
+};
+
 // VB identifiers are at most this long; a longer name is no declaration anyone wrote.
 constexpr qsizetype kLongestName = 255;
 
@@ -362,8 +395,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     const bool standardModule = memberKind == QLatin1String("MODULE");
     bool procedureSeen = false;
     int sourceNumber = -1; // the source's number in the tree, once a body points into it
-    QString key;
-    QString text;
+    CharBuffer key;
+    CharBuffer text;
 
     for (LineWalk walk(source->Text()); !walk.AtEnd(); walk.Next()) {
         const QStringView raw = walk.Line();
@@ -390,16 +423,20 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         // The key and the display text are made in buffers kept from line to line: the tree keeps
         // its own copies, and only a procedure's list item needs strings of its own.
         const QStringView nameWord = words.Value(d.nameWord);
-        key.resize(0);
-        key.append(memberKey).append(u'.').append(nameWord);
-        if (d.accessorWord >= 0)
-            key.append(u'/').append(words.Value(d.accessorWord));
-        const QStringView name = QStringView(key).sliced(memberKey.size() + 1);
+        key.Clear();
+        key.Add(memberKey);
+        key.Add(u'.');
+        key.Add(nameWord);
+        if (d.accessorWord >= 0) {
+            key.Add(u'/');
+            key.Add(words.Value(d.accessorWord));
+        }
+        const QStringView name = key.View().sliced(memberKey.size() + 1);
         // The display text: the line up to the end of its last word, with "(" read as a blank.
         const QStringView lastTextWord = words.Value(d.textWords - 1);
-        text.resize(0);
-        text.append(trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()));
-        text.replace(u'(', u' ');
+        text.Clear();
+        text.Add(trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()));
+        text.Replace(u'(', u' ');
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
         // A name that comes out empty (two blanks before it) would make a key that every body
@@ -415,12 +452,13 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
                     .arg(nameWord.size())
                     .arg(kLongestName)
                     .arg(Excerpt(raw));
-        else if (d.isProcedure && (tree.ContainsKey(key) || target.procedures.Contains(key)))
-            refusal = QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key));
+        else if (d.isProcedure && (tree.ContainsKey(key.View()) || target.procedures.Contains(key.View())))
+            refusal =
+                QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key.View()));
 
         const int procedure = target.procedures.Count();
         if (refusal.isEmpty() && d.isProcedure)
-            target.procedures.Add({QStringView(key).toString(), name.toString(), memberKey, SharedSpelling(d.listScope),
+            target.procedures.Add({key.View().toString(), name.toString(), memberKey, SharedSpelling(d.listScope),
                                    SharedSpelling(isEvent ? Keyword::Event : d.kind), raw.toString(), lineNumber});
 
         NodeIndex node = kNoNode;
@@ -431,7 +469,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             if (image == ImageKey::None)
                 image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
             QString error;
-            node = tree.Add(memberNode, QStringView(key), QStringView(text), image, ImageKey::None, &error);
+            node = tree.Add(memberNode, key.View(), text.View(), image, ImageKey::None, &error);
             if (node == kNoNode)
                 target.problems.append({fileName, lineNumber, error});
         }

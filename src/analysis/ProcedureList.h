@@ -33,11 +33,12 @@ public:
     const ProcedureItem &At(int index) const { return mItems[static_cast<std::size_t>(index)]; }
     ProcedureItem &At(int index) { return mItems[static_cast<std::size_t>(index)]; }
     // The item's position, or -1.
-    int IndexOf(const QString &key) const
+    int IndexOf(QStringView key) const
     {
         return mIndex.Find(key, [this](int item) { return QStringView(At(item).key); });
     }
-    bool Contains(const QString &key) const { return IndexOf(key) >= 0; }
+    int IndexOf(const QString &key) const { return IndexOf(QStringView(key)); }
+    bool Contains(QStringView key) const { return IndexOf(key) >= 0; }
     const std::vector<ProcedureItem> &Items() const { return mItems; }
 
 private:
