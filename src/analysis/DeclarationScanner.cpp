@@ -390,6 +390,8 @@ void FindProcedureEnd(LineWalk &walk, QLatin1StringView ending)
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const std::shared_ptr<const SourceText> &source, const QString &fileName)
 {
+    // Bodies are read later from the source's table of lines.
+    Q_ASSERT(!target.keepBodies || source->HasLineTable());
     ProjectTree &tree = target.tree;
     const QString memberKey = tree.Key(memberNode);
     const bool standardModule = memberKind == QLatin1String("MODULE");

@@ -23,6 +23,7 @@ public:
     // the text ends each with LF.
     static SourceText FromLines(const QStringList &lines);
 
+    bool HasLineTable() const { return mSplit; }
     // Only with the table made.
     qsizetype LineCount() const
     {

@@ -161,6 +161,75 @@ TEST(DeclarationScanner, BodiesRunToTheEndingLine)
               QStringList({"Work|PUBLIC|SUB", "Empty|PUBLIC|SUB", "Stops|PUBLIC|FUNCTION", "Unended|PUBLIC|SUB"}));
 }
 
+TEST(DeclarationScanner, ATextScannedOnceWithoutItsLinesFoundFindsWhatItsLinesFind)
+{
+    // The same lines with each kind of line end, scanned as lines already split, as a text whose
+    // lines were found, and as a text read once without them (as a declarations-only load reads
+    // it): the same nodes, items, problems and lines, and the same bodies where they are kept.
+    const QStringList lines = {"Attribute VB_Name = \"m\"",
+                               "Private Const A = 1 ' end sub",
+                               "Public x As Long",
+                               "Sub One()",
+                               "  s = \"end sub\" ' End Sub",
+                               "  ' End Sub",
+                               "  If x Then",
+                               "  End If",
+                               "End Sub",
+                               "",
+                               "Private Function Two(ByVal a As Long) As Long",
+                               "  Two = a ' 合計を計算する",
+                               "End Function",
+                               "Sub One()",
+                               "End Sub",
+                               "Property Get Three() As Long",
+                               "End Property",
+                               "Sub Unended()",
+                               "  a = 1"};
+    struct Result {
+        QStringList nodes;
+        QStringList items;
+        QStringList problems;
+        QStringList bodies;
+    };
+    const auto scan = [](const std::shared_ptr<const SourceText> &source, bool keepBodies) {
+        ProjectTree tree;
+        ProcedureList procedures;
+        ProblemList problems;
+        NodeLines declarationLines;
+        const ViewSwitches switches;
+        const NodeIndex root = tree.Add(kNoNode, "p.vbp", "p.vbp", ImageKey::Project);
+        const NodeIndex member = tree.Add(root, "m", "m.bas(m)", ImageKey::Module);
+        ScanDeclarations({tree, procedures, problems, switches, &declarationLines, keepBodies}, member, "MODULE",
+                         source, "m.bas");
+        Result result;
+        for (const NodeIndex child : tree.Children(member)) {
+            result.nodes << tree.Key(child) + '|' + tree.Text(child) + '|' +
+                                QString::number(declarationLines.Of(child));
+            result.bodies << tree.Tag(child);
+        }
+        for (const ProcedureItem &item : procedures.Items())
+            result.items << item.key + '|' + item.line + '|' + QString::number(item.lineNumber);
+        for (const Problem &problem : problems)
+            result.problems << QString::number(problem.line) + '|' + problem.message;
+        return result;
+    };
+    const Result expected = scan(std::make_shared<const SourceText>(SourceText::FromLines(lines)), true);
+    ASSERT_EQ(expected.items.size(), 3);
+    ASSERT_EQ(expected.problems.size(), 1); // the second One
+    for (const QString separator : {"\r\n", "\n", "\r"}) {
+        const QString text = lines.join(separator) + separator;
+        const Result split = scan(std::make_shared<const SourceText>(text), true);
+        const Result once = scan(std::make_shared<const SourceText>(text, SourceText::LineTable::Left), false);
+        EXPECT_EQ(split.nodes, expected.nodes);
+        EXPECT_EQ(split.items, expected.items);
+        EXPECT_EQ(split.problems, expected.problems);
+        EXPECT_EQ(split.bodies, expected.bodies);
+        EXPECT_EQ(once.nodes, expected.nodes);
+        EXPECT_EQ(once.items, expected.items);
+        EXPECT_EQ(once.problems, expected.problems);
+    }
+}
+
 TEST(DeclarationScanner, ContinuedDeclarationsKeepTheirContinuationInTheBody)
 {
     const Scan scan("MODULE", "Public Sub Long_ _\n    (ByVal a As Long)\n    Go\nEnd Sub");
