@@ -459,7 +459,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
                 QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key.View()));
 
         const int procedure = target.procedures.Count();
-        if (refusal.isEmpty() && d.isProcedure)
+        if (refusal.isEmpty() && d.isProcedure && target.listProcedures)
             target.procedures.Add({key.View().toString(), name.toString(), memberKey, SharedSpelling(d.listScope),
                                    SharedSpelling(isEvent ? Keyword::Event : d.kind), raw.toString(), lineNumber});
 
@@ -477,7 +477,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         }
         if (node != kNoNode && target.declarationLines)
             target.declarationLines->Set(node, lineNumber);
-        if (d.isProcedure && node != kNoNode)
+        if (d.isProcedure && node != kNoNode && target.listProcedures)
             target.procedures.At(procedure).node = node;
 
         if (!d.isProcedure)

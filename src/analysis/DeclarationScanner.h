@@ -26,6 +26,8 @@ struct ScanTarget {
     // False when nothing will read the bodies (a declarations-only load): the tree then keeps no
     // source, which can go as soon as its member has been scanned.
     bool keepBodies = true;
+    // False when nothing will read the procedure list: no item is added to it.
+    bool listProcedures = true;
 };
 
 // Records the declarations of one member's source lines: a node under the member node for each,

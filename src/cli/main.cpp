@@ -347,6 +347,10 @@ int Run(const QCoreApplication &app)
     options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
                         !command.csvFile.isEmpty() || !command.webReport.isEmpty();
     options.readReferences = !command.referencesKey.isEmpty() || command.printUnusedDeclarations;
+    // The listings of the tree (--tree, --find) alone need no procedure list.
+    options.listProcedures = options.readCalls || options.readReferences || command.printProcedures ||
+                             !command.sourceKey.isEmpty() || !command.textReport.isEmpty() ||
+                             !command.htmlReport.isEmpty() || !command.svgFile.isEmpty();
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         Print(stderr, problem.ToString() + u'\n');

@@ -49,6 +49,10 @@ struct LoadOptions {
     // Whether the load reads where each declaration and procedure is named (references, unused
     // declarations).
     bool readReferences = false;
+    // Whether the load makes the procedure list. Without calls or references only the list and the
+    // reports that show it need it; a caller that prints the tree alone goes without (the list is
+    // then empty), and so without a list item of three strings for each procedure.
+    bool listProcedures = true;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };

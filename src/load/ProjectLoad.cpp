@@ -243,7 +243,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             // The file as it was read, which the source pane later compares with the file as it is.
             project.sources.members.insert(member.node, {member.path, member.modified, member.size});
             ScanDeclarations({project.tree, project.procedures, project.problems, options.switches,
-                              &project.sources.lines, readMembers},
+                              &project.sources.lines, readMembers, options.listProcedures || readMembers},
                              member.node, member.kind, member.source, member.path);
             if (!readMembers)
                 return;
