@@ -67,6 +67,27 @@ TEST(KestruneReport, PrintsTreeProceduresAndProblems)
     EXPECT_TRUE(run.err.startsWith(QDir::toNativeSeparators(project.Path("p.vbp")) + ":2: ")) << run.err.toStdString();
 }
 
+TEST(KestruneReport, TheTreeAloneIsTheTreeThatComesWithTheProcedureList)
+{
+    // --tree alone loads without a procedure list; the tree and the problems (a procedure named
+    // twice, in one member and across a group's member of the same name) stay what they are with it.
+    TempProject project;
+    project.Write("p.vbp", "Module=modA; a.bas\nModule=modA; b.bas\nClass=cB; c.cls\n");
+    project.Write("a.bas",
+                  "Sub Twice()\nEnd Sub\nFunction Twice()\nEnd Function\nProperty Get Twice()\nEnd Property\n");
+    project.Write("b.bas", "Sub Other()\nEnd Sub\n");
+    project.Write("c.cls", "Private Sub Class_Initialize()\nEnd Sub\nPublic Sub Twice()\nEnd Sub\n");
+    for (const char *mode : {"none", "call"}) {
+        const ReportRun alone = RunReport({"--tree", "--mode", mode, project.Path("p.vbp")});
+        const ReportRun withList = RunReport({"--tree", "--procs", "--mode", mode, project.Path("p.vbp")});
+        EXPECT_EQ(alone.status, 0);
+        EXPECT_TRUE(withList.out.startsWith(alone.out)) << mode;
+        EXPECT_GT(withList.out.size(), alone.out.size()) << mode;
+        EXPECT_EQ(alone.err, withList.err) << mode;
+        EXPECT_TRUE(alone.err.contains(u"modA.Twice")) << alone.err.toStdString();
+    }
+}
+
 TEST(KestruneReport, PrintsInCodePage932WhenTold)
 {
     // Japanese names, a Hangul one that code page 932 cannot hold, and a missing member, whose
