@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -425,12 +426,17 @@ void ProjectTree::SortChildren(NodeIndex node)
         mChildLists.push_back(std::move(list));
     }
     auto &children = mChildLists[static_cast<std::size_t>(n.firstChild)];
-    std::stable_sort(children.begin(), children.end(), [this](NodeIndex a, NodeIndex b) {
-        const QString ta = Text(a);
-        const QString tb = Text(b);
-        const int byCase = ta.compare(tb, Qt::CaseInsensitive);
-        return byCase != 0 ? byCase < 0 : ta < tb;
+    // Each text made once, not once for every comparison.
+    std::vector<std::pair<QString, NodeIndex>> byText;
+    byText.reserve(children.size());
+    for (const NodeIndex child : children)
+        byText.emplace_back(Text(child), child);
+    std::stable_sort(byText.begin(), byText.end(), [](const auto &a, const auto &b) {
+        const int byCase = a.first.compare(b.first, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a.first < b.first;
     });
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i] = byText[i].second;
     for (std::size_t row = 0; row < children.size(); ++row) {
         if (!IsCallNode(children[row]))
             mPlain[static_cast<std::size_t>(mNodes[children[row]].ref)].row = static_cast<std::int32_t>(row);
