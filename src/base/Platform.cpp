@@ -223,8 +223,10 @@ RegularFile ReadHandle(HANDLE handle, qint64 mostBytes, const RegularFile::Known
     constexpr quint64 kFrom1601To1970 = 116444736000000000ULL;
     const quint64 written =
         (static_cast<quint64>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
-    file.modified = QDateTime::fromMSecsSinceEpoch(
-        (static_cast<qint64>(written) - static_cast<qint64>(kFrom1601To1970)) / 10000, Qt::UTC);
+    // No time at all (a file system that keeps none) is no time, as Qt reads it too.
+    if (written != 0)
+        file.modified = QDateTime::fromMSecsSinceEpoch(
+            (static_cast<qint64>(written) - static_cast<qint64>(kFrom1601To1970)) / 10000, Qt::UTC);
     file.status = Status::Read;
     return Identified(std::move(file), identity);
 }
