@@ -380,7 +380,7 @@ void FindProcedureEnd(LineWalk &walk, QLatin1StringView ending)
     const qsizetype size = walk.Size();
     const qsizetype m = ending.size();
     CharScan::LinePlace line{walk.Start(), walk.Number()};
-    CharScan::FindCodeEnd(text, size, line, [&](qsizetype at, const CharScan::LinePlace &) {
+    CharScan::FindCodeEnd(text, size, line, [&](qsizetype at) {
         // The rest of the ending, all in this line.
         return at + m <= CharScan::FindLineEnd(text, at, size) && EndingFollows(text + at, ending);
     });

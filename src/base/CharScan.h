@@ -12,7 +12,7 @@
 
 // Searches of UTF-16 text for the few characters that a line's end or a procedure's end can start
 // with, and for the end of a run of ASCII. Most characters of a source are none of them, so the
-// text is passed eight characters at a time where the processor allows.
+// text is passed eight or sixteen characters at a time where the processor allows.
 namespace CharScan {
 
 // The first index in [from, n) whose character is CR or LF, or n. Lines are short, so the text is
@@ -47,9 +47,9 @@ struct LinePlace {
 };
 
 // Goes through the lines of [line.start, n), line by line, to the first "end " (in any letter case
-// of its ASCII letters) that stands before the first apostrophe of its line and that accept(at,
-// line) takes; returns where it stands, line being the line that holds it, or n with line just
-// past the last line. Lines end at LF and at a CR that no LF follows (the LF of a CR LF ends it).
+// of its ASCII letters) that stands before the first apostrophe of its line and that accept(at)
+// takes; returns where it stands, line being the line that holds it, or n with line just past the
+// last line. Lines end at LF and at a CR that no LF follows (the LF of a CR LF ends it).
 // Each block of characters is looked at once for all three.
 template <typename Accept> qsizetype FindCodeEnd(const char16_t *text, qsizetype n, LinePlace &line, Accept &&accept)
 {
@@ -100,7 +100,7 @@ template <typename Accept> qsizetype FindCodeEnd(const char16_t *text, qsizetype
                 continue;
             else if (quoteBits >> bit & 1)
                 comment = true;
-            else if (endsAt(p) && accept(p - 2, static_cast<const LinePlace &>(line)))
+            else if (endsAt(p) && accept(p - 2))
                 return p - 2;
         }
     }
@@ -112,8 +112,7 @@ template <typename Accept> qsizetype FindCodeEnd(const char16_t *text, qsizetype
             continue;
         else if (text[i] == u'\'')
             comment = true;
-        else if ((text[i] | 0x20) == u'd' && i + 1 < n && text[i + 1] == u' ' && endsAt(i) &&
-                 accept(i - 2, static_cast<const LinePlace &>(line)))
+        else if ((text[i] | 0x20) == u'd' && i + 1 < n && text[i + 1] == u' ' && endsAt(i) && accept(i - 2))
             return i - 2;
     }
     if (line.start < n) {

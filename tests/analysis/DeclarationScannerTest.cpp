@@ -357,27 +357,13 @@ TEST(DeclarationScanner, TheEndOfABodyIsTheFirstLineThatEndsItLineByLine)
     // spacing, ones behind an apostrophe or cut by the line's end, "end " in other words, lines
     // ending in "end" before a line starting with " sub", comments with and without "end", and
     // empty lines.
-    const QStringList pieces = {"End Sub",
-                                "  end sub ' done",
-                                "x = 1 ' End Sub",
-                                "' End Function",
-                                "If a Then End",
-                                " sub x",
-                                "Friend Sub F()",
-                                "End Function",
-                                "End Subroutine",
-                                "EndSub",
-                                "End  Sub",
-                                "End ſub",
-                                "Call Append(x) ' 合計を計算する",
-                                "msg = \"処理が完了しました\"",
-                                "msg = \"end sub\"",
-                                "",
-                                "    ",
-                                "Blend Sub",
-                                "end su",
-                                "e",
-                                "'"};
+    const QStringList pieces = {"End Sub", "  end sub ' done", "x = 1 ' End Sub", "' End Function", "If a Then End",
+                                " sub x", "Friend Sub F()", "End Function", "End Subroutine", "EndSub", "End  Sub",
+                                "End ſub", "Call Append(x) ' 合計を計算する", "msg = \"処理が完了しました\"",
+                                "msg = \"end sub\"", "", "    ", "Blend Sub", "end su", "e", "'",
+                                // Characters whose low byte is a line end, an apostrophe, "d" or a
+                                // blank, which a search that reads bytes must not take for them.
+                                "x = \u010A\u0127end\u0120sub", "\u0164 \u0127 End Sub", "\u0D0A\u0A0D end\u0D0A sub"};
     const QLatin1StringView endings[] = {QLatin1StringView("end sub"), QLatin1StringView("end function")};
     QRandomGenerator random(404);
     for (int round = 0; round < 400; ++round) {
