@@ -2,6 +2,7 @@
 
 #include "base/CharsetDetector.h"
 #include "base/CodePage932.h"
+#include "base/LineWalk.h"
 #include "base/Platform.h"
 
 #include <QCoreApplication>
@@ -477,20 +478,8 @@ QString TextCodec::DecodeContent(const QByteArray &bytes, Content content, const
 QStringList TextCodec::SplitLines(const QString &text)
 {
     QStringList lines;
-    const qsizetype n = text.size();
-    const QChar *data = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    for (LineWalk walk(text); !walk.AtEnd(); walk.Next())
+        lines.append(walk.Line().toString());
     return lines;
 }
 
