@@ -33,12 +33,12 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
         item.project = listed.project;
         // A body names a procedure by its key within its own project.
         const QString key = KeyInProject(listed.key, listed.project);
-        item.keyPattern = AddName(key);
+        item.keyPattern = mAutomaton.AddName(key);
         const QString name = NameInKey(key);
-        item.namePattern = AddName(name);
+        item.namePattern = mAutomaton.AddName(name);
         if (name.isEmpty())
             mEmptyNamePattern = item.namePattern;
-        item.listedNamePattern = name == listed.name ? item.namePattern : AddName(listed.name);
+        item.listedNamePattern = name == listed.name ? item.namePattern : mAutomaton.AddName(listed.name);
         mItems.push_back(item);
     }
     mAutomaton.Build();
@@ -71,18 +71,36 @@ CallIndex::CallIndex(const ProjectTree &tree, const ProcedureList &procedures, c
             for (const std::int32_t to : mGroup->references[from])
                 mReferencedBy[static_cast<std::size_t>(to)].push_back(static_cast<std::int32_t>(from));
         }
+        for (std::size_t project = 0; project < projects; ++project) {
+            mCallerRanges.push_back(WorkOutRangesOf(static_cast<std::int32_t>(project), true));
+            mCalleeRanges.push_back(WorkOutRangesOf(static_cast<std::int32_t>(project), false));
+        }
     }
+    mWholeList = Range{0, static_cast<std::int32_t>(mItems.size())};
 
     // One pass over every body: which keys and names each one holds. Bodies are taken in list
     // order, so each pattern's items come out in list order.
     mBodiesHolding.resize(static_cast<std::size_t>(mAutomaton.NameCount()));
+    std::vector<std::uint32_t> afterBlankIn(mBodiesHolding.size(), 0); // per pattern: the body (+ 1) that has it
+    mAfterBlankFirst.reserve(mItems.size() + 1);
     for (std::size_t i = 0; i < mItems.size(); ++i) {
+        mAfterBlankFirst.push_back(static_cast<std::int32_t>(mAfterBlank.size()));
         if (mItems[i].body.IsEmpty())
             continue;
-        FindNamesInBody(mItems[i].body, [&](int pattern) {
-            mBodiesHolding[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
-        });
+        FindNamesInBody(
+            mItems[i].body,
+            [&](int pattern) {
+                mBodiesHolding[static_cast<std::size_t>(pattern)].push_back(static_cast<std::int32_t>(i));
+            },
+            [&](int pattern) {
+                auto &in = afterBlankIn[static_cast<std::size_t>(pattern)];
+                if (in != i + 1) {
+                    in = static_cast<std::uint32_t>(i + 1);
+                    mAfterBlank.push_back(pattern);
+                }
+            });
     }
+    mAfterBlankFirst.push_back(static_cast<std::int32_t>(mAfterBlank.size()));
 }
 
 void CallIndex::AddCallsTo(CallRelation::Builder &relation) const
@@ -179,7 +197,14 @@ void CallIndex::AddCallsTo(CallRelation::Builder &relation) const
     }
 }
 
-std::vector<CallIndex::Range> CallIndex::RangesOf(std::int32_t project, bool callers) const
+std::span<const CallIndex::Range> CallIndex::RangesOf(std::int32_t project, bool callers) const
+{
+    if (!mGroup || project < 0 || static_cast<std::size_t>(project) >= mCallerRanges.size())
+        return {&mWholeList, 1};
+    return (callers ? mCallerRanges : mCalleeRanges)[static_cast<std::size_t>(project)];
+}
+
+std::vector<CallIndex::Range> CallIndex::WorkOutRangesOf(std::int32_t project, bool callers) const
 {
     const auto all = static_cast<std::int32_t>(mItems.size());
     if (!mGroup || project < 0 || static_cast<std::size_t>(project) >= mProjectRange.size())
@@ -206,15 +231,6 @@ CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName, N
     return items;
 }
 
-std::int32_t CallIndex::AddName(const QString &name)
-{
-    const int pattern = mAutomaton.AddName(name);
-    if (static_cast<std::size_t>(pattern) >= mPatternLength.size())
-        mPatternLength.resize(static_cast<std::size_t>(pattern) + 1, 0);
-    mPatternLength[static_cast<std::size_t>(pattern)] = static_cast<std::int32_t>(name.size());
-    return pattern;
-}
-
 void CallIndex::FindLinks(NodeIndex target, Direction direction, std::vector<Link> &links)
 {
     // A node made after the index is no procedure, so it has no body.
@@ -228,28 +244,34 @@ void CallIndex::FindLinks(NodeIndex target, Direction direction, std::vector<Lin
 
 void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
 {
-    const ProcedureBody body = mTree.Body(target);
-    if (body.IsEmpty())
+    if (mTree.Body(target).IsEmpty())
         return;
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)
         return;
-    if (mPatternsInBody.empty()) {
+    if (mItemsByListedName.empty()) {
         // The pass over the bodies, turned round: per body, the patterns it holds.
-        mPatternsInBody.resize(mItems.size());
+        mPatternsInBodyFirst.assign(mItems.size() + 1, 0);
+        for (const std::vector<std::int32_t> &bodies : mBodiesHolding) {
+            for (const std::int32_t i : bodies)
+                ++mPatternsInBodyFirst[static_cast<std::size_t>(i) + 1];
+        }
+        for (std::size_t i = 0; i < mItems.size(); ++i)
+            mPatternsInBodyFirst[i + 1] += mPatternsInBodyFirst[i];
+        mPatternsInBody.resize(static_cast<std::size_t>(mPatternsInBodyFirst.back()));
+        std::vector<std::int32_t> next(mPatternsInBodyFirst.begin(), mPatternsInBodyFirst.end() - 1);
         for (std::size_t pattern = 0; pattern < mBodiesHolding.size(); ++pattern) {
             for (const std::int32_t i : mBodiesHolding[pattern])
-                mPatternsInBody[static_cast<std::size_t>(i)].push_back(static_cast<std::int32_t>(pattern));
+                mPatternsInBody[static_cast<std::size_t>(next[static_cast<std::size_t>(i)]++)] =
+                    static_cast<std::int32_t>(pattern);
         }
         mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::NotPrivate);
         mPrivateByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::PrivateOnly);
         mPatternMark.assign(mBodiesHolding.size(), 0);
         mBlankMark.assign(mBodiesHolding.size(), 0);
     }
+    // The list and the tree are made together: the target's key, name and member are its item's.
     const Item &caller = mItems[static_cast<std::size_t>(self)];
-    const QString targetName = NameInKey(KeyInProject(mTree.Key(target), caller.project));
-    const NodeIndex targetParent = mTree.Parent(target);
-    const QString targetMember = targetParent == kNoNode ? QString() : mTree.Key(targetParent);
 
     // The procedures whose key or name the body holds; a bare name counts only after a space.
     if (++mSearch == 0) {
@@ -257,50 +279,44 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
         std::fill(mBlankMark.begin(), mBlankMark.end(), 0u);
         mSearch = 1;
     }
+    for (std::int32_t k = mAfterBlankFirst[static_cast<std::size_t>(self)];
+         k < mAfterBlankFirst[static_cast<std::size_t>(self) + 1]; ++k)
+        mBlankMark[static_cast<std::size_t>(mAfterBlank[static_cast<std::size_t>(k)])] = mSearch;
     mCandidates.clear();
     // Only the procedures of projects this body may call: namesakes elsewhere in a group cost nothing.
-    const std::vector<Range> ranges = RangesOf(caller.project, false);
-    for (const std::int32_t pattern : mPatternsInBody[static_cast<std::size_t>(self)]) {
+    const std::span<const Range> ranges = RangesOf(caller.project, false);
+    const Range ownMember = MemberRangeOf(self);
+    for (std::int32_t k = mPatternsInBodyFirst[static_cast<std::size_t>(self)];
+         k < mPatternsInBodyFirst[static_cast<std::size_t>(self) + 1]; ++k) {
+        const std::int32_t pattern = mPatternsInBody[static_cast<std::size_t>(k)];
         mPatternMark[static_cast<std::size_t>(pattern)] = mSearch;
         ForEachInRanges(mItemsByListedName[static_cast<std::size_t>(pattern)], ranges,
                         [&](std::int32_t i) { mCandidates.push_back(i); });
-        ForEachInRanges(mPrivateByListedName[static_cast<std::size_t>(pattern)], {MemberRangeOf(self)},
+        ForEachInRanges(mPrivateByListedName[static_cast<std::size_t>(pattern)], {&ownMember, 1},
                         [&](std::int32_t i) { mCandidates.push_back(i); });
     }
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
     const auto holds = [&](std::int32_t pattern) { return mPatternMark[static_cast<std::size_t>(pattern)] == mSearch; };
-    // Which names stand right after a blank: one pass over the body for all of them, rather than a
-    // search of the whole body per name, which a dispatcher naming thousands of procedures makes
-    // quadratic.
-    bool blanksFound = false;
     const auto holdsAfterBlank = [&](std::int32_t pattern) {
-        if (!blanksFound) {
-            blanksFound = true;
-            body.ForEachLine([&](QStringView line) {
-                mAutomaton.ForEachOccurrence(line, [&](int name, qsizetype end) {
-                    const qsizetype start = end - mPatternLength[static_cast<std::size_t>(name)];
-                    if (start > 0 && line[start - 1] == u' ')
-                        mBlankMark[static_cast<std::size_t>(name)] = mSearch;
-                });
-            });
-        }
         return mBlankMark[static_cast<std::size_t>(pattern)] == mSearch;
     };
+    // One name equals another exactly when the automaton gave them the same number.
+    const auto namedAsTarget = [&](const Item &item) { return item.listedNamePattern == caller.namePattern; };
 
     for (const std::int32_t i : mCandidates) {
         const Item &item = mItems[static_cast<std::size_t>(i)];
         if (item.node == kNoNode)
             continue;
         if (item.project != caller.project) {
-            if (*item.name != targetName && MayCallAcross(caller.project, i) && holds(item.listedNamePattern) &&
+            if (!namedAsTarget(item) && MayCallAcross(caller.project, i) && holds(item.listedNamePattern) &&
                 holdsAfterBlank(item.listedNamePattern))
                 links.push_back({item.node, true});
             continue;
         }
         if (holds(item.keyPattern))
             links.push_back({item.node, false});
-        else if (*item.name != targetName && (*item.member == targetMember || !item.isPrivate) &&
+        else if (!namedAsTarget(item) && (*item.member == *caller.member || !item.isPrivate) &&
                  holds(item.listedNamePattern) && holdsAfterBlank(item.listedNamePattern))
             links.push_back({item.node, true});
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 class ProcedureList;
@@ -82,12 +83,13 @@ private:
     };
     // The projects whose bodies may call into project (itself first, then those that reference it),
     // or into which a body of project may call (itself and the projects it references), as runs of
-    // list indexes in list order. A project alone: the whole list.
-    std::vector<Range> RangesOf(std::int32_t project, bool callers) const;
+    // list indexes in list order. A project alone: the whole list. Worked out once per project.
+    std::span<const Range> RangesOf(std::int32_t project, bool callers) const;
+    std::vector<Range> WorkOutRangesOf(std::int32_t project, bool callers) const;
     // Calls visit(i) for each i of the sorted list that lies in one of the sorted ranges, skipping
     // the rest by binary search, so that namesakes in projects that cannot call cost nothing.
     template <typename Visit>
-    static void ForEachInRanges(const std::vector<std::int32_t> &list, const std::vector<Range> &ranges, Visit &&visit);
+    static void ForEachInRanges(const std::vector<std::int32_t> &list, std::span<const Range> ranges, Visit &&visit);
 
     // Which callers by bare name WalkCallers looks for: all, or only those that no set of namesakes
     // calls (those of the callee's own project and those of others count apart).
@@ -100,8 +102,6 @@ private:
     // only when they hold the key, and then only in the procedure's own project.
     template <typename Found> void WalkCallers(int procedure, BareCallers bareCallers, Found &&found) const;
 
-    // Adds a name to the automaton and keeps its length.
-    std::int32_t AddName(const QString &name);
     void FindCallees(NodeIndex target, std::vector<Link> &links);
     void FindCallers(NodeIndex target, std::vector<Link> &links);
     // Per pattern, the items whose key or other name pattern it is.
@@ -114,11 +114,13 @@ private:
     {
         return mMemberRanges[static_cast<std::size_t>(mMemberRun[static_cast<std::size_t>(item)])];
     }
-    // One search of the automaton over every line of body.
-    template <typename Found> void FindNamesInBody(const ProcedureBody &body, Found &&found)
+    // One search of the automaton over every line of body: found(pattern) once per pattern it
+    // holds, afterBlank(pattern) for each place where one stands right after a blank.
+    template <typename Found, typename AfterBlank>
+    void FindNamesInBody(const ProcedureBody &body, Found &&found, AfterBlank &&afterBlank)
     {
         mAutomaton.BeginSearch();
-        body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found); });
+        body.ForEachLine([&](QStringView line) { mAutomaton.FindNamesIn(line, found, afterBlank); });
     }
 
     // The run of list indexes of the project's items (a project alone: the whole list).
@@ -145,23 +147,32 @@ private:
     }
 
     const ProjectTree &mTree;
-    const GroupCalls *mGroup = nullptr;   // the load keeps it while the index is used
-    std::vector<Range> mProjectRange;     // per project
-    std::vector<Range> mMemberRanges;     // each member\'s items, in list order
-    std::vector<std::int32_t> mMemberRun; // per item: its member\'s run in mMemberRanges
+    const GroupCalls *mGroup = nullptr; // the load keeps it while the index is used
+    std::vector<Range> mProjectRange;   // per project
+    std::vector<Range> mMemberRanges;   // each member\'s items, in list order
+    Range mWholeList{0, 0};
+    std::vector<std::vector<Range>> mCallerRanges; // per project of a group: RangesOf(project, true)
+    std::vector<std::vector<Range>> mCalleeRanges; // and RangesOf(project, false)
+    std::vector<std::int32_t> mMemberRun;          // per item: its member\'s run in mMemberRanges
     // Scratch lists of ForEachCaller, kept to spare an allocation per procedure.
     mutable std::vector<std::int32_t> mScratchKey;
     mutable std::vector<std::int32_t> mScratchName;
+    mutable std::vector<Range> mScratchRanges;
     std::vector<std::vector<std::int32_t>> mReferencedBy; // per project: the projects that reference it
     std::vector<Item> mItems;
     NameAutomaton mAutomaton;
-    PatternLists mBodiesHolding;         // per pattern, the items whose body holds it, in list order
+    PatternLists mBodiesHolding; // per pattern, the items whose body holds it, in list order
+    // Per item, the patterns its body holds right after a blank (the call tree's test of a bare
+    // name): item i's are mAfterBlank[mAfterBlankFirst[i]] up to mAfterBlankFirst[i + 1].
+    std::vector<std::int32_t> mAfterBlank;
+    std::vector<std::int32_t> mAfterBlankFirst;
     std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
-    // Made when first needed: per item, the patterns its body holds; per pattern, the items whose
-    // key or listed name it is (callees), and those whose key or name in the key it is (other
-    // bodies).
-    PatternLists mPatternsInBody;
+    // Made when first needed: per item, the patterns its body holds (as mAfterBlank); per pattern,
+    // the items whose key or listed name it is (callees), and those whose key or name in the key it
+    // is (other bodies).
+    std::vector<std::int32_t> mPatternsInBody;
+    std::vector<std::int32_t> mPatternsInBodyFirst;
     PatternLists mItemsByListedName;
     // A private procedure is called by its bare name only from its own member: kept apart, so that
     // the namesakes of other members cost nothing.
@@ -170,13 +181,12 @@ private:
     std::vector<std::uint32_t> mPatternMark; // per pattern: the callee search that found it
     // Per pattern: the callee search that found it right after a blank (the call tree's bare test).
     std::vector<std::uint32_t> mBlankMark;
-    std::vector<std::int32_t> mPatternLength; // per pattern, in code units
     std::uint32_t mSearch = 0;
     std::vector<std::int32_t> mCandidates;
 };
 
 template <typename Visit>
-void CallIndex::ForEachInRanges(const std::vector<std::int32_t> &list, const std::vector<Range> &ranges, Visit &&visit)
+void CallIndex::ForEachInRanges(const std::vector<std::int32_t> &list, std::span<const Range> ranges, Visit &&visit)
 {
     auto at = list.begin();
     for (const Range &range : ranges) {
@@ -196,14 +206,15 @@ template <typename Found> void CallIndex::WalkCallers(int procedure, BareCallers
 
     // The bodies that hold the key or the name, among the projects that may call the callee, in
     // list order; a body that holds the key is a qualified caller.
-    const std::vector<Range> ranges = RangesOf(callee.project, true);
+    const std::span<const Range> ranges = RangesOf(callee.project, true);
     std::vector<std::int32_t> &withKey = mScratchKey;
     std::vector<std::int32_t> &withName = mScratchName;
     withKey.clear();
     withName.clear();
     ForEachInRanges(byKey, ranges, [&](std::int32_t i) { withKey.push_back(i); });
     // A private procedure's bare name calls it only from its own member.
-    std::vector<Range> nameRanges;
+    std::vector<Range> &nameRanges = mScratchRanges;
+    nameRanges.clear();
     if (callee.isPrivate) {
         if (bareCallers.ownProject)
             nameRanges.push_back(MemberRangeOf(self));
@@ -264,7 +275,7 @@ void CallIndex::ForEachCalleeOf(const QString &body, const QString &name, const 
     if (mItemsByName.empty())
         mItemsByName = ItemsNamedBy(&Item::namePattern);
     std::vector<std::int32_t> candidates;
-    const std::vector<Range> ranges = RangesOf(static_cast<std::int32_t>(project), false);
+    const std::span<const Range> ranges = RangesOf(static_cast<std::int32_t>(project), false);
     const auto add = [&](std::int32_t i) { candidates.push_back(i); };
     mAutomaton.FindNames(
         body, [&](int pattern) { ForEachInRanges(mItemsByName[static_cast<std::size_t>(pattern)], ranges, add); });

@@ -48,13 +48,17 @@ int NameAutomaton::AddName(QStringView name)
     }
     if (state == kRoot) {
         // The empty name has no state of its own.
-        if (mEmptyName == kNone)
+        if (mEmptyName == kNone) {
             mEmptyName = mNameCount++;
+            mNameLength.push_back(0);
+        }
         return mEmptyName;
     }
     std::int32_t &number = mStates[static_cast<std::size_t>(state)].name;
-    if (number == kNone)
+    if (number == kNone) {
         number = mNameCount++;
+        mNameLength.push_back(static_cast<std::int32_t>(name.size()));
+    }
     return number;
 }
 

@@ -32,10 +32,14 @@ public:
     // FindNamesIn reports the names of its piece that no earlier piece of the search had. No name
     // is found across two pieces, as none would be across a line end.
     void BeginSearch();
-    template <typename Found> void FindNamesIn(QStringView piece, Found &&found);
-    // Calls found(name number, end) for every occurrence of every name in piece, end being the
-    // position after its last code unit; a name occurring twice is reported twice.
-    template <typename Found> void ForEachOccurrence(QStringView piece, Found &&found) const;
+    template <typename Found> void FindNamesIn(QStringView piece, Found &&found)
+    {
+        FindNamesIn(piece, found, [](int) {});
+    }
+    // The same, and afterBlank(name number) besides for each occurrence of a name that stands
+    // right after a blank in the piece (a name found so twice is reported twice).
+    template <typename Found, typename AfterBlank>
+    void FindNamesIn(QStringView piece, Found &&found, AfterBlank &&afterBlank);
     // Whether the last FindNames reported the name.
     bool WasFound(int name) const { return mSeen[static_cast<std::size_t>(name)] == mSearch; }
 
@@ -84,8 +88,9 @@ private:
     std::vector<std::int32_t> mBuildRootChild; // per symbol
     std::vector<State> mStates;
     std::vector<Edge> mEdges;
-    std::vector<std::int32_t> mRootNext; // per symbol
-    std::vector<std::uint32_t> mSeen;    // per name: the search that last reported it
+    std::vector<std::int32_t> mRootNext;   // per symbol
+    std::vector<std::uint32_t> mSeen;      // per name: the search that last reported it
+    std::vector<std::int32_t> mNameLength; // per name, in code units
     std::uint32_t mSearch = 0;
     bool mBuilt = false;
     int mNameCount = 0;
@@ -148,14 +153,26 @@ inline std::int32_t NameAutomaton::FirstNameAt(std::int32_t state) const
     return reached.name != kNone ? state : reached.outputLink;
 }
 
-template <typename Found> void NameAutomaton::FindNamesIn(QStringView piece, Found &&found)
+template <typename Found, typename AfterBlank>
+void NameAutomaton::FindNamesIn(QStringView piece, Found &&found, AfterBlank &&afterBlank)
 {
+    // Of the names that end at one place, each shorter one is a suffix of a longer one, so only the
+    // longest can stand right after a blank, unless a name holds a blank itself.
+    const bool blankInNames = mSymbolOf[u' '] != 0;
     std::int32_t state = kRoot;
-    for (const QChar ch : piece) {
-        state = Step(state, ch);
+    for (qsizetype end = 1; end <= piece.size(); ++end) {
+        state = Step(state, piece[end - 1]);
+        const std::int32_t longest = FirstNameAt(state);
+        for (std::int32_t at = longest; at != kNone;
+             at = blankInNames ? mStates[static_cast<std::size_t>(at)].outputLink : kNone) {
+            const std::int32_t name = mStates[static_cast<std::size_t>(at)].name;
+            const qsizetype start = end - mNameLength[static_cast<std::size_t>(name)];
+            if (start > 0 && piece[start - 1] == u' ')
+                afterBlank(static_cast<int>(name));
+        }
         // Report the names ending here. A name seen before in this text had its shorter suffix
         // names reported with it, so the walk stops there.
-        for (std::int32_t at = FirstNameAt(state); at != kNone;) {
+        for (std::int32_t at = longest; at != kNone;) {
             const State &s = mStates[static_cast<std::size_t>(at)];
             auto &seen = mSeen[static_cast<std::size_t>(s.name)];
             if (seen == mSearch)
@@ -164,15 +181,5 @@ template <typename Found> void NameAutomaton::FindNamesIn(QStringView piece, Fou
             found(static_cast<int>(s.name));
             at = s.outputLink;
         }
-    }
-}
-
-template <typename Found> void NameAutomaton::ForEachOccurrence(QStringView piece, Found &&found) const
-{
-    std::int32_t state = kRoot;
-    for (qsizetype at = 0; at < piece.size(); ++at) {
-        state = Step(state, piece[at]);
-        for (std::int32_t s = FirstNameAt(state); s != kNone; s = mStates[static_cast<std::size_t>(s)].outputLink)
-            found(static_cast<int>(mStates[static_cast<std::size_t>(s)].name), at + 1);
     }
 }

@@ -49,32 +49,42 @@ TEST(NameAutomaton, FindsOverlappingNestedAndRepeatedNames)
 
 TEST(NameAutomaton, AgreesWithSubstringSearchOnRandomNamesAndTexts)
 {
-    // A small alphabet makes many names suffixes and prefixes of one another.
-    const QString alphabet = QStringLiteral("ab. 計");
-    std::mt19937 engine(7);
-    const auto randomText = [&](int length) {
-        QString text;
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(static_cast<int>(engine() % alphabet.size()));
-        return text;
-    };
-    for (int round = 0; round < 200; ++round) {
-        NameAutomaton automaton;
-        QStringList names;
-        for (int n = 0; n < 30; ++n) {
-            const QString name = randomText(1 + static_cast<int>(engine() % 5));
-            if (automaton.AddName(name) == names.size())
-                names << name;
-        }
-        automaton.Build();
-        for (int t = 0; t < 20; ++t) {
-            const QString text = randomText(static_cast<int>(engine() % 40));
-            std::set<int> expected;
-            for (int n = 0; n < names.size(); ++n) {
-                if (text.contains(names[n]))
-                    expected.insert(n);
+    // A small alphabet makes many names suffixes and prefixes of one another; with a blank in it,
+    // names hold blanks too.
+    for (const QString alphabet : {QStringLiteral("ab. 計"), QStringLiteral("ab.計")}) {
+        std::mt19937 engine(7);
+        const auto randomText = [&](int length) {
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(static_cast<int>(engine() % alphabet.size()));
+            return text;
+        };
+        for (int round = 0; round < 200; ++round) {
+            NameAutomaton automaton;
+            QStringList names;
+            for (int n = 0; n < 30; ++n) {
+                const QString name = randomText(1 + static_cast<int>(engine() % 5));
+                if (automaton.AddName(name) == names.size())
+                    names << name;
             }
-            ASSERT_EQ(Found(automaton, text), expected) << text.toStdString();
+            automaton.Build();
+            for (int t = 0; t < 20; ++t) {
+                const QString text = randomText(static_cast<int>(engine() % 40));
+                std::set<int> expected;
+                std::set<int> expectedAfterBlank;
+                for (int n = 0; n < names.size(); ++n) {
+                    if (text.contains(names[n]))
+                        expected.insert(n);
+                    if (text.contains(u' ' + names[n]))
+                        expectedAfterBlank.insert(n);
+                }
+                ASSERT_EQ(Found(automaton, text), expected) << text.toStdString();
+                std::set<int> afterBlank;
+                automaton.BeginSearch();
+                automaton.FindNamesIn(
+                    text, [](int) {}, [&](int name) { afterBlank.insert(name); });
+                ASSERT_EQ(afterBlank, expectedAfterBlank) << text.toStdString();
+            }
         }
     }
 }
