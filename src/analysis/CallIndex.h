@@ -147,13 +147,13 @@ private:
     }
 
     const ProjectTree &mTree;
-    const GroupCalls *mGroup = nullptr; // the load keeps it while the index is used
-    std::vector<Range> mProjectRange;   // per project
-    std::vector<Range> mMemberRanges;   // each member\'s items, in list order
-    Range mWholeList{0, 0};
+    const GroupCalls *mGroup = nullptr;            // the load keeps it while the index is used
+    std::vector<Range> mProjectRange;              // per project
+    std::vector<Range> mMemberRanges;              // each member's items, in list order
+    Range mWholeList{0, 0};                        // what RangesOf gives for a project alone
     std::vector<std::vector<Range>> mCallerRanges; // per project of a group: RangesOf(project, true)
     std::vector<std::vector<Range>> mCalleeRanges; // and RangesOf(project, false)
-    std::vector<std::int32_t> mMemberRun;          // per item: its member\'s run in mMemberRanges
+    std::vector<std::int32_t> mMemberRun;          // per item: its member's run in mMemberRanges
     // Scratch lists of ForEachCaller, kept to spare an allocation per procedure.
     mutable std::vector<std::int32_t> mScratchKey;
     mutable std::vector<std::int32_t> mScratchName;

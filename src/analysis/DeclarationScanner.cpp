@@ -281,7 +281,7 @@ public:
         MakeRoom(1);
         mChars[mUsed++] = c;
     }
-    void Replace(char16_t from, char16_t to) { std::replace(mChars.begin(), mChars.begin() + mUsed, from, to); }
+    void Set(qsizetype at, char16_t c) { mChars[static_cast<std::size_t>(at)] = c; }
     QStringView View() const { return QStringView(mChars.data(), static_cast<qsizetype>(mUsed)); }
 
 private:
@@ -438,7 +438,12 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         const QStringView lastTextWord = words.Value(d.textWords - 1);
         text.Clear();
         text.Add(trimmed.first(lastTextWord.data() - trimmed.data() + lastTextWord.size()));
-        text.Replace(u'(', u' ');
+        // Every "(" in it ends one of the words before the last.
+        for (int w = 0; w + 1 < d.textWords; ++w) {
+            const qsizetype after = words.at[w].data() - trimmed.data() + words.at[w].size();
+            if (trimmed[after] == u'(')
+                text.Set(after, u' ');
+        }
         const bool isEvent = d.isProcedure && name.contains(u'_');
 
         // A name that comes out empty (two blanks before it) would make a key that every body

@@ -9,9 +9,9 @@ constexpr qsizetype kBlockSize = 16 * 1024;
 
 } // namespace
 
-QStringView TextArena::Keep(QStringView text)
+QStringView TextArena::Keep(QStringView first, QStringView second)
 {
-    const qsizetype n = text.size();
+    const qsizetype n = first.size() + second.size();
     if (n == 0)
         return QStringView(u"", 0);
     char16_t *at = nullptr;
@@ -29,7 +29,11 @@ QStringView TextArena::Keep(QStringView text)
         mFree = at + n;
         mRoom = kBlockSize - n;
     }
-    std::memcpy(at, text.utf16(), static_cast<std::size_t>(n) * sizeof(char16_t));
+    // An empty view may have no characters at all to copy from.
+    if (!first.isEmpty())
+        std::memcpy(at, first.utf16(), static_cast<std::size_t>(first.size()) * sizeof(char16_t));
+    if (!second.isEmpty())
+        std::memcpy(at + first.size(), second.utf16(), static_cast<std::size_t>(second.size()) * sizeof(char16_t));
     return QStringView(at, n);
 }
 

@@ -37,7 +37,9 @@ public:
     }
 
     // A copy of the text in the arena.
-    QStringView Keep(QStringView text);
+    QStringView Keep(QStringView text) { return Keep(text, QStringView()); }
+    // A copy of the two texts side by side, the second right after the first: a view of both.
+    QStringView Keep(QStringView first, QStringView second);
     void Clear();
 
 private:

@@ -124,8 +124,9 @@ NodeIndex ProjectTree::AddPlain(NodeIndex parent, QStringView key, QStringView t
     node.ref = static_cast<std::int32_t>(mPlain.size());
     node.level = (parent == kNoNode ? 0 : mNodes[parent].level + 1) + CountSeparators(text);
     node.image = static_cast<std::uint8_t>(image);
-    const QStringView keptKey = mTexts.Keep(key);
-    mPlain.push_back({keptKey, mTexts.Keep(text), 0, static_cast<std::uint8_t>(selectedImage)});
+    const QStringView kept = mTexts.Keep(key, text);
+    mPlain.push_back({kept.utf16(), static_cast<std::int32_t>(key.size()), static_cast<std::int32_t>(text.size()), 0,
+                      static_cast<std::uint8_t>(selectedImage)});
     AppendNode(node);
     return index;
 }
@@ -158,12 +159,12 @@ NodeIndex ProjectTree::AddCallNode(NodeIndex parent, NodeIndex target, bool show
     // The "!" in the target's text are already counted in its level.
     int separators = targetNode.level - 1 - (targetNode.parent == kNoNode ? -1 : mNodes[targetNode.parent].level);
     if (showMember && targetNode.parent != kNoNode)
-        separators += CountSeparators(mPlain[PlainOf(targetNode.parent)].key);
+        separators += CountSeparators(mPlain[PlainOf(targetNode.parent)].Key());
     node.level = parentNode.level + 1 + separators;
     node.image = targetNode.image;
     node.flags = static_cast<std::uint8_t>(kCall | (showMember ? kShowMember : 0));
     if (!(parentNode.flags & kCall))
-        mCallRootKeyLengths.insert(mPlain[static_cast<std::size_t>(parentNode.ref)].key.size());
+        mCallRootKeyLengths.insert(mPlain[static_cast<std::size_t>(parentNode.ref)].keySize);
     return AppendNode(node);
 }
 
@@ -194,7 +195,7 @@ int ProjectTree::Depth(NodeIndex node) const
 void ProjectTree::AppendKey(NodeIndex node, QString &out) const
 {
     if (!IsCallNode(node)) {
-        out += mPlain[static_cast<std::size_t>(mNodes[node].ref)].key;
+        out += mPlain[static_cast<std::size_t>(mNodes[node].ref)].Key();
         return;
     }
     // Walk up to the procedure, then write the keys from the top down.
@@ -204,7 +205,7 @@ void ProjectTree::AppendKey(NodeIndex node, QString &out) const
         chain.push_back(at);
         at = mNodes[at].parent;
     }
-    out += mPlain[static_cast<std::size_t>(mNodes[at].ref)].key;
+    out += mPlain[static_cast<std::size_t>(mNodes[at].ref)].Key();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         out += u'@';
         out += OwnKey(*it);
@@ -214,7 +215,7 @@ void ProjectTree::AppendKey(NodeIndex node, QString &out) const
 QString ProjectTree::Key(NodeIndex node) const
 {
     if (!IsCallNode(node))
-        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].key.toString();
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].Key().toString();
     QString key;
     AppendKey(node, key);
     return key;
@@ -235,7 +236,7 @@ QString ProjectTree::CallText(NodeIndex target, bool showMember) const
 QString ProjectTree::Text(NodeIndex node) const
 {
     if (!IsCallNode(node))
-        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].text.toString();
+        return mPlain[static_cast<std::size_t>(mNodes[node].ref)].Text().toString();
     QString text;
     AppendText(node, text);
     return text;

@@ -149,7 +149,7 @@ public:
     QString CallText(NodeIndex target, bool showMember) const;
     // The last part of the key: the whole key of a node that is not a call node, the target's key
     // for a call node (whose key is its parent's key, "@" and this).
-    QStringView OwnKey(NodeIndex node) const { return mPlain[static_cast<std::size_t>(PlainOf(node))].key; }
+    QStringView OwnKey(NodeIndex node) const { return mPlain[static_cast<std::size_t>(PlainOf(node))].Key(); }
     ImageKey Image(NodeIndex node) const { return static_cast<ImageKey>(mNodes[node].image); }
     ImageKey SelectedImage(NodeIndex node) const
     {
@@ -220,13 +220,18 @@ private:
         std::uint8_t flags = 0;
     };
     static_assert(sizeof(Node) == 24);
-    // The key and text are views into mTexts.
+    // 24 bytes: the key and, right after it, the text, side by side in mTexts.
     struct PlainData {
-        QStringView key;
-        QStringView text;
+        const char16_t *chars = nullptr;
+        std::int32_t keySize = 0;
+        std::int32_t textSize = 0;
         std::int32_t row = 0;
         std::uint8_t selectedImage = static_cast<std::uint8_t>(ImageKey::None);
+
+        QStringView Key() const { return QStringView(chars, keySize); }
+        QStringView Text() const { return QStringView(chars + keySize, textSize); }
     };
+    static_assert(sizeof(PlainData) == 24);
     struct BodyLines {
         std::int32_t source = -1;
         std::int32_t first = 0;
@@ -272,7 +277,7 @@ template <typename Piece> void ProjectTree::ForEachTextPiece(NodeIndex node, Pie
 {
     const Node &n = mNodes[node];
     if (!(n.flags & kCall)) {
-        piece(mPlain[static_cast<std::size_t>(n.ref)].text);
+        piece(mPlain[static_cast<std::size_t>(n.ref)].Text());
         return;
     }
     ForEachCallTextPiece(n.ref, (n.flags & kShowMember) != 0, piece);
@@ -282,10 +287,10 @@ template <typename Piece>
 void ProjectTree::ForEachCallTextPiece(NodeIndex targetNode, bool showMember, Piece &&piece) const
 {
     const Node &target = mNodes[targetNode];
-    piece(mPlain[static_cast<std::size_t>(target.ref)].text);
+    piece(mPlain[static_cast<std::size_t>(target.ref)].Text());
     if (showMember && target.parent != kNoNode) {
         piece(QStringView(u"["));
-        piece(mPlain[static_cast<std::size_t>(PlainOf(target.parent))].key);
+        piece(mPlain[static_cast<std::size_t>(PlainOf(target.parent))].Key());
         piece(QStringView(u"]"));
     }
 }

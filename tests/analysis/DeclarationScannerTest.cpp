@@ -98,6 +98,13 @@ TEST(DeclarationScanner, RecognisesDeclarationLines)
         {"MODULE", "dım D As Long", {"m.D|dım D|DIM"}, {}}, // the second letter, too
         {"MODULE", "Private CONﬅ B = 2", {"m.B|Private CONﬅ B|CONST"}, {}},
         {"MODULE", "Subs X()\nSu Y\nDimension Z\nＳｕｂ W()", {}, {}},
+        // A "(" between words reads as a blank, in the text too.
+        {"MODULE",
+         "Private Declare Function(Beep Lib \"k\" () As Long",
+         {"m.Beep|Private Declare Function Beep|DECLARE"},
+         {}},
+        {"MODULE", "Dim(a As Long", {"m.a|Dim a|DIM"}, {}},
+        {"MODULE", "Private Sub(Odd(x)\nEnd Sub", {"m.Odd|Private Sub Odd|SUB"}, {"Odd|PRIVATE|SUB"}},
     };
     for (const Case &c : cases) {
         const Scan scan(c.kind, QString::fromUtf8(c.source));

@@ -1,5 +1,6 @@
-// The arena that keeps the tree's keys and texts: what it hands out stays as it was written
-// however much is kept after it, by the arena or by copies of it, and after moves.
+// The arena that keeps the tree's keys and texts: what it hands out (one text, or two side by
+// side) stays as it was written however much is kept after it, by the arena or by copies of it,
+// and after moves.
 
 #include "base/TextArena.h"
 
@@ -44,7 +45,13 @@ TEST(TextArena, KeptTextsStayAsWrittenAcrossBlocksCopiesAndMoves)
     for (int round = 0; round < 40; ++round) {
         const int size = sizes[round % std::size(sizes)];
         const QString text = TextOf(size, round);
-        kept.push_back({arena.Keep(text), text});
+        if (round % 2 == 0) {
+            kept.push_back({arena.Keep(text), text});
+            continue;
+        }
+        // Two texts kept side by side read as one: split at the start, in the middle, at the end.
+        const int cut = round % 3 == 0 ? 0 : round % 3 == 1 ? size / 2 : size;
+        kept.push_back({arena.Keep(QStringView(text).first(cut), QStringView(text).sliced(cut)), text});
     }
     ExpectUnchanged(kept, "kept");
 
