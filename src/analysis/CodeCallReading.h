@@ -2,14 +2,18 @@
 
 #include "analysis/CallRelation.h"
 #include "analysis/References.h"
-#include "project/NodeLines.h"
 
 struct CallReadingInput;
 
-// The reading of calls as code ("字句解析"): every procedure and property body is split into tokens
-// (VbTokens.h) and each name is resolved as VB resolves it.
+// Calls and references worked out from the code model (vb/CodeModel.h): every member read once
+// into declarations and uses of names, each use resolved as VB resolves it.
+
+// The reading of calls as code ("字句解析"): A calls B when some use inside A's body that runs
+// what it names (a call, a Function or Property named before ".", a property read or assigned)
+// resolves to B.
 CallRelation ReadCallsAsCode(const CallReadingInput &input);
 
-// Where the code names each declaration and procedure node of the tree, by the same tokens and name
-// rules. declarationLines: each declaration node's line (1-based), as the load records it.
-References ReadReferences(const CallReadingInput &input, const NodeLines &declarationLines);
+// Where the code names each declaration and procedure node of the tree: every use of a name that
+// resolves to one (a property's places are those of any of its accessors, an Enum member's are
+// its Enum's).
+References ReadReferences(const CallReadingInput &input);

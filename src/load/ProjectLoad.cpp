@@ -291,7 +291,7 @@ namespace {
 
 void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, const std::vector<MemberFacts> &members)
 {
-    project.references = ReadReferences(input, project.sources.lines);
+    project.references = ReadReferences(input);
     // The Public declarations of a component's classes serve clients this load cannot see.
     std::vector<NodeIndex> exposed;
     for (const MemberFacts &member : members) {

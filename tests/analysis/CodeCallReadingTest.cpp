@@ -86,7 +86,7 @@ void WriteRules(TempProject &project)
                               "        Call Foo(.Close2)\n"
                               "    End With\n"
                               "    With New clsDoc\n"
-                              "        .Dynamic\n" // a With of no single name resolves nothing
+                              "        .Dynamic\n" // New names the class
                               "    End With\n"
                               "End Sub\n"
                               "Sub IndexedQualifier()\n"
@@ -94,7 +94,7 @@ void WriteRules(TempProject &project)
                               "    docs(1).Save\n"
                               "End Sub\n"
                               "Sub ChainedQualifier()\n"
-                              "    gDoc.Owner.Close2\n" // gDoc.Owner is read, .Close2 resolves nothing
+                              "    gDoc.Owner.Close2\n" // Owner As clsDoc: its Close2
                               "End Sub\n"
                               "Sub HiddenNames()\n"
                               "    Dim Helper As Long\n"
@@ -200,9 +200,9 @@ TEST(CodeCallReading, EachRuleGivesItsCallees)
         {"modA.MemberNames", {"frmMain.ShowTotals"}},
         {"modA.TypedLocal", {"clsDoc.Save", "clsDoc.Close2"}},
         {"modA.ModuleVariable", {"clsDoc.Save"}},
-        {"modA.WithBlocks", {"clsDoc.Save", "clsDoc.Close2", "clsDoc.Ready", "frmMain.ShowTotals"}},
+        {"modA.WithBlocks", {"clsDoc.Save", "clsDoc.Close2", "clsDoc.Ready", "clsDoc.Dynamic", "frmMain.ShowTotals"}},
         {"modA.IndexedQualifier", {"clsDoc.Save"}},
-        {"modA.ChainedQualifier", {"clsDoc.Owner"}},
+        {"modA.ChainedQualifier", {"clsDoc.Close2", "clsDoc.Owner"}},
         {"modA.HiddenNames", {}},
         {"modA.NamedArgument", {"modA.Helper2"}},
         {"modA.Unknown", {}},
@@ -260,16 +260,16 @@ TEST(CodeCallReading, TreesFollowTheRelationAndShowAnotherMemberInBrackets)
         const LoadedProject project = folder.Load("p.vbp", ReadAsCode(mode));
         const ProjectTree &tree = project.tree;
         const char *key = mode == ViewSwitches::TreeMode::Call ? "modA.ContinuedLines" : "clsDoc.Close2";
-        const QStringList expected =
-            mode == ViewSwitches::TreeMode::Call
-                ? QStringList{"Public Sub Tidy", "Public Sub Save[clsDoc]"}
-                : QStringList{"Sub TypedLocal[modA]", "Sub WithBlocks[modA]", "Sub GlobalVariable[modB]"};
+        const QStringList expected = mode == ViewSwitches::TreeMode::Call
+                                         ? QStringList{"Public Sub Tidy", "Public Sub Save[clsDoc]"}
+                                         : QStringList{"Sub TypedLocal[modA]", "Sub WithBlocks[modA]",
+                                                       "Sub ChainedQualifier[modA]", "Sub GlobalVariable[modB]"};
         const NodeIndex node = tree.Find(QString::fromLatin1(key));
         ASSERT_NE(node, kNoNode) << key;
         QStringList texts;
         for (const NodeIndex child : tree.Children(node))
             texts << tree.Text(child);
-        EXPECT_EQ(texts, expected) << key; // ChainedQualifier calls Owner, not Close2
+        EXPECT_EQ(texts, expected) << key;
     }
 }
 

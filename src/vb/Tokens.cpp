@@ -1,4 +1,4 @@
-#include "analysis/VbTokens.h"
+#include "vb/Tokens.h"
 
 namespace {
 
@@ -7,14 +7,16 @@ bool IsBlank(QChar ch)
     return ch.isSpace();
 }
 
+// A name is letters, digits and "_", and any character beyond ASCII that is no blank: VB on a
+// Japanese system takes "DLine○" or "int∑" as one name.
 bool StartsName(QChar ch)
 {
-    return ch.isLetter();
+    return ch.unicode() < 0x80 ? ch.isLetter() : !ch.isSpace();
 }
 
 bool InName(QChar ch)
 {
-    return ch.isLetterOrNumber() || ch == u'_';
+    return ch.unicode() < 0x80 ? ch.isLetterOrNumber() || ch == u'_' : !ch.isSpace();
 }
 
 bool IsTypeCharacter(QChar ch)
@@ -162,6 +164,8 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
         }
     };
 
+    // Where the line has no "]" from on: a "[" there is no name, and is not searched again.
+    qsizetype noCloseFrom = n;
     while (i < n) {
         const QChar ch = line[i];
         if (IsBlank(ch)) {
@@ -223,8 +227,10 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
             i = j;
             continue;
         }
-        if (ch == u'[') {
+        if (ch == u'[' && i < noCloseFrom) {
             const qsizetype close = line.indexOf(u']', i + 1);
+            if (close < 0)
+                noCloseFrom = i;
             if (close > i) {
                 add(TokenKind::Name, i + 1, close - i - 1);
                 i = close + 1;

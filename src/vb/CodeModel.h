@@ -1,0 +1,155 @@
+#pragma once
+
+#include "vb/Tokens.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class SourceText;
+
+// The code model of a project or group: every declaration its code makes and every use of a
+// declared name, read in one walk over each member's statements and resolved as VB resolves names.
+// Calls, references, definitions and unused code are all worked out from it (analysis/), so they
+// cannot disagree.
+
+// What kind of member a file is, as far as names go: a standard module's public names are the
+// project's; a class, form or user control is named through a qualifier or a variable of its type.
+enum class MemberKind : std::uint8_t { Module, Class, Form, UserControl, Other };
+
+// One member to read: the name its project's code uses for it, its project and its source.
+struct CodeMemberInput {
+    QString name;    // the member key without a group's prefix
+    int project = 0; // in the load's order
+    MemberKind kind = MemberKind::Other;
+    const SourceText *source = nullptr; // null: the file was not read
+};
+
+// One project of the load: its Name, and the projects of the group whose classes it may use (the
+// components it references).
+struct CodeProjectInput {
+    QString name;
+    std::vector<std::int32_t> uses;
+};
+
+enum class DeclarationKind : std::uint8_t {
+    Member, // a module, class, form or user control (by its name and its VB_Name)
+    Sub,
+    Function,
+    PropertyGet,
+    PropertyLet,
+    PropertySet,
+    Variable, // a module-level variable (WithEvents ones too)
+    Constant, // module-level or local
+    Declare,  // an API declaration
+    Type,
+    Field, // a field of a Type
+    Enum,
+    EnumMember,
+    Event,
+    Control, // "Begin Lib.T Name" of a form's or user control's designer block
+    Parameter,
+    Local, // Dim, Static or ReDim inside a procedure
+    Label, // a line label or line number inside a procedure
+};
+
+enum class Scope : std::uint8_t { Implicit, Public, Private, Friend };
+
+struct Declaration {
+    DeclarationKind kind = DeclarationKind::Local;
+    Scope scope = Scope::Implicit;
+    bool isStatic = false; // "Static Function", "Static x"
+    bool withEvents = false;
+    bool isNew = false; // "As New T"
+    std::int32_t member = 0;
+    // The enclosing declaration: the procedure of a parameter, local or label, the Type of a
+    // field, the Enum of a member; -1 at module level.
+    std::int32_t parent = -1;
+    std::int32_t name = -1; // its number in CodeModel::Names()
+    std::int32_t line = 0;  // where its name stands, from 0
+    std::int32_t column = 0;
+    std::int32_t length = 0;
+    // A procedure, Type or Enum: the line that ends it (from 0).
+    std::int32_t endLine = 0;
+    // "As [New] Library.T", a function's or Property Get's return type: name numbers, -1 for none.
+    std::int32_t typeName = -1;
+    std::int32_t typeLibrary = -1;
+
+    bool IsProcedure() const
+    {
+        return kind == DeclarationKind::Sub || kind == DeclarationKind::Function || IsProperty();
+    }
+    bool IsProperty() const
+    {
+        return kind == DeclarationKind::PropertyGet || kind == DeclarationKind::PropertyLet ||
+               kind == DeclarationKind::PropertySet;
+    }
+    // Public to other members: what a qualifier or another module may name.
+    bool IsPrivate() const;
+};
+
+enum class UseKind : std::uint8_t {
+    Call,      // a Sub or Function run, or a Function or Property Get named before "."
+    Read,      // a value read (a property read calls its Get)
+    Write,     // assigned: "x = ...", "obj.Count = 3" (calls the Let), "ReDim x(...)", "For x = ..."
+    Set,       // "Set x = ...", "Set obj.Items = c" (calls the Set)
+    Qualifier, // a member's or variable's name before "."
+    Type,      // "As T", "New T", "TypeOf x Is T", "Implements T"
+    AddressOf, // the address taken: run later by the system, as a handler is
+    RaiseEvent,
+    NameString, // a string that is some procedure's whole name, as CallByName takes it
+    Label,      // "GoTo L", "On Error GoTo L", "Resume L"
+};
+
+// What a use resolves to: one declaration, a set of namesakes (a bare name that public procedures
+// of several modules answer to), or nothing known (late bound: a member of an object of unknown
+// type, a name in a string).
+struct UseTarget {
+    std::int32_t value = -1; // >= 0: a declaration; <= -2: namesake set -2 - value; -1: late bound
+    static UseTarget Declaration(std::int32_t d) { return {d}; }
+    static UseTarget Set(std::int32_t s) { return {-2 - s}; }
+    bool IsDeclaration() const { return value >= 0; }
+    bool IsSet() const { return value <= -2; }
+    bool IsLateBound() const { return value == -1; }
+    std::int32_t SetNumber() const { return -2 - value; }
+};
+
+struct Use {
+    std::int32_t member = 0;
+    std::int32_t line = 0; // from 0
+    std::int32_t column = 0;
+    std::int32_t length = 0;
+    std::int32_t scope = -1; // the procedure it stands in, -1 at module level
+    std::int32_t name = -1;  // its name's number
+    UseTarget target;
+    UseKind kind = UseKind::Read;
+};
+
+class CodeModel final {
+public:
+    // Reads every member once and resolves every name. members' sources must live while it reads.
+    static CodeModel Build(std::span<const CodeMemberInput> members, std::span<const CodeProjectInput> projects);
+
+    const FoldedNames &Names() const { return mNames; }
+    const std::vector<Declaration> &Declarations() const { return mDeclarations; }
+    const Declaration &DeclarationAt(std::int32_t d) const { return mDeclarations[static_cast<std::size_t>(d)]; }
+    // Every use, member by member in the order the code holds them.
+    const std::vector<Use> &Uses() const { return mUses; }
+    // The declarations of a namesake set, ascending.
+    std::span<const std::int32_t> SetMembers(std::int32_t set) const;
+    int SetCount() const { return static_cast<int>(mSetStart.size()) - 1; }
+    // Whether a "Attribute X.VB_UserMemId" line makes the declaration a member the host or the
+    // object's default call runs without naming it.
+    bool IsCalledUnnamed(std::int32_t declaration) const;
+
+private:
+    friend class CodeModelBuilder;
+    FoldedNames mNames;
+    std::vector<Declaration> mDeclarations;
+    std::vector<Use> mUses;
+    std::vector<std::int32_t> mSetStart{0};
+    std::vector<std::int32_t> mSetItems;
+    std::vector<std::int32_t> mCalledUnnamed; // sorted
+};

@@ -1,0 +1,270 @@
+// The code model's rules, one small project per rule or per fault users met: the calls it gives,
+// the places references list, and the states of the procedures. Calls and references come from
+// the one model, so every case also checks that each call it expects has its place among the
+// callee's references.
+
+#include "analysis/CrossReference.h"
+#include "support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LoadOptions CodeWithReferences()
+{
+    LoadOptions options = TempProject::NoCallTrees();
+    options.switches.calls = CallReading::Code;
+    options.readReferences = true;
+    options.readCalls = true;
+    return options;
+}
+
+struct File {
+    const char *name;
+    const char *text;
+};
+
+struct Case {
+    const char *rule;
+    std::vector<File> files;                    // modules (.bas), classes (.cls)
+    std::vector<const char *> calls;            // "caller>callee" that must be there
+    std::vector<const char *> noCalls;          // "caller>callee" that must not
+    std::vector<const char *> references;       // "key@member:line" (line from 1) that must be listed
+    std::vector<const char *> used;             // procedures that are not unused
+    std::vector<const char *> review;           // procedures that need review
+    std::vector<const char *> usedDeclarations; // declarations not in the unused list
+};
+
+void WriteCase(TempProject &folder, const Case &c)
+{
+    QString vbp = QStringLiteral("Type=Exe\nName=\"Cases\"\n");
+    for (const File &file : c.files) {
+        const QString name = QString::fromUtf8(file.name);
+        const QString base = name.section(u'.', 0, 0);
+        vbp += name.endsWith(QLatin1StringView(".cls")) ? QStringLiteral("Class=%1; %2\n").arg(base, name)
+                                                        : QStringLiteral("Module=%1; %2\n").arg(base, name);
+        folder.Write(name, QStringLiteral("Attribute VB_Name = \"%1\"\n").arg(base) + QString::fromUtf8(file.text));
+    }
+    folder.Write("p.vbp", vbp);
+}
+
+std::pair<QString, QString> Split(const char *text, char16_t at)
+{
+    const QString whole = QString::fromUtf8(text);
+    const qsizetype split = whole.indexOf(at);
+    return {whole.left(split), whole.mid(split + 1)};
+}
+
+bool Calls(const LoadedProject &project, int caller, int callee)
+{
+    bool found = false;
+    project.xref.Relation().ForEachCallee(caller, [&](int p) { found = found || p == callee; });
+    return found;
+}
+
+QStringList PlacesOf(const LoadedProject &project, const QString &key)
+{
+    QStringList places;
+    const NodeIndex node = project.tree.Find(key);
+    if (node == kNoNode)
+        return {QStringLiteral("no node")};
+    for (const ReferencePlace &place : project.references.Of(node))
+        places << QStringLiteral("%1:%2")
+                      .arg(project.tree.Key(project.references.MemberAt(place.member).node))
+                      .arg(place.line + 1);
+    return places;
+}
+
+} // namespace
+
+TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
+{
+    const Case cases[] = {
+        {"a Function named before '.' without parentheses is called, and its type qualifies what follows",
+         {{"modA.bas", "Public Function GetActiveProject() As clsProject\nEnd Function\n"
+                       "Public Function GetPath(s)\nEnd Function\n"
+                       "Sub Main()\n    x = GetPath(GetActiveProject.FileName)\nEnd Sub\n"},
+          {"clsProject.cls", "Public Property Get FileName() As String\nEnd Property\n"}},
+         {"modA.Main>modA.GetActiveProject", "modA.Main>modA.GetPath"},
+         {},
+         {"clsProject.FileName/Get@modA:7", "modA.GetActiveProject@modA:7"},
+         {"modA.GetActiveProject", "modA.GetPath"},
+         {},
+         {}},
+        {"a chain is followed link by link through declared types",
+         {{"modA.bas", "Public PDImages As New clsImages\n"
+                       "Sub Main()\n    PDImages.GetActiveImage.MainSelection.GetCompositeMaskDIB 1\nEnd Sub\n"},
+          {"clsImages.cls", "Public Function GetActiveImage() As clsImage\nEnd Function\n"},
+          {"clsImage.cls", "Public Property Get MainSelection() As clsSelection\nEnd Property\n"},
+          {"clsSelection.cls", "Public Sub GetCompositeMaskDIB(n)\nEnd Sub\n"}},
+         {"modA.Main>clsImages.GetActiveImage", "modA.Main>clsSelection.GetCompositeMaskDIB"},
+         {},
+         {"clsImage.MainSelection/Get@modA:4"},
+         {"clsSelection.GetCompositeMaskDIB"},
+         {},
+         {}},
+        {"an indexed qualifier is a call in the tree and a place in the references",
+         {{"modA.bas", "Sub Main()\n    Dim docs(3) As clsDoc\n    docs(1).Save\nEnd Sub\n"},
+          {"clsDoc.cls", "Public Sub Save()\nEnd Sub\n"}},
+         {"modA.Main>clsDoc.Save"},
+         {},
+         {"clsDoc.Save@modA:4"},
+         {},
+         {},
+         {}},
+        {"ReDim of a module-level array resizes it; with nothing of the name in scope it declares a local",
+         {{"modA.bas",
+           "Private mItems() As Long\nPrivate mOther() As Long\n"
+           "Sub Grow()\n    ReDim Preserve mItems(10)\n    ReDim fresh(3)\n    x = mItems(1) + fresh(1)\nEnd Sub\n"}},
+         {},
+         {},
+         {"modA.mItems@modA:5", "modA.mItems@modA:7"},
+         {},
+         {},
+         {"modA.mItems"}},
+        {"a numbered or labelled line is read as the statement after its number or label",
+         {{"modA.bas", "Sub Main()\n50010  Dim reg As clsRegistry\n50020  reg.CreateKey \"x\"\n"
+                       "Again: reg.Flush\nEnd Sub\n"},
+          {"clsRegistry.cls", "Public Sub CreateKey(k)\nEnd Sub\nPublic Sub Flush()\nEnd Sub\n"}},
+         {"modA.Main>clsRegistry.CreateKey", "modA.Main>clsRegistry.Flush"},
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"a public variable named like a class is the variable, resolved to its own type",
+         {{"modA.bas", "Public CorDateTime As New CorDateTimeStatic\nSub Main()\n    CorDateTime.Today\nEnd Sub\n"},
+          {"CorDateTime.cls", "Public Sub Today()\nEnd Sub\n"},
+          {"CorDateTimeStatic.cls", "Public Sub Today()\nEnd Sub\n"}},
+         {"modA.Main>CorDateTimeStatic.Today"},
+         {"modA.Main>CorDateTime.Today"},
+         {"modA.CorDateTime@modA:4"},
+         {},
+         {},
+         {}},
+        {"names hold characters beyond ASCII",
+         {{"modA.bas", "Sub DLine()\nEnd Sub\nSub DLine○(a, b)\nEnd Sub\nSub int∑()\nEnd Sub\n"
+                       "Sub Main()\n    Call DLine○(X1, 円D)\n    int∑\nEnd Sub\n"}},
+         {"modA.Main>modA.DLine○", "modA.Main>modA.int∑"},
+         {"modA.Main>modA.DLine"},
+         {},
+         {},
+         {},
+         {}},
+        {"AddressOf takes an address: no call, but the procedure runs as a handler does",
+         {{"modA.bas", "Sub Main()\n    SetTimer 0, 0, 10, AddressOf TimerProc\nEnd Sub\n"
+                       "Public Sub TimerProc(ByVal h As Long)\n    Tick\nEnd Sub\nSub Tick()\nEnd Sub\n"}},
+         {"modA.TimerProc>modA.Tick"},
+         {"modA.Main>modA.TimerProc"},
+         {"modA.TimerProc@modA:3"},
+         {"modA.TimerProc", "modA.Tick"},
+         {},
+         {}},
+        {"property bodies call, and a property read, assigned or set is a use of its accessor",
+         {{"modA.bas", "Sub Main()\n    Dim inv As New clsInventory\n    inv.Count = 3\n    Set inv.Items = Nothing\n"
+                       "    x = inv.Count\nEnd Sub\nSub Helper()\nEnd Sub\n"},
+          {"clsInventory.cls", "Private mCount As Long\n"
+                               "Public Property Get Count() As Long\n    Helper\n    Count = mCount\nEnd Property\n"
+                               "Public Property Let Count(v As Long)\n    mCount = v\nEnd Property\n"
+                               "Public Property Set Items(c As Object)\nEnd Property\n"}},
+         {},
+         {},
+         {"clsInventory.Count/Let@modA:4", "clsInventory.Count/Get@modA:6", "clsInventory.Items/Set@modA:5"},
+         {"modA.Helper"},
+         {},
+         {}},
+        {"a Friend procedure declared twice under #If keeps both bodies",
+         {{"clsHook.cls", "#If VBA7 Then\nFriend Function Hook(ByVal p As LongPtr) As Long\n    First\nEnd Function\n"
+                          "#Else\nFriend Function Hook(ByVal p As Long) As Long\n    Second\nEnd Function\n#End If\n"},
+          {"modA.bas", "Public Sub First()\nEnd Sub\nPublic Sub Second()\nEnd Sub\n"}},
+         {"clsHook.Hook>modA.First", "clsHook.Hook>modA.Second"},
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"a name in a string or after an object of unknown type needs review",
+         {{"modA.bas",
+           "Sub Main()\n    Dim o As Object\n    o.Refresh\n    CallByName o, \"Repaint\", VbMethod\nEnd Sub\n"},
+          {"clsView.cls", "Public Sub Refresh()\nEnd Sub\nPublic Sub Repaint()\nEnd Sub\n"}},
+         {},
+         {"modA.Main>clsView.Refresh"},
+         {},
+         {},
+         {"clsView.Refresh", "clsView.Repaint"},
+         {}},
+        {"innermost first: a parameter hides a module's name, the module's own hides another's",
+         {{"modA.bas", "Public Sub Work()\nEnd Sub\nSub Main(Work)\n    Work\nEnd Sub\nSub Other()\n    Tidy\nEnd Sub\n"
+                       "Private Sub Tidy()\nEnd Sub\n"},
+          {"modB.bas", "Public Sub Tidy()\nEnd Sub\n"}},
+         {"modA.Other>modA.Tidy"},
+         {"modA.Main>modA.Work", "modA.Other>modB.Tidy"},
+         {},
+         {},
+         {},
+         {}},
+        {"a single-line If's statement assigns; With New names its class",
+         {{"modA.bas", "Sub Main()\n    Dim d As New clsDoc\n    If x Then d.Ready = True Else d.Close2\n"
+                       "    With New clsDoc\n        .Close2\n    End With\nEnd Sub\n"},
+          {"clsDoc.cls", "Public Property Let Ready(v)\nEnd Property\nPublic Sub Close2()\nEnd Sub\n"}},
+         {"modA.Main>clsDoc.Close2"},
+         {},
+         {"clsDoc.Ready/Let@modA:4", "clsDoc.Close2@modA:4", "clsDoc.Close2@modA:6"},
+         {},
+         {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TempProject folder;
+        WriteCase(folder, c);
+        const LoadedProject project = folder.Load("p.vbp", CodeWithReferences());
+        ASSERT_TRUE(project.loaded);
+        const auto index = [&](const QString &key) {
+            const int p = project.procedures.IndexOf(key);
+            EXPECT_GE(p, 0) << key.toStdString();
+            return p;
+        };
+        for (const char *edge : c.calls) {
+            const auto [caller, callee] = Split(edge, u'>');
+            const int from = index(caller);
+            const int to = index(callee);
+            if (from < 0 || to < 0)
+                continue;
+            EXPECT_TRUE(Calls(project, from, to)) << edge;
+            // The place of every call is among the callee's references.
+            const QString member = caller.section(u'.', 0, 0);
+            bool placed = false;
+            for (const QString &place : PlacesOf(project, callee))
+                placed = placed || place.startsWith(member + u':');
+            EXPECT_TRUE(placed) << edge << " has no place in the references";
+        }
+        for (const char *edge : c.noCalls) {
+            const auto [caller, callee] = Split(edge, u'>');
+            const int from = project.procedures.IndexOf(caller);
+            const int to = project.procedures.IndexOf(callee);
+            if (from >= 0 && to >= 0) {
+                EXPECT_FALSE(Calls(project, from, to)) << edge;
+            }
+        }
+        for (const char *reference : c.references) {
+            const auto [key, place] = Split(reference, u'@');
+            EXPECT_TRUE(PlacesOf(project, key).contains(place))
+                << reference << ": " << PlacesOf(project, key).join(u' ').toStdString();
+        }
+        for (const char *key : c.used) {
+            if (const int p = index(QString::fromUtf8(key)); p >= 0) {
+                EXPECT_EQ(project.xref.State(p), UseState::Used) << key;
+            }
+        }
+        for (const char *key : c.review) {
+            if (const int p = index(QString::fromUtf8(key)); p >= 0) {
+                EXPECT_EQ(project.xref.State(p), UseState::NeedsReview) << key;
+            }
+        }
+        for (const char *key : c.usedDeclarations) {
+            for (const NodeIndex node : project.unusedDeclarations)
+                EXPECT_NE(project.tree.Key(node), QString::fromUtf8(key));
+        }
+    }
+}
