@@ -11,6 +11,7 @@
 #include <span>
 
 class CallIndex;
+class CodeModel;
 class ProcedureList;
 class ProjectTree;
 
@@ -22,9 +23,9 @@ struct CallReadingInput {
     const ProcedureList &procedures;
     std::span<const MemberFacts> members;
     const GroupCalls *group = nullptr;
-    // Each project's Name (of its project file), in the load's order; a type "Lib.T" names a class
-    // of the project called Lib.
-    std::span<const QString> projectNames;
+    // The code model of the members, in the same order (vb/CodeModel.h): what the code reading of
+    // calls and the references are worked out from. Null when neither is read.
+    const CodeModel *model = nullptr;
 };
 
 // The calls of one load, read one way: the relation, and for the text rule the index of names its

@@ -13,19 +13,6 @@
 
 namespace {
 
-MemberKind KindOfMember(const QString &kind)
-{
-    if (kind == QLatin1StringView("MODULE"))
-        return MemberKind::Module;
-    if (kind == QLatin1StringView("CLASS"))
-        return MemberKind::Class;
-    if (kind == QLatin1StringView("FORM"))
-        return MemberKind::Form;
-    if (kind == QLatin1StringView("USERCONTROL"))
-        return MemberKind::UserControl;
-    return MemberKind::Other;
-}
-
 std::uint64_t MemberName(std::int32_t member, std::int32_t name)
 {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(name);
@@ -33,34 +20,14 @@ std::uint64_t MemberName(std::int32_t member, std::int32_t name)
 
 // The code model of a load, and what ties its declarations to the procedure list.
 struct LoadModel {
-    std::vector<CodeMemberInput> members;
-    std::vector<CodeProjectInput> projects;
-    CodeModel model;
-    std::vector<std::int32_t> listIndex; // per declaration: its procedure-list index, or -1
+    const CodeModel &model;
+    std::vector<std::int32_t> memberProject; // per member
+    std::vector<std::int32_t> listIndex;     // per declaration: its procedure-list index, or -1
 
-    explicit LoadModel(const CallReadingInput &input)
+    explicit LoadModel(const CallReadingInput &input) : model(*input.model)
     {
-        for (const MemberFacts &facts : input.members) {
-            CodeMemberInput &member = members.emplace_back();
-            // A body names a member by its name within its own project: the key without a group's prefix.
-            const int prefix = input.group ? input.group->keyPrefixLength[static_cast<std::size_t>(facts.project)] : 0;
-            member.name = facts.key.mid(prefix);
-            member.project = facts.project;
-            member.kind = KindOfMember(facts.kind);
-            member.source = facts.source.get();
-        }
-        int projectCount = 1;
         for (const MemberFacts &facts : input.members)
-            projectCount = std::max(projectCount, facts.project + 1);
-        projects.resize(static_cast<std::size_t>(projectCount));
-        for (std::size_t p = 0; p < projects.size(); ++p) {
-            if (p < input.projectNames.size())
-                projects[p].name = input.projectNames[p];
-            if (input.group && p < input.group->references.size())
-                projects[p].uses = input.group->references[p];
-        }
-        model = CodeModel::Build(members, projects);
-
+            memberProject.push_back(facts.project);
         // A listed Sub, Function or Event is its member's declaration of that name: both bodies of
         // one declared twice under #If are the one item's.
         QHash<QString, std::int32_t> memberOfKey;
@@ -118,7 +85,7 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
 
     // A client of a component calls only what it serves.
     const auto mayCall = [&](const Use &use, std::int32_t callee) {
-        const int from = load.members[static_cast<std::size_t>(use.member)].project;
+        const int from = load.memberProject[static_cast<std::size_t>(use.member)];
         return from == procedures.At(callee).project ||
                (input.group && input.group->callableFromOutside[static_cast<std::size_t>(callee)]);
     };

@@ -4,6 +4,7 @@
 #include "base/LineWalk.h"
 #include "base/VbText.h"
 #include "project/Excerpt.h"
+#include "vb/CodeModel.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -165,7 +166,7 @@ ImageKey ImageOf(Keyword kind)
 }
 
 // One recognised declaration line.
-struct Declaration {
+struct LineDeclaration {
     Keyword kind = Keyword::None; // None when the line declares nothing
     int wordsNeeded = 0;
     int textWords = 0; // how many leading words make the display text
@@ -177,33 +178,33 @@ struct Declaration {
 };
 
 // A declaration whose display text is its first `words` words and whose name is the last of them.
-Declaration Make(Keyword kind, int words)
+LineDeclaration Make(Keyword kind, int words)
 {
-    Declaration d;
+    LineDeclaration d;
     d.kind = kind;
     d.wordsNeeded = d.textWords = words;
     d.nameWord = words - 1;
     return d;
 }
 
-Declaration MakeProperty(int words)
+LineDeclaration MakeProperty(int words)
 {
-    Declaration d = Make(Keyword::Property, words);
+    LineDeclaration d = Make(Keyword::Property, words);
     d.accessorWord = words - 2;
     d.setsProcedureSeen = true;
     return d;
 }
 
-Declaration MakeProcedure(Keyword kind, int words, Keyword listScope)
+LineDeclaration MakeProcedure(Keyword kind, int words, Keyword listScope)
 {
-    Declaration d = Make(kind, words);
+    LineDeclaration d = Make(kind, words);
     d.setsProcedureSeen = d.isProcedure = true;
     d.listScope = listScope;
     return d;
 }
 
 // A variable declared with WithEvents: the modifier belongs to the text, the name is the word after it.
-Declaration MakeWithEvents(Keyword kind)
+LineDeclaration MakeWithEvents(Keyword kind)
 {
     return Make(kind, 3);
 }
@@ -213,7 +214,7 @@ bool IsWithEvents(const FirstWords &words, int at)
     return words.Value(at).compare(QLatin1String("WithEvents"), Qt::CaseInsensitive) == 0;
 }
 
-Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen, bool standardModule)
+LineDeclaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen, bool standardModule)
 {
     if (!IsScope(first)) {
         switch (first) {
@@ -222,13 +223,13 @@ Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen
             return Make(first, 2);
         case Keyword::Dim:
             if (IsWithEvents(words, 1))
-                return procedureSeen ? Declaration() : MakeWithEvents(first);
+                return procedureSeen ? LineDeclaration() : MakeWithEvents(first);
             [[fallthrough]];
         case Keyword::Const:
         case Keyword::Type:
         case Keyword::Enum:
             // After the first procedure these are local declarations.
-            return procedureSeen ? Declaration() : Make(first, 2);
+            return procedureSeen ? LineDeclaration() : Make(first, 2);
         case Keyword::Declare:
             return Make(first, 3);
         case Keyword::Property:
@@ -238,7 +239,7 @@ Declaration Recognise(const FirstWords &words, Keyword first, bool procedureSeen
             // Without a scope word, procedures of a standard module are public, others private.
             return MakeProcedure(first, 2, standardModule ? Keyword::Public : Keyword::Private);
         default:
-            return Declaration();
+            return LineDeclaration();
         }
     }
     switch (const Keyword second = KeywordOf(words.Value(1))) {
@@ -349,6 +350,68 @@ bool EndingFollows(const char16_t *text, QLatin1StringView ending)
     return k == ending.size();
 }
 
+// One declaration found, however it was found: what its node and list item are made of.
+struct Found {
+    QStringView raw; // its whole line
+    int lineNumber;  // counted from 1
+    QStringView nameWord;
+    QStringView key;  // member key "." name, "/" and the accessor for a property
+    QStringView name; // the key after the member's
+    QStringView text; // the display text
+    Keyword kind;
+    Keyword listScope;
+    bool isProcedure; // a Sub or Function: a list item
+};
+
+// Adds the node of a declaration and, for a Sub or Function, its list item; a name that is empty,
+// too long or (for a procedure) already listed is reported instead. Returns the node, or kNoNode.
+NodeIndex AddFound(const ScanTarget &target, NodeIndex memberNode, const QString &memberKey, const QString &fileName,
+                   const Found &f)
+{
+    ProjectTree &tree = target.tree;
+    const bool isEvent = f.isProcedure && f.name.contains(u'_');
+
+    // A name that comes out empty (two blanks before it) would make a key that every body
+    // "calls", and one longer than any VB name would only cost memory wherever names are
+    // kept; like a duplicate it is reported and left out (its body, if any, is still passed
+    // over by the caller).
+    QString refusal;
+    if (f.nameWord.isEmpty())
+        refusal = QCoreApplication::translate("DeclarationScanner", "宣言の名前がありません: %1").arg(Excerpt(f.raw));
+    else if (f.nameWord.size() > kLongestName)
+        refusal =
+            QCoreApplication::translate("DeclarationScanner", "宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3")
+                .arg(f.nameWord.size())
+                .arg(kLongestName)
+                .arg(Excerpt(f.raw));
+    else if (f.isProcedure && (tree.ContainsKey(f.key) || target.procedures.Contains(f.key)))
+        refusal = QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(f.key));
+
+    const int procedure = target.procedures.Count();
+    if (refusal.isEmpty() && f.isProcedure && target.listProcedures)
+        target.procedures.Add({f.key.toString(), f.name.toString(), memberKey, SharedSpelling(f.listScope),
+                               SharedSpelling(isEvent ? Keyword::Event : f.kind), f.raw.toString(), f.lineNumber});
+
+    NodeIndex node = kNoNode;
+    if (!refusal.isEmpty()) {
+        target.problems.append({fileName, f.lineNumber, refusal});
+    } else if (SwitchAllows(target.switches, f.kind)) {
+        ImageKey image = isEvent ? ImageKey::Event : ImageOf(f.kind);
+        if (image == ImageKey::None)
+            image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
+        QString error;
+        node = tree.Add(memberNode, f.key, f.text, image, ImageKey::None, &error);
+        if (node == kNoNode)
+            target.problems.append({fileName, f.lineNumber, error});
+    }
+    if (node != kNoNode && target.declarationLines)
+        target.declarationLines->Set(node, f.lineNumber);
+    if (f.isProcedure && node != kNoNode && target.listProcedures)
+        target.procedures.At(procedure).node = node;
+
+    return node;
+}
+
 } // namespace
 
 QString StripComment(QStringView line)
@@ -409,7 +472,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             continue;
         const QStringView trimmed = TrimSpaces(code);
         const FirstWords words = CutFirstWords(trimmed);
-        const Declaration d = Recognise(words, first, procedureSeen, standardModule);
+        const LineDeclaration d = Recognise(words, first, procedureSeen, standardModule);
         if (d.kind == Keyword::None)
             continue;
         const int lineNumber = static_cast<int>(walk.Number()) + 1;
@@ -444,46 +507,9 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
             if (trimmed[after] == u'(')
                 text.Set(after, u' ');
         }
-        const bool isEvent = d.isProcedure && name.contains(u'_');
-
-        // A name that comes out empty (two blanks before it) would make a key that every body
-        // "calls", and one longer than any VB name would only cost memory wherever names are
-        // kept; like a duplicate it is reported and left out, and a procedure's body is still
-        // consumed below.
-        QString refusal;
-        if (nameWord.isEmpty())
-            refusal = QCoreApplication::translate("DeclarationScanner", "宣言の名前がありません: %1").arg(Excerpt(raw));
-        else if (nameWord.size() > kLongestName)
-            refusal =
-                QCoreApplication::translate("DeclarationScanner", "宣言の名前が長すぎます (%1 文字、上限 %2 文字): %3")
-                    .arg(nameWord.size())
-                    .arg(kLongestName)
-                    .arg(Excerpt(raw));
-        else if (d.isProcedure && (tree.ContainsKey(key.View()) || target.procedures.Contains(key.View())))
-            refusal =
-                QCoreApplication::translate("DeclarationScanner", "キーが重複しています: %1").arg(Excerpt(key.View()));
-
-        const int procedure = target.procedures.Count();
-        if (refusal.isEmpty() && d.isProcedure && target.listProcedures)
-            target.procedures.Add({key.View().toString(), name.toString(), memberKey, SharedSpelling(d.listScope),
-                                   SharedSpelling(isEvent ? Keyword::Event : d.kind), raw.toString(), lineNumber});
-
-        NodeIndex node = kNoNode;
-        if (!refusal.isEmpty()) {
-            target.problems.append({fileName, lineNumber, refusal});
-        } else if (SwitchAllows(target.switches, d.kind)) {
-            ImageKey image = isEvent ? ImageKey::Event : ImageOf(d.kind);
-            if (image == ImageKey::None)
-                image = ImageKey::Public; // "Friend x As T" is no valid source; show it as a variable
-            QString error;
-            node = tree.Add(memberNode, key.View(), text.View(), image, ImageKey::None, &error);
-            if (node == kNoNode)
-                target.problems.append({fileName, lineNumber, error});
-        }
-        if (node != kNoNode && target.declarationLines)
-            target.declarationLines->Set(node, lineNumber);
-        if (d.isProcedure && node != kNoNode && target.listProcedures)
-            target.procedures.At(procedure).node = node;
+        const NodeIndex node =
+            AddFound(target, memberNode, memberKey, fileName,
+                     {raw, lineNumber, nameWord, key.View(), name, text.View(), d.kind, d.listScope, d.isProcedure});
 
         if (!d.isProcedure)
             continue;
@@ -507,4 +533,124 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 {
     ScanDeclarations(target, memberNode, memberKind, std::make_shared<const SourceText>(SourceText::FromLines(lines)),
                      fileName);
+}
+
+namespace {
+
+// The word a declaration of the model would begin with in the line rule: what its node's image, its
+// switch and its list item say. None for what the tree does not show (locals, fields, controls).
+Keyword KeywordOfDeclaration(const Declaration &d)
+{
+    switch (d.kind) {
+    case DeclarationKind::Sub:
+        return Keyword::Sub;
+    case DeclarationKind::Function:
+        return Keyword::Function;
+    case DeclarationKind::PropertyGet:
+    case DeclarationKind::PropertyLet:
+    case DeclarationKind::PropertySet:
+        return Keyword::Property;
+    case DeclarationKind::Constant:
+        return d.parent < 0 ? Keyword::Const : Keyword::None;
+    case DeclarationKind::Declare:
+        return Keyword::Declare;
+    case DeclarationKind::Type:
+        return Keyword::Type;
+    case DeclarationKind::Enum:
+        return Keyword::Enum;
+    case DeclarationKind::Event:
+        return Keyword::Event;
+    case DeclarationKind::Variable:
+        switch (d.scope) {
+        case Scope::Public:
+            return Keyword::Public;
+        case Scope::Private:
+            return Keyword::Private;
+        case Scope::Friend:
+            return Keyword::Friend;
+        case Scope::Implicit:
+            return Keyword::Dim;
+        }
+        return Keyword::Dim;
+    default:
+        return Keyword::None;
+    }
+}
+
+Keyword ListScopeOf(const Declaration &d, bool standardModule)
+{
+    switch (d.scope) {
+    case Scope::Public:
+        return Keyword::Public;
+    case Scope::Private:
+        return Keyword::Private;
+    case Scope::Friend:
+        return Keyword::Friend;
+    case Scope::Implicit:
+        break;
+    }
+    // Without a scope word, procedures of a standard module are public, others private.
+    return standardModule ? Keyword::Public : Keyword::Private;
+}
+
+QLatin1StringView AccessorOf(DeclarationKind kind)
+{
+    switch (kind) {
+    case DeclarationKind::PropertyGet:
+        return QLatin1StringView("Get");
+    case DeclarationKind::PropertyLet:
+        return QLatin1StringView("Let");
+    default:
+        return QLatin1StringView("Set");
+    }
+}
+
+} // namespace
+
+void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
+                      const SourceText &source, std::span<const Declaration> declarations, const QString &fileName)
+{
+    const QString memberKey = target.tree.Key(memberNode);
+    const bool standardModule = memberKind == QLatin1String("MODULE");
+    CharBuffer key;
+    CharBuffer text;
+    // A list declares several names in one statement ("Public a, b"): each is shown with the words
+    // before the first.
+    std::int32_t headLine = -1;
+    std::int32_t headColumn = -1;
+    QStringView head;
+    for (const Declaration &d : declarations) {
+        const Keyword kind = KeywordOfDeclaration(d);
+        if (kind == Keyword::None || d.parent >= 0)
+            continue;
+        const QStringView line = source.Line(d.startLine);
+        const QStringView name = source.Line(d.line).sliced(d.column, d.length);
+        if (d.startLine != headLine || d.startColumn != headColumn) {
+            headLine = d.startLine;
+            headColumn = d.startColumn;
+            // The words before the name, or the first line's words when the name stands on a line
+            // of its own (a continued declaration).
+            head = d.line == d.startLine ? line.sliced(d.startColumn, d.column - d.startColumn)
+                                         : line.sliced(d.startColumn);
+        }
+        key.Clear();
+        key.Add(memberKey);
+        key.Add(u'.');
+        key.Add(name);
+        if (kind == Keyword::Property) {
+            key.Add(u'/');
+            key.Add(QString(AccessorOf(d.kind)));
+        }
+        text.Clear();
+        text.Add(TrimSpaces(head));
+        text.Add(u' ');
+        text.Add(name);
+        const bool isProcedure = kind == Keyword::Sub || kind == Keyword::Function;
+        // Declared again in another branch of an #If: one procedure, whose node the first made.
+        if (d.conditional && target.tree.ContainsKey(key.View()))
+            continue;
+        AddFound(target, memberNode, memberKey, fileName,
+                 {line, d.startLine + 1, name, key.View(), key.View().sliced(memberKey.size() + 1), text.View(), kind,
+                  isProcedure ? ListScopeOf(d, standardModule) : Keyword::None, isProcedure});
+    }
 }

@@ -14,6 +14,9 @@
 #include <QStringView>
 
 #include <memory>
+#include <span>
+
+struct Declaration;
 
 // Where one scan puts what it finds.
 struct ScanTarget {
@@ -39,6 +42,13 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 // The same for lines already split.
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
                       const QStringList &lines, const QString &fileName);
+
+// The same from the declarations the code model read in the member's statements (under the code
+// reading): a one-line procedure, a Static Function or a declaration after a tab is there, a Type's
+// field named like a keyword is not a procedure, and each name of a list has a node. No body is
+// kept: nothing reads bodies as text under that reading.
+void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
+                      const SourceText &source, std::span<const Declaration> declarations, const QString &fileName);
 
 // The line without leading and trailing spaces and without everything from its first apostrophe.
 QString StripComment(QStringView line);

@@ -9,6 +9,7 @@
 #include "project/Excerpt.h"
 #include "project/GroupFile.h"
 #include "project/ProjectReader.h"
+#include "vb/CodeModel.h"
 
 #include <QCoreApplication>
 
@@ -199,6 +200,10 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     // A load whose trees have no call nodes reads calls only when asked to.
     const bool readCalls = options.readCalls || options.switches.Mode() != ViewSwitches::TreeMode::None;
     const bool readMembers = readCalls || options.readReferences;
+    // Under the code reading the tree's declarations are the code model's, so every member is
+    // walked as code even when nothing reads its calls.
+    const bool readAsCode = options.switches.calls == CallReading::Code;
+    CodeModelBuilder codeModel;
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -222,7 +227,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         hooks.reuse = options.reuse.get();
         hooks.record = record.get();
         // A load that reads no bodies after the scan lets each member's text go after it.
-        hooks.keepSources = readMembers || record;
+        hooks.keepSources = readMembers || readAsCode || record;
         hooks.keyPrefix = part.keyPrefix;
         hooks.stop = options.stop;
         // Progress runs over the lines of every project of the load.
@@ -242,9 +247,22 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         hooks.onMember = [&](const MemberSource &member) {
             // The file as it was read, which the source pane later compares with the file as it is.
             project.sources.members.insert(member.node, {member.path, member.modified, member.size});
-            ScanDeclarations({project.tree, project.procedures, project.problems, options.switches,
-                              &project.sources.lines, readMembers, options.listProcedures || readMembers},
-                             member.node, member.kind, member.source, member.path);
+            const ScanTarget scan{project.tree,
+                                  project.procedures,
+                                  project.problems,
+                                  options.switches,
+                                  &project.sources.lines,
+                                  readMembers,
+                                  options.listProcedures || readMembers};
+            if (readMembers || readAsCode) {
+                const QString key = project.tree.Key(member.node);
+                codeModel.AddMember(
+                    {key.mid(part.keyPrefix.size()), projectIndex, MemberKindOf(member.kind), member.source.get()});
+            }
+            if (readAsCode)
+                ScanDeclarations(scan, member.node, member.kind, *member.source, codeModel.LastMember(), member.path);
+            else
+                ScanDeclarations(scan, member.node, member.kind, member.source, member.path);
             if (!readMembers)
                 return;
             MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
@@ -267,10 +285,17 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         std::vector<QString> projectNames;
         for (const ProjectFile &file : files)
             projectNames.push_back(UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("Name")));
+        std::vector<CodeProjectInput> codeProjects(files.size());
+        for (std::size_t p = 0; p < files.size(); ++p) {
+            codeProjects[p].name = projectNames[p];
+            if (project.group)
+                codeProjects[p].uses = groupCalls.references[p];
+        }
+        const CodeModel model = codeModel.Finish(codeProjects);
         const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
-                                     projectNames};
-        // References and calls read the same bodies and change nothing they share, so with both asked
-        // for the references are read beside the calls, until the trees grow.
+                                     &model};
+        // References and calls are worked out from the one model and change nothing they share, so
+        // with both asked for the references are worked out beside the calls, until the trees grow.
         std::future<void> references;
         if (options.readReferences && readCalls)
             references = std::async(std::launch::async, [&] { ReadReferencesOf(project, input, members); });

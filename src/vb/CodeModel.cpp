@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 bool Declaration::IsPrivate() const
@@ -143,21 +144,26 @@ bool IsReservedWord(QStringView name)
 
 } // namespace
 
-class CodeModelBuilder final {
+class ModelReader final {
 public:
-    CodeModelBuilder(std::span<const CodeMemberInput> members, std::span<const CodeProjectInput> projects)
-        : mMembers(members), mProjects(projects)
+    void AddMember(const CodeMemberInput &member)
     {
+        const auto m = static_cast<int>(mMembers.size());
+        mMembers.push_back(member);
+        mLastMemberFirst = mModel.mDeclarations.size();
+        DeclareMember(m);
+        if (member.source)
+            Walk(m);
     }
 
-    CodeModel Build()
+    std::span<const Declaration> LastMember() const
     {
-        for (int m = 0; m < static_cast<int>(mMembers.size()); ++m)
-            DeclareMember(m);
-        for (int m = 0; m < static_cast<int>(mMembers.size()); ++m) {
-            if (mMembers[static_cast<std::size_t>(m)].source)
-                Walk(m);
-        }
+        return std::span<const Declaration>(mModel.mDeclarations).subspan(mLastMemberFirst);
+    }
+
+    CodeModel Finish(std::span<const CodeProjectInput> projects)
+    {
+        mProjects = projects;
         Resolve();
         std::sort(mModel.mCalledUnnamed.begin(), mModel.mCalledUnnamed.end());
         return std::move(mModel);
@@ -202,6 +208,13 @@ private:
         d.line = static_cast<std::int32_t>(name.line);
         d.column = Column(member, name);
         d.length = static_cast<std::int32_t>(name.text.size());
+        // The token leaves out a type character; the name as written has it.
+        const QStringView line = mMembers[static_cast<std::size_t>(member)].source->Line(name.line);
+        if (d.column + d.length < line.size() && QStringView(u"%&!#@$").contains(line[d.column + d.length]))
+            ++d.length;
+        d.startLine = mStatementLine;
+        d.startColumn = mStatementColumn;
+        d.conditional = mStatementConditional;
         return d;
     }
 
@@ -270,6 +283,9 @@ private:
             }
             mSkip.assign(t.size(), 0);
             mRawOf.assign(t.size(), -1);
+            mStatementLine = static_cast<std::int32_t>(t[b].line);
+            mStatementColumn = Column(m, t[b]);
+            mStatementConditional = statement.conditional;
             if (state.procedure < 0)
                 ModuleStatement(state, t, b);
             else
@@ -1268,8 +1284,12 @@ private:
         return kUnknownType;
     }
 
-    std::span<const CodeMemberInput> mMembers;
+    std::vector<CodeMemberInput> mMembers;
     std::span<const CodeProjectInput> mProjects;
+    std::size_t mLastMemberFirst = 0; // the first declaration of the member read last
+    std::int32_t mStatementLine = 0;  // where the statement being read begins
+    std::int32_t mStatementColumn = 0;
+    bool mStatementConditional = false;
     CodeModel mModel;
     std::vector<std::uint8_t> mReserved; // by name number
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> mTables;
@@ -1290,7 +1310,34 @@ private:
     std::vector<std::int32_t> mRawOf;
 };
 
-CodeModel CodeModel::Build(std::span<const CodeMemberInput> members, std::span<const CodeProjectInput> projects)
+CodeModelBuilder::CodeModelBuilder() : mReader(std::make_unique<ModelReader>()) {}
+
+CodeModelBuilder::~CodeModelBuilder() = default;
+
+void CodeModelBuilder::AddMember(const CodeMemberInput &member)
 {
-    return CodeModelBuilder(members, projects).Build();
+    mReader->AddMember(member);
+}
+
+std::span<const Declaration> CodeModelBuilder::LastMember() const
+{
+    return mReader->LastMember();
+}
+
+CodeModel CodeModelBuilder::Finish(std::span<const CodeProjectInput> projects)
+{
+    return mReader->Finish(projects);
+}
+
+MemberKind MemberKindOf(QStringView kindWord)
+{
+    if (kindWord == QLatin1StringView("MODULE"))
+        return MemberKind::Module;
+    if (kindWord == QLatin1StringView("CLASS"))
+        return MemberKind::Class;
+    if (kindWord == QLatin1StringView("FORM"))
+        return MemberKind::Form;
+    if (kindWord == QLatin1StringView("USERCONTROL"))
+        return MemberKind::UserControl;
+    return MemberKind::Other;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,8 @@ class SourceText;
 // What kind of member a file is, as far as names go: a standard module's public names are the
 // project's; a class, form or user control is named through a qualifier or a variable of its type.
 enum class MemberKind : std::uint8_t { Module, Class, Form, UserControl, Other };
+// The kind of member of an upper-case kind word of a project file's line ("MODULE", "CLASS", ...).
+MemberKind MemberKindOf(QStringView kindWord);
 
 // One member to read: the name its project's code uses for it, its project and its source.
 struct CodeMemberInput {
@@ -62,15 +65,19 @@ struct Declaration {
     Scope scope = Scope::Implicit;
     bool isStatic = false; // "Static Function", "Static x"
     bool withEvents = false;
-    bool isNew = false; // "As New T"
+    bool isNew = false;       // "As New T"
+    bool conditional = false; // declared inside an #If block: it may be declared again in another
     std::int32_t member = 0;
     // The enclosing declaration: the procedure of a parameter, local or label, the Type of a
     // field, the Enum of a member; -1 at module level.
     std::int32_t parent = -1;
     std::int32_t name = -1; // its number in CodeModel::Names()
-    std::int32_t line = 0;  // where its name stands, from 0
+    std::int32_t line = 0;  // where its name stands, from 0, as written (with a type character)
     std::int32_t column = 0;
     std::int32_t length = 0;
+    // Where the statement that declares it begins (its scope word, Dim, Sub, ...).
+    std::int32_t startLine = 0;
+    std::int32_t startColumn = 0;
     // A procedure, Type or Enum: the line that ends it (from 0).
     std::int32_t endLine = 0;
     // "As [New] Library.T", a function's or Property Get's return type: name numbers, -1 for none.
@@ -129,9 +136,6 @@ struct Use {
 
 class CodeModel final {
 public:
-    // Reads every member once and resolves every name. members' sources must live while it reads.
-    static CodeModel Build(std::span<const CodeMemberInput> members, std::span<const CodeProjectInput> projects);
-
     const FoldedNames &Names() const { return mNames; }
     const std::vector<Declaration> &Declarations() const { return mDeclarations; }
     const Declaration &DeclarationAt(std::int32_t d) const { return mDeclarations[static_cast<std::size_t>(d)]; }
@@ -145,11 +149,32 @@ public:
     bool IsCalledUnnamed(std::int32_t declaration) const;
 
 private:
-    friend class CodeModelBuilder;
+    friend class ModelReader;
     FoldedNames mNames;
     std::vector<Declaration> mDeclarations;
     std::vector<Use> mUses;
     std::vector<std::int32_t> mSetStart{0};
     std::vector<std::int32_t> mSetItems;
     std::vector<std::int32_t> mCalledUnnamed; // sorted
+};
+
+// Builds the model member by member, as a load reads them: each member's code is walked once when
+// it is added, its declarations known at once; the names its code uses are resolved when every
+// member has been read (a body may name what a later member declares).
+class CodeModelBuilder final {
+public:
+    CodeModelBuilder();
+    ~CodeModelBuilder();
+    CodeModelBuilder(const CodeModelBuilder &) = delete;
+    CodeModelBuilder &operator=(const CodeModelBuilder &) = delete;
+
+    // Members are numbered in the order they are added. The source must live until Finish.
+    void AddMember(const CodeMemberInput &member);
+    // The declarations of the member added last, in the order its code holds them.
+    std::span<const Declaration> LastMember() const;
+    // Resolves every use; the builder is spent.
+    CodeModel Finish(std::span<const CodeProjectInput> projects);
+
+private:
+    std::unique_ptr<class ModelReader> mReader;
 };

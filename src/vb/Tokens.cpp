@@ -100,6 +100,7 @@ bool VbStatementReader::Next(Statement &statement)
     statement.tokens.clear();
     statement.startsLine = mLineStarts;
     statement.endsInColon = false;
+    statement.conditional = mConditionalDepth > 0;
     while (mLine < mEnd) {
         bool ended = false;
         ReadLine(statement, ended);
@@ -145,7 +146,16 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
         while (first < n && IsBlank(line[first]))
             ++first;
         if (first < n && line[first] == u'#') {
-            endLine(); // #If, #Else, #End If, #Const
+            // #If, #Else, #End If, #Const: left out, but which blocks are open is kept.
+            qsizetype word = first + 1;
+            while (word < n && IsBlank(line[word]))
+                ++word;
+            const QStringView rest = line.sliced(word);
+            if (rest.startsWith(QLatin1StringView("if"), Qt::CaseInsensitive) && (rest.size() == 2 || !InName(rest[2])))
+                ++mConditionalDepth;
+            else if (rest.startsWith(QLatin1StringView("end"), Qt::CaseInsensitive) && mConditionalDepth > 0)
+                --mConditionalDepth;
+            endLine();
             return;
         }
     }

@@ -36,6 +36,7 @@ struct Statement {
     std::vector<Token> tokens;
     bool startsLine = false;  // it is the first statement of its (logical) line
     bool endsInColon = false; // a ":" ends it
+    bool conditional = false; // it stands inside an #If block
 };
 
 // Splits lines [first, end) of a source into statements. A line ending in " _" goes on in the next;
@@ -58,9 +59,10 @@ private:
     const SourceText &mSource;
     qsizetype mLine;
     qsizetype mEnd;
-    qsizetype mAt = 0;       // position in the current line
-    bool mLineStarts = true; // the next statement begins a logical line
-    bool mInComment = false; // a comment goes on through a continued line
+    qsizetype mAt = 0;         // position in the current line
+    bool mLineStarts = true;   // the next statement begins a logical line
+    bool mInComment = false;   // a comment goes on through a continued line
+    int mConditionalDepth = 0; // #If blocks open
 };
 
 // Whether a name equals an upper-case ASCII keyword, without regard to letter case.

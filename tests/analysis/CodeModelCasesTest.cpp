@@ -183,6 +183,36 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
          {},
          {},
          {}},
+        {"a one-line procedure ends on its own line and hides nothing after it",
+         {{"modA.bas", "Function f1$(X): f1$ = Format$(X, \"0.0\"): End Function\n"
+                       "Sub After()\n    Helper\nEnd Sub\nSub Helper()\nEnd Sub\n"}},
+         {"modA.After>modA.Helper"},
+         {},
+         {"modA.Helper@modA:4"},
+         {},
+         {},
+         {}},
+        {"a Static Function, a declaration after a tab and \"end sub\" in a string are read as code",
+         {{"modA.bas", "Public Static Function Counter() As Long\nEnd Function\n"
+                       "\tPublic Sub Tabbed()\n    s = \"end sub\"\n    Helper\nEnd Sub\nSub Helper()\nEnd Sub\n"
+                       "Sub Main()\n    x = Counter\n    Tabbed\nEnd Sub\n"}},
+         {"modA.Tabbed>modA.Helper", "modA.Main>modA.Counter", "modA.Main>modA.Tabbed"},
+         {},
+         {},
+         {},
+         {},
+         {}},
+        {"a Type's field named like a keyword is a field, and an Enum named as a parameter's type is used",
+         {{"modA.bas", "Public Type Shape\n    sUB As Long\n    type As Long\nEnd Type\n"
+                       "Public Enum Protocol\n    Tcp\nEnd Enum\n"
+                       "Public Sub Connect(ByVal a As Long, _\n    Optional ByVal p As Protocol)\n    Helper\nEnd Sub\n"
+                       "Sub Helper()\nEnd Sub\n"}},
+         {"modA.Connect>modA.Helper"},
+         {},
+         {"modA.Protocol@modA:10"},
+         {},
+         {},
+         {"modA.Protocol"}},
         {"a name in a string or after an object of unknown type needs review",
          {{"modA.bas",
            "Sub Main()\n    Dim o As Object\n    o.Refresh\n    CallByName o, \"Repaint\", VbMethod\nEnd Sub\n"},
@@ -220,6 +250,9 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
         WriteCase(folder, c);
         const LoadedProject project = folder.Load("p.vbp", CodeWithReferences());
         ASSERT_TRUE(project.loaded);
+        EXPECT_TRUE(project.problems.isEmpty()) << project.problems.first().ToString().toStdString();
+        for (const ProcedureItem &item : project.procedures.Items())
+            EXPECT_NE(item.name, QStringLiteral("As")) << "a phantom procedure in " << item.member.toStdString();
         const auto index = [&](const QString &key) {
             const int p = project.procedures.IndexOf(key);
             EXPECT_GE(p, 0) << key.toStdString();
