@@ -414,7 +414,8 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnNamesakes)
          4},
         {"private namesakes, called from their member only",
          "Private Sub Q1()\n    Q2\nEnd Sub\nPrivate Sub Q2()\nEnd Sub\nPublic Sub P1()\n    Q1\n    Q2\nEnd Sub\n", 4},
-        {"calls by key", "Public Sub P1()\n    M2.P2\n    M1.P1\nEnd Sub\nPublic Sub P2()\n    Call M3.P1\nEnd Sub\n", 3},
+        {"calls by key", "Public Sub P1()\n    M2.P2\n    M1.P1\nEnd Sub\nPublic Sub P2()\n    Call M3.P1\nEnd Sub\n",
+         3},
     };
     for (const auto &c : cases) {
         TempProject project;
