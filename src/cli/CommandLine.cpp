@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "base/TextCodec.h"
+#include "project/Excerpt.h"
 
 namespace {
 
@@ -59,14 +60,16 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--mode")) {
             if (!value(v))
                 return QStringLiteral("--mode needs none, call or rev");
-            load.switches.Call = v == QLatin1String("call");
-            load.switches.Rev = v == QLatin1String("rev");
-            if (v != QLatin1String("none") && !load.switches.Call && !load.switches.Rev)
-                return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(v);
+            // In any letter case, as the settings take them.
+            load.switches.Call = v.compare(QLatin1String("call"), Qt::CaseInsensitive) == 0;
+            load.switches.Rev = v.compare(QLatin1String("rev"), Qt::CaseInsensitive) == 0;
+            if (v.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 && !load.switches.Call && !load.switches.Rev)
+                return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(Excerpt(v));
         } else if (arg == QLatin1String("--calls")) {
-            if (!value(v) || (v != QLatin1String("text") && v != QLatin1String("code")))
+            const auto is = [&v](const char *word) { return v.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+            if (!value(v) || (!is("text") && !is("code")))
                 return QStringLiteral("--calls needs text or code");
-            load.switches.calls = v == QLatin1String("code") ? CallReading::Code : CallReading::Text;
+            load.switches.calls = is("code") ? CallReading::Code : CallReading::Text;
         } else if (arg == QLatin1String("--encoding")) {
             if (!value(v))
                 return QStringLiteral("--encoding needs a name");

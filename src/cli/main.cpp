@@ -14,6 +14,7 @@
 #include "graph/LayeredLayout.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
+#include "project/Excerpt.h"
 #include "project/ImageKey.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
@@ -123,12 +124,13 @@ bool PrintSource(const LoadedProject &project, const QString &key)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        Print(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(Excerpt(key)));
         return false;
     }
     const SourceExcerpt excerpt = SourceExcerpt::Of(project, node);
     if (excerpt.path.isEmpty() || project.sources.unread.contains(project.tree.Target(node))) {
-        Print(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
+        Print(stderr,
+              QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(Excerpt(key)));
         return false;
     }
     if (!excerpt.note.isEmpty())
@@ -147,11 +149,11 @@ bool PrintReferences(const LoadedProject &project, const QString &key)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        Print(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(Excerpt(key)));
         return false;
     }
     if (!IsReferenceTarget(project.tree.Image(node))) {
-        Print(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(key));
+        Print(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(Excerpt(key)));
         return false;
     }
     QString out;
@@ -194,7 +196,8 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
 {
     const int procedure = project.procedures.IndexOf(command.graphKey);
     if (procedure < 0) {
-        Print(stderr, QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
+        Print(stderr,
+              QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(Excerpt(command.graphKey)));
         return false;
     }
     const CallGraph graph =
@@ -238,11 +241,11 @@ void UncheckNodes(ProjectTree &tree, const QStringList &keys)
     for (const QString &key : keys) {
         const std::vector<NodeIndex> found = tree.FindAll(key);
         if (found.empty())
-            Print(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
+            Print(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(Excerpt(key)));
         else if (found.size() > 1)
             Print(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
                               .arg(found.size())
-                              .arg(key));
+                              .arg(Excerpt(key)));
         nodes.insert(nodes.end(), found.begin(), found.end());
     }
     tree.SetSubtreesChecked(nodes, false);
