@@ -79,15 +79,27 @@ bool WithinBound(const QString &what, std::int64_t bytes, std::int64_t bound)
 
 using WriteText = std::function<void(QStringView)>;
 
+// The most bytes UTF-8 takes for that many characters of UTF-16: three each (a pair, four for two).
+constexpr std::int64_t MostUtf8Size(qsizetype units)
+{
+    return 3 * static_cast<std::int64_t>(units);
+}
+// The tabs and the line end of a listing's line, and two numbers it prints, at the most.
+constexpr std::int64_t kTabsAndLineEnd = 8 + 2 * 11;
+
 // Prints an output that make hands on in pieces, unless it would be larger than the bound: make
 // runs once to count the bytes and, when they fit, once more to print them, so that no output stands
-// whole in memory. False, with the size said, when it is over the bound.
-bool PrintMeasured(const QString &what, std::int64_t bound, const std::function<void(const WriteText &)> &make)
+// whole in memory. most, when given, is a bound of the bytes from lengths alone: within the bound,
+// nothing is counted. False, with the size said, when it is over the bound.
+bool PrintMeasured(const QString &what, std::int64_t bound, const std::function<void(const WriteText &)> &make,
+                   std::int64_t most = -1)
 {
-    std::int64_t bytes = 0;
-    make([&bytes](QStringView piece) { bytes += Utf8Size(piece); });
-    if (!WithinBound(what, bytes, bound))
-        return false;
+    if (most < 0 || most > bound) {
+        std::int64_t bytes = 0;
+        make([&bytes](QStringView piece) { bytes += Utf8Size(piece); });
+        if (!WithinBound(what, bytes, bound))
+            return false;
+    }
     make([](QStringView piece) { Print(stdout, piece); });
     return true;
 }
@@ -500,8 +512,14 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     // printed); the rest is still printed and written.
     bool done = !command.printTree || PrintTree(project.tree, bound);
     if (command.printProcedures) {
-        done = PrintMeasured(QStringLiteral("the --procs listing"), bound,
-                             [&](const WriteText &write) { WriteProcedureLines(project.procedures, write); }) &&
+        std::int64_t most = 0;
+        for (const ProcedureItem &item : project.procedures.Items())
+            most += MostUtf8Size(item.key.size() + item.name.size() + item.member.size() + item.scope.size() +
+                                 item.kind.size() + item.line.size()) +
+                    kTabsAndLineEnd;
+        done = PrintMeasured(
+                   QStringLiteral("the --procs listing"), bound,
+                   [&](const WriteText &write) { WriteProcedureLines(project.procedures, write); }, most) &&
                done;
     }
     if (!command.findText.isEmpty())
@@ -523,13 +541,19 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         done = PrintUnusedDeclarations(project, bound) && done;
     for (const bool unusedOnly : {false, true}) {
         if (unusedOnly ? command.printUnused : command.printCrossReference) {
-            done = PrintMeasured(unusedOnly ? QStringLiteral("the --unused listing")
-                                            : QStringLiteral("the --xref listing"),
-                                 bound,
-                                 [&](const WriteText &write) {
-                                     WriteCrossReferenceLines(project.procedures, project.xref, unusedOnly, write);
-                                 }) &&
-                   done;
+            std::int64_t most = 0;
+            for (int p = 0; p < project.procedures.Count(); ++p)
+                most += MostUtf8Size(project.procedures.At(p).key.size() +
+                                     CrossReference::StateText(project.xref.State(p)).size()) +
+                        kTabsAndLineEnd;
+            done =
+                PrintMeasured(
+                    unusedOnly ? QStringLiteral("the --unused listing") : QStringLiteral("the --xref listing"), bound,
+                    [&](const WriteText &write) {
+                        WriteCrossReferenceLines(project.procedures, project.xref, unusedOnly, write);
+                    },
+                    most) &&
+                done;
         }
     }
     done = (command.graphKey.isEmpty() || ShowGraph(project, command, bound)) && done;
