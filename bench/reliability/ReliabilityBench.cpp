@@ -165,33 +165,26 @@ int main(int argc, char *argv[])
            Doubling(80, 4, scale), [&](int n) { return sharedModule(n).peakMb; });
 
     // The listings printed from the places of a name, with no bound that matters: they stream.
-    const auto usedNTimes = [](int n) {
+    // N uses of a constant, usesALine on each line of one body.
+    const auto uses = [](int n, int usesALine) {
         TempProject project;
+        const QString line = "x = K" + QStringLiteral("+K").repeated(usesALine - 1) + "\r\n";
         QString body;
-        constexpr int kUsesALine = 1000;
-        const QString line = "x = K" + QStringLiteral("+K").repeated(kUsesALine - 1) + "\r\n";
-        body.reserve(static_cast<qsizetype>(n / kUsesALine + 1) * line.size());
-        for (int i = 0; i < n / kUsesALine; ++i)
+        body.reserve(static_cast<qsizetype>(n / usesALine + 1) * line.size());
+        for (int i = 0; i < n / usesALine; ++i)
             body += line;
         project.Write("m.bas", "Attribute VB_Name = \"m\"\r\nPublic Const K = 1\r\nSub A()\r\n" + body + "End Sub\r\n");
         project.Write("p.vbp", "Module=m; m.bas\n");
         return RunProcess({KESTRUNE_REPORT_EXE, "--refs", "m.K", project.Path("p.vbp")});
     };
     Series("a name used N times (1,000 a line), --refs: time", "ms", Doubling(125000, 4, scale),
-           [&](int n) { return usedNTimes(n).wallSeconds * 1000; });
+           [&](int n) { return uses(n, 1000).wallSeconds * 1000; });
     Series("a name used N times (1,000 a line), --refs: peak memory", "MB", Doubling(125000, 4, scale),
-           [&](int n) { return usedNTimes(n).peakMb; });
-    const auto oneLineOfUses = [](int n) {
-        TempProject project;
-        project.Write("m.bas", "Attribute VB_Name = \"m\"\r\nPublic Const K = 1\r\nSub A()\r\nx = K" +
-                                   QStringLiteral("+K").repeated(n - 1) + "\r\nEnd Sub\r\n");
-        project.Write("p.vbp", "Module=m; m.bas\n");
-        return RunProcess({KESTRUNE_REPORT_EXE, "--refs", "m.K", project.Path("p.vbp")});
-    };
+           [&](int n) { return uses(n, 1000).peakMb; });
     Series("one line of N uses of a name, --refs: time", "ms", Doubling(3750, 4, scale),
-           [&](int n) { return oneLineOfUses(n).wallSeconds * 1000; });
+           [&](int n) { return uses(n, n).wallSeconds * 1000; });
     Series("one line of N uses of a name, --refs: peak memory", "MB", Doubling(3750, 4, scale),
-           [&](int n) { return oneLineOfUses(n).peakMb; });
+           [&](int n) { return uses(n, n).peakMb; });
     // A member of N lines under a folder path of 3.8 KB, each line naming a constant: --source and
     // --refs print the path on every line.
     const auto deepMember = [](int n, const char *option, const char *key) {

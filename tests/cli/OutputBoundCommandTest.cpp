@@ -46,6 +46,50 @@ QString Bound(const QString &what, std::int64_t bytes, std::int64_t bound)
         .arg(bound);
 }
 
+// One output of kestrune-report: a listing on standard output, or a file it writes.
+struct BoundCase {
+    const char *name;
+    QStringList arguments; // the project file included
+    QString file;          // the file written; empty for a listing on standard output
+    QString what;          // as the message names it
+};
+
+// Runs the case without a bound that matters, for its size (more than least bytes); then at exactly
+// that bound, which writes it as ever, and one byte under it, which refuses it with its size: an
+// existing file is left as it was, with nothing beside it, and what else is printed stays.
+void ExpectRefusedJustOverItsSize(const TempProject &project, const BoundCase &c, std::int64_t least)
+{
+    SCOPED_TRACE(c.name);
+    const QString fileName = QFileInfo(c.file).fileName();
+    const ReportRun whole = RunReport(c.arguments);
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    const QByteArray written = c.file.isEmpty() ? whole.out.toUtf8() : project.ReadBytes(fileName);
+    const std::int64_t size = written.size();
+    ASSERT_GT(size, least);
+
+    const ReportRun at = RunReport(QStringList{"--max-output", QString::number(size)} + c.arguments);
+    EXPECT_EQ(at.status, 0) << at.err.toStdString();
+    EXPECT_EQ(c.file.isEmpty() ? at.out.toUtf8() : project.ReadBytes(fileName), written);
+    EXPECT_EQ(at.out, whole.out);
+
+    const QByteArray previous = "the file written yesterday\r\n";
+    if (!c.file.isEmpty()) {
+        QFile old(c.file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+    }
+    const QStringList files = QDir(project.Folder()).entryList(QDir::Files);
+    const ReportRun over = RunReport(QStringList{"--max-output", QString::number(size - 1)} + c.arguments);
+    EXPECT_EQ(over.status, 1);
+    EXPECT_TRUE(over.err.endsWith(Bound(c.what, size, size - 1))) << over.err.toStdString();
+    EXPECT_EQ(over.out, c.file.isEmpty() ? QString() : whole.out);
+    if (!c.file.isEmpty())
+        EXPECT_EQ(project.ReadBytes(fileName), previous);
+    EXPECT_EQ(QDir(project.Folder()).entryList(QDir::Files), files);
+    if (!c.file.isEmpty())
+        QFile::remove(c.file);
+}
+
 } // namespace
 
 TEST(OutputBoundCommand, AnOutputOverTheBoundIsRefusedWholeWithTheSizeItWouldHaveHad)
@@ -55,58 +99,19 @@ TEST(OutputBoundCommand, AnOutputOverTheBoundIsRefusedWholeWithTheSizeItWouldHav
     const QString vbp = project.Path("p.vbp");
     const QString txt = project.Path("r.txt");
     const QString htm = project.Path("r.htm");
-    const QByteArray previous = "the report written yesterday\r\n";
-    const struct {
-        const char *name;
-        QStringList arguments;
-        QString file; // the report written; empty for a listing on standard output
-        QString what; // as the message names it
-    } cases[] = {
-        {"tree", {"--tree"}, QString(), "the tree listing"},
-        {"find", {"--find", "P1"}, QString(), "the --find listing"},
-        {"text", {"--text", txt}, txt, QDir::toNativeSeparators(txt) + ": the text report"},
-        {"html", {"--html", htm}, htm, QDir::toNativeSeparators(htm) + ": the HTML report"},
-        {"text in UTF-8",
-         {"--report-encoding", "utf-8", "--text", txt},
-         txt,
+    const QStringList budget{"--max-nodes", "3000"};
+    const BoundCase cases[] = {
+        {"tree", budget + QStringList{"--tree", vbp}, QString(), "the tree listing"},
+        {"find", budget + QStringList{"--find", "P1", vbp}, QString(), "the --find listing"},
+        {"text", budget + QStringList{"--text", txt, vbp}, txt, QDir::toNativeSeparators(txt) + ": the text report"},
+        {"html", budget + QStringList{"--html", htm, vbp}, htm, QDir::toNativeSeparators(htm) + ": the HTML report"},
+        {"text in UTF-8", budget + QStringList{"--report-encoding", "utf-8", "--text", txt, vbp}, txt,
          QDir::toNativeSeparators(txt) + ": the text report"},
-        {"html in UTF-8",
-         {"--report-encoding", "utf-8", "--html", htm},
-         htm,
+        {"html in UTF-8", budget + QStringList{"--report-encoding", "utf-8", "--html", htm, vbp}, htm,
          QDir::toNativeSeparators(htm) + ": the HTML report"},
     };
-    for (const auto &c : cases) {
-        const QStringList common = QStringList{"--max-nodes", "3000"} + c.arguments + QStringList{vbp};
-        // The size, from a run without a bound that matters.
-        const ReportRun whole = RunReport(common);
-        ASSERT_EQ(whole.status, 0) << c.name << whole.err.toStdString();
-        const QByteArray written =
-            c.file.isEmpty() ? whole.out.toUtf8() : project.ReadBytes(QFileInfo(c.file).fileName());
-        const std::int64_t size = written.size();
-        ASSERT_GT(size, 10000) << c.name;
-
-        // Exactly at the bound: written as ever.
-        const ReportRun at = RunReport(QStringList{"--max-output", QString::number(size)} + common);
-        EXPECT_EQ(at.status, 0) << c.name << at.err.toStdString();
-        EXPECT_EQ(c.file.isEmpty() ? at.out.toUtf8() : project.ReadBytes(QFileInfo(c.file).fileName()), written)
-            << c.name;
-
-        // One byte over: refused, and an existing report is left as it was, with nothing beside it.
-        if (!c.file.isEmpty()) {
-            QFile old(c.file);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write(previous);
-        }
-        const QStringList files = QDir(project.Folder()).entryList(QDir::Files);
-        const ReportRun over = RunReport(QStringList{"--max-output", QString::number(size - 1)} + common);
-        EXPECT_EQ(over.status, 1) << c.name;
-        EXPECT_TRUE(over.err.endsWith(Bound(c.what, size, size - 1))) << c.name << ": " << over.err.toStdString();
-        EXPECT_EQ(over.out, QString()) << c.name;
-        if (!c.file.isEmpty())
-            EXPECT_EQ(project.ReadBytes(QFileInfo(c.file).fileName()), previous) << c.name;
-        EXPECT_EQ(QDir(project.Folder()).entryList(QDir::Files), files) << c.name;
-        QFile::remove(c.file);
-    }
+    for (const BoundCase &c : cases)
+        ExpectRefusedJustOverItsSize(project, c, 10000);
 
     // A refused report is not made; the rest is printed and written all the same.
     const ReportRun rest = RunReport({"--max-nodes", "3000", "--max-output", "20000", "--text", txt, "--procs", "--csv",
@@ -166,53 +171,27 @@ TEST(OutputBoundCommand, EveryListingAndFileOfTheCrossReferenceIsBoundedToo)
     const QString member = "M" + QString(300, u'名');
     const QString csv = project.Path("p.csv");
     const QString svg = project.Path("p.svg");
-    const struct {
-        const char *name;
-        QStringList arguments;
-        QString file; // the file written; empty for a listing on standard output
-        QString what; // as the message names it
-    } cases[] = {
-        {"procs", {"--procs"}, QString(), "the --procs listing"},
-        {"xref", {"--xref"}, QString(), "the --xref listing"},
-        {"unused", {"--unused"}, QString(), "the --unused listing"},
-        {"unused-decls", {"--unused-decls"}, QString(), "the --unused-decls listing"},
-        {"source", {"--source", member}, QString(), "the --source listing"},
-        {"graph", {"--graph", member + ".P0", "--graph-depth", "10"}, QString(), "the call graph"},
-        {"csv", {"--csv", csv}, csv, QDir::toNativeSeparators(csv) + ": the CSV"},
+    const BoundCase cases[] = {
+        {"procs", {"--procs", vbp}, QString(), "the --procs listing"},
+        {"xref", {"--xref", vbp}, QString(), "the --xref listing"},
+        {"unused", {"--unused", vbp}, QString(), "the --unused listing"},
+        {"unused-decls", {"--unused-decls", vbp}, QString(), "the --unused-decls listing"},
+        {"source", {"--source", member, vbp}, QString(), "the --source listing"},
+        {"graph", {"--graph", member + ".P0", "--graph-depth", "10", vbp}, QString(), "the call graph"},
+        {"csv", {"--csv", csv, vbp}, csv, QDir::toNativeSeparators(csv) + ": the CSV"},
         {"csv in code page 932",
-         {"--csv", csv, "--csv-encoding", "cp932"},
+         {"--csv", csv, "--csv-encoding", "cp932", vbp},
          csv,
          QDir::toNativeSeparators(csv) + ": the CSV"},
-        {"unused csv", {"--unused", "--csv", csv}, csv, QDir::toNativeSeparators(csv) + ": the CSV"},
+        {"unused csv", {"--unused", "--csv", csv, vbp}, csv, QDir::toNativeSeparators(csv) + ": the CSV"},
         // The graph's text is printed too, and is smaller than its picture.
-        {"svg", {"--graph", member + ".P0", "--svg", svg}, svg, QDir::toNativeSeparators(svg) + ": the SVG picture"},
+        {"svg",
+         {"--graph", member + ".P0", "--svg", svg, vbp},
+         svg,
+         QDir::toNativeSeparators(svg) + ": the SVG picture"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QStringList common = c.arguments + QStringList{vbp};
-        const ReportRun whole = RunReport(common);
-        ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
-        const QByteArray written =
-            c.file.isEmpty() ? whole.out.toUtf8() : project.ReadBytes(QFileInfo(c.file).fileName());
-        const std::int64_t size = written.size();
-        ASSERT_GT(size, 1000);
-
-        // Exactly at the bound: written as ever.
-        const ReportRun at = RunReport(QStringList{"--max-output", QString::number(size)} + common);
-        EXPECT_EQ(at.status, 0) << at.err.toStdString();
-        EXPECT_EQ(c.file.isEmpty() ? at.out.toUtf8() : project.ReadBytes(QFileInfo(c.file).fileName()), written);
-        EXPECT_EQ(at.out, whole.out);
-
-        // One byte over: refused with its size, and nothing of it written.
-        QFile::remove(c.file);
-        const ReportRun over = RunReport(QStringList{"--max-output", QString::number(size - 1)} + common);
-        EXPECT_EQ(over.status, 1);
-        EXPECT_TRUE(over.err.endsWith(Bound(c.what, size, size - 1))) << over.err.toStdString();
-        if (c.file.isEmpty())
-            EXPECT_EQ(over.out, QString());
-        else
-            EXPECT_FALSE(QFile::exists(c.file));
-    }
+    for (const BoundCase &c : cases)
+        ExpectRefusedJustOverItsSize(project, c, 1000);
 
     // The places of a name are printed as each member file is read again: cut at the last whole
     // line within the bound, with a last line that says so.
