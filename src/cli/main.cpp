@@ -192,8 +192,8 @@ QString ShownPath(const LoadedProject &project, const QString &path)
     return QDir(QFileInfo(project.path).absolutePath()).relativeFilePath(path);
 }
 
-// What --source, --refs and --unused-decls did: printed, or refused (no such node, or over the
-// bound), or cut at the bound.
+// What --source and --refs did: printed whole, refused (no such node), or left out or cut at the
+// bound.
 enum class Printed { Whole, Refused, OverBound };
 
 // Prints the source lines of the node with the key as PATH:LINE:TEXT, PATH relative to the
