@@ -2,7 +2,9 @@
 // slope of log time (or memory) over log size: 1 is linear, 2 quadratic. Then every hostile case
 // of the reliability notes run through kestrune-report, its peak memory against its input size.
 //
-//   kestrune_reliability_bench [--scale N]     (N multiplies every size; default 1)
+//   kestrune_reliability_bench [--scale N] [--only TEXT]
+//
+// N multiplies every size (default 1); --only runs just the series whose titles hold TEXT.
 
 #include "ProcessRun.h"
 #include "base/MemberPathResolver.h"
@@ -45,9 +47,14 @@ LoadOptions Options(bool callTrees)
     return options;
 }
 
+// What --only asks for: the series whose titles hold it (empty: every series and the table).
+QString gOnly;
+
 // One doubling series: measure(size) gives the figure; prints each and the slope.
 void Series(const char *title, const char *unit, QList<double> sizes, const std::function<double(int)> &measure)
 {
+    if (!QString::fromUtf8(title).contains(gOnly))
+        return;
     Print("%s\n", title);
     QList<double> figures;
     for (const double size : sizes) {
@@ -81,8 +88,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     double scale = 1;
-    if (argc > 2 && QByteArray(argv[1]) == "--scale")
-        scale = std::max(0.01, QByteArray(argv[2]).toDouble());
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (QByteArray(argv[i]) == "--scale")
+            scale = std::max(0.01, QByteArray(argv[i + 1]).toDouble());
+        else if (QByteArray(argv[i]) == "--only")
+            gOnly = QString::fromUtf8(argv[i + 1]);
+    }
     Print("load average %s\n\n", qPrintable(LoadAverage()));
 
     // The measurements of whole processes come first, while this process is small: a child's peak
@@ -134,6 +145,67 @@ int main(int argc, char *argv[])
     Series("one 240 KB file of Private Subs listed under N names, with call trees: time", "ms", Doubling(40, 4, scale),
            [&](int n) { return namesakes(n, "Private").wallSeconds * 1000; });
 
+    // A module shared under N names whose bodies hold a name right after no blank ("x=P2"): every
+    // name has N namesakes and none is called, so the trees get no call node.
+    const auto sharedModule = [](int n) {
+        TempProject project;
+        QString source;
+        for (int p = 0; p < 1742; ++p)
+            source += QStringLiteral("Public Sub P%1()\r\nx=P%2\r\nEnd Sub\r\n").arg(p).arg((p + 1) % 1742);
+        project.Write("m.bas", source);
+        QString lines;
+        for (int i = 0; i < n; ++i)
+            lines += QStringLiteral("Module=n%1; m.bas\n").arg(i);
+        project.Write("p.vbp", lines);
+        return RunProcess({KESTRUNE_REPORT_EXE, "--procs", project.Path("p.vbp")});
+    };
+    Series("one 64 KB module of 1,742 Public Subs under N names, --procs with call trees: time", "ms",
+           Doubling(80, 4, scale), [&](int n) { return sharedModule(n).wallSeconds * 1000; });
+    Series("one 64 KB module of 1,742 Public Subs under N names, --procs with call trees: peak memory", "MB",
+           Doubling(80, 4, scale), [&](int n) { return sharedModule(n).peakMb; });
+
+    // The listings printed from the places of a name, with no bound that matters: they stream.
+    // N uses of a constant, usesALine on each line of one body.
+    const auto uses = [](int n, int usesALine) {
+        TempProject project;
+        const QString line = "x = K" + QStringLiteral("+K").repeated(usesALine - 1) + "\r\n";
+        QString body;
+        body.reserve(static_cast<qsizetype>(n / usesALine + 1) * line.size());
+        for (int i = 0; i < n / usesALine; ++i)
+            body += line;
+        project.Write("m.bas", "Attribute VB_Name = \"m\"\r\nPublic Const K = 1\r\nSub A()\r\n" + body + "End Sub\r\n");
+        project.Write("p.vbp", "Module=m; m.bas\n");
+        return RunProcess({KESTRUNE_REPORT_EXE, "--refs", "m.K", project.Path("p.vbp")});
+    };
+    Series("a name used N times (1,000 a line), --refs: time", "ms", Doubling(125000, 4, scale),
+           [&](int n) { return uses(n, 1000).wallSeconds * 1000; });
+    Series("a name used N times (1,000 a line), --refs: peak memory", "MB", Doubling(125000, 4, scale),
+           [&](int n) { return uses(n, 1000).peakMb; });
+    Series("one line of N uses of a name, --refs: time", "ms", Doubling(3750, 4, scale),
+           [&](int n) { return uses(n, n).wallSeconds * 1000; });
+    Series("one line of N uses of a name, --refs: peak memory", "MB", Doubling(3750, 4, scale),
+           [&](int n) { return uses(n, n).peakMb; });
+    // A member of N lines under a folder path of 3.8 KB, each line naming a constant: --source and
+    // --refs print the path on every line.
+    const auto deepMember = [](int n, const char *option, const char *key) {
+        TempProject project;
+        QString folder;
+        while (folder.size() < 3800)
+            folder += QStringLiteral("folder%1/").arg(folder.size(), 4, 10, QChar(u'0'));
+        QString body;
+        body.reserve(static_cast<qsizetype>(n) * 8);
+        for (int i = 0; i < n; ++i)
+            body += "x = K\r\n";
+        project.Write(folder + "m.bas",
+                      "Attribute VB_Name = \"m\"\r\nPublic Const K = 1\r\nSub A()\r\n" + body + "End Sub\r\n");
+        project.Write("p.vbp", "Module=m; " + QString(folder).replace(u'/', u'\\') + "m.bas\n");
+        return RunProcess({KESTRUNE_REPORT_EXE, option, key, project.Path("p.vbp")});
+    };
+    Series("a member of N lines under a 3.8 KB folder path, --source: peak memory", "MB", Doubling(12500, 4, scale),
+           [&](int n) { return deepMember(n, "--source", "m").peakMb; });
+    Series("a member of N lines under a 3.8 KB folder path, --refs: peak memory", "MB", Doubling(12500, 4, scale),
+           [&](int n) { return deepMember(n, "--refs", "m.K").peakMb; });
+
     Series("a group of N projects: peak memory of kestrune-report --procs", "MB", Doubling(2000, 4, scale), [&](int n) {
         TempProject project;
         writeGroup(project, n, false);
@@ -145,8 +217,10 @@ int main(int argc, char *argv[])
         meshLines << n * n;
     // Every hostile case once, through the command line with call trees: peak memory against
     // 10 times the input plus 100 MB.
-    Print("hostile cases through kestrune-report --tree --procs (call trees, default budget)\n");
-    Print("  %-46s %10s %10s %10s\n", "case", "input MB", "peak MB", "limit MB");
+    if (gOnly.isEmpty()) {
+        Print("hostile cases through kestrune-report --tree --procs (call trees, default budget)\n");
+        Print("  %-46s %10s %10s %10s\n", "case", "input MB", "peak MB", "limit MB");
+    }
     struct Case {
         const char *name;
         std::function<void(TempProject &)> write;
@@ -241,7 +315,7 @@ int main(int argc, char *argv[])
          }},
     };
     bool allWithin = true;
-    for (const Case &c : cases) {
+    for (const Case &c : gOnly.isEmpty() ? cases : QList<Case>{}) {
         TempProject project;
         c.write(project);
         // A sparse file counts as what it holds on disk; devices and FIFOs as nothing.

@@ -217,18 +217,36 @@ std::vector<CallIndex::Range> CallIndex::WorkOutRangesOf(std::int32_t project, b
     return ranges;
 }
 
-CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName, Names names) const
+CallIndex::PatternLists CallIndex::ItemsNamedBy(std::int32_t Item::*otherName) const
 {
     PatternLists items(static_cast<std::size_t>(mAutomaton.NameCount()));
     for (std::size_t i = 0; i < mItems.size(); ++i) {
         const Item &item = mItems[i];
-        if (names != Names::PrivateOnly)
-            items[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
-        const bool listed = names == Names::Everyone || item.isPrivate == (names == Names::PrivateOnly);
-        if (item.*otherName != item.keyPattern && listed)
+        items[static_cast<std::size_t>(item.keyPattern)].push_back(static_cast<std::int32_t>(i));
+        if (item.*otherName != item.keyPattern)
             items[static_cast<std::size_t>(item.*otherName)].push_back(static_cast<std::int32_t>(i));
     }
     return items;
+}
+
+template <typename PatternOf> CallIndex::PatternItems CallIndex::IndexItems(PatternOf &&patternOf) const
+{
+    PatternItems index;
+    index.first.assign(static_cast<std::size_t>(mAutomaton.NameCount()) + 1, 0);
+    for (const Item &item : mItems) {
+        if (const std::int32_t pattern = patternOf(item); pattern >= 0)
+            ++index.first[static_cast<std::size_t>(pattern) + 1];
+    }
+    for (std::size_t p = 1; p < index.first.size(); ++p)
+        index.first[p] += index.first[p - 1];
+    index.items.resize(static_cast<std::size_t>(index.first.back()));
+    std::vector<std::int32_t> next(index.first.begin(), index.first.end() - 1);
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        if (const std::int32_t pattern = patternOf(mItems[i]); pattern >= 0)
+            index.items[static_cast<std::size_t>(next[static_cast<std::size_t>(pattern)]++)] =
+                static_cast<std::int32_t>(i);
+    }
+    return index;
 }
 
 void CallIndex::FindLinks(NodeIndex target, Direction direction, std::vector<Link> &links)
@@ -249,7 +267,7 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
     const std::int32_t self = mItemOfNode[static_cast<std::size_t>(target)];
     if (self < 0)
         return;
-    if (mItemsByListedName.empty()) {
+    if (mItemsByKey.first.empty()) {
         // The pass over the bodies, turned round: per body, the patterns it holds.
         mPatternsInBodyFirst.assign(mItems.size() + 1, 0);
         for (const std::vector<std::int32_t> &bodies : mBodiesHolding) {
@@ -265,8 +283,14 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
                 mPatternsInBody[static_cast<std::size_t>(next[static_cast<std::size_t>(i)]++)] =
                     static_cast<std::int32_t>(pattern);
         }
-        mItemsByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::NotPrivate);
-        mPrivateByListedName = ItemsNamedBy(&Item::listedNamePattern, Names::PrivateOnly);
+        mItemsByKey = IndexItems([](const Item &item) { return item.keyPattern; });
+        // An item whose listed name is its key is found by the key.
+        mItemsByListedName = IndexItems([](const Item &item) {
+            return !item.isPrivate && item.listedNamePattern != item.keyPattern ? item.listedNamePattern : -1;
+        });
+        mPrivateByListedName = IndexItems([](const Item &item) {
+            return item.isPrivate && item.listedNamePattern != item.keyPattern ? item.listedNamePattern : -1;
+        });
         mPatternMark.assign(mBodiesHolding.size(), 0);
         mBlankMark.assign(mBodiesHolding.size(), 0);
     }
@@ -290,10 +314,15 @@ void CallIndex::FindCallees(NodeIndex target, std::vector<Link> &links)
          k < mPatternsInBodyFirst[static_cast<std::size_t>(self) + 1]; ++k) {
         const std::int32_t pattern = mPatternsInBody[static_cast<std::size_t>(k)];
         mPatternMark[static_cast<std::size_t>(pattern)] = mSearch;
-        ForEachInRanges(mItemsByListedName[static_cast<std::size_t>(pattern)], ranges,
-                        [&](std::int32_t i) { mCandidates.push_back(i); });
-        ForEachInRanges(mPrivateByListedName[static_cast<std::size_t>(pattern)], {&ownMember, 1},
-                        [&](std::int32_t i) { mCandidates.push_back(i); });
+        const auto add = [&](std::int32_t i) { mCandidates.push_back(i); };
+        ForEachInRanges(mItemsByKey.Of(pattern), ranges, add);
+        // A bare name calls only after a blank, and never the namesakes of the body's own
+        // procedure: a name that fails that brings none of its namesakes in, so that a name listed
+        // under many members costs what its calls cost.
+        if (mBlankMark[static_cast<std::size_t>(pattern)] != mSearch || pattern == caller.namePattern)
+            continue;
+        ForEachInRanges(mItemsByListedName.Of(pattern), ranges, add);
+        ForEachInRanges(mPrivateByListedName.Of(pattern), {&ownMember, 1}, add);
     }
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());

@@ -89,7 +89,7 @@ private:
     // Calls visit(i) for each i of the sorted list that lies in one of the sorted ranges, skipping
     // the rest by binary search, so that namesakes in projects that cannot call cost nothing.
     template <typename Visit>
-    static void ForEachInRanges(const std::vector<std::int32_t> &list, std::span<const Range> ranges, Visit &&visit);
+    static void ForEachInRanges(std::span<const std::int32_t> list, std::span<const Range> ranges, Visit &&visit);
 
     // Which callers by bare name WalkCallers looks for: all, or only those that no set of namesakes
     // calls (those of the callee's own project and those of others count apart).
@@ -105,10 +105,21 @@ private:
     void FindCallees(NodeIndex target, std::vector<Link> &links);
     void FindCallers(NodeIndex target, std::vector<Link> &links);
     // Per pattern, the items whose key or other name pattern it is.
-    // Which items ItemsNamedBy lists by their other name (every item is listed by its key, but for
-    // PrivateOnly, which lists only the private items by their other name).
-    enum class Names { Everyone, NotPrivate, PrivateOnly };
-    PatternLists ItemsNamedBy(std::int32_t Item::*otherName, Names names = Names::Everyone) const;
+    PatternLists ItemsNamedBy(std::int32_t Item::*otherName) const;
+    // Per pattern, items in list order, all in one array: pattern p's are items[first[p]] up to
+    // items[first[p + 1]].
+    struct PatternItems {
+        std::vector<std::int32_t> first;
+        std::vector<std::int32_t> items;
+        std::span<const std::int32_t> Of(std::int32_t pattern) const
+        {
+            const auto p = static_cast<std::size_t>(pattern);
+            return std::span<const std::int32_t>(items).subspan(static_cast<std::size_t>(first[p]),
+                                                                static_cast<std::size_t>(first[p + 1] - first[p]));
+        }
+    };
+    // Each item under the pattern patternOf(item) gives, none when it gives -1.
+    template <typename PatternOf> PatternItems IndexItems(PatternOf &&patternOf) const;
     // The run of list indexes of the item's member.
     Range MemberRangeOf(std::int32_t item) const
     {
@@ -169,14 +180,15 @@ private:
     std::int32_t mEmptyNamePattern = -1; // the empty name, which every body holds
     std::vector<std::int32_t> mItemOfNode;
     // Made when first needed: per item, the patterns its body holds (as mAfterBlank); per pattern,
-    // the items whose key or listed name it is (callees), and those whose key or name in the key it
-    // is (other bodies).
+    // the items whose key it is and the public ones whose other listed name it is (callees), and
+    // those whose key or name in the key it is (other bodies).
     std::vector<std::int32_t> mPatternsInBody;
     std::vector<std::int32_t> mPatternsInBodyFirst;
-    PatternLists mItemsByListedName;
+    PatternItems mItemsByKey;
+    PatternItems mItemsByListedName;
     // A private procedure is called by its bare name only from its own member: kept apart, so that
     // the namesakes of other members cost nothing.
-    PatternLists mPrivateByListedName;
+    PatternItems mPrivateByListedName;
     PatternLists mItemsByName;
     std::vector<std::uint32_t> mPatternMark; // per pattern: the callee search that found it
     // Per pattern: the callee search that found it right after a blank (the call tree's bare test).
@@ -186,7 +198,7 @@ private:
 };
 
 template <typename Visit>
-void CallIndex::ForEachInRanges(const std::vector<std::int32_t> &list, std::span<const Range> ranges, Visit &&visit)
+void CallIndex::ForEachInRanges(std::span<const std::int32_t> list, std::span<const Range> ranges, Visit &&visit)
 {
     auto at = list.begin();
     for (const Range &range : ranges) {

@@ -1,6 +1,7 @@
 #include "analysis/CrossReference.h"
 
 #include "analysis/ProcedureList.h"
+#include "base/PieceWriter.h"
 
 #include <QHash>
 
@@ -51,16 +52,28 @@ QString CrossReference::File(int procedure) const
     return index < 0 ? QString() : mFiles.at(index);
 }
 
-QString FormatCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly)
+void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,
+                              const std::function<void(QStringView)> &write)
 {
-    QString out;
+    PieceWriter out(write);
     for (int p = 0; p < procedures.Count(); ++p) {
         if (unusedOnly && !xref.IsUnused(p))
             continue;
-        out += QStringList{procedures.At(p).key, QString::number(xref.CallerCount(p)),
-                           QString::number(xref.CalleeCount(p)), CrossReference::StateText(xref.State(p))}
-                   .join(u'\t');
-        out += u'\n';
+        out.Append(procedures.At(p).key);
+        out.Append(u'\t');
+        out.AppendNumber(xref.CallerCount(p));
+        out.Append(u'\t');
+        out.AppendNumber(xref.CalleeCount(p));
+        out.Append(u'\t');
+        out.Append(CrossReference::StateText(xref.State(p)));
+        out.EndLine();
     }
-    return out;
+    out.Flush();
+}
+
+QString FormatCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly)
+{
+    QString text;
+    WriteCrossReferenceLines(procedures, xref, unusedOnly, [&text](QStringView piece) { text += piece; });
+    return text;
 }

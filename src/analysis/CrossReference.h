@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -56,5 +58,9 @@ private:
 };
 
 // The cross reference as text, one procedure a line in list order:
-// key TAB callers TAB callees TAB state, LF; only the unused ones when unusedOnly.
+// key TAB callers TAB callees TAB state, LF; only the unused ones when unusedOnly. Handed to write
+// in pieces of about 64K characters, each ending at a line end.
+void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,
+                              const std::function<void(QStringView)> &write);
+// The same as one string, for small lists.
 QString FormatCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly);

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "base/TextCodec.h"
+#include "project/Excerpt.h"
 
 namespace {
 
@@ -59,14 +60,16 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--mode")) {
             if (!value(v))
                 return QStringLiteral("--mode needs none, call or rev");
-            load.switches.Call = v == QLatin1String("call");
-            load.switches.Rev = v == QLatin1String("rev");
-            if (v != QLatin1String("none") && !load.switches.Call && !load.switches.Rev)
-                return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(v);
+            // In any letter case, as the settings take them.
+            load.switches.Call = v.compare(QLatin1String("call"), Qt::CaseInsensitive) == 0;
+            load.switches.Rev = v.compare(QLatin1String("rev"), Qt::CaseInsensitive) == 0;
+            if (v.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 && !load.switches.Call && !load.switches.Rev)
+                return QStringLiteral("unknown mode: %1 (use none, call or rev)").arg(Excerpt(v));
         } else if (arg == QLatin1String("--calls")) {
-            if (!value(v) || (v != QLatin1String("text") && v != QLatin1String("code")))
+            const auto is = [&v](const char *word) { return v.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+            if (!value(v) || (!is("text") && !is("code")))
                 return QStringLiteral("--calls needs text or code");
-            load.switches.calls = v == QLatin1String("code") ? CallReading::Code : CallReading::Text;
+            load.switches.calls = is("code") ? CallReading::Code : CallReading::Text;
         } else if (arg == QLatin1String("--encoding")) {
             if (!value(v))
                 return QStringLiteral("--encoding needs a name");
@@ -179,8 +182,8 @@ QString UsageText()
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"
-        "  --max-output BYTES  refuse a tree listing, --find listing or report larger than this,\n"
-        "                      before writing any of it (default 2147483648, 2 GB)\n"
+        "  --max-output BYTES  refuse any listing, report or file larger than this, before writing\n"
+        "                      any of it; --refs is cut there (default 2147483648, 2 GB)\n"
         "  --depth N           call levels of the call and caller trees, 1 to 10 (default 10)\n"
         "  --encoding NAME     encoding of the source files (default windows-31j): auto (judged file by\n"
         "                      file), utf-8, windows-1252, gbk, big5, euc-kr or another name Qt knows\n"
@@ -208,7 +211,7 @@ QString HelpText()
                "Exit status:\n"
                "  0  the project loaded (with or without problems) and every report asked for was written\n"
                "  1  the project could not be loaded, or a report file was refused or could not be written,\n"
-               "     or an output would have been larger than --max-output\n"
+               "     or an output would have been larger than --max-output (refused, or --refs cut)\n"
                "  2  a usage error: an unknown option, a missing or bad value, no project file\n"
                "\n"
                "Example:\n"

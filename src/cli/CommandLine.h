@@ -37,8 +37,8 @@ struct CommandLine {
     // --output-encoding utf-8 or cp932: what standard output and error are written in when they are
     // not a console (a Windows console is written characters, whatever its code page).
     OutputStream::Encoding outputEncoding = OutputStream::Encoding::Utf8;
-    // --max-output BYTES: a tree listing, a --find listing or a report that would be larger is
-    // refused before any of it is written.
+    // --max-output BYTES: any listing, report or file that would be larger is refused before any
+    // of it is written; --refs, whose size is known only as it is printed, is cut there.
     std::int64_t maxOutput = ReportFile::kDefaultMaxBytes;
 
     // The cross reference: --xref, --unused, --csv FILE [--csv-encoding], --graph KEY [--graph-depth N] [--svg FILE].

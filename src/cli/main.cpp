@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "analysis/References.h"
+#include "base/PieceWriter.h"
 #include "base/Platform.h"
 #include "base/SettingsStore.h"
 #include "base/TextCodec.h"
@@ -14,6 +15,7 @@
 #include "graph/LayeredLayout.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
+#include "project/Excerpt.h"
 #include "project/ImageKey.h"
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
@@ -32,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -73,6 +76,78 @@ bool WithinBound(const QString &what, std::int64_t bytes, std::int64_t bound)
                       .arg(bound));
     return false;
 }
+
+using WriteText = std::function<void(QStringView)>;
+
+// The most bytes UTF-8 takes for that many characters of UTF-16: three each (a pair, four for two).
+constexpr std::int64_t MostUtf8Size(qsizetype units)
+{
+    return 3 * static_cast<std::int64_t>(units);
+}
+// The tabs and the line end of a listing's line, and two numbers it prints, at the most.
+constexpr std::int64_t kTabsAndLineEnd = 8 + 2 * 11;
+
+// Prints an output that make hands on in pieces, unless it would be larger than the bound: make
+// runs once to count the bytes and, when they fit, once more to print them, so that no output stands
+// whole in memory. most, when given, is a bound of the bytes from lengths alone: within the bound,
+// nothing is counted. False, with the size said, when it is over the bound.
+bool PrintMeasured(const QString &what, std::int64_t bound, const std::function<void(const WriteText &)> &make,
+                   std::int64_t most = -1)
+{
+    if (most < 0 || most > bound) {
+        std::int64_t bytes = 0;
+        make([&bytes](QStringView piece) { bytes += Utf8Size(piece); });
+        if (!WithinBound(what, bytes, bound))
+            return false;
+    }
+    make([](QStringView piece) { Print(stdout, piece); });
+    return true;
+}
+
+// Standard output for a listing whose size is known only as it is printed: whole lines up to the
+// bound, then a last line saying that the rest was cut, said on standard error too.
+class OutputUpToBound final {
+public:
+    OutputUpToBound(QString what, std::int64_t bound) : mWhat(std::move(what)), mBound(bound) {}
+
+    // Whether the listing was cut: what comes after is dropped.
+    bool Cut() const { return mCut; }
+    // Prints a piece of whole lines, or those of them that still fit.
+    void Write(QStringView piece)
+    {
+        if (mCut)
+            return;
+        if (const std::int64_t bytes = Utf8Size(piece); mWritten + bytes <= mBound) {
+            mWritten += bytes;
+            Print(stdout, piece);
+            return;
+        }
+        qsizetype end = 0;
+        while (end < piece.size()) {
+            const qsizetype lineEnd = piece.indexOf(u'\n', end);
+            const qsizetype next = lineEnd < 0 ? piece.size() : lineEnd + 1;
+            const std::int64_t bytes = Utf8Size(piece.sliced(end, next - end));
+            if (mWritten + bytes > mBound)
+                break;
+            mWritten += bytes;
+            end = next;
+        }
+        Print(stdout, piece.first(end));
+        const QString note =
+            QStringLiteral("kestrune-report: %1 is cut here, at the bound of %2 bytes (--max-output)\n")
+                .arg(mWhat)
+                .arg(mBound);
+        Print(stdout, note);
+        Print(stderr, note);
+        mCut = true;
+    }
+
+private:
+    QString mWhat;
+    std::int64_t mBound;
+    std::int64_t mWritten = 0;
+    bool mCut = false;
+};
 
 // Prints the tree, one node a line, unless it would be larger than the bound; false then.
 bool PrintTree(const ProjectTree &tree, std::int64_t bound)
@@ -117,48 +192,91 @@ QString ShownPath(const LoadedProject &project, const QString &path)
     return QDir(QFileInfo(project.path).absolutePath()).relativeFilePath(path);
 }
 
+// What --source and --refs did: printed whole, refused (no such node), or left out or cut at the
+// bound.
+enum class Printed { Whole, Refused, OverBound };
+
 // Prints the source lines of the node with the key as PATH:LINE:TEXT, PATH relative to the
-// project's folder with "/". False, with a message, when there is no such node or it has no source.
-bool PrintSource(const LoadedProject &project, const QString &key)
+// project's folder with "/", unless they would be larger than the bound. Refused, with a message,
+// when there is no such node or it has no source.
+Printed PrintSource(const LoadedProject &project, const QString &key, std::int64_t bound)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        Print(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(key));
-        return false;
+        Print(stderr, QStringLiteral("kestrune-report: --source: no node has the key %1\n").arg(Excerpt(key)));
+        return Printed::Refused;
     }
     const SourceExcerpt excerpt = SourceExcerpt::Of(project, node);
     if (excerpt.path.isEmpty() || project.sources.unread.contains(project.tree.Target(node))) {
-        Print(stderr, QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(key));
-        return false;
+        Print(stderr,
+              QStringLiteral("kestrune-report: --source: %1 was not read from a source file\n").arg(Excerpt(key)));
+        return Printed::Refused;
     }
     if (!excerpt.note.isEmpty())
         Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
     const QString shown = ShownPath(project, excerpt.path);
-    QString out;
-    for (qsizetype i = 0; i < excerpt.lines.size(); ++i)
-        out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(excerpt.firstLine + i), excerpt.lines.at(i));
-    Print(stdout, out);
-    return true;
+    const bool printed = PrintMeasured(QStringLiteral("the --source listing"), bound, [&](const WriteText &write) {
+        PieceWriter out(write);
+        for (qsizetype i = 0; i < excerpt.lines.size(); ++i) {
+            out.Append(shown);
+            out.Append(u':');
+            out.AppendNumber(excerpt.firstLine + static_cast<int>(i));
+            out.Append(u':');
+            out.Append(excerpt.lines.at(i));
+            out.EndLine();
+        }
+        out.Flush();
+    });
+    return printed ? Printed::Whole : Printed::OverBound;
+}
+
+// A place's line as --refs prints it: whole when it is short, else about kMostShown characters
+// around the name, with "…" where it is cut, so that a name used many times on one long line prints
+// a short line each time.
+QString PlaceText(QStringView line, const ReferencePlace &place)
+{
+    constexpr qsizetype kMostShown = 200;
+    if (line.size() <= kMostShown)
+        return line.toString();
+    const qsizetype name = std::clamp<qsizetype>(place.length, 0, kMostShown);
+    qsizetype from = std::clamp<qsizetype>(place.column - (kMostShown - name) / 2, 0, line.size() - kMostShown);
+    qsizetype to = from + kMostShown;
+    // A character of two units is kept whole or left out.
+    if (from > 0 && line.at(from).isLowSurrogate())
+        ++from;
+    if (to < line.size() && line.at(to - 1).isHighSurrogate())
+        --to;
+    QString text;
+    if (from > 0)
+        text += u'…';
+    text += line.sliced(from, to - from);
+    if (to < line.size())
+        text += u'…';
+    return text;
 }
 
 // Prints where the code names the declaration or procedure with the key, PATH:LINE:TEXT a place,
-// member by member. False, with a message, when no such node is there.
-bool PrintReferences(const LoadedProject &project, const QString &key)
+// member by member, up to the bound: the size is known only as each member file is read again.
+// Refused, with a message, when no such node is there.
+Printed PrintReferences(const LoadedProject &project, const QString &key, std::int64_t bound)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
-        Print(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(key));
-        return false;
+        Print(stderr, QStringLiteral("kestrune-report: --refs: no node has the key %1\n").arg(Excerpt(key)));
+        return Printed::Refused;
     }
     if (!IsReferenceTarget(project.tree.Image(node))) {
-        Print(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(key));
-        return false;
+        Print(stderr, QStringLiteral("kestrune-report: --refs: %1 is no declaration or procedure\n").arg(Excerpt(key)));
+        return Printed::Refused;
     }
-    QString out;
+    OutputUpToBound output(QStringLiteral("the --refs listing"), bound);
+    PieceWriter out([&output](QStringView piece) { output.Write(piece); });
     std::int32_t member = -1;
     SourceExcerpt excerpt;
     QString shown;
     for (const ReferencePlace &place : project.references.Of(node)) {
+        if (output.Cut())
+            break;
         if (place.member != member) {
             member = place.member;
             excerpt = SourceExcerpt::Of(project, project.references.MemberAt(member).node);
@@ -166,43 +284,60 @@ bool PrintReferences(const LoadedProject &project, const QString &key)
             if (!excerpt.note.isEmpty())
                 Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(excerpt.path, excerpt.note));
         }
-        const QString text = place.line < excerpt.lines.size() ? excerpt.lines.at(place.line) : QString();
-        out += QStringLiteral("%1:%2:%3\n").arg(shown, QString::number(place.line + 1), text);
+        out.Append(shown);
+        out.Append(u':');
+        out.AppendNumber(place.line + 1);
+        out.Append(u':');
+        if (place.line < excerpt.lines.size())
+            out.Append(PlaceText(excerpt.lines.at(place.line), place));
+        out.EndLine();
     }
-    Print(stdout, out);
-    return true;
+    out.Flush();
+    return output.Cut() ? Printed::OverBound : Printed::Whole;
 }
 
-// Prints the declarations nothing names, KEY TAB KIND TAB PATH:LINE, in tree order.
-void PrintUnusedDeclarations(const LoadedProject &project)
+// Prints the declarations nothing names, KEY TAB KIND TAB PATH:LINE, in tree order, unless they
+// would be larger than the bound; false then.
+bool PrintUnusedDeclarations(const LoadedProject &project, std::int64_t bound)
 {
-    QString out;
-    for (const NodeIndex node : project.unusedDeclarations) {
-        const NodeIndex member = project.tree.Parent(node);
-        const QString path = project.sources.members.value(member).path;
-        out += QStringLiteral("%1\t%2\t%3:%4\n")
-                   .arg(project.tree.Key(node), ImageKeyName(project.tree.Image(node)),
-                        path.isEmpty() ? QString() : ShownPath(project, path),
-                        QString::number(project.sources.lines.Of(node)));
-    }
-    Print(stdout, out);
+    return PrintMeasured(QStringLiteral("the --unused-decls listing"), bound, [&](const WriteText &write) {
+        PieceWriter out(write);
+        for (const NodeIndex node : project.unusedDeclarations) {
+            const NodeIndex member = project.tree.Parent(node);
+            const QString path = project.sources.members.value(member).path;
+            out.Append(project.tree.Key(node));
+            out.Append(u'\t');
+            out.Append(ImageKeyName(project.tree.Image(node)));
+            out.Append(u'\t');
+            if (!path.isEmpty())
+                out.Append(ShownPath(project, path));
+            out.Append(u':');
+            out.AppendNumber(project.sources.lines.Of(node));
+            out.EndLine();
+        }
+        out.Flush();
+    });
 }
 
 // Prints the call graph of the procedure with that key, and writes it as SVG when asked. Returns
 // false when there is no such procedure or the picture could not be made or written.
-bool ShowGraph(const LoadedProject &project, const CommandLine &command)
+bool ShowGraph(const LoadedProject &project, const CommandLine &command, std::int64_t bound)
 {
     const int procedure = project.procedures.IndexOf(command.graphKey);
     if (procedure < 0) {
-        Print(stderr, QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(command.graphKey));
+        Print(stderr,
+              QStringLiteral("kestrune-report: --graph: no procedure has the key %1\n").arg(Excerpt(command.graphKey)));
         return false;
     }
     const CallGraph graph =
         CallGraph::Build(project.procedures, project.xref.Relation(), procedure, command.graphDepth);
+    // At most kMostBoxes boxes and kMostArrows arrows: the text is held whole, for Graphviz too.
     const QString dot = graph.ToDot();
-    Print(stdout, dot);
+    const bool dotPrinted = WithinBound(QStringLiteral("the call graph"), Utf8Size(dot), bound);
+    if (dotPrinted)
+        Print(stdout, dot);
     if (command.svgFile.isEmpty())
-        return true;
+        return dotPrinted;
     // Even within the bounds on boxes and arrows a densely calling project can keep Graphviz busy
     // for a minute, so it runs in a child given up past the budget, for the plain layout in columns.
     // The budget is longer than the window's: a busy machine should not change a small graph's file.
@@ -220,12 +355,16 @@ bool ShowGraph(const LoadedProject &project, const CommandLine &command)
         Print(stderr, QStringLiteral("kestrune-report: %1: %2\n").arg(command.svgFile, picture.error));
         return false;
     }
-    const ReportResult result =
-        ReportFile::SaveText(command.svgFile, u"svg", {project.sourceFiles, nullptr, ReportFile::Encoding::Utf8},
-                             [&](ReportFile &file) { file << QString::fromUtf8(picture.svg); });
+    const QString svg = QString::fromUtf8(picture.svg);
+    const auto writeSvg = [&svg](ReportFile &file) { file << svg; };
+    if (!WithinBound(QStringLiteral("%1: the SVG picture").arg(QDir::toNativeSeparators(command.svgFile)),
+                     ReportFile::MeasureText(ReportFile::Encoding::Utf8, writeSvg), bound))
+        return false;
+    const ReportResult result = ReportFile::SaveText(
+        command.svgFile, u"svg", {project.sourceFiles, nullptr, ReportFile::Encoding::Utf8}, writeSvg);
     if (!result.Written())
         Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(result.Message()));
-    return result.Written();
+    return result.Written() && dotPrinted;
 }
 
 // Unticks each named node with everything below it, as a click on its check box would. All keys
@@ -238,11 +377,11 @@ void UncheckNodes(ProjectTree &tree, const QStringList &keys)
     for (const QString &key : keys) {
         const std::vector<NodeIndex> found = tree.FindAll(key);
         if (found.empty())
-            Print(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(key));
+            Print(stderr, QStringLiteral("kestrune-report: --uncheck: no node has the key %1\n").arg(Excerpt(key)));
         else if (found.size() > 1)
             Print(stderr, QStringLiteral("kestrune-report: --uncheck: %1 nodes have the key %2; all are unticked\n")
                               .arg(found.size())
-                              .arg(key));
+                              .arg(Excerpt(key)));
         nodes.insert(nodes.end(), found.begin(), found.end());
     }
     tree.SetSubtreesChecked(nodes, false);
@@ -368,24 +507,56 @@ int Run(const QCoreApplication &app)
 // Prints what was asked for, unticks, and writes the reports; the exit status.
 int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
 {
-    const auto toStdout = [](QStringView piece) { Print(stdout, piece); };
-    // A listing over the bound is left out whole; the rest is still printed and written.
-    bool done = !command.printTree || PrintTree(project.tree, command.maxOutput);
-    if (command.printProcedures)
-        WriteProcedureLines(project.procedures, toStdout);
+    const std::int64_t bound = command.maxOutput;
+    // A listing over the bound is left out whole (or cut, where its size is known only as it is
+    // printed); the rest is still printed and written.
+    bool done = !command.printTree || PrintTree(project.tree, bound);
+    if (command.printProcedures) {
+        std::int64_t most = 0;
+        for (const ProcedureItem &item : project.procedures.Items())
+            most += MostUtf8Size(item.key.size() + item.name.size() + item.member.size() + item.scope.size() +
+                                 item.kind.size() + item.line.size()) +
+                    kTabsAndLineEnd;
+        done = PrintMeasured(
+                   QStringLiteral("the --procs listing"), bound,
+                   [&](const WriteText &write) { WriteProcedureLines(project.procedures, write); }, most) &&
+               done;
+    }
     if (!command.findText.isEmpty())
-        done = PrintFound(project.tree, command.findText, command.maxOutput) && done;
-    if (!command.sourceKey.isEmpty() && !PrintSource(project, command.sourceKey))
-        return 1;
-    if (!command.referencesKey.isEmpty() && !PrintReferences(project, command.referencesKey))
-        return 1;
+        done = PrintFound(project.tree, command.findText, bound) && done;
+    // A key that names nothing ends the run.
+    if (!command.sourceKey.isEmpty()) {
+        const Printed printed = PrintSource(project, command.sourceKey, bound);
+        if (printed == Printed::Refused)
+            return 1;
+        done = printed == Printed::Whole && done;
+    }
+    if (!command.referencesKey.isEmpty()) {
+        const Printed printed = PrintReferences(project, command.referencesKey, bound);
+        if (printed == Printed::Refused)
+            return 1;
+        done = printed == Printed::Whole && done;
+    }
     if (command.printUnusedDeclarations)
-        PrintUnusedDeclarations(project);
-    if (command.printCrossReference)
-        Print(stdout, FormatCrossReferenceLines(project.procedures, project.xref, false));
-    if (command.printUnused)
-        Print(stdout, FormatCrossReferenceLines(project.procedures, project.xref, true));
-    done = (command.graphKey.isEmpty() || ShowGraph(project, command)) && done;
+        done = PrintUnusedDeclarations(project, bound) && done;
+    for (const bool unusedOnly : {false, true}) {
+        if (unusedOnly ? command.printUnused : command.printCrossReference) {
+            std::int64_t most = 0;
+            for (int p = 0; p < project.procedures.Count(); ++p)
+                most += MostUtf8Size(project.procedures.At(p).key.size() +
+                                     CrossReference::StateText(project.xref.State(p)).size()) +
+                        kTabsAndLineEnd;
+            done =
+                PrintMeasured(
+                    unusedOnly ? QStringLiteral("the --unused listing") : QStringLiteral("the --xref listing"), bound,
+                    [&](const WriteText &write) {
+                        WriteCrossReferenceLines(project.procedures, project.xref, unusedOnly, write);
+                    },
+                    most) &&
+                done;
+        }
+    }
+    done = (command.graphKey.isEmpty() || ShowGraph(project, command, bound)) && done;
     if (!command.csvFile.isEmpty()) {
         // With --unused the list holds what --unused prints: the unused procedures only.
         std::vector<int> unused;
@@ -393,11 +564,16 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
             if (project.xref.IsUnused(p))
                 unused.push_back(p);
         }
-        const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
-                                                        {project.sourceFiles, nullptr, command.csvEncoding},
-                                                        command.printUnused ? &unused : nullptr);
-        TellOutcome(result);
-        done = result.Written() && done;
+        const std::vector<int> *rows = command.printUnused ? &unused : nullptr;
+        if (WithinBound(QStringLiteral("%1: the CSV").arg(QDir::toNativeSeparators(command.csvFile)),
+                        ProcedureCsv::Measure(project.procedures, project.xref, command.csvEncoding, rows), bound)) {
+            const ReportResult result = ProcedureCsv::Write(command.csvFile, project.procedures, project.xref,
+                                                            {project.sourceFiles, nullptr, command.csvEncoding}, rows);
+            TellOutcome(result);
+            done = result.Written() && done;
+        } else {
+            done = false;
+        }
     }
 
     UncheckNodes(project.tree, command.uncheckKeys);

@@ -17,23 +17,34 @@ void WriteLine(ReportFile &file, const QStringList &fields)
     file.EndLine();
 }
 
+void WriteLines(ReportFile &file, const ProcedureList &procedures, const CrossReference &xref,
+                const std::vector<int> *rows)
+{
+    WriteLine(file, ProcedureCsv::Headings());
+    if (rows) {
+        for (const int p : *rows) {
+            if (p >= 0 && p < procedures.Count())
+                WriteLine(file, ProcedureCsv::Fields(procedures, xref, p));
+        }
+        return;
+    }
+    for (int p = 0; p < procedures.Count(); ++p)
+        WriteLine(file, ProcedureCsv::Fields(procedures, xref, p));
+}
+
 } // namespace
 
 ReportResult ProcedureCsv::Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
                                  const ReportFile::Destination &destination, const std::vector<int> *rows)
 {
-    return ReportFile::SaveText(path, kExtension, destination, [&](ReportFile &file) {
-        WriteLine(file, Headings());
-        if (rows) {
-            for (const int p : *rows) {
-                if (p >= 0 && p < procedures.Count())
-                    WriteLine(file, Fields(procedures, xref, p));
-            }
-            return;
-        }
-        for (int p = 0; p < procedures.Count(); ++p)
-            WriteLine(file, Fields(procedures, xref, p));
-    });
+    return ReportFile::SaveText(path, kExtension, destination,
+                                [&](ReportFile &file) { WriteLines(file, procedures, xref, rows); });
+}
+
+std::int64_t ProcedureCsv::Measure(const ProcedureList &procedures, const CrossReference &xref,
+                                   ReportFile::Encoding encoding, const std::vector<int> *rows)
+{
+    return ReportFile::MeasureText(encoding, [&](ReportFile &file) { WriteLines(file, procedures, xref, rows); });
 }
 
 QStringList ProcedureCsv::Headings()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class CrossReference;
@@ -27,6 +28,10 @@ public:
     // writes every procedure in list order.
     static ReportResult Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
                               const ReportFile::Destination &destination, const std::vector<int> *rows = nullptr);
+
+    // The bytes Write would write, counted with nothing written.
+    static std::int64_t Measure(const ProcedureList &procedures, const CrossReference &xref,
+                                ReportFile::Encoding encoding, const std::vector<int> *rows = nullptr);
 
     static QStringList Headings();
     // The fields of one procedure's line, unquoted.

@@ -283,6 +283,13 @@ ReportFile::Size ReportFile::Measure(const ReportSource &source, const Sections 
     return size;
 }
 
+std::int64_t ReportFile::MeasureText(Encoding encoding, const WriteText &writeText)
+{
+    ReportFile file(encoding);
+    writeText(file);
+    return file.mBytes + file.mCount->Finish();
+}
+
 ReportResult ReportFile::SaveText(const QString &path, QStringView extension, const Destination &destination,
                                   const WriteText &writeText)
 {

@@ -69,6 +69,8 @@ public:
     // The same for any other text file this program writes (the procedure list, a graph).
     static ReportResult SaveText(const QString &path, QStringView extension, const Destination &destination,
                                  const WriteText &writeText);
+    // The bytes SaveText would write with writeText in that encoding, counted with nothing written.
+    static std::int64_t MeasureText(Encoding encoding, const WriteText &writeText);
     // True when the path's extension is extension, without regard to letter case.
     static bool HasExtension(const QString &path, QStringView extension);
 

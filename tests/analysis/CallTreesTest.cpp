@@ -392,6 +392,47 @@ TEST(CallTrees, FastPassEqualsTheLiteralOneOnGeneratedProjects)
     }
 }
 
+// One module file listed under several member names (as projects that share a module list it), its
+// procedures calling each other in the ways the text rule tells apart, so that every bare name has
+// as many namesakes as the file has names.
+TEST(CallTrees, FastPassEqualsTheLiteralOneOnNamesakes)
+{
+    const struct {
+        const char *name;
+        const char *body; // the shared module's procedures
+        int names;        // members the file is listed under
+    } cases[] = {
+        {"bodies that hold only their own names",
+         "Public Sub P1()\nEnd Sub\nPublic Sub P2()\nEnd Sub\nPublic Function P3()\nEnd Function\n", 5},
+        {"bare names after a blank",
+         "Public Sub P1()\n    Call P2\n    P3 1\nEnd Sub\nPublic Sub P2()\n    P1\nEnd Sub\n"
+         "Public Sub P3(n)\nEnd Sub\n",
+         4},
+        {"names after no blank, and a name in a comment",
+         "Public Sub P1()\n    x=P2\n    y = (P3)\n    ' P2\nEnd Sub\nPublic Function P2()\nEnd Function\n"
+         "Public Function P3()\n  P3 = 1\nEnd Function\n",
+         4},
+        {"private namesakes, called from their member only",
+         "Private Sub Q1()\n    Q2\nEnd Sub\nPrivate Sub Q2()\nEnd Sub\nPublic Sub P1()\n    Q1\n    Q2\nEnd Sub\n", 4},
+        {"calls by key", "Public Sub P1()\n    M2.P2\n    M1.P1\nEnd Sub\nPublic Sub P2()\n    Call M3.P1\nEnd Sub\n",
+         3},
+    };
+    for (const auto &c : cases) {
+        TempProject project;
+        QString members;
+        for (int n = 1; n <= c.names; ++n)
+            members += QStringLiteral("Module=M%1; shared.bas\n").arg(n);
+        project.Write("p.vbp", "Type=Exe\n" + members);
+        project.Write("shared.bas", c.body);
+        const QString path = project.Path("p.vbp");
+        SCOPED_TRACE(c.name);
+        for (const Mode mode : {Mode::Call, Mode::Rev}) {
+            for (const std::int64_t maxNodes : {40, 20000})
+                ExpectSameAsLiteral(path, mode, maxNodes);
+        }
+    }
+}
+
 TEST(CallTrees, FastPassEqualsTheLiteralOneOnTheCorpus)
 {
     const QStringList projects = CorpusProjects();

@@ -248,3 +248,47 @@ TEST(KestruneReport, FindsNodesAndPrintsSourceLines)
         EXPECT_TRUE(refused.err.contains(key)) << key;
     }
 }
+
+TEST(KestruneReport, AnUnknownKeyIsQuotedAsAnExcerptAndReadingsTakeAnyLetterCase)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=m; m.bas\n");
+    project.Write("m.bas", "Public Sub A()\n  B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
+    const QString vbp = project.Path("p.vbp");
+    // A key as long as a hostile command line makes it: the message quotes its first 80 characters.
+    const QString key = "m." + QString(120000, u'K');
+    const QString quoted = "m." + QString(78, u'K') + "…";
+    const struct {
+        const char *option;
+        int status;
+    } unknown[] = {{"--refs", 1}, {"--source", 1}, {"--graph", 1}, {"--uncheck", 0}};
+    for (const auto &c : unknown) {
+        const ReportRun run = RunReport({c.option, key, "--procs", vbp});
+        EXPECT_EQ(run.status, c.status) << c.option;
+        EXPECT_TRUE(run.err.contains("no node has the key " + quoted + "\n") ||
+                    run.err.contains("no procedure has the key " + quoted + "\n"))
+            << c.option << ": " << run.err.left(300).toStdString();
+        EXPECT_LT(run.err.size(), 300) << c.option;
+    }
+
+    // --mode and --calls in any letter case, as the settings take them.
+    const struct {
+        QStringList given;
+        QStringList asWritten;
+    } cases[] = {
+        {{"--mode", "CALL"}, {"--mode", "call"}},   {{"--mode", "Rev"}, {"--mode", "rev"}},
+        {{"--mode", "NONE"}, {"--mode", "none"}},   {{"--calls", "CODE"}, {"--calls", "code"}},
+        {{"--calls", "Text"}, {"--calls", "text"}},
+    };
+    for (const auto &c : cases) {
+        const ReportRun given = RunReport(c.given + QStringList{"--tree", "--xref", vbp});
+        const ReportRun written = RunReport(c.asWritten + QStringList{"--tree", "--xref", vbp});
+        EXPECT_EQ(given.status, 0) << c.given.join(' ').toStdString() << given.err.toStdString();
+        EXPECT_EQ(given.out, written.out) << c.given.join(' ').toStdString();
+    }
+    // A mode it does not know is still refused, quoted.
+    const ReportRun bad = RunReport({"--mode", QString(1000, u'x'), vbp});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("unknown mode: " + QString(80, u'x') + "… (use none, call or rev)"))
+        << bad.err.left(300).toStdString();
+}
