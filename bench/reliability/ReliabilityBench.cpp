@@ -206,6 +206,85 @@ int main(int argc, char *argv[])
     Series("a member of N lines under a 3.8 KB folder path, --refs: peak memory", "MB", Doubling(12500, 4, scale),
            [&](int n) { return deepMember(n, "--refs", "m.K").peakMb; });
 
+    // The code model's shapes: every member read once, every use resolved, calls and references
+    // both asked for (--calls code --xref --refs), as a window load under the code reading reads.
+    const auto codeShape = [](const QString &module) {
+        TempProject project;
+        project.Write("m.bas", "Attribute VB_Name = \"m\"\r\n" + module);
+        project.Write("c.cls", "Attribute VB_Name = \"c\"\r\nPublic Function P() As c\r\nEnd Function\r\n"
+                               "Public Function Q(x) As c\r\nEnd Function\r\n");
+        project.Write("p.vbp", "Module=m; m.bas\nClass=c; c.cls\n");
+        return RunProcess({KESTRUNE_REPORT_EXE, "--calls", "code", "--mode", "none", "--xref", "--refs", "c.P",
+                           project.Path("p.vbp")});
+    };
+    const QList<std::pair<const char *, std::function<QString(int)>>> shapes = {
+        {"Q(Q(Q(...).P).P).P nested N deep",
+         [](int n) {
+             return "Sub A()\r\n    Dim o As New c\r\n    x = " + QStringLiteral("o.Q(").repeated(n) + "1" +
+                    QStringLiteral(").P").repeated(n) + "\r\nEnd Sub\r\n";
+         }},
+        {"an unbalanced ).P).P... of N links",
+         [](int n) { return "Sub A()\r\n    x = o" + QStringLiteral(").P").repeated(n) + "\r\nEnd Sub\r\n"; }},
+        {"one procedure with N typed locals each used",
+         [](int n) {
+             QString body = "Sub A()\r\n";
+             for (int i = 0; i < n; ++i)
+                 body += QStringLiteral("    Dim v%1 As c\r\n    v%1.P\r\n").arg(i);
+             return body + "End Sub\r\n";
+         }},
+        {"a header of N parameters",
+         [](int n) {
+             QString parameters;
+             for (int i = 0; i < n; ++i)
+                 parameters += QStringLiteral("%1ByVal p%2 As c").arg(i ? ", " : "").arg(i);
+             return "Sub A(" + parameters + ")\r\n    p0.P\r\nEnd Sub\r\n";
+         }},
+        {"With blocks nested N deep",
+         [](int n) {
+             return "Sub A()\r\n    Dim o As New c\r\n" + QStringLiteral("    With o\r\n        .P\r\n").repeated(n) +
+                    QStringLiteral("    End With\r\n").repeated(n) + "End Sub\r\n";
+         }},
+        {"a chain of N dots",
+         [](int n) {
+             return "Sub A()\r\n    Dim o As New c\r\n    x = o" + QStringLiteral(".P").repeated(n) + "\r\nEnd Sub\r\n";
+         }},
+        {"a name used N times (1,000 a line)",
+         [](int n) {
+             const QString line = "    x = o.P" + QStringLiteral(" + o.P").repeated(999) + "\r\n";
+             return "Sub A()\r\n    Dim o As New c\r\n" + line.repeated(std::max(1, n / 1000)) + "End Sub\r\n";
+         }},
+    };
+    for (const auto &[shape, write] : shapes) {
+        const QList<double> sizes = Doubling(QByteArray(shape).contains("used") ? 125000 : 5000, 4, scale);
+        QList<ProcessFigures> runs;
+        const QString timeTitle = QStringLiteral("code model: %1: time").arg(QString::fromUtf8(shape));
+        if (!timeTitle.contains(gOnly) && !QStringLiteral("code model: %1: peak memory").arg(shape).contains(gOnly))
+            continue;
+        for (const double size : sizes)
+            runs << codeShape(write(static_cast<int>(size)));
+        std::size_t at = 0;
+        Series(timeTitle.toUtf8().constData(), "ms", sizes, [&](int) { return runs[at++].wallSeconds * 1000; });
+        at = 0;
+        Series(QStringLiteral("code model: %1: peak memory").arg(shape).toUtf8().constData(), "MB", sizes,
+               [&](int) { return runs[at++].peakMb; });
+    }
+    // One module of 1,742 Public Subs listed under N names, its calls and references read as code.
+    Series("one 64 KB module of 1,742 Public Subs under N names, --calls code with references: peak memory", "MB",
+           Doubling(80, 4, scale), [&](int n) {
+               TempProject project;
+               QString module = "Attribute VB_Name = \"m\"\r\n";
+               for (int i = 0; i < 1742; ++i)
+                   module += QStringLiteral("Public Sub S%1()\r\n    S%2\r\nEnd Sub\r\n").arg(i).arg((i + 1) % 1742);
+               project.Write("m.bas", module);
+               QString vbp;
+               for (int i = 0; i < n; ++i)
+                   vbp += QStringLiteral("Module=m%1; m.bas\n").arg(i);
+               project.Write("p.vbp", vbp);
+               return RunProcess({KESTRUNE_REPORT_EXE, "--calls", "code", "--mode", "none", "--xref", "--refs", "m0.S0",
+                                  project.Path("p.vbp")})
+                   .peakMb;
+           });
+
     Series("a group of N projects: peak memory of kestrune-report --procs", "MB", Doubling(2000, 4, scale), [&](int n) {
         TempProject project;
         writeGroup(project, n, false);

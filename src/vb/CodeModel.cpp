@@ -107,19 +107,6 @@ bool IsOther(const std::vector<Token> &t, std::size_t at, const char *text)
     return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text);
 }
 
-// The index after the parenthesis that closes the one opened at open (or end).
-std::size_t AfterClose(const std::vector<Token> &t, std::size_t open, std::size_t end)
-{
-    int depth = 0;
-    for (std::size_t i = open; i < end; ++i) {
-        if (t[i].kind == TokenKind::Open)
-            ++depth;
-        else if (t[i].kind == TokenKind::Close && --depth == 0)
-            return i + 1;
-    }
-    return end;
-}
-
 // The words that are never a name of the code: statements, operators and declarations. A name
 // after "." may still be one of them (obj.Type).
 const char *const kReservedWords[] = {
@@ -250,6 +237,33 @@ private:
 
     // --- The walk ----------------------------------------------------------------------------
 
+    // Pairs each parenthesis of a statement with the one that closes or opens it, once, so that
+    // going over an argument list either way costs nothing however deep the nesting.
+    void MatchParentheses(const std::vector<Token> &t)
+    {
+        mPartner.assign(t.size(), kNoPartner);
+        mOpen.clear();
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i].kind == TokenKind::Open) {
+                mOpen.push_back(i);
+            } else if (t[i].kind == TokenKind::Close && !mOpen.empty()) {
+                mPartner[i] = mOpen.back();
+                mPartner[mOpen.back()] = i;
+                mOpen.pop_back();
+            }
+        }
+    }
+
+    // The index after the parenthesis that closes the one opened at open, or end.
+    std::size_t AfterClose(std::size_t open, std::size_t end) const
+    {
+        const std::size_t close = mPartner[open];
+        return close == kNoPartner || close >= end ? end : close + 1;
+    }
+
+    // The parenthesis that opens the one closing at close, or kNoPartner.
+    std::size_t OpenOf(std::size_t close) const { return mPartner[close]; }
+
     struct WalkState {
         std::int32_t member = 0;
         std::int32_t procedure = -1;
@@ -283,6 +297,7 @@ private:
             }
             mSkip.assign(t.size(), 0);
             mRawOf.assign(t.size(), -1);
+            MatchParentheses(t);
             mStatementLine = static_cast<std::int32_t>(t[b].line);
             mStatementColumn = Column(m, t[b]);
             mStatementConditional = statement.conditional;
@@ -496,7 +511,7 @@ private:
         mSkip[name] = 1;
         for (std::size_t i = name + 1; i < t.size(); ++i) {
             if (t[i].kind == TokenKind::Open) {
-                const std::size_t close = AfterClose(t, i, t.size());
+                const std::size_t close = AfterClose(i, t.size());
                 MarkList(t, i + 1, close - 1);
                 ReadReturnType(t, close, d);
                 break;
@@ -561,7 +576,7 @@ private:
             const std::size_t nameAt = i;
             mSkip[i++] = 1;
             if (i < end && t[i].kind == TokenKind::Open)
-                i = std::min(AfterClose(t, i, end), end);
+                i = AfterClose(i, end);
             Declaration d;
             d.withEvents = withEvents;
             if (i < end && IsWord(t, i, "AS")) {
@@ -619,7 +634,7 @@ private:
         // The parameters are the body's first names; the return type follows them.
         std::size_t after = name + 1;
         if (after < t.size() && t[after].kind == TokenKind::Open) {
-            const std::size_t close = AfterClose(t, after, t.size());
+            const std::size_t close = AfterClose(after, t.size());
             DeclareList(state, t, after + 1, close - 1, DeclarationKind::Parameter, number, Scope::Private);
             after = close;
         }
@@ -704,7 +719,7 @@ private:
     }
 
     // Where a chain of "Name (args) . Name (args) ..." that begins at position at ends.
-    static std::size_t ChainEnd(const std::vector<Token> &t, std::size_t at, std::size_t end)
+    std::size_t ChainEnd(const std::vector<Token> &t, std::size_t at, std::size_t end) const
     {
         std::size_t i = at;
         if (i < end && t[i].kind == TokenKind::Dot)
@@ -714,7 +729,7 @@ private:
         ++i;
         for (;;) {
             while (i < end && t[i].kind == TokenKind::Open && !t[i].blankBefore)
-                i = AfterClose(t, i, end);
+                i = AfterClose(i, end);
             if (i + 1 < end && (t[i].kind == TokenKind::Dot || t[i].kind == TokenKind::Bang) && !t[i].blankBefore &&
                 IsName(t, i + 1)) {
                 i += 2;
@@ -729,15 +744,9 @@ private:
     {
         for (std::size_t i = end; i-- > at;) {
             if (t[i].kind == TokenKind::Close) {
-                int depth = 0;
-                for (std::size_t k = i + 1; k-- > at;) {
-                    if (t[k].kind == TokenKind::Close)
-                        ++depth;
-                    else if (t[k].kind == TokenKind::Open && --depth == 0) {
-                        i = k;
-                        break;
-                    }
-                }
+                if (OpenOf(i) == kNoPartner || OpenOf(i) < at)
+                    break;
+                i = OpenOf(i);
                 continue;
             }
             if (IsName(t, i))
@@ -773,15 +782,9 @@ private:
         // The last name of the chain.
         for (std::size_t i = chainEnd; i-- > at;) {
             if (t[i].kind == TokenKind::Close) {
-                int depth = 0;
-                for (std::size_t k = i + 1; k-- > at;) {
-                    if (t[k].kind == TokenKind::Close)
-                        ++depth;
-                    else if (t[k].kind == TokenKind::Open && --depth == 0) {
-                        i = k;
-                        break;
-                    }
-                }
+                if (OpenOf(i) == kNoPartner || OpenOf(i) < at)
+                    break;
+                i = OpenOf(i);
                 continue;
             }
             if (IsName(t, i)) {
@@ -893,11 +896,11 @@ private:
     }
 
     // Whether the name at i stands before "." or "!", directly or after its index or arguments.
-    static bool IsQualifying(const std::vector<Token> &t, std::size_t i)
+    bool IsQualifying(const std::vector<Token> &t, std::size_t i) const
     {
         std::size_t next = i + 1;
         while (next < t.size() && t[next].kind == TokenKind::Open && !t[next].blankBefore)
-            next = AfterClose(t, next, t.size());
+            next = AfterClose(next, t.size());
         return next < t.size() && (t[next].kind == TokenKind::Dot || t[next].kind == TokenKind::Bang) &&
                !t[next].blankBefore;
     }
@@ -911,15 +914,8 @@ private:
             return state.withs.empty() ? kUnknownQualifier : state.withs.back();
         std::size_t q = i - 2;
         if (t[q].kind == TokenKind::Close) {
-            int depth = 0;
-            std::size_t k = q + 1;
-            while (k-- > 0) {
-                if (t[k].kind == TokenKind::Close)
-                    ++depth;
-                else if (t[k].kind == TokenKind::Open && --depth == 0)
-                    break;
-            }
-            if (k == static_cast<std::size_t>(-1) || k == 0 || t[k].blankBefore || !IsName(t, k - 1))
+            const std::size_t k = OpenOf(q);
+            if (k == kNoPartner || k == 0 || t[k].blankBefore || !IsName(t, k - 1))
                 return kUnknownQualifier;
             q = k - 1;
         }
@@ -1308,6 +1304,9 @@ private:
     // raw use each name became.
     std::vector<std::uint8_t> mSkip;
     std::vector<std::int32_t> mRawOf;
+    static constexpr std::size_t kNoPartner = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> mPartner; // per token: the parenthesis it pairs with
+    std::vector<std::size_t> mOpen;
 };
 
 CodeModelBuilder::CodeModelBuilder() : mReader(std::make_unique<ModelReader>()) {}
