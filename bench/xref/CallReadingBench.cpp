@@ -10,8 +10,12 @@
 //   another letter case);
 // - the unused procedures under each, and those the code reading leaves to review;
 // - the medians of the paired loads' processor time, and their ratio (code / text);
-// - with --show N, up to N calls of each difference, "caller -> callee", to see why they differ.
+// - with --show N, up to N calls of each difference, "caller -> callee", to see why they differ;
+// - whole processes in turn: the code reading with references, as a window load reads them
+//   (kestrune-report --calls code --xref --refs KEY), against the text reading's --xref: the medians
+//   of the pairs' ratios of processor time and of peak memory.
 
+#include "ProcessRun.h"
 #include "Stopwatch.h"
 #include "analysis/References.h"
 #include "load/ProjectLoad.h"
@@ -50,8 +54,7 @@ std::set<std::pair<int, int>> CallsOf(const LoadedProject &project)
 
 double Median(std::vector<double> values)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return Median(QList<double>(values.begin(), values.end()));
 }
 
 std::size_t CountNotIn(const std::set<std::pair<int, int>> &from, const std::set<std::pair<int, int>> &other)
@@ -134,9 +137,23 @@ void Compare(const QString &path, int runs, int show)
         slowestUs = std::max(slowestUs, lookup.ElapsedCpuMs() * 1000);
     }
     std::printf("  references: %zu places, %zu unused declarations; pass %.1f ms against the call pass %.1f ms, "
-                "ratio %.2f; slowest lookup %.1f us\n\n",
+                "ratio %.2f; slowest lookup %.1f us\n",
                 places, withReferences.unusedDeclarations.size(), referencePass, callPass, referencePass / callPass,
                 slowestUs);
+    // Whole processes: the code reading with references against the text reading's --xref.
+    const QString key = asText.procedures.Count() > 0 ? asText.procedures.At(0).key : QStringLiteral("none");
+    const auto pairs =
+        RunPaired({{KESTRUNE_REPORT_EXE, "--calls", "code", "--mode", "none", "--xref", "--refs", key, path},
+                   {KESTRUNE_REPORT_EXE, "--calls", "text", "--mode", "none", "--xref", path}},
+                  runs);
+    QList<double> cpu, memory;
+    for (int round = 0; round < runs; ++round) {
+        cpu << pairs[0][round].cpuSeconds / std::max(pairs[1][round].cpuSeconds, 1e-6);
+        memory << pairs[0][round].peakMb / std::max(pairs[1][round].peakMb, 1e-6);
+    }
+    std::printf("  whole processes, code with references / text --xref (median of %d pairs, load %s): processor "
+                "time %.2f, peak memory %.2f\n\n",
+                runs, qPrintable(LoadAverage()), Median(cpu), Median(memory));
 }
 
 } // namespace
