@@ -42,12 +42,17 @@ LoadOptions OptionsFor(CallReading reading)
     return options;
 }
 
-std::set<std::pair<int, int>> CallsOf(const LoadedProject &project)
+// The calls by key: under the code reading the procedure list is the code model's, which can hold
+// procedures the line rule misses, so list indexes of the two loads differ.
+using Calls = std::set<std::pair<QString, QString>>;
+
+Calls CallsOf(const LoadedProject &project)
 {
-    std::set<std::pair<int, int>> calls;
+    Calls calls;
     const CallRelation &relation = project.xref.Relation();
     for (int p = 0; p < relation.Count(); ++p) {
-        relation.ForEachCallee(p, [&](int callee) { calls.emplace(p, callee); });
+        relation.ForEachCallee(
+            p, [&](int callee) { calls.emplace(project.procedures.At(p).key, project.procedures.At(callee).key); });
     }
     return calls;
 }
@@ -57,22 +62,20 @@ double Median(std::vector<double> values)
     return Median(QList<double>(values.begin(), values.end()));
 }
 
-std::size_t CountNotIn(const std::set<std::pair<int, int>> &from, const std::set<std::pair<int, int>> &other)
+std::size_t CountNotIn(const Calls &from, const Calls &other)
 {
     return static_cast<std::size_t>(
         std::count_if(from.begin(), from.end(), [&](const auto &call) { return !other.contains(call); }));
 }
 
-void ShowSome(const char *what, const LoadedProject &project, const std::set<std::pair<int, int>> &from,
-              const std::set<std::pair<int, int>> &other, int most)
+void ShowSome(const char *what, const Calls &from, const Calls &other, int most)
 {
     for (const auto &[caller, callee] : from) {
         if (most <= 0)
             break;
         if (other.contains({caller, callee}))
             continue;
-        std::printf("    %s: %s -> %s\n", what, qPrintable(project.procedures.At(caller).key),
-                    qPrintable(project.procedures.At(callee).key));
+        std::printf("    %s: %s -> %s\n", what, qPrintable(caller), qPrintable(callee));
         --most;
     }
 }
@@ -109,13 +112,14 @@ void Compare(const QString &path, int runs, int show)
     const std::size_t noCall = CountNotIn(textCalls, codeCalls);
     const std::size_t missed = CountNotIn(codeCalls, textCalls);
     const auto percent = [](std::size_t part, std::size_t whole) { return whole ? 100.0 * part / whole : 0.0; };
-    std::printf("%s: %d procedures\n", qPrintable(QFileInfo(path).fileName()), asText.procedures.Count());
+    std::printf("%s: %d procedures (%d as code)\n", qPrintable(QFileInfo(path).fileName()), asText.procedures.Count(),
+                asCode.procedures.Count());
     std::printf("  calls: text %zu, code %zu; text calls that are none %zu (%.0f%%), calls the text misses %zu "
                 "(%.0f%%)\n",
                 textCalls.size(), codeCalls.size(), noCall, percent(noCall, textCalls.size()), missed,
                 percent(missed, codeCalls.size()));
-    ShowSome("no call", asText, textCalls, codeCalls, show);
-    ShowSome("missed", asCode, codeCalls, textCalls, show);
+    ShowSome("no call", textCalls, codeCalls, show);
+    ShowSome("missed", codeCalls, textCalls, show);
     std::printf("  unused: text %d, code %d, to review %d\n", asText.xref.UnusedCount(), asCode.xref.UnusedCount(),
                 asCode.xref.ReviewCount());
     const double text = Median(textMs);
