@@ -537,6 +537,22 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
 
 namespace {
 
+// The scope word a declaration was written with (None without one).
+Keyword ScopeWord(Scope scope)
+{
+    switch (scope) {
+    case Scope::Public:
+        return Keyword::Public;
+    case Scope::Private:
+        return Keyword::Private;
+    case Scope::Friend:
+        return Keyword::Friend;
+    case Scope::Implicit:
+        break;
+    }
+    return Keyword::None;
+}
+
 // The word a declaration of the model would begin with in the line rule: what its node's image, its
 // switch and its list item say. None for what the tree does not show (locals, fields, controls).
 Keyword KeywordOfDeclaration(const Declaration &d)
@@ -561,17 +577,7 @@ Keyword KeywordOfDeclaration(const Declaration &d)
     case DeclarationKind::Event:
         return Keyword::Event;
     case DeclarationKind::Variable:
-        switch (d.scope) {
-        case Scope::Public:
-            return Keyword::Public;
-        case Scope::Private:
-            return Keyword::Private;
-        case Scope::Friend:
-            return Keyword::Friend;
-        case Scope::Implicit:
-            return Keyword::Dim;
-        }
-        return Keyword::Dim;
+        return d.scope == Scope::Implicit ? Keyword::Dim : ScopeWord(d.scope);
     default:
         return Keyword::None;
     }
@@ -579,18 +585,10 @@ Keyword KeywordOfDeclaration(const Declaration &d)
 
 Keyword ListScopeOf(const Declaration &d, bool standardModule)
 {
-    switch (d.scope) {
-    case Scope::Public:
-        return Keyword::Public;
-    case Scope::Private:
-        return Keyword::Private;
-    case Scope::Friend:
-        return Keyword::Friend;
-    case Scope::Implicit:
-        break;
-    }
     // Without a scope word, procedures of a standard module are public, others private.
-    return standardModule ? Keyword::Public : Keyword::Private;
+    if (d.scope == Scope::Implicit)
+        return standardModule ? Keyword::Public : Keyword::Private;
+    return ScopeWord(d.scope);
 }
 
 QLatin1StringView AccessorOf(DeclarationKind kind)

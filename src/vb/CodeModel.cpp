@@ -739,8 +739,8 @@ private:
         }
     }
 
-    // The raw use of the last name of the chain [at, end).
-    std::int32_t LastLink(const std::vector<Token> &t, std::size_t at, std::size_t end) const
+    // Where the last name of the chain [at, end) stands, its arguments passed over; npos for none.
+    std::size_t LastName(const std::vector<Token> &t, std::size_t at, std::size_t end) const
     {
         for (std::size_t i = end; i-- > at;) {
             if (t[i].kind == TokenKind::Close) {
@@ -750,11 +750,18 @@ private:
                 continue;
             }
             if (IsName(t, i))
-                return mRawOf[i] >= 0 ? mRawOf[i] : kUnknownQualifier;
+                return i;
             if (t[i].kind != TokenKind::Dot && t[i].kind != TokenKind::Open)
                 break;
         }
-        return kUnknownQualifier;
+        return std::string::npos;
+    }
+
+    // The raw use of the last name of the chain [at, end).
+    std::int32_t LastLink(const std::vector<Token> &t, std::size_t at, std::size_t end) const
+    {
+        const std::size_t last = LastName(t, at, end);
+        return last != std::string::npos && mRawOf[last] >= 0 ? mRawOf[last] : kUnknownQualifier;
     }
 
     // The head of a statement from position at: where its chain's last name stands and whether it
@@ -779,19 +786,7 @@ private:
         const std::size_t chainEnd = ChainEnd(t, at, end);
         if (chainEnd == at)
             return head;
-        // The last name of the chain.
-        for (std::size_t i = chainEnd; i-- > at;) {
-            if (t[i].kind == TokenKind::Close) {
-                if (OpenOf(i) == kNoPartner || OpenOf(i) < at)
-                    break;
-                i = OpenOf(i);
-                continue;
-            }
-            if (IsName(t, i)) {
-                head.last = i;
-                break;
-            }
-        }
+        head.last = LastName(t, at, chainEnd);
         if (IsOther(t, chainEnd, "="))
             head.role = set ? Role::Set : Role::Write;
         return head;
