@@ -25,6 +25,8 @@ public:
     void Append(QStringView text)
     {
         const auto n = static_cast<std::size_t>(text.size());
+        if (n == 0)
+            return; // an empty view may hold no characters at all, which memcpy must not be given
         if (mUsed + n > mBuffer.size())
             mBuffer.resize(mUsed + n + 1024);
         std::memcpy(mBuffer.data() + mUsed, text.utf16(), n * sizeof(char16_t));
