@@ -18,6 +18,37 @@ std::uint64_t MemberName(std::int32_t member, std::int32_t name)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(name);
 }
 
+// Which accessor a listed procedure is: 0 for a Sub, Function or Event, then Get, Let, Set.
+std::uint64_t Accessor(DeclarationKind kind)
+{
+    switch (kind) {
+    case DeclarationKind::PropertyGet:
+        return 1;
+    case DeclarationKind::PropertyLet:
+        return 2;
+    case DeclarationKind::PropertySet:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::uint64_t Accessor(QStringView written)
+{
+    if (written.compare(QLatin1StringView("Get"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (written.compare(QLatin1StringView("Let"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return written.isEmpty() ? 0 : 3;
+}
+
+// A listed procedure's name without its accessor ("Count" of a property's "Count/Get").
+QStringView NameOfItem(const ProcedureItem &item)
+{
+    const qsizetype slash = item.name.indexOf(u'/');
+    return slash < 0 ? QStringView(item.name) : QStringView(item.name).first(slash);
+}
+
 // The code model of a load, and what ties its declarations to the procedure list.
 struct LoadModel {
     const CodeModel &model;
@@ -35,20 +66,25 @@ struct LoadModel {
             memberOfKey.insert(input.members[m].key, static_cast<std::int32_t>(m));
         std::unordered_map<std::uint64_t, std::int32_t> listed;
         const ProcedureList &procedures = input.procedures;
+        // Keyed by member, name and accessor: the name's number fits 30 bits, the accessor two.
+        const auto keyOf = [](std::int32_t member, std::int32_t name, std::uint64_t accessor) {
+            return MemberName(member, name) << 2 | accessor;
+        };
         for (int p = 0; p < procedures.Count(); ++p) {
             const ProcedureItem &item = procedures.At(p);
             const std::int32_t member = memberOfKey.value(item.member, -1);
-            const std::int32_t name = model.Names().Find(item.name);
-            if (member >= 0 && name >= 0)
-                listed.emplace(MemberName(member, name), p);
+            const QStringView name = NameOfItem(item);
+            const std::int32_t number = model.Names().Find(name);
+            if (member >= 0 && number >= 0)
+                listed.emplace(keyOf(member, number, Accessor(QStringView(item.name).sliced(name.size()).mid(1))), p);
         }
         listIndex.assign(model.Declarations().size(), -1);
         for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
             const Declaration &declaration = model.Declarations()[d];
-            if (declaration.kind != DeclarationKind::Sub && declaration.kind != DeclarationKind::Function &&
-                declaration.kind != DeclarationKind::Event)
+            if (!declaration.IsProcedure() && declaration.kind != DeclarationKind::Event)
                 continue;
-            if (const auto found = listed.find(MemberName(declaration.member, declaration.name)); found != listed.end())
+            const auto found = listed.find(keyOf(declaration.member, declaration.name, Accessor(declaration.kind)));
+            if (found != listed.end())
                 listIndex[d] = found->second;
         }
     }
@@ -145,7 +181,7 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
             lateNames[static_cast<std::size_t>(model.Declarations()[d].name)] = 1;
     }
     for (int p = 0; p < procedures.Count(); ++p) {
-        const std::int32_t name = model.Names().Find(procedures.At(p).name);
+        const std::int32_t name = model.Names().Find(NameOfItem(procedures.At(p)));
         if (name >= 0 && lateNames[static_cast<std::size_t>(name)])
             relation.AddNamedUnresolved(p);
     }
@@ -162,8 +198,8 @@ References ReadReferences(const CallReadingInput &input)
     std::vector<References::Member> members;
     for (const MemberFacts &facts : input.members)
         members.push_back({tree.Find(facts.key), facts.file});
-    // The nodes of each member's declarations by the name its key ends in (a property's accessors
-    // share one: a property's places are those of any of its accessors).
+    // The nodes of each member's declarations by the name its key ends in and, for a property, its
+    // accessor: a place names the accessor the use runs, as the call does.
     std::unordered_map<std::uint64_t, std::vector<NodeIndex>> nodesByName;
     for (std::size_t m = 0; m < members.size(); ++m) {
         if (members[m].node == kNoNode)
@@ -173,10 +209,13 @@ References ReadReferences(const CallReadingInput &input)
                 continue;
             QStringView name = tree.OwnKey(child);
             name = name.sliced(name.lastIndexOf(u'.') + 1);
-            if (const qsizetype slash = name.indexOf(u'/'); slash >= 0)
+            QStringView accessor;
+            if (const qsizetype slash = name.indexOf(u'/'); slash >= 0) {
+                accessor = name.sliced(slash + 1);
                 name = name.first(slash);
+            }
             if (const std::int32_t number = model.Names().Find(name); number >= 0 && !name.isEmpty())
-                nodesByName[MemberName(static_cast<std::int32_t>(m), number)].push_back(child);
+                nodesByName[MemberName(static_cast<std::int32_t>(m), number) << 2 | Accessor(accessor)].push_back(child);
         }
     }
     const auto nodesOf = [&](std::int32_t d) -> const std::vector<NodeIndex> * {
@@ -202,7 +241,8 @@ References ReadReferences(const CallReadingInput &input)
         default:
             return nullptr;
         }
-        const auto found = nodesByName.find(MemberName(declaration->member, declaration->name));
+        const auto found =
+            nodesByName.find(MemberName(declaration->member, declaration->name) << 2 | Accessor(declaration->kind));
         return found == nodesByName.end() ? nullptr : &found->second;
     };
 

@@ -14,6 +14,6 @@ struct CallReadingInput;
 CallRelation ReadCallsAsCode(const CallReadingInput &input);
 
 // Where the code names each declaration and procedure node of the tree: every use of a name that
-// resolves to one (a property's places are those of any of its accessors, an Enum member's are
-// its Enum's).
+// resolves to one (a property's accessor that the use runs: its Get where it is read, its Let or
+// Set where it is assigned; an Enum member's place is its Enum's).
 References ReadReferences(const CallReadingInput &input);

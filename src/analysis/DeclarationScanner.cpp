@@ -360,7 +360,7 @@ struct Found {
     QStringView text; // the display text
     Keyword kind;
     Keyword listScope;
-    bool isProcedure; // a Sub or Function: a list item
+    bool isProcedure; // a list item: a Sub or Function (and a property, under the code reading)
 };
 
 // Adds the node of a declaration and, for a Sub or Function, its list item; a name that is empty,
@@ -369,7 +369,7 @@ NodeIndex AddFound(const ScanTarget &target, NodeIndex memberNode, const QString
                    const Found &f)
 {
     ProjectTree &tree = target.tree;
-    const bool isEvent = f.isProcedure && f.name.contains(u'_');
+    const bool isEvent = f.isProcedure && f.kind != Keyword::Property && f.name.contains(u'_');
 
     // A name that comes out empty (two blanks before it) would make a key that every body
     // "calls", and one longer than any VB name would only cost memory wherever names are
@@ -643,7 +643,8 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         text.Add(TrimSpaces(head));
         text.Add(u' ');
         text.Add(name);
-        const bool isProcedure = kind == Keyword::Sub || kind == Keyword::Function;
+        // Under this reading a property procedure is listed as Subs and Functions are: it runs code.
+        const bool isProcedure = kind == Keyword::Sub || kind == Keyword::Function || kind == Keyword::Property;
         // Declared again in another branch of an #If: one procedure, whose node the first made.
         if (d.conditional && target.tree.ContainsKey(key.View()))
             continue;

@@ -64,6 +64,17 @@ bool UnusedProcedures::IsRoot(const ProcedureItem &procedure) const
     const auto found = mMembers.constFind(procedure.member);
     const Member *member = found == mMembers.cend() ? nullptr : &found.value();
     const QString &name = procedure.name;
+    if (procedure.kind == QLatin1StringView("PROPERTY")) {
+        // A property (listed under the code reading) of a user control, document or page is set
+        // and read by its container, unless it is Private.
+        if (!member)
+            return false;
+        static const QSet<QString> kContained = {"USERCONTROL", "USERDOCUMENT", "PROPERTYPAGE"};
+        if (kContained.contains(member->kind) &&
+            !TrimSpaces(procedure.line).startsWith(QLatin1StringView("Private"), Qt::CaseInsensitive))
+            return true;
+        return member->inComponent && IsCallableFromOutside(member->kind, procedure.line);
+    }
     // An event handler: any "_" may end the object's name (a control may hold "_" itself).
     for (qsizetype at = name.indexOf(u'_', 1); at > 0 && at + 1 < name.size(); at = name.indexOf(u'_', at + 1)) {
         const QString object = name.first(at).toLower();

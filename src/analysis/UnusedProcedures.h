@@ -37,8 +37,10 @@ public:
     // Roots: event handlers (X_Y with X Form, MDIForm, UserControl, UserDocument, PropertyPage or
     // Class, a control, a WithEvents variable or an implemented interface of the member, in any
     // letter case), Main in a standard module, and in a component project (OleDll, OleExe,
-    // Control) every procedure of a class-like member not declared Private. Properties, the
-    // other roots, are no listed procedures: the relation's other callers stand for them.
+    // Control) every procedure of a class-like member not declared Private. Under the text reading
+    // properties are no listed procedures (the relation's other callers stand for them); listed,
+    // under the code reading, a property not declared Private of a user control, document or
+    // property page is a root (its container uses it), and one of a component's class as above.
     bool IsRoot(const ProcedureItem &procedure) const;
 
     // The state of every listed procedure, in list order. A procedure no root reaches is

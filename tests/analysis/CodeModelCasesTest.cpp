@@ -160,17 +160,19 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
          {"modA.TimerProc", "modA.Tick"},
          {},
          {}},
-        {"property bodies call, and a property read, assigned or set is a use of its accessor",
+        {"property procedures are listed callers and callees: read, assigned or set, each runs its accessor",
          {{"modA.bas", "Sub Main()\n    Dim inv As New clsInventory\n    inv.Count = 3\n    Set inv.Items = Nothing\n"
                        "    x = inv.Count\nEnd Sub\nSub Helper()\nEnd Sub\n"},
           {"clsInventory.cls", "Private mCount As Long\n"
                                "Public Property Get Count() As Long\n    Helper\n    Count = mCount\nEnd Property\n"
                                "Public Property Let Count(v As Long)\n    mCount = v\nEnd Property\n"
-                               "Public Property Set Items(c As Object)\nEnd Property\n"}},
-         {},
-         {},
+                               "Public Property Set Items(c As Object)\nEnd Property\n"
+                               "Public Property Get Unread() As Long\nEnd Property\n"}},
+         {"modA.Main>clsInventory.Count/Let", "modA.Main>clsInventory.Items/Set", "modA.Main>clsInventory.Count/Get",
+          "clsInventory.Count/Get>modA.Helper"},
+         {"modA.Main>clsInventory.Items/Get"},
          {"clsInventory.Count/Let@modA:4", "clsInventory.Count/Get@modA:6", "clsInventory.Items/Set@modA:5"},
-         {"modA.Helper"},
+         {"modA.Helper", "clsInventory.Count/Get", "clsInventory.Count/Let"},
          {},
          {}},
         {"a Friend procedure declared twice under #If keeps both bodies",
@@ -300,4 +302,50 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
                 EXPECT_NE(project.tree.Key(node), QString::fromUtf8(key));
         }
     }
+}
+
+TEST(CodeModelCases, PropertiesTakePartInTheListTheStatesAndTheTrees)
+{
+    TempProject folder;
+    folder.Write("p.vbp", "Type=Exe\nName=\"Props\"\nModule=modA; modA.bas\nClass=clsInventory; clsInventory.cls\n"
+                          "UserControl=ctlGauge.ctl\n");
+    folder.Write("modA.bas", "Attribute VB_Name = \"modA\"\nSub Main()\n    Dim inv As New clsInventory\n"
+                             "    x = inv.Count\nEnd Sub\n");
+    folder.Write("clsInventory.cls", "Attribute VB_Name = \"clsInventory\"\n"
+                                     "Public Property Get Count() As Long\nEnd Property\n"
+                                     "Public Property Get Unread() As Long\nEnd Property\n");
+    folder.Write("ctlGauge.ctl", "VERSION 5.00\nBegin VB.UserControl ctlGauge\nEnd\n"
+                                 "Attribute VB_Name = \"ctlGauge\"\n"
+                                 "Public Property Get Value() As Long\nEnd Property\n"
+                                 "Private Property Get Hidden() As Long\nEnd Property\n");
+    LoadOptions options = CodeWithReferences();
+    options.switches.Call = true;
+    const LoadedProject project = folder.Load("p.vbp", options);
+    ASSERT_TRUE(project.loaded);
+    const struct {
+        const char *key;
+        UseState state;
+    } cases[] = {
+        {"clsInventory.Count/Get", UseState::Used},    // read by Main
+        {"clsInventory.Unread/Get", UseState::Unused}, // nobody reads it
+        {"ctlGauge.Value/Get", UseState::Used},        // its container reads it
+        {"ctlGauge.Hidden/Get", UseState::Unused},     // private to the control
+    };
+    for (const auto &c : cases) {
+        const int p = project.procedures.IndexOf(c.key);
+        ASSERT_GE(p, 0) << c.key;
+        EXPECT_EQ(project.procedures.At(p).kind, QStringLiteral("PROPERTY")) << c.key;
+        EXPECT_EQ(project.xref.State(p), c.state) << c.key;
+    }
+    // A property's node in a call tree shows its text and its member.
+    const NodeIndex main = project.tree.Find(u"modA.Main");
+    ASSERT_NE(main, kNoNode);
+    QStringList children;
+    for (const NodeIndex child : project.tree.Children(main))
+        children << project.tree.Text(child);
+    EXPECT_EQ(children, QStringList{"Public Property Get Count[clsInventory]"});
+
+    // The text reading lists no property.
+    const LoadedProject asText = folder.Load("p.vbp");
+    EXPECT_LT(asText.procedures.IndexOf(u"clsInventory.Count/Get"), 0);
 }

@@ -94,9 +94,9 @@ TEST(References, EachNameRuleFindsItsPlacesAndNothingElse)
         {"modA.Twice", {"modB:9"}}, // its own return value is no reference
         {"modA.UNUSED_ONE", {}},
         {"clsThing.mSize", {"clsThing:4", "clsThing:7"}},
-        // A typed variable's member and the With block's.
-        {"clsThing.Size/Get", {"modB:11", "modB:13", "modB:13"}},
-        {"clsThing.Size/Let", {"modB:11", "modB:13", "modB:13"}},
+        // A typed variable's member and the With block's: assigned, the Let; read, the Get.
+        {"clsThing.Size/Get", {"modB:13"}},
+        {"clsThing.Size/Let", {"modB:11", "modB:13"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PlacesOf(loaded, c.key), c.places) << c.key;
@@ -113,7 +113,7 @@ TEST(References, EachNameRuleFindsItsPlacesAndNothingElse)
         {4, 21, {"modA.MAX_ITEMS"}},                         // its last one
         {4, 26, {"modB.SECRET"}},                            // the private namesake of its own member
         {4, 11, {}},                                         // the "=" between
-        {10, 8, {"clsThing.Size/Get", "clsThing.Size/Let"}}, // a property's accessors together
+        {10, 8, {"clsThing.Size/Let"}},                      // the accessor an assignment runs
         {6, 20, {}},                                         // a comment
     };
     for (const auto &spot : spots)
