@@ -215,7 +215,8 @@ References ReadReferences(const CallReadingInput &input)
                 name = name.first(slash);
             }
             if (const std::int32_t number = model.Names().Find(name); number >= 0 && !name.isEmpty())
-                nodesByName[MemberName(static_cast<std::int32_t>(m), number) << 2 | Accessor(accessor)].push_back(child);
+                nodesByName[MemberName(static_cast<std::int32_t>(m), number) << 2 | Accessor(accessor)].push_back(
+                    child);
         }
     }
     const auto nodesOf = [&](std::int32_t d) -> const std::vector<NodeIndex> * {

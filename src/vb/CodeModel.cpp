@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 bool Declaration::IsPrivate() const
@@ -107,6 +108,124 @@ bool IsOther(const std::vector<Token> &t, std::size_t at, const char *text)
     return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text);
 }
 
+// Declarations by where they are declared and their name's number (Key): for each key a chain of
+// entries in one array, in the order they were entered, found through an open-addressed table of
+// keys. A hash map of vectors cost about a hundred bytes a declaration; a project of a million
+// constants enters two million.
+class DeclarationTable final {
+    struct Entry {
+        std::int32_t declaration;
+        std::int32_t next; // the key's next entry, or -1
+    };
+
+public:
+    // The declarations entered under one key, in order.
+    class Chain final {
+    public:
+        class Iterator final {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = std::int32_t;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const std::int32_t *;
+            using reference = std::int32_t;
+            Iterator() = default;
+            Iterator(const std::vector<Entry> *entries, std::int32_t at) : mEntries(entries), mAt(at) {}
+            std::int32_t operator*() const { return (*mEntries)[static_cast<std::size_t>(mAt)].declaration; }
+            Iterator &operator++()
+            {
+                mAt = (*mEntries)[static_cast<std::size_t>(mAt)].next;
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator before = *this;
+                ++*this;
+                return before;
+            }
+            bool operator==(const Iterator &other) const { return mAt == other.mAt; }
+
+        private:
+            const std::vector<Entry> *mEntries = nullptr;
+            std::int32_t mAt = -1;
+        };
+        Chain(const std::vector<Entry> &entries, std::int32_t head) : mEntries(&entries), mHead(head) {}
+        Iterator begin() const { return {mEntries, mHead}; }
+        Iterator end() const { return {mEntries, -1}; }
+        std::int32_t front() const { return *begin(); }
+
+    private:
+        const std::vector<Entry> *mEntries;
+        std::int32_t mHead;
+    };
+
+    void Enter(std::uint64_t key, std::int32_t declaration)
+    {
+        if ((mUsed + 1) * 2 > mSlots.size())
+            Grow();
+        Slot &slot = mSlots[SlotOf(key)];
+        const auto entry = static_cast<std::int32_t>(mEntries.size());
+        mEntries.push_back({declaration, -1});
+        if (slot.head < 0) {
+            slot.key = key;
+            slot.head = entry;
+            ++mUsed;
+        } else {
+            mEntries[static_cast<std::size_t>(slot.tail)].next = entry;
+        }
+        slot.tail = entry;
+    }
+
+    std::optional<Chain> Find(std::uint64_t key) const
+    {
+        if (mSlots.empty())
+            return std::nullopt;
+        const Slot &slot = mSlots[SlotOf(key)];
+        if (slot.head < 0)
+            return std::nullopt;
+        return Chain(mEntries, slot.head);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        std::int32_t head = -1;
+        std::int32_t tail = -1;
+    };
+
+    static std::uint64_t Mix(std::uint64_t key)
+    {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return key;
+    }
+
+    // The slot that holds the key, or the empty one where it would go.
+    std::size_t SlotOf(std::uint64_t key) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t at = Mix(key) & mask;; at = (at + 1) & mask) {
+            if (mSlots[at].head < 0 || mSlots[at].key == key)
+                return at;
+        }
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(mSlots);
+        mSlots.assign(std::max<std::size_t>(64, old.size() * 2), Slot());
+        for (const Slot &slot : old) {
+            if (slot.head >= 0)
+                mSlots[SlotOf(slot.key)] = slot;
+        }
+    }
+
+    std::vector<Entry> mEntries;
+    std::vector<Slot> mSlots;
+    std::size_t mUsed = 0; // keys
+};
+
 // The words that are never a name of the code: statements, operators and declarations. A name
 // after "." may still be one of them (obj.Type).
 const char *const kReservedWords[] = {
@@ -170,13 +289,12 @@ private:
 
     void Enter(Table table, std::int32_t scope, std::int32_t name, std::int32_t declaration)
     {
-        mTables[Key(table, scope, name)].push_back(declaration);
+        mTables.Enter(Key(table, scope, name), declaration);
     }
 
-    const std::vector<std::int32_t> *Find(Table table, std::int32_t scope, std::int32_t name) const
+    std::optional<DeclarationTable::Chain> Find(Table table, std::int32_t scope, std::int32_t name) const
     {
-        const auto found = mTables.find(Key(table, scope, name));
-        return found == mTables.end() ? nullptr : &found->second;
+        return mTables.Find(Key(table, scope, name));
     }
 
     std::int32_t Declare(Declaration declaration)
@@ -466,7 +584,7 @@ private:
                     const std::int32_t name = Name(StringText(t[i].text));
                     const CodeMemberInput &input = mMembers[static_cast<std::size_t>(m)];
                     const std::int32_t declaration = mMemberDeclaration[static_cast<std::size_t>(m)];
-                    const auto *known = Find(Table::Members, input.project, name);
+                    const auto known = Find(Table::Members, input.project, name);
                     if (!known || std::find(known->begin(), known->end(), declaration) == known->end())
                         Enter(Table::Members, input.project, name, declaration);
                 }
@@ -475,7 +593,7 @@ private:
         }
         if (IsName(t, b + 1) && t.size() > b + 3 && t[b + 2].kind == TokenKind::Dot &&
             IsWord(t, b + 3, "VB_USERMEMID")) {
-            if (const auto *named = Find(Table::Module, m, Name(t[b + 1].text))) {
+            if (const auto named = Find(Table::Module, m, Name(t[b + 1].text))) {
                 for (const std::int32_t d : *named)
                     mModel.mCalledUnnamed.push_back(d);
             }
@@ -488,7 +606,7 @@ private:
         // array repeats its name.
         const Token &name = t.back();
         const std::int32_t number = Name(name.text);
-        if (const auto *known = Find(Table::Module, state.member, number)) {
+        if (const auto known = Find(Table::Module, state.member, number)) {
             for (const std::int32_t d : *known) {
                 if (mModel.mDeclarations[static_cast<std::size_t>(d)].kind == DeclarationKind::Control)
                     return;
@@ -942,7 +1060,7 @@ private:
                 continue;
             }
             if (raw.role == Role::Label) {
-                if (const auto *labels = raw.scope >= 0 ? Find(Table::Local, raw.scope, raw.name) : nullptr) {
+                if (const auto labels = raw.scope >= 0 ? Find(Table::Local, raw.scope, raw.name) : std::nullopt) {
                     for (const std::int32_t d : *labels) {
                         if (mModel.mDeclarations[static_cast<std::size_t>(d)].kind == DeclarationKind::Label) {
                             Record(raw, UseTarget::Declaration(d), UseKind::Label);
@@ -1114,19 +1232,19 @@ private:
     UseTarget LookupBare(const RawUse &raw)
     {
         if (raw.scope >= 0) {
-            if (const auto *locals = Find(Table::Local, raw.scope, raw.name)) {
+            if (const auto locals = Find(Table::Local, raw.scope, raw.name)) {
                 for (const std::int32_t d : *locals) {
                     if (mModel.mDeclarations[static_cast<std::size_t>(d)].kind != DeclarationKind::Label)
                         return UseTarget::Declaration(d);
                 }
             }
         }
-        if (const auto *own = Find(Table::Module, raw.member, raw.name))
+        if (const auto own = Find(Table::Module, raw.member, raw.name))
             return Choose(*own, raw.role);
         const std::int32_t project = mMembers[static_cast<std::size_t>(raw.member)].project;
-        if (const auto *shared = Find(Table::Public, project, raw.name))
+        if (const auto shared = Find(Table::Public, project, raw.name))
             return ChooseAmongModules(project, raw.name, *shared, raw.role);
-        if (const auto *members = Find(Table::Members, project, raw.name))
+        if (const auto members = Find(Table::Members, project, raw.name))
             return UseTarget::Declaration(members->front());
         return kNothing;
     }
@@ -1136,11 +1254,11 @@ private:
     {
         if (type <= -2) {
             const std::int32_t typeDeclaration = -2 - type;
-            if (const auto *fields = Find(Table::Fields, typeDeclaration, raw.name))
+            if (const auto fields = Find(Table::Fields, typeDeclaration, raw.name))
                 return UseTarget::Declaration(fields->front());
             return kNothing; // not late bound either: the type is known
         }
-        const auto *names = Find(Table::Module, type, raw.name);
+        const auto names = Find(Table::Module, type, raw.name);
         if (!names)
             return kNothing;
         const bool ownMember = type == raw.member;
@@ -1165,7 +1283,7 @@ private:
 
     // One declaration of those of one name in one member: a property's accessor by what the use
     // does with it, else the first.
-    UseTarget Choose(const std::vector<std::int32_t> &candidates, Role role) const
+    template <typename Candidates> UseTarget Choose(const Candidates &candidates, Role role) const
     {
         const auto accessor = [&](DeclarationKind kind) -> std::int32_t {
             for (const std::int32_t d : candidates) {
@@ -1191,8 +1309,8 @@ private:
 
     // A bare name that the public names of standard modules answer to: a variable first; one
     // member's name (a property's accessors count as one); or the set of namesakes.
-    UseTarget ChooseAmongModules(std::int32_t project, std::int32_t name, const std::vector<std::int32_t> &candidates,
-                                 Role role)
+    template <typename Candidates>
+    UseTarget ChooseAmongModules(std::int32_t project, std::int32_t name, const Candidates &candidates, Role role)
     {
         for (const std::int32_t d : candidates) {
             if (mModel.mDeclarations[static_cast<std::size_t>(d)].kind == DeclarationKind::Variable)
@@ -1208,7 +1326,7 @@ private:
         const auto known = mSets.find(key);
         if (known != mSets.end())
             return UseTarget::Set(known->second);
-        std::vector<std::int32_t> members = candidates;
+        std::vector<std::int32_t> members(candidates.begin(), candidates.end());
         std::sort(members.begin(), members.end());
         const auto set = static_cast<std::int32_t>(mModel.mSetStart.size()) - 1;
         mModel.mSetItems.insert(mModel.mSetItems.end(), members.begin(), members.end());
@@ -1242,10 +1360,10 @@ private:
                                           : nullptr;
         const bool ownLibrary = library < 0 || (own && mModel.mNames.Find(own->name) == library);
         if (ownLibrary) {
-            if (const auto *members = Find(Table::Members, project, name))
+            if (const auto members = Find(Table::Members, project, name))
                 return mModel.mDeclarations[static_cast<std::size_t>(members->front())].member;
             if (library < 0) {
-                for (const auto *types : {Find(Table::Module, fromMember, name), Find(Table::Public, project, name)}) {
+                for (const auto &types : {Find(Table::Module, fromMember, name), Find(Table::Public, project, name)}) {
                     if (!types)
                         continue;
                     for (const std::int32_t d : *types) {
@@ -1265,7 +1383,7 @@ private:
                 continue;
             if (library >= 0 && mModel.mNames.Find(mProjects[static_cast<std::size_t>(other)].name) != library)
                 continue;
-            if (const auto *members = Find(Table::Members, other, name)) {
+            if (const auto members = Find(Table::Members, other, name)) {
                 const std::int32_t member = mModel.mDeclarations[static_cast<std::size_t>(members->front())].member;
                 const MemberKind kind = mMembers[static_cast<std::size_t>(member)].kind;
                 if (kind == MemberKind::Class || kind == MemberKind::UserControl)
@@ -1283,7 +1401,7 @@ private:
     bool mStatementConditional = false;
     CodeModel mModel;
     std::vector<std::uint8_t> mReserved; // by name number
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> mTables;
+    DeclarationTable mTables;
     std::unordered_map<std::uint64_t, std::int32_t> mSets;
     std::vector<std::int32_t> mMemberDeclaration; // by member
     std::vector<RawUse> mRaw;
@@ -1320,7 +1438,11 @@ std::span<const Declaration> CodeModelBuilder::LastMember() const
 
 CodeModel CodeModelBuilder::Finish(std::span<const CodeProjectInput> projects)
 {
-    return mReader->Finish(projects);
+    CodeModel model = mReader->Finish(projects);
+    // The tables, the uses before they were resolved and the types worked out for them go now,
+    // before what rests on the model is worked out.
+    mReader.reset();
+    return model;
 }
 
 MemberKind MemberKindOf(QStringView kindWord)

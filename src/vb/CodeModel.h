@@ -172,7 +172,7 @@ public:
     void AddMember(const CodeMemberInput &member);
     // The declarations of the member added last, in the order its code holds them.
     std::span<const Declaration> LastMember() const;
-    // Resolves every use; the builder is spent.
+    // Resolves every use; the builder is spent (nothing may be added or asked after).
     CodeModel Finish(std::span<const CodeProjectInput> projects);
 
 private:

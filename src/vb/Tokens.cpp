@@ -331,7 +331,7 @@ std::uint32_t FoldedNames::Hash(QStringView name)
     return hash;
 }
 
-bool FoldedNames::Equal(QStringView name, const QString &folded)
+bool FoldedNames::Equal(QStringView name, QStringView folded)
 {
     if (name.size() != folded.size())
         return false;
@@ -353,7 +353,7 @@ int FoldedNames::Find(QStringView name) const
         const std::int32_t number = mSlots[slot];
         if (number < 0)
             return -1;
-        if (mHashes[static_cast<std::size_t>(number)] == hash && Equal(name, mNames[static_cast<std::size_t>(number)]))
+        if (mHashes[static_cast<std::size_t>(number)] == hash && Equal(name, Name(number)))
             return number;
     }
 }
@@ -362,11 +362,14 @@ int FoldedNames::Add(QStringView name)
 {
     if (const int found = Find(name); found >= 0)
         return found;
-    if ((mNames.size() + 1) * 2 > mSlots.size())
+    if ((mHashes.size() + 1) * 2 > mSlots.size())
         Grow();
-    const int number = static_cast<int>(mNames.size());
-    mNames.push_back(FoldedName(name));
-    mHashes.push_back(Hash(WithoutTypeCharacter(name)));
+    const int number = static_cast<int>(mHashes.size());
+    name = WithoutTypeCharacter(name);
+    for (const QChar ch : name)
+        mChars.push_back(Folded(ch));
+    mStart.push_back(static_cast<std::uint32_t>(mChars.size()));
+    mHashes.push_back(Hash(name));
     const std::size_t mask = mSlots.size() - 1;
     std::size_t slot = mHashes.back() & mask;
     while (mSlots[slot] >= 0)
@@ -379,7 +382,7 @@ void FoldedNames::Grow()
 {
     mSlots.assign(std::max<std::size_t>(16, mSlots.size() * 2), -1);
     const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t number = 0; number < mNames.size(); ++number) {
+    for (std::size_t number = 0; number < mHashes.size(); ++number) {
         std::size_t slot = mHashes[number] & mask;
         while (mSlots[slot] >= 0)
             slot = (slot + 1) & mask;

@@ -93,16 +93,23 @@ public:
     int Add(QStringView name);
     // The number of the name, or -1.
     int Find(QStringView name) const;
-    int Count() const { return static_cast<int>(mNames.size()); }
+    int Count() const { return static_cast<int>(mHashes.size()); }
     // The folded name of a number.
-    const QString &Name(int number) const { return mNames[static_cast<std::size_t>(number)]; }
+    QStringView Name(int number) const
+    {
+        const auto at = static_cast<std::size_t>(number);
+        return QStringView(mChars.data() + mStart[at], static_cast<qsizetype>(mStart[at + 1] - mStart[at]));
+    }
 
 private:
     static std::uint32_t Hash(QStringView name);
-    static bool Equal(QStringView name, const QString &folded);
+    static bool Equal(QStringView name, QStringView folded);
     void Grow();
 
-    std::vector<QString> mNames;
+    // The folded names one after another in one array (a project of a million names holds no
+    // million strings), name n in [mStart[n], mStart[n + 1]).
+    std::vector<char16_t> mChars;
+    std::vector<std::uint32_t> mStart{0};
     std::vector<std::uint32_t> mHashes;
     std::vector<std::int32_t> mSlots; // open addressing: a number, or -1
 };

@@ -109,12 +109,12 @@ TEST(References, EachNameRuleFindsItsPlacesAndNothingElse)
         int column;
         QStringList targets;
     } spots[] = {
-        {4, 4, {"modA.gCount"}},                             // the first character of the name
-        {4, 21, {"modA.MAX_ITEMS"}},                         // its last one
-        {4, 26, {"modB.SECRET"}},                            // the private namesake of its own member
-        {4, 11, {}},                                         // the "=" between
-        {10, 8, {"clsThing.Size/Let"}},                      // the accessor an assignment runs
-        {6, 20, {}},                                         // a comment
+        {4, 4, {"modA.gCount"}},        // the first character of the name
+        {4, 21, {"modA.MAX_ITEMS"}},    // its last one
+        {4, 26, {"modB.SECRET"}},       // the private namesake of its own member
+        {4, 11, {}},                    // the "=" between
+        {10, 8, {"clsThing.Size/Let"}}, // the accessor an assignment runs
+        {6, 20, {}},                    // a comment
     };
     for (const auto &spot : spots)
         EXPECT_EQ(KeysOf(loaded, loaded.references.TargetsAt(modB, spot.line, spot.column)), spot.targets)
