@@ -248,6 +248,10 @@ int main(int argc, char *argv[])
          [](int n) {
              return "Sub A()\r\n    Dim o As New c\r\n    x = o" + QStringLiteral(".P").repeated(n) + "\r\nEnd Sub\r\n";
          }},
+        {"a line of N \"[\" without \"]\"",
+         [](int n) { return "Sub A()\r\n    x = " + QString(n, u'[') + "\r\nEnd Sub\r\n"; }},
+        {"a line of N one-character tokens",
+         [](int n) { return "Sub A()\r\n    x = " + QString(n, u'+') + "\r\nEnd Sub\r\n"; }},
         {"a name used N times (1,000 a line)",
          [](int n) {
              const QString line = "    x = o.P" + QStringLiteral(" + o.P").repeated(999) + "\r\n";
@@ -255,7 +259,11 @@ int main(int argc, char *argv[])
          }},
     };
     for (const auto &[shape, write] : shapes) {
-        const QList<double> sizes = Doubling(QByteArray(shape).contains("used") ? 125000 : 5000, 4, scale);
+        const QByteArray title(shape);
+        const QList<double> sizes = Doubling(title.contains("used")        ? 125000
+                                             : title.contains("a line of") ? 1000000
+                                                                           : 5000,
+                                             4, scale);
         QList<ProcessFigures> runs;
         const QString timeTitle = QStringLiteral("code model: %1: time").arg(QString::fromUtf8(shape));
         if (!timeTitle.contains(gOnly) && !QStringLiteral("code model: %1: peak memory").arg(shape).contains(gOnly))

@@ -177,6 +177,14 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
     // Where the line has no "]" from on: a "[" there is no name, and is not searched again.
     qsizetype noCloseFrom = n;
     while (i < n) {
+        if (statement.tokens.size() >= kMostTokens) {
+            // No statement VB accepts is this long: the rest goes on as a statement of its own,
+            // so that a line of millions of tokens costs a bounded statement at a time.
+            mAt = i;
+            mLineStarts = false;
+            ended = true;
+            return;
+        }
         const QChar ch = line[i];
         if (IsBlank(ch)) {
             blank = true;

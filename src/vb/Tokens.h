@@ -46,6 +46,10 @@ struct Statement {
 // Any text gives some statements; nothing in it is refused.
 class VbStatementReader final {
 public:
+    // A statement is cut after this many tokens: VB's own limits (1,023 characters a line, 24
+    // continuations) keep any real statement far below it.
+    static constexpr std::size_t kMostTokens = 1 << 16;
+
     VbStatementReader(const SourceText &source, qsizetype first, qsizetype end);
 
     // The next statement into statement; false at the end.
