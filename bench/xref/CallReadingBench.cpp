@@ -20,6 +20,7 @@
 #include "analysis/References.h"
 #include "load/ProjectLoad.h"
 #include "support/SyntheticProject.h"
+#include "vb/CodeModel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +40,32 @@ LoadOptions OptionsFor(CallReading reading)
     options.switches.Call = false;
     options.switches.Rev = false;
     options.switches.calls = reading;
+    options.keepCodeModel = true;
     return options;
+}
+
+// Calls the code reading finds that the first code reading could not: calls of property
+// procedures (distinct pairs), and call places through a chain (a name after a Function's or
+// Property Get's value, link by link).
+void PrintThroughPropertiesAndChains(const LoadedProject &asCode)
+{
+    int propertyCalls = 0;
+    const CallRelation &relation = asCode.xref.Relation();
+    for (int p = 0; p < relation.Count(); ++p) {
+        relation.ForEachCallee(p, [&](int callee) {
+            propertyCalls += asCode.procedures.At(callee).kind == QLatin1StringView("PROPERTY");
+        });
+    }
+    int chained = 0;
+    if (asCode.code) {
+        for (const Use &use : asCode.code->Uses()) {
+            if (!use.throughChain || !use.target.IsDeclaration())
+                continue;
+            const Declaration &target = asCode.code->DeclarationAt(use.target.value);
+            chained += target.IsProcedure() && use.kind != UseKind::AddressOf;
+        }
+    }
+    std::printf("  code calls of properties %d, call places through chains %d\n", propertyCalls, chained);
 }
 
 // The calls by key: under the code reading the procedure list is the code model's, which can hold
@@ -120,6 +146,7 @@ void Compare(const QString &path, int runs, int show)
                 percent(missed, codeCalls.size()));
     ShowSome("no call", textCalls, codeCalls, show);
     ShowSome("missed", codeCalls, textCalls, show);
+    PrintThroughPropertiesAndChains(asCode);
     std::printf("  unused: text %d, code %d, to review %d\n", asText.xref.UnusedCount(), asCode.xref.UnusedCount(),
                 asCode.xref.ReviewCount());
     const double text = Median(textMs);

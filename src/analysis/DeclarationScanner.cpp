@@ -265,6 +265,45 @@ LineDeclaration Recognise(const FirstWords &words, Keyword first, bool procedure
     return Make(first, 2);
 }
 
+// Whether a line begins with the word, in any letter case, followed by a blank or nothing.
+bool BeginsWithWord(QStringView code, QLatin1StringView word)
+{
+    return code.size() >= word.size() && code.first(word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (code.size() == word.size() || EndsWord(code[word.size()]));
+}
+
+// Follows the head of a member, line by line, through the designer's Begin ... End blocks; once
+// a line of code stands outside them it holds nothing more.
+class DesignerSection final {
+public:
+    // Whether the line belongs to the designer's section (so declares nothing).
+    bool Holds(QStringView code)
+    {
+        if (mPassed)
+            return false;
+        if (BeginsWithWord(code, QLatin1StringView("Begin")) ||
+            BeginsWithWord(code, QLatin1StringView("BeginProperty"))) {
+            ++mDepth;
+            return true;
+        }
+        if (mDepth > 0) {
+            if (TrimSpaces(code).compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0 ||
+                BeginsWithWord(code, QLatin1StringView("EndProperty")))
+                --mDepth;
+            return true;
+        }
+        // Before the section only the VERSION line, Object lines and blanks stand.
+        if (!code.isEmpty() && !BeginsWithWord(code, QLatin1StringView("VERSION")) &&
+            !BeginsWithWord(code, QLatin1StringView("Object")))
+            mPassed = true;
+        return false;
+    }
+
+private:
+    int mDepth = 0;
+    bool mPassed = false;
+};
+
 // Characters written one piece after another and read back as a view, kept from line to line so
 // that a declaration's key and text cost no allocation and no call into a string class.
 class CharBuffer final {
@@ -463,10 +502,16 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
     CharBuffer key;
     CharBuffer text;
 
+    // The designer's section at the head of a form, user control or class ("Begin VB.Form frmMain"
+    // ... its "End") holds properties, never declarations: a property named like a keyword
+    // ("Type = 0" of a BeginProperty block) declares nothing.
+    DesignerSection designer;
     for (LineWalk walk(source->Text()); !walk.AtEnd(); walk.Next()) {
         const QStringView raw = walk.Line();
         // The spaces at the end matter only to a line that starts with a keyword.
         const QStringView code = SkipLeadingSpaces(raw);
+        if (designer.Holds(code))
+            continue;
         const Keyword first = FirstKeyword(code);
         if (first == Keyword::None)
             continue;

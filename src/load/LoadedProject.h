@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class CodeModel;
 #include <vector>
 
 struct LoadOptions {
@@ -49,6 +51,9 @@ struct LoadOptions {
     // Whether the load reads where each declaration and procedure is named (references, unused
     // declarations).
     bool readReferences = false;
+    // Keep the code model the calls and references were worked out from (LoadedProject::code),
+    // for what asks the model itself (a language server, the benchmarks).
+    bool keepCodeModel = false;
     // Whether the load makes the procedure list. Without calls or references only the list and the
     // reports that show it need it; a caller that prints the tree alone goes without (the list is
     // then empty), and so without a list item of three strings for each procedure.
@@ -96,4 +101,6 @@ struct LoadedProject {
     std::shared_ptr<const CallTreeLinks> callTrees;
     // What the load read, when LoadOptions::keepFiles asked for it.
     std::shared_ptr<const ReadFiles> files;
+    // The code model, when LoadOptions::keepCodeModel asked for it and anything read the code.
+    std::shared_ptr<const CodeModel> code;
 };

@@ -291,9 +291,11 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             if (project.group)
                 codeProjects[p].uses = groupCalls.references[p];
         }
-        const CodeModel model = codeModel.Finish(codeProjects);
+        const auto model = std::make_shared<const CodeModel>(codeModel.Finish(codeProjects));
+        if (options.keepCodeModel)
+            project.code = model;
         const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
-                                     &model};
+                                     model.get()};
         // References and calls are worked out from the one model and change nothing they share, so
         // with both asked for the references are worked out beside the calls, until the trees grow.
         std::future<void> references;

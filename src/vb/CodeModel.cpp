@@ -941,8 +941,10 @@ private:
         for (std::size_t i = from; i < end; ++i) {
             const Token &token = t[i];
             if (token.kind == TokenKind::String) {
-                // Only a whole name matters: a name holds no quote, and is not long.
-                if (LooksLikeName(token.text))
+                // A string names what runs only where something is called by that name: the
+                // second argument of CallByName or InvokeHook. A name holds no quote, and is not
+                // long.
+                if (LooksLikeName(token.text) && IsCalledByName(t, i))
                     AddRawString(state, token);
                 continue;
             }
@@ -996,6 +998,38 @@ private:
         }
     }
 
+    // Whether the string at i is the second argument of a call that runs a member by its name:
+    // "CallByName obj, "Name", VbMethod", "CallByName(obj, "Name", VbGet)", "InvokeHook obj, "Name", ...".
+    bool IsCalledByName(const std::vector<Token> &t, std::size_t i) const
+    {
+        if (i < 2 || t[i - 1].kind != TokenKind::Comma)
+            return false;
+        // Back over the first argument to what stands before it.
+        std::size_t j = i - 2;
+        for (;;) {
+            if (t[j].kind == TokenKind::Close) {
+                if (OpenOf(j) == kNoPartner)
+                    return false;
+                j = OpenOf(j);
+            } else if (t[j].kind == TokenKind::Comma) {
+                return false; // a later argument
+            } else if (t[j].kind == TokenKind::Open) {
+                // The call's own parentheses: "CallByName(obj, ...".
+                return j > 0 && IsCallerByName(t, j - 1);
+            } else if (IsCallerByName(t, j) && j + 1 < i - 1) {
+                return true; // "CallByName obj, ..."
+            }
+            if (j == 0)
+                return false;
+            --j;
+        }
+    }
+
+    static bool IsCallerByName(const std::vector<Token> &t, std::size_t at)
+    {
+        return IsWord(t, at, "CALLBYNAME") || IsWord(t, at, "INVOKEHOOK");
+    }
+
     // Its name is looked up once every member is read.
     void AddRawString(WalkState &state, const Token &token) { AddRaw(state, token, kBare, Role::NameString); }
 
@@ -1040,6 +1074,7 @@ private:
     void Resolve()
     {
         mTypeOf.assign(mRaw.size(), kUnknownType);
+        mRunsForValue.assign(mRaw.size(), 0);
         std::size_t nextReDim = 0;
         for (std::size_t r = 0; r < mRaw.size(); ++r) {
             RawUse &raw = mRaw[r];
@@ -1121,7 +1156,14 @@ private:
                 const Declaration &declaration = mModel.mDeclarations[static_cast<std::size_t>(d)];
                 const UseKind kind = KindOf(raw.role, &declaration);
                 mTypeOf[r] = TypeOfDeclaration(d);
+                // What follows it is reached through code run for its value: a Function, a
+                // Property Get, or a link after one.
+                const bool chained = raw.qualifier >= 0 && mRunsForValue[static_cast<std::size_t>(raw.qualifier)];
+                mRunsForValue[r] = chained || declaration.kind == DeclarationKind::Function ||
+                                   declaration.kind == DeclarationKind::PropertyGet ||
+                                   declaration.kind == DeclarationKind::Declare;
                 Record(raw, target, kind);
+                mModel.mUses.back().throughChain = chained;
             } else if (target.IsSet()) {
                 Record(raw, target, KindOf(raw.role, nullptr));
             }
@@ -1411,7 +1453,8 @@ private:
         std::int32_t typeLibrary;
     };
     std::vector<ReDimType> mReDimTypes;
-    std::vector<std::int32_t> mTypeOf; // by raw use
+    std::vector<std::int32_t> mTypeOf;       // by raw use
+    std::vector<std::uint8_t> mRunsForValue; // by raw use: its value comes from code it runs
     std::vector<std::uint8_t> mProcedureNames;
     // Per token of the statement being read: 1 a declared name (no use), 2 a type's name; and the
     // raw use each name became.

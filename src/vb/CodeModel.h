@@ -132,6 +132,9 @@ struct Use {
     std::int32_t name = -1;  // its name's number
     UseTarget target;
     UseKind kind = UseKind::Read;
+    // Its qualifier's value comes from code run for it: a Function or Property Get named before
+    // ".", or a link after one ("GetActiveImage.MainSelection.Mask": MainSelection and Mask).
+    bool throughChain = false;
 };
 
 class CodeModel final {

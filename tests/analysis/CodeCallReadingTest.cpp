@@ -233,7 +233,7 @@ TEST(CodeCallReading, NamesOnObjectsOfUnknownTypeOrInStringsNeedReview)
         {"clsDoc.Dynamic", UseState::NeedsReview}, // CallByName gDoc, "Dynamic"; .Dynamic in a With of no name
         {"clsDoc.Nobody", UseState::Unused},
         {"clsDoc.Item", UseState::NeedsReview},       // the default member: obj(i) calls it unnamed
-        {"modA.Helper", UseState::NeedsReview},       // s = "Helper"
+        {"modA.Helper", UseState::UnusedIndirectly},  // s = "Helper" calls nothing by name
         {"modA.Helper2", UseState::UnusedIndirectly}, // called only from procedures nothing calls
         {"frmMain.Form_Load", UseState::Used},
         {"ctlGauge.Pulse", UseState::Used},

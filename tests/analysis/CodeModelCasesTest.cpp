@@ -349,3 +349,37 @@ TEST(CodeModelCases, PropertiesTakePartInTheListTheStatesAndTheTrees)
     const LoadedProject asText = folder.Load("p.vbp");
     EXPECT_LT(asText.procedures.IndexOf(u"clsInventory.Count/Get"), 0);
 }
+
+TEST(CodeModelCases, OnlyAStringThatIsCalledByNameNeedsReview)
+{
+    TempProject folder;
+    folder.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\nClass=clsView; clsView.cls\n");
+    folder.Write("modA.bas", "Attribute VB_Name = \"modA\"\nSub Main()\n    Dim v As New clsView\n"
+                             "    CallByName v, \"Repaint\", VbMethod\n"
+                             "    x = CallByName(v.Owner, \"Resize\", VbGet)\n"
+                             "    InvokeHook v, \"Rotate\", 1\n"
+                             "    MsgBox \"Redraw\", vbOKOnly, \"Refresh\"\n"
+                             "    CallByName v, Name, \"Reset\"\nEnd Sub\n");
+    folder.Write("clsView.cls", "Attribute VB_Name = \"clsView\"\n"
+                                "Public Sub Repaint()\nEnd Sub\nPublic Function Resize()\nEnd Function\n"
+                                "Public Sub Rotate()\nEnd Sub\nPublic Sub Redraw()\nEnd Sub\n"
+                                "Public Sub Refresh()\nEnd Sub\nPublic Sub Reset()\nEnd Sub\n"
+                                "Public Function Owner() As clsView\nEnd Function\n");
+    const LoadedProject project = folder.Load("p.vbp", CodeWithReferences());
+    const struct {
+        const char *key;
+        UseState state;
+    } cases[] = {
+        {"clsView.Repaint", UseState::NeedsReview}, // CallByName's second argument
+        {"clsView.Resize", UseState::NeedsReview},  // the same in parentheses, after a chain
+        {"clsView.Rotate", UseState::NeedsReview},  // InvokeHook's
+        {"clsView.Redraw", UseState::Unused},       // a message's text
+        {"clsView.Refresh", UseState::Unused},      // a caption
+        {"clsView.Reset", UseState::Unused},        // CallByName's third argument
+    };
+    for (const auto &c : cases) {
+        const int p = project.procedures.IndexOf(c.key);
+        ASSERT_GE(p, 0) << c.key;
+        EXPECT_EQ(project.xref.State(p), c.state) << c.key;
+    }
+}

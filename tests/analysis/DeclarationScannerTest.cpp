@@ -402,3 +402,27 @@ TEST(DeclarationScanner, TheEndOfABodyIsTheFirstLineThatEndsItLineByLine)
         }
     }
 }
+
+TEST(DeclarationScanner, TheDesignersSectionDeclaresNothing)
+{
+    // A property named like a keyword inside the designer's blocks is no declaration and no problem;
+    // what follows the section is read as before.
+    const Scan form("FORM", "VERSION 5.00\n"
+                            "Object = \"{CDE57A40-8B86-11D0-B3C6-00A0C90AEA82}#1.0#0\"; \"MSDATGRD.OCX\"\n"
+                            "Begin VB.Form frmMain\n"
+                            "   Begin MSDataGridLib.DataGrid grid\n"
+                            "      BeginProperty Column00\n"
+                            "         BeginProperty DataFormat {6D835690-900B-11D0-9484-00A0C91110ED}\n"
+                            "            Type = 0\n"
+                            "            Format = \"\"\n"
+                            "         EndProperty\n"
+                            "      EndProperty\n"
+                            "   End\n"
+                            "   Private = 1\n"
+                            "End\n"
+                            "Attribute VB_Name = \"frmMain\"\n"
+                            "Private Type Point\n    X As Long\nEnd Type\n"
+                            "Public Sub Begin()\nEnd Sub\n");
+    EXPECT_TRUE(form.problems.isEmpty()) << form.problems.first().ToString().toStdString();
+    EXPECT_EQ(form.Nodes(), (QStringList{"m.Point|Private Type Point|TYPE", "m.Begin|Public Sub Begin|SUB"}));
+}

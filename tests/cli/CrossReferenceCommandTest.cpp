@@ -147,7 +147,7 @@ TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode
     const QString asCode = "modA.Main\t0\t1\t\n"
                            "modA.Setup\t0\t0\t未使用\n"
                            "modA.SetupAll\t1\t0\t\n"
-                           "modA.Done\t0\t0\t要確認\n";
+                           "modA.Done\t0\t0\t未使用\n"; // a message's text calls nothing by name
     const struct {
         QStringList options;
         QString out;
