@@ -369,6 +369,14 @@ private:
         return IsName(t, name);
     }
 
+    // A procedure's header: not a field named like a keyword ("sUB As Long"), whose "name" is As.
+    static bool StartsProcedure(const std::vector<Token> &t, std::size_t b)
+    {
+        DeclarationKind kind;
+        std::size_t name = 0;
+        return ProcedureKind(t, ReadHead(t, b).word, kind, name) && !IsReservedWord(t[name].text);
+    }
+
     static bool EndsProcedure(const std::vector<Token> &t, std::size_t b)
     {
         return IsWord(t, b, "END") &&
@@ -392,6 +400,12 @@ private:
             if ((t.size() == b + 1 && IsWord(t, b, "END")) || IsWord(t, b, "ENDPROPERTY"))
                 --state.designDepth;
             return;
+        }
+        if (state.openType >= 0 && StartsProcedure(t, b)) {
+            // A Type or Enum left without its End ends where a procedure begins.
+            mModel.mDeclarations[static_cast<std::size_t>(state.openType)].endLine =
+                static_cast<std::int32_t>(t[b].line) - 1;
+            state.openType = -1;
         }
         if (state.openType >= 0) {
             const Declaration open = mModel.mDeclarations[static_cast<std::size_t>(state.openType)];
@@ -658,15 +672,14 @@ private:
             return;
         }
         // A header where the last procedure had no end: that one ends before it.
-        {
+        if (StartsProcedure(t, b)) {
             const Head head = ReadHead(t, b);
             DeclarationKind kind;
             std::size_t name = 0;
-            if (ProcedureKind(t, head.word, kind, name)) {
-                EndProcedure(state, static_cast<std::int32_t>(t[b].line) - 1);
-                BeginProcedure(state, t, head, kind, name);
-                return;
-            }
+            ProcedureKind(t, head.word, kind, name);
+            EndProcedure(state, static_cast<std::int32_t>(t[b].line) - 1);
+            BeginProcedure(state, t, head, kind, name);
+            return;
         }
         if (IsWord(t, b, "ATTRIBUTE")) {
             Attribute(state, t, b);
