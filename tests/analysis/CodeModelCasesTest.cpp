@@ -10,15 +10,6 @@
 
 namespace {
 
-LoadOptions CodeWithReferences()
-{
-    LoadOptions options = TempProject::NoCallTrees();
-    options.switches.calls = CallReading::Code;
-    options.readReferences = true;
-    options.readCalls = true;
-    return options;
-}
-
 struct File {
     const char *name;
     const char *text;
@@ -258,7 +249,7 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
         SCOPED_TRACE(c.rule);
         TempProject folder;
         WriteCase(folder, c);
-        const LoadedProject project = folder.Load("p.vbp", CodeWithReferences());
+        const LoadedProject project = folder.Load("p.vbp", TempProject::CodeWithReferences());
         ASSERT_TRUE(project.loaded);
         EXPECT_TRUE(project.problems.isEmpty()) << project.problems.first().ToString().toStdString();
         for (const ProcedureItem &item : project.procedures.Items())
@@ -326,7 +317,7 @@ TEST(CodeModelCases, PropertiesTakePartInTheListTheStatesAndTheTrees)
                                  "Attribute VB_Name = \"ctlGauge\"\n"
                                  "Public Property Get Value() As Long\nEnd Property\n"
                                  "Private Property Get Hidden() As Long\nEnd Property\n");
-    LoadOptions options = CodeWithReferences();
+    LoadOptions options = TempProject::CodeWithReferences();
     options.switches.Call = true;
     const LoadedProject project = folder.Load("p.vbp", options);
     ASSERT_TRUE(project.loaded);
@@ -373,7 +364,7 @@ TEST(CodeModelCases, OnlyAStringThatIsCalledByNameNeedsReview)
                                 "Public Sub Rotate()\nEnd Sub\nPublic Sub Redraw()\nEnd Sub\n"
                                 "Public Sub Refresh()\nEnd Sub\nPublic Sub Reset()\nEnd Sub\n"
                                 "Public Function Owner() As clsView\nEnd Function\n");
-    const LoadedProject project = folder.Load("p.vbp", CodeWithReferences());
+    const LoadedProject project = folder.Load("p.vbp", TempProject::CodeWithReferences());
     const struct {
         const char *key;
         UseState state;

@@ -20,15 +20,6 @@
 
 namespace {
 
-LoadOptions CodeWithReferences()
-{
-    LoadOptions options = TempProject::NoCallTrees();
-    options.switches.calls = CallReading::Code;
-    options.readReferences = true;
-    options.readCalls = true;
-    return options;
-}
-
 // The listed procedure whose lines hold a place: the last procedure declared at or before it in the
 // same member (its body runs at most up to the next), or -1 when that is a property, which is no
 // listed caller.
@@ -62,7 +53,7 @@ struct Spans {
 void CheckAgreement(const QString &path)
 {
     SCOPED_TRACE(path.toStdString());
-    const LoadedProject project = LoadProject(path, CodeWithReferences());
+    const LoadedProject project = LoadProject(path, TempProject::CodeWithReferences());
     ASSERT_TRUE(project.loaded);
     const ProcedureList &procedures = project.procedures;
     const References &references = project.references;

@@ -63,6 +63,15 @@ LoadOptions TempProject::NoCallTrees()
     return options;
 }
 
+LoadOptions TempProject::CodeWithReferences()
+{
+    LoadOptions options = NoCallTrees();
+    options.switches.calls = CallReading::Code;
+    options.readReferences = true;
+    options.readCalls = true;
+    return options;
+}
+
 LoadedProject TempProject::Load(const QString &relativePath, LoadOptions options) const
 {
     return LoadProject(Path(relativePath), options);

@@ -24,6 +24,8 @@ public:
     // call trees).
     LoadedProject Load(const QString &relativePath, LoadOptions options = NoCallTrees()) const;
     static LoadOptions NoCallTrees();
+    // No call trees; calls read as code, with references: what the code model gives.
+    static LoadOptions CodeWithReferences();
 
     // Writes p.vbp with one module modA of n procedures P000, P001, ... each calling every other
     // one: n·(n−1) calls, all within two levels of any of them.
