@@ -555,6 +555,13 @@
     </message>
 </context>
 <context>
+    <name>ProjectTreeModel</name>
+    <message>
+        <source>%1 (なし)</source>
+        <translation>%1 (missing)</translation>
+    </message>
+</context>
+<context>
     <name>QtPromptBox</name>
     <message>
         <source>%1
@@ -662,10 +669,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
 </context>
 <context>
     <name>ReportSaver</name>
-    <message>
-        <source>メモリが足りません</source>
-        <translation>Not enough memory</translation>
-    </message>
     <message>
         <source>%1 バイト</source>
         <translation>%1 bytes</translation>
@@ -947,6 +950,14 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>
         <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
+    </message>
+    <message>
+        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (全展開をもう一度選ぶと続きを開きます)</source>
+        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (choose Expand All again to go on)</translation>
+    </message>
+    <message>
+        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (* をもう一度押すと続きを開きます)</source>
+        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (press * again to go on)</translation>
     </message>
 </context>
 </TS>

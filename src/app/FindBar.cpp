@@ -131,6 +131,11 @@ void FindBar::ShowMatchCount()
     mMatches.setVisible(unusedOnly || !text.isEmpty());
 }
 
+void FindBar::ShowReadingNoteForList()
+{
+    ShowReadingNote(mUnusedOnly.isChecked());
+}
+
 void FindBar::ShowReadingNote(bool unusedOnly)
 {
     if (unusedOnly && mSettings.switches.calls == CallReading::Text) {

@@ -144,6 +144,17 @@ void SourcePane::ShowNode(NodeIndex node)
         ShowSourceOf(node);
 }
 
+int SourcePane::TopLine() const
+{
+    return mSettings.showSource ? mText.TopLine() : 0;
+}
+
+void SourcePane::ShowFromLine(int line)
+{
+    if (mSettings.showSource)
+        mText.ShowFromLine(line);
+}
+
 void SourcePane::Retranslate()
 {
     ShowNode(mNavigator.SelectedNode());

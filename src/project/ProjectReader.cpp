@@ -58,7 +58,7 @@ QString EncodingNote(const QString &chosen, const QString &decodedAs)
 // as this member names it.
 QString MemberFileProblem(const SourceFile &file, const QString &path)
 {
-    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
+    const QString quoted = PathExcerpt(QDir::toNativeSeparators(path));
     switch (file.status) {
     case RegularFile::Status::Read:
         if (file.binary)
@@ -413,7 +413,7 @@ QString ProjectReader::CheckProjectPath(const QString &path)
     if (path.isEmpty())
         return QCoreApplication::translate("ProjectReader", "プロジェクトファイルが指定されていません");
     // A path from a group file may be of any length: the problem quotes its start.
-    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
+    const QString quoted = PathExcerpt(QDir::toNativeSeparators(path));
     const QFileInfo info(path);
     if (!info.exists())
         return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがありません: %1").arg(quoted);

@@ -210,6 +210,15 @@ private slots:
         // The note goes when the list shows everything again.
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(window.InfoText() != kTextNote);
+
+        // The reading switched while the unused are listed: the note comes with the text rule,
+        // and not with the other.
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
+        const char *other = noted ? "actCallsCode" : "actCallsText";
+        QVERIFY(WaitForLoad(window, [&] { window.Action(other)->trigger(); }));
+        QCOMPARE(window.InfoText() == kTextNote, !noted);
+        QVERIFY(WaitForLoad(window, [&] { window.Action(qPrintable(reading))->trigger(); }));
+        QCOMPARE(window.InfoText() == kTextNote, noted);
     }
 
     void proceduresToReviewAreListedColouredAndCountedApart()
