@@ -13,6 +13,9 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTreeView>
 #include <QtTest>
@@ -281,6 +284,31 @@ private slots:
         QVERIFY(TriggerAction(window, "actCollapseAll"));
         QVERIFY(!view.isExpanded(model.IndexOf(first)));
         QVERIFY(!view.isExpanded(model.IndexOf(clique.Children(first)[0])));
+    }
+
+    // The web report of a load whose trees the node budget cuts carries every procedure's links
+    // and the chosen depth: the page grows the trees whole, as the window does, where the text
+    // reports stop at the budget.
+    void theWebReportGrowsPastTheBudgetToTheChosenDepth()
+    {
+        TempProject files;
+        files.WriteClique(12);
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("p.html")};
+        QVERIFY(SaveAndWait(window, [&] { return TriggerAction(window, "actSaveWeb"); }));
+        const QString page = QString::fromUtf8(out.ReadBytes("p.html"));
+        const qsizetype start = page.indexOf("id=\"data\">") + 10;
+        const QJsonObject data =
+            QJsonDocument::fromJson(page.mid(start, page.indexOf("</script>", start) - start).toUtf8()).object();
+        QCOMPARE(data.value("depth").toInt(), 10);
+        QVERIFY(data.value("frontier").toArray().isEmpty());
+        QVERIFY(!data.value("nothingGrows").toBool());
+        const QJsonArray links = data.value("links").toArray();
+        QCOMPARE(links.size(), 12);
+        for (const QJsonValue &procedure : links)
+            QCOMPARE(procedure.toArray().size(), 11);
     }
 
 private:
