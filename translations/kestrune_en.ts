@@ -732,6 +732,10 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <source>参照の一覧を閉じる</source>
         <translation>Close the list of references</translation>
     </message>
+    <message>
+        <source>プロシージャ</source>
+        <translation>Procedure</translation>
+    </message>
 </context>
 <context>
     <name>SourceExcerpt</name>

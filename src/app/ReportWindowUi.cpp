@@ -106,7 +106,7 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     references->addLayout(title);
     lstReferences = new QTreeWidget(pnlReferences);
     lstReferences->setObjectName(QStringLiteral("lstReferences"));
-    lstReferences->setColumnCount(2);
+    lstReferences->setColumnCount(3);
     lstReferences->setUniformRowHeights(true);
     lstReferences->setRootIsDecorated(true);
     lstReferences->setAllColumnsShowFocus(true);
@@ -158,7 +158,7 @@ void ReportWindowUi::Retranslate()
         pnlViews[i]->setText(text);
         pnlViews[i]->setToolTip(text);
     }
-    lstReferences->setHeaderLabels({tr("行"), tr("テキスト")});
+    lstReferences->setHeaderLabels({tr("行"), tr("プロシージャ"), tr("テキスト")});
     btnCloseReferences->setToolTip(tr("参照の一覧を閉じる"));
     txtFind->setPlaceholderText(tr("検索 (Ctrl+F)"));
     txtFind->setToolTip(tr("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"
