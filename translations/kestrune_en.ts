@@ -84,20 +84,8 @@
         <translation>Save the report as text</translation>
     </message>
     <message>
-        <source>HTML保存</source>
-        <translation>Save as HTML...</translation>
-    </message>
-    <message>
         <source>HTMLで保存</source>
         <translation>Save the report as HTML</translation>
-    </message>
-    <message>
-        <source>Web レポート保存</source>
-        <translation>Save Web Report</translation>
-    </message>
-    <message>
-        <source>一覧CSV保存</source>
-        <translation>Save the List as CSV...</translation>
     </message>
     <message>
         <source>一覧CSVをコードページ932で保存</source>
@@ -252,10 +240,6 @@
         <translation>Find &amp;References</translation>
     </message>
     <message>
-        <source>定義へ移動</source>
-        <translation>Go to Definition</translation>
-    </message>
-    <message>
         <source>未使用の宣言のみ表示</source>
         <translation>Unused Declarations Only</translation>
     </message>
@@ -266,6 +250,22 @@
     <message>
         <source>呼出ツリーも検索</source>
         <translation>Search call trees too</translation>
+    </message>
+    <message>
+        <source>HTML保存(&amp;H)</source>
+        <translation>Save as &amp;HTML...</translation>
+    </message>
+    <message>
+        <source>Web レポート保存(&amp;W)</source>
+        <translation>Save &amp;Web Report</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存(&amp;V)</source>
+        <translation>Save the List as CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>定義へ移動(&amp;D)</source>
+        <translation>Go to &amp;Definition</translation>
     </message>
 </context>
 <context>
@@ -328,10 +328,6 @@
 <context>
     <name>FindBar</name>
     <message>
-        <source>未使用 %1 件、要確認 %2 件</source>
-        <translation>Unused %1, review %2</translation>
-    </message>
-    <message>
         <source>未使用 %1/%2件</source>
         <translation>Unused %1/%2</translation>
     </message>
@@ -370,6 +366,10 @@
     <message>
         <source>検索を中止しました</source>
         <translation>Search stopped</translation>
+    </message>
+    <message>
+        <source>未使用 %1/%2件、要確認 %3 件</source>
+        <translation>Unused %1/%2, review %3</translation>
     </message>
 </context>
 <context>
@@ -420,6 +420,10 @@
     <message>
         <source>宣言</source>
         <translation>Declaration</translation>
+    </message>
+    <message>
+        <source>宣言文</source>
+        <translation>Statement</translation>
     </message>
 </context>
 <context>
@@ -693,10 +697,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <translation>&amp;View</translation>
     </message>
     <message>
-        <source>呼出ツリーの深さ</source>
-        <translation>Call Tree Depth</translation>
-    </message>
-    <message>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
@@ -713,14 +713,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <translation>Typing filters the list. Enter or F3 finds the next match in the tree, Shift+F3 the previous one. Esc clears the field</translation>
     </message>
     <message>
-        <source>文字コード</source>
-        <translation>Encoding</translation>
-    </message>
-    <message>
-        <source>呼出の判定</source>
-        <translation>Call reading</translation>
-    </message>
-    <message>
         <source>行</source>
         <translation>Line</translation>
     </message>
@@ -735,6 +727,18 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>プロシージャ</source>
         <translation>Procedure</translation>
+    </message>
+    <message>
+        <source>呼出ツリーの深さ(&amp;L)</source>
+        <translation>Call Tree &amp;Levels</translation>
+    </message>
+    <message>
+        <source>文字コード(&amp;O)</source>
+        <translation>Enc&amp;oding</translation>
+    </message>
+    <message>
+        <source>呼出の判定(&amp;J)</source>
+        <translation>Call &amp;Reading</translation>
     </message>
 </context>
 <context>
@@ -916,6 +920,10 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>  Graphviz なしで作られたため、簡易な配置で表示しています</source>
         <translation>  Built without Graphviz; the boxes are shown in a simple layout</translation>
+    </message>
+    <message>
+        <source>段数</source>
+        <translation>Levels</translation>
     </message>
 </context>
 <context>

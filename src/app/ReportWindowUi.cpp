@@ -148,9 +148,9 @@ void ReportWindowUi::Retranslate()
     mnuFile->setTitle(tr("ファイル(&F)"));
     mnuTree->setTitle(tr("ツリー(&T)"));
     mnuView->setTitle(tr("表示(&V)"));
-    mnuDepth->setTitle(tr("呼出ツリーの深さ"));
-    mnuEncoding->setTitle(tr("文字コード"));
-    mnuCalls->setTitle(tr("呼出の判定"));
+    mnuDepth->setTitle(tr("呼出ツリーの深さ(&L)"));
+    mnuEncoding->setTitle(tr("文字コード(&O)"));
+    mnuCalls->setTitle(tr("呼出の判定(&J)"));
     mnuHelp->setTitle(tr("ヘルプ(&H)"));
     btnProblems->setToolTip(tr("読込で見つかった問題を表示します"));
     for (std::size_t i = 0; i < kSwitchTable.size(); ++i) {

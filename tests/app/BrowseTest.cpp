@@ -973,7 +973,8 @@ private slots:
         QCOMPARE(tree.Key(SelectedNode(window)), QString("modB.Calc"));
         QVERIFY(window.Action("actBack")->isEnabled());
 
-        // One level deeper, and back; never below one.
+        // One level deeper, and back; never below one. The buttons are named apart from the zoom.
+        QCOMPARE(graph->findChild<QLabel *>("lblDepth")->text(), QString("段数"));
         graph->findChild<QToolButton *>("cmdDeeper")->click();
         QCOMPARE(graph->Depth(), 3);
         QVERIFY(shown.wait(20000));

@@ -114,7 +114,7 @@ private slots:
             frmReport &window = mFixture->NewWindow();
             const QMenu *readings = Menu(window, "mnuCalls");
             QVERIFY(readings);
-            QCOMPARE(readings->title(), QString("呼出の判定"));
+            QCOMPARE(readings->title(), QString("呼出の判定(&J)"));
             QCOMPARE(readings->actions(),
                      QList<QAction *>({window.Action("actCallsText"), window.Action("actCallsCode")}));
             QCOMPARE(window.Action("actCallsText")->text(), QString("文字列一致"));
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kName), QStringList({"Dead", "Maybe", "Reached"}));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"未使用", "要確認", "要確認"}));
-        QCOMPARE(matches->text(), QString("未使用 1 件、要確認 2 件"));
+        QCOMPARE(matches->text(), QString("未使用 1/5件、要確認 2 件"));
 
         // Only the state to review has a colour of its own.
         const ProcedureListModel *model = ListModel(window);
@@ -246,7 +246,7 @@ private slots:
         window.findChild<QLineEdit *>("txtFind")->clear();
 
         window.SetLanguage("en");
-        QCOMPARE(matches->text(), QString("Unused 1, review 2"));
+        QCOMPARE(matches->text(), QString("Unused 1/5, review 2"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"Unused", "Review", "Review"}));
         window.SetLanguage("ja");
     }

@@ -257,6 +257,8 @@ private slots:
         QCOMPARE(list.index(0, ProcedureListModel::kKind).data().toString(), QString("CONST"));
         QCOMPARE(list.index(2, ProcedureListModel::kScope).data().toString(), QString("PRIVATE"));
         QCOMPARE(window.findChild<QLabel *>("Matches")->text(), QString("未使用の宣言 3 件"));
+        // The headings name declarations while the list shows them.
+        QCOMPARE(list.headerData(ProcedureListModel::kName, Qt::Horizontal).toString(), QString("宣言"));
         // The CSV holds procedures: with the declarations shown it is the procedure list, whole.
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
@@ -273,6 +275,7 @@ private slots:
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(!window.Action("actUnusedDeclarations")->isChecked());
         QVERIFY(!ListKeys(window).contains("modA.UNUSED_C"));
+        QCOMPARE(list.headerData(ProcedureListModel::kName, Qt::Horizontal).toString(), QString("プロシージャ"));
         QVERIFY(TriggerAction(window, "actUnusedDeclarations"));
         QVERIFY(!window.Action("actUnusedOnly")->isChecked());
         QCOMPARE(ListKeys(window), unused);
