@@ -588,12 +588,24 @@ Version %3</translation>
         <translation>Qt %1 (built with Qt %2)</translation>
     </message>
     <message>
-        <source>ライセンス: まだ定めていません。著作権は Kestrune の開発者にあり、すべての権利を留保します。</source>
-        <translation>Licence: none chosen yet. Copyright the Kestrune developers, all rights reserved.</translation>
-    </message>
-    <message>
         <source>説明書: %1</source>
         <translation>Manual: %1</translation>
+    </message>
+    <message>
+        <source>ライセンス: MIT ライセンス</source>
+        <translation>Licence: the MIT licence</translation>
+    </message>
+    <message>
+        <source>使っているライブラリのライセンス: %1</source>
+        <translation>Licences of the libraries used: %1</translation>
+    </message>
+    <message>
+        <source>ライブラリのライセンス...</source>
+        <translation>Libraries' Licences...</translation>
+    </message>
+    <message>
+        <source>ライブラリのライセンス</source>
+        <translation>Libraries' Licences</translation>
     </message>
 </context>
 <context>
