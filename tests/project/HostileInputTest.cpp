@@ -514,7 +514,7 @@ TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
     }
 }
 
-TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteTheirStartOnly)
+TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteOnlyAPart)
 {
     TempProject project;
     project.Write("a.bas", "Sub A()\nEnd Sub\n");
@@ -524,14 +524,16 @@ TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteTheirStartOnly)
     const struct {
         QString line;
         const char *says;
-        QString endsWith; // empty: the quote is cut, so it ends with "…"
+        QString endsWith; // empty: the quote is cut, so it ends with "…"; a path keeps its file's name
     } cases[] = {
         {"Reference=" + megabyte, "参照設定の形式が正しくありません", ""},
         {"Object=" + megabyte, "コントロールの形式が正しくありません", ""},
-        {"Module=m1; " + megabyte + "\\x.bas", "メンバーファイルを開けません", ""},
+        {"Module=m1; " + megabyte + "\\x.bas", "メンバーファイルを開けません",
+         QStringLiteral("d…") + QDir::separator() + QStringLiteral("x.bas")},
         {"Module=m2; " + climbs + "gone.bas", "メンバーファイルを開けません", ": " + root + "gone.bas"},
         {"Module=m3; " + climbs, "メンバーファイルがフォルダーです", ": " + root},
-        {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス", ""},
+        {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス",
+         Platform::HasDriveLetters() ? QStringLiteral("…ddd") : QString()},
         {QStringLiteral("Module=m5; nul") + QChar(u'\0') + megabyte, "NUL", ""},
         {"Module=" + megabyte + "; a.bas", "", ""},
         {"Module=" + megabyte + "; a.bas", "キーが重複しています", ""},
