@@ -601,11 +601,11 @@ Version %3</translation>
     </message>
     <message>
         <source>ライブラリのライセンス...</source>
-        <translation>Libraries' Licences...</translation>
+        <translation>Libraries&apos; Licences...</translation>
     </message>
     <message>
         <source>ライブラリのライセンス</source>
-        <translation>Libraries' Licences</translation>
+        <translation>Libraries&apos; Licences</translation>
     </message>
 </context>
 <context>
@@ -982,6 +982,26 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (* をもう一度押すと続きを開きます)</source>
         <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (press * again to go on)</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>フォルダーです</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>読み取る権限がありません</source>
+        <translation>no permission to read it</translation>
+    </message>
+    <message>
+        <source>大きすぎます</source>
+        <translation>it is too large</translation>
+    </message>
+    <message>
+        <source>メンバーファイルを開けません (%1): %2</source>
+        <translation>Cannot open member file (%1): %2</translation>
     </message>
 </context>
 </TS>

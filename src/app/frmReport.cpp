@@ -17,6 +17,7 @@
 #include "app/frmProblems.h"
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
+#include "base/RegularFile.h"
 #include "base/SettingsStore.h"
 #include "base/Translation.h"
 #include "load/ProblemNode.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -502,7 +504,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mTreeModel->SetTree(&mShown.project->tree, startup, mShown->callTrees);
     QHash<NodeIndex, QString> unread;
     for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
-        unread.insert(member.key(), member->problem.message);
+        unread.insert(member.key(), UnreadTip(member->path, member->problem.message));
     mTreeModel->SetGreyed(std::move(unread));
     mListModel->SetList(&mShown->procedures, &mShown->xref);
     mNavigator->Reset();
@@ -511,6 +513,25 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
         mCallGraph->Forget();
     mSource->Reset();
     mFind->Reset();
+}
+
+QString frmReport::UnreadTip(const QString &path, const QString &problem)
+{
+    // The common reasons in the program's own words, not the system's (which may be English);
+    // anything else as the load said it.
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists())
+        reason = tr("ファイルがありません");
+    else if (file.isDir())
+        reason = tr("フォルダーです");
+    else if (!file.isReadable())
+        reason = tr("読み取る権限がありません");
+    else if (file.size() > RegularFile::kMostBytes)
+        reason = tr("大きすぎます");
+    if (reason.isEmpty())
+        return problem;
+    return tr("メンバーファイルを開けません (%1): %2").arg(reason, QDir::toNativeSeparators(path));
 }
 
 void frmReport::ShowProblems(const ProblemList &problems, const QString &projectPath)

@@ -142,6 +142,8 @@ private:
     // The load could not read the file, or threw: the shown project stays as it was.
     void OnLoadFailed(const ProblemList &problems);
     void InstallProject(std::unique_ptr<LoadedProject> project);
+    // The tooltip of a member whose file could not be read: why, as the file is now.
+    static QString UnreadTip(const QString &path, const QString &problem);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();

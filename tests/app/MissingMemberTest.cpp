@@ -75,6 +75,8 @@ private slots:
         // A long path is cut in its folders: the name always ends the text.
         const QString tail = path.size() <= 80 ? path : QDir::separator() + QFileInfo(written).fileName();
         QVERIFY2(why.startsWith("メンバーファイルを開けません") && why.endsWith(tail), qPrintable(why));
+        // The reason in the program's words, not the system's.
+        QVERIFY2(why.startsWith("メンバーファイルを開けません (ファイルがありません): "), qPrintable(why));
         QVERIFY(!model.IndexOf(tree.Find(u"modA")).data(Qt::ToolTipRole).isValid());
 
         // The source pane says why where the lines would be.
