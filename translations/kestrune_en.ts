@@ -542,6 +542,10 @@
         <source>VBプロジェクトグループファイルではありません (テキストではありません)</source>
         <translation>Not a VB project group file (not text)</translation>
     </message>
+    <message>
+        <source>私用領域の文字 (U+%1) があります。文字コードが違うかもしれません。自動判定か別の文字コードを試してください</source>
+        <translation>A private-use character (U+%1) was read: the encoding may be wrong. Try auto-detection or another encoding</translation>
+    </message>
 </context>
 <context>
     <name>ProjectTree</name>
