@@ -84,20 +84,8 @@
         <translation>Save the report as text</translation>
     </message>
     <message>
-        <source>HTML保存</source>
-        <translation>Save as HTML...</translation>
-    </message>
-    <message>
         <source>HTMLで保存</source>
         <translation>Save the report as HTML</translation>
-    </message>
-    <message>
-        <source>Web レポート保存</source>
-        <translation>Save Web Report</translation>
-    </message>
-    <message>
-        <source>一覧CSV保存</source>
-        <translation>Save the List as CSV...</translation>
     </message>
     <message>
         <source>一覧CSVをコードページ932で保存</source>
@@ -252,10 +240,6 @@
         <translation>Find &amp;References</translation>
     </message>
     <message>
-        <source>定義へ移動</source>
-        <translation>Go to Definition</translation>
-    </message>
-    <message>
         <source>未使用の宣言のみ表示</source>
         <translation>Unused Declarations Only</translation>
     </message>
@@ -266,6 +250,22 @@
     <message>
         <source>呼出ツリーも検索</source>
         <translation>Search call trees too</translation>
+    </message>
+    <message>
+        <source>HTML保存(&amp;H)</source>
+        <translation>Save as &amp;HTML...</translation>
+    </message>
+    <message>
+        <source>Web レポート保存(&amp;W)</source>
+        <translation>Save &amp;Web Report</translation>
+    </message>
+    <message>
+        <source>一覧CSV保存(&amp;V)</source>
+        <translation>Save the List as CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>定義へ移動(&amp;D)</source>
+        <translation>Go to &amp;Definition</translation>
     </message>
 </context>
 <context>
@@ -328,10 +328,6 @@
 <context>
     <name>FindBar</name>
     <message>
-        <source>未使用 %1 件、要確認 %2 件</source>
-        <translation>Unused %1, review %2</translation>
-    </message>
-    <message>
         <source>未使用 %1/%2件</source>
         <translation>Unused %1/%2</translation>
     </message>
@@ -370,6 +366,10 @@
     <message>
         <source>検索を中止しました</source>
         <translation>Search stopped</translation>
+    </message>
+    <message>
+        <source>未使用 %1/%2件、要確認 %3 件</source>
+        <translation>Unused %1/%2, review %3</translation>
     </message>
 </context>
 <context>
@@ -420,6 +420,10 @@
     <message>
         <source>宣言</source>
         <translation>Declaration</translation>
+    </message>
+    <message>
+        <source>宣言文</source>
+        <translation>Statement</translation>
     </message>
 </context>
 <context>
@@ -538,6 +542,10 @@
         <source>VBプロジェクトグループファイルではありません (テキストではありません)</source>
         <translation>Not a VB project group file (not text)</translation>
     </message>
+    <message>
+        <source>私用領域の文字 (U+%1) があります。文字コードが違うかもしれません。自動判定か別の文字コードを試してください</source>
+        <translation>A private-use character (U+%1) was read: the encoding may be wrong. Try auto-detection or another encoding</translation>
+    </message>
 </context>
 <context>
     <name>ProjectTree</name>
@@ -552,6 +560,13 @@
     <message>
         <source>キーが重複しています: %1</source>
         <translation>Duplicate key: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTreeModel</name>
+    <message>
+        <source>%1 (なし)</source>
+        <translation>%1 (missing)</translation>
     </message>
 </context>
 <context>
@@ -577,12 +592,24 @@ Version %3</translation>
         <translation>Qt %1 (built with Qt %2)</translation>
     </message>
     <message>
-        <source>ライセンス: まだ定めていません。著作権は Kestrune の開発者にあり、すべての権利を留保します。</source>
-        <translation>Licence: none chosen yet. Copyright the Kestrune developers, all rights reserved.</translation>
-    </message>
-    <message>
         <source>説明書: %1</source>
         <translation>Manual: %1</translation>
+    </message>
+    <message>
+        <source>ライセンス: MIT ライセンス</source>
+        <translation>Licence: the MIT licence</translation>
+    </message>
+    <message>
+        <source>使っているライブラリのライセンス: %1</source>
+        <translation>Licences of the libraries used: %1</translation>
+    </message>
+    <message>
+        <source>ライブラリのライセンス...</source>
+        <translation>Libraries&apos; Licences...</translation>
+    </message>
+    <message>
+        <source>ライブラリのライセンス</source>
+        <translation>Libraries&apos; Licences</translation>
     </message>
 </context>
 <context>
@@ -663,10 +690,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
 <context>
     <name>ReportSaver</name>
     <message>
-        <source>メモリが足りません</source>
-        <translation>Not enough memory</translation>
-    </message>
-    <message>
         <source>%1 バイト</source>
         <translation>%1 bytes</translation>
     </message>
@@ -690,10 +713,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <translation>&amp;View</translation>
     </message>
     <message>
-        <source>呼出ツリーの深さ</source>
-        <translation>Call Tree Depth</translation>
-    </message>
-    <message>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
@@ -710,14 +729,6 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
         <translation>Typing filters the list. Enter or F3 finds the next match in the tree, Shift+F3 the previous one. Esc clears the field</translation>
     </message>
     <message>
-        <source>文字コード</source>
-        <translation>Encoding</translation>
-    </message>
-    <message>
-        <source>呼出の判定</source>
-        <translation>Call reading</translation>
-    </message>
-    <message>
         <source>行</source>
         <translation>Line</translation>
     </message>
@@ -728,6 +739,22 @@ To make it smaller, choose a shallower &quot;Call Tree Depth&quot; in the View m
     <message>
         <source>参照の一覧を閉じる</source>
         <translation>Close the list of references</translation>
+    </message>
+    <message>
+        <source>プロシージャ</source>
+        <translation>Procedure</translation>
+    </message>
+    <message>
+        <source>呼出ツリーの深さ(&amp;L)</source>
+        <translation>Call Tree &amp;Levels</translation>
+    </message>
+    <message>
+        <source>文字コード(&amp;O)</source>
+        <translation>Enc&amp;oding</translation>
+    </message>
+    <message>
+        <source>呼出の判定(&amp;J)</source>
+        <translation>Call &amp;Reading</translation>
     </message>
 </context>
 <context>
@@ -910,6 +937,10 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <source>  Graphviz なしで作られたため、簡易な配置で表示しています</source>
         <translation>  Built without Graphviz; the boxes are shown in a simple layout</translation>
     </message>
+    <message>
+        <source>段数</source>
+        <translation>Levels</translation>
+    </message>
 </context>
 <context>
     <name>frmProblems</name>
@@ -947,6 +978,34 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg</source>
         <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
+    </message>
+    <message>
+        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (全展開をもう一度選ぶと続きを開きます)</source>
+        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (choose Expand All again to go on)</translation>
+    </message>
+    <message>
+        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (* をもう一度押すと続きを開きます)</source>
+        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (press * again to go on)</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>フォルダーです</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>読み取る権限がありません</source>
+        <translation>no permission to read it</translation>
+    </message>
+    <message>
+        <source>大きすぎます</source>
+        <translation>it is too large</translation>
+    </message>
+    <message>
+        <source>メンバーファイルを開けません (%1): %2</source>
+        <translation>Cannot open member file (%1): %2</translation>
     </message>
 </context>
 </TS>

@@ -17,9 +17,13 @@ const std::array<CommandInfo, 36> kCommands = {{
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
      QT_TRANSLATE_NOOP("Commands", "テキストで保存")},
-    {"actSaveHtml", QT_TRANSLATE_NOOP("Commands", "HTML保存"), {}, "Html", QT_TRANSLATE_NOOP("Commands", "HTMLで保存")},
-    {"actSaveWeb", QT_TRANSLATE_NOOP("Commands", "Web レポート保存"), {}, nullptr, nullptr},
-    {"actSaveCsv", QT_TRANSLATE_NOOP("Commands", "一覧CSV保存"), {}, nullptr, nullptr},
+    {"actSaveHtml",
+     QT_TRANSLATE_NOOP("Commands", "HTML保存(&H)"),
+     {},
+     "Html",
+     QT_TRANSLATE_NOOP("Commands", "HTMLで保存")},
+    {"actSaveWeb", QT_TRANSLATE_NOOP("Commands", "Web レポート保存(&W)"), {}, nullptr, nullptr},
+    {"actSaveCsv", QT_TRANSLATE_NOOP("Commands", "一覧CSV保存(&V)"), {}, nullptr, nullptr},
     {"actCsvCp932", QT_TRANSLATE_NOOP("Commands", "一覧CSVをコードページ932で保存"), {}, nullptr, nullptr, true},
     {"actRecent1", "", {}, nullptr, nullptr},
     {"actRecent2", "", {}, nullptr, nullptr},
@@ -50,7 +54,7 @@ const std::array<CommandInfo, 36> kCommands = {{
     {"actFindReferences", QT_TRANSLATE_NOOP("Commands", "参照の検索(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
      nullptr, nullptr},
     // F12 answers in the source pane, for the name at its cursor.
-    {"actGoToDefinition", QT_TRANSLATE_NOOP("Commands", "定義へ移動"), QKeySequence(Qt::Key_F12), nullptr, nullptr},
+    {"actGoToDefinition", QT_TRANSLATE_NOOP("Commands", "定義へ移動(&D)"), QKeySequence(Qt::Key_F12), nullptr, nullptr},
     {"actUnusedOnly", QT_TRANSLATE_NOOP("Commands", "未使用のみ表示"), {}, nullptr, nullptr, true},
     {"actUnusedDeclarations", QT_TRANSLATE_NOOP("Commands", "未使用の宣言のみ表示"), {}, nullptr, nullptr, true},
     // F3 and Enter in the find field also go into the call trees not opened yet.
@@ -211,6 +215,8 @@ Commands::Commands(QObject *owner, const IconLibrary &icons)
         action->setCheckable(info.checkable);
         if (info.toolbarKey) {
             action->setIcon(icons.ToolbarIcon(QString::fromLatin1(info.toolbarKey)));
+            // In a menu the icon of a switch would stand where its check mark does.
+            action->setIconVisibleInMenu(!info.checkable);
             action->setProperty("key", QString::fromLatin1(info.toolbarKey));
         }
         mActions.insert(action->objectName(), action);

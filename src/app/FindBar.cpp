@@ -122,13 +122,20 @@ void FindBar::ShowMatchCount()
     const CrossReference &xref = mShown->xref;
     const int review = xref.ReviewCount();
     if (unusedOnly && text.isEmpty() && review > 0) {
-        // The procedures that may be called at run time are counted apart from the surely unused.
-        mMatches.setText(tr("未使用 %1 件、要確認 %2 件").arg(xref.UnusedCount()).arg(review));
+        // The procedures that may be called at run time are counted apart from the surely unused,
+        // in the form the other reading's count has.
+        mMatches.setText(
+            tr("未使用 %1/%2件、要確認 %3 件").arg(xref.UnusedCount()).arg(mListModel.ItemCount()).arg(review));
     } else {
         const QString format = unusedOnly && text.isEmpty() ? tr("未使用 %1/%2件") : tr("一致 %1/%2件");
         mMatches.setText(format.arg(mListModel.ShownCount()).arg(mListModel.ItemCount()));
     }
     mMatches.setVisible(unusedOnly || !text.isEmpty());
+}
+
+void FindBar::ShowReadingNoteForList()
+{
+    ShowReadingNote(mUnusedOnly.isChecked());
 }
 
 void FindBar::ShowReadingNote(bool unusedOnly)

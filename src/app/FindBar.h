@@ -41,6 +41,8 @@ public:
     bool ClearIfFocused();
     // The count again, in the language installed now.
     void Retranslate() { ShowMatchCount(); }
+    // The note on the text rule of calls, when the list shows the unused procedures under it.
+    void ShowReadingNoteForList();
     // What listing the unused says about the text rule of calls.
     static QString ReadingNote();
     // Whether the list shows the declarations nothing names instead of the procedures.

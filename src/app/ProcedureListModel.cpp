@@ -242,7 +242,15 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const QStringList headings = {tr("プロシージャ"), tr("モジュール"), tr("スコープ"), tr("種類"), tr("宣言"),
-                                  tr("行"),           tr("呼出元"),     tr("呼出先"),   tr("状態")};
+    // The unused declarations in the procedures' place are named for what they are.
+    const QStringList headings = {mAllUnused ? tr("宣言") : tr("プロシージャ"),
+                                  tr("モジュール"),
+                                  tr("スコープ"),
+                                  tr("種類"),
+                                  mAllUnused ? tr("宣言文") : tr("宣言"),
+                                  tr("行"),
+                                  tr("呼出元"),
+                                  tr("呼出先"),
+                                  tr("状態")};
     return section >= 0 && section < headings.size() ? QVariant(headings.at(section)) : QVariant();
 }

@@ -238,6 +238,15 @@ bool ProjectTreeModel::Grow(NodeIndex node)
     return true;
 }
 
+int ProjectTreeModel::ChildrenToShow(NodeIndex node) const
+{
+    if (!mTree || !mTree->IsValid(node))
+        return 0;
+    if (mOnly)
+        return static_cast<int>(OnlyChildren(node).size());
+    return MayGrow(node) ? mGrowth->GrowCount(*mTree, node) : mTree->ChildCount(node);
+}
+
 NodeIndex ProjectTreeModel::FindNode(QStringView key)
 {
     if (!mTree)
@@ -254,14 +263,21 @@ QVariant ProjectTreeModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return mTree->Text(node);
+        // Said in words too, not by a colour alone.
+        return mGreyed.contains(node) ? tr("%1 (なし)").arg(mTree->Text(node)) : QVariant(mTree->Text(node));
     case Qt::DecorationRole:
         return mIcons.NodeIcon(mTree->Image(node), mTree->SelectedImage(node));
     case Qt::CheckStateRole:
         return mTree->Checked(node) ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
-        if (mGreyed.contains(node))
-            return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        if (mGreyed.contains(node)) {
+            // A grey of its own would be unreadable on some bar colours: black or white, whichever
+            // stands out more from the row's colour, with italics and the words above.
+            const std::optional<WinColour> back = mColours.Back(mTree->Level(node));
+            const WinColour row =
+                back ? ResolvedColour(*back) : FromQColor(QGuiApplication::palette().color(QPalette::Base));
+            return QBrush(ToQColor(MostContrastingText(row)));
+        }
         return ColourData(node, role);
     case Qt::BackgroundRole:
         return ColourData(node, role);

@@ -30,6 +30,8 @@ public:
     void SetTree(ProjectTree *tree, NodeIndex boldNode = kNoNode, std::shared_ptr<const CallTreeLinks> growth = {});
     // Adds the node's call nodes when it can still get them, telling the views; true when it did.
     bool Grow(NodeIndex node);
+    // How many children the node shows when it opens: those it has, or those it would grow.
+    int ChildrenToShow(NodeIndex node) const;
     // The node with that key, growing the call nodes on the way to it (ProjectTree::Find when the
     // trees do not grow); kNoNode when there is none.
     NodeIndex FindNode(QStringView key);
@@ -49,7 +51,8 @@ public:
     WinColour ForeColor(NodeIndex node) const;
     WinColour BackColor(NodeIndex node) const;
 
-    // Nodes shown greyed with a tooltip that says why: the members whose files could not be read.
+    // Nodes marked as missing ("(なし)" after the text, in italics, in black or white, whichever reads
+    // better on the row) with a tooltip that says why: the members whose files could not be read.
     void SetGreyed(QHash<NodeIndex, QString> why) { mGreyed = std::move(why); }
 
     // Ticks or unticks the node and everything below it, as a click on its box does.

@@ -164,6 +164,7 @@ ReportSource ReportCommands::CurrentReportSource() const
     source.projectPath = project.path;
     source.switches = project.switches;
     source.stopped = project.cancelled;
+    source.links = project.callTrees.get();
     source.cutAtNodes = mWholeTree ? mWholeTree->cutAtNodes : project.cutAtNodes;
     source.protectedFiles = project.sourceFiles;
     if (project.group) {

@@ -106,7 +106,7 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     references->addLayout(title);
     lstReferences = new QTreeWidget(pnlReferences);
     lstReferences->setObjectName(QStringLiteral("lstReferences"));
-    lstReferences->setColumnCount(2);
+    lstReferences->setColumnCount(3);
     lstReferences->setUniformRowHeights(true);
     lstReferences->setRootIsDecorated(true);
     lstReferences->setAllColumnsShowFocus(true);
@@ -148,9 +148,9 @@ void ReportWindowUi::Retranslate()
     mnuFile->setTitle(tr("ファイル(&F)"));
     mnuTree->setTitle(tr("ツリー(&T)"));
     mnuView->setTitle(tr("表示(&V)"));
-    mnuDepth->setTitle(tr("呼出ツリーの深さ"));
-    mnuEncoding->setTitle(tr("文字コード"));
-    mnuCalls->setTitle(tr("呼出の判定"));
+    mnuDepth->setTitle(tr("呼出ツリーの深さ(&L)"));
+    mnuEncoding->setTitle(tr("文字コード(&O)"));
+    mnuCalls->setTitle(tr("呼出の判定(&J)"));
     mnuHelp->setTitle(tr("ヘルプ(&H)"));
     btnProblems->setToolTip(tr("読込で見つかった問題を表示します"));
     for (std::size_t i = 0; i < kSwitchTable.size(); ++i) {
@@ -158,7 +158,7 @@ void ReportWindowUi::Retranslate()
         pnlViews[i]->setText(text);
         pnlViews[i]->setToolTip(text);
     }
-    lstReferences->setHeaderLabels({tr("行"), tr("テキスト")});
+    lstReferences->setHeaderLabels({tr("行"), tr("プロシージャ"), tr("テキスト")});
     btnCloseReferences->setToolTip(tr("参照の一覧を閉じる"));
     txtFind->setPlaceholderText(tr("検索 (Ctrl+F)"));
     txtFind->setToolTip(tr("入力すると一覧を絞り込みます。Enter または F3 でツリーの次を、"

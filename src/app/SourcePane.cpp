@@ -8,6 +8,7 @@
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
 #include "app/WindowSettings.h"
+#include "load/PlaceProcedure.h"
 #include "load/SourceExcerpt.h"
 #include "widgets/PromptBox.h"
 #include "widgets/SourceView.h"
@@ -26,6 +27,10 @@
 #include <QWidget>
 
 namespace {
+
+// The columns of a place in the references list: its line, the procedure it stands in, its text.
+constexpr int kProcedureColumn = 1;
+constexpr int kTextColumn = 2;
 
 // What a place of the references list holds besides its texts.
 enum PlaceRole {
@@ -115,8 +120,9 @@ SourcePane::SourcePane(ReportWindowUi &ui, const Commands &commands, const Shown
         menu->popup(mText.viewport()->mapToGlobal(pos));
     });
 
-    mReferences.setItemDelegateForColumn(1, new MarkedNameDelegate(&mReferences));
+    mReferences.setItemDelegateForColumn(kTextColumn, new MarkedNameDelegate(&mReferences));
     mReferences.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    mReferences.header()->setSectionResizeMode(kProcedureColumn, QHeaderView::ResizeToContents);
     connect(&mReferences, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { ShowPlace(current); });
     connect(&mReferences, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { OpenPlace(item); });
@@ -142,6 +148,17 @@ void SourcePane::ShowNode(NodeIndex node)
 {
     if (mSettings.showSource)
         ShowSourceOf(node);
+}
+
+int SourcePane::TopLine() const
+{
+    return mSettings.showSource ? mText.TopLine() : 0;
+}
+
+void SourcePane::ShowFromLine(int line)
+{
+    if (mSettings.showSource)
+        mText.ShowFromLine(line);
 }
 
 void SourcePane::Retranslate()
@@ -281,13 +298,17 @@ bool SourcePane::ShowReferencesOf(NodeIndex node)
         qsizetype indent = 0;
         while (indent < line.size() && line.at(indent).isSpace())
             ++indent;
-        auto *item = new QTreeWidgetItem(group, {QString::number(place.line + 1), line.mid(indent)});
+        // The procedure the place stands in, or nothing in the member's declarations.
+        const NodeIndex procedure = ProcedureAtLine(project, references.MemberAt(member).node, place.line + 1);
+        auto *item =
+            new QTreeWidgetItem(group, {QString::number(place.line + 1),
+                                        procedure == kNoNode ? QString() : tree.Key(procedure), line.mid(indent)});
         item->setData(0, kMemberRole, place.member);
         item->setData(0, kLineRole, place.line);
         item->setData(0, kColumnRole, place.column);
-        item->setData(1, kMarkStartRole, static_cast<int>(place.column - indent));
-        item->setData(1, kMarkLengthRole, place.length);
-        item->setToolTip(1, line);
+        item->setData(kTextColumn, kMarkStartRole, static_cast<int>(place.column - indent));
+        item->setData(kTextColumn, kMarkLengthRole, place.length);
+        item->setToolTip(kTextColumn, line);
         ++inGroup;
     }
     closeGroup();
@@ -327,7 +348,7 @@ void SourcePane::ShowPlace(const QTreeWidgetItem *item)
     SourceExcerpt excerpt = mReferenceMembers.value(member);
     excerpt.markedLine = line;
     ShowExcerpt(excerpt, mShown->references.MemberAt(member).node);
-    mText.SelectInLine({line, item->data(0, kColumnRole).toInt()}, item->data(1, kMarkLengthRole).toInt());
+    mText.SelectInLine({line, item->data(0, kColumnRole).toInt()}, item->data(kTextColumn, kMarkLengthRole).toInt());
 }
 
 void SourcePane::OpenPlace(const QTreeWidgetItem *item)

@@ -39,6 +39,10 @@ public:
     void Show(bool show);
     // The node's source, when the pane is shown; kNoNode empties it.
     void ShowNode(NodeIndex node);
+    // The number of the first line in sight (as the margin shows it); 0 when no lines are shown.
+    int TopLine() const;
+    // Scrolls the lines shown so that the line is the first in sight (when it comes, for a long text).
+    void ShowFromLine(int line);
     // A new project is shown: nothing of the old one stays in the pane.
     void Reset();
     // The note beside the file and the references' title in the language installed now.

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QTreeView>
@@ -35,6 +36,10 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     // the keyboard's menu key and on Shift+F10 (for the selected node).
     mTreeViewport = tree->viewport();
     mTreeViewport->installEventFilter(this);
+    // Qt's own "*" opens the whole subtree at once: a call tree to its full depth can be millions
+    // of nodes.
+    mTreeWidget = tree;
+    mTreeWidget->installEventFilter(this);
     auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), tree, nullptr, nullptr, Qt::WidgetShortcut);
     connect(menuKey, &QShortcut::activated, this, [this] { ShowTreeMenu(QPoint(), false); });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TreeNavigator::OnNodeSelected);
@@ -103,18 +108,32 @@ void TreeNavigator::SelectInSight(NodeIndex node)
     mUi.trvReport->scrollTo(index);
 }
 
+BrowseHistory::Place TreeNavigator::Here() const
+{
+    const NodeIndex selected = SelectedNode();
+    if (selected == kNoNode)
+        return {};
+    return {mShown->tree.Key(selected), mReadingLine ? mReadingLine() : 0};
+}
+
 void TreeNavigator::GoToNode(NodeIndex node)
 {
-    mHistory.Go(SelectedNode(), node);
+    if (!mShown->tree.IsValid(node))
+        return;
+    mHistory.Go(Here(), {mShown->tree.Key(node), 0});
     SelectNode(node);
     emit StateChanged();
 }
 
 void TreeNavigator::GoBack(bool back)
 {
-    const NodeIndex node = back ? mHistory.Back() : mHistory.Forward();
-    if (node != kNoNode)
+    const BrowseHistory::Place place = back ? mHistory.Back(Here()) : mHistory.Forward(Here());
+    const NodeIndex node = place.key.isEmpty() ? kNoNode : mTreeModel.FindNode(place.key);
+    if (node != kNoNode) {
         SelectNode(node);
+        if (place.line > 0)
+            emit SourceLineWanted(place.line);
+    }
     emit StateChanged();
 }
 
@@ -141,10 +160,11 @@ void TreeNavigator::ExpandAll(bool expand)
     // One layout for the whole tree instead of a repaint per node. Call trees that grow on demand
     // are opened as far as they have grown: growing them all could make millions of nodes.
     view->setUpdatesEnabled(false);
+    bool stopped = false;
     if (expand) {
-        mTreeModel.SetGrowthHidden(true);
-        view->expandAll();
-        mTreeModel.SetGrowthHidden(false);
+        // What exists, a step at a time like "*", growing nothing.
+        const ChildRange roots = tree.Roots();
+        stopped = ExpandStep(std::vector<NodeIndex>(roots.begin(), roots.end()), false);
         // Laid out again, so that the nodes not grown yet show that they can open.
         if (mTreeModel.Growth())
             view->doItemsLayout();
@@ -154,7 +174,80 @@ void TreeNavigator::ExpandAll(bool expand)
     view->setUpdatesEnabled(true);
     // Showing the kept node opens the branches above it again.
     SelectNode(keep);
+    if (stopped)
+        emit ExpansionStopped(mStep.opened, mStep.waiting, true);
     emit StateChanged();
+}
+
+void TreeNavigator::ExpandBelow(NodeIndex top)
+{
+    if (!mShown->tree.IsValid(top) || mBusy.IsBusy())
+        return;
+    if (ExpandStep({top}, true))
+        emit ExpansionStopped(mStep.opened, mStep.waiting, false);
+}
+
+bool TreeNavigator::ExpandStep(const std::vector<NodeIndex> &starts, bool grow)
+{
+    const ProjectTree &tree = mShown->tree;
+    QTreeView *view = mUi.trvReport;
+    // Breadth first, so that a step that stops has opened the upper levels whole. The next step
+    // from the same nodes goes on where it stopped, when nothing has grown meanwhile; otherwise it
+    // walks what is open again, without counting it.
+    bool goesOn = mStep.tree == &tree && mStep.count == tree.Count() && mStep.starts == starts && mStep.grow == grow &&
+                  !mStep.left.empty();
+    // A node closed meanwhile hides what was left below it: the walk starts again.
+    for (std::size_t i = 0; goesOn && i < mStep.left.size(); ++i) {
+        const NodeIndex parent = tree.Parent(mStep.left[i]);
+        goesOn = parent == kNoNode || view->isExpanded(mTreeModel.IndexOf(parent));
+    }
+    std::vector<NodeIndex> queue = goesOn ? std::move(mStep.left) : starts;
+    mStep = {};
+    mTreeModel.SetGrowthHidden(!grow);
+    bool stopped = false;
+    bool laidOut = false;
+    std::size_t at = 0;
+    for (; at < queue.size(); ++at) {
+        const NodeIndex node = queue[at];
+        // Out of sight while the tree is narrowed: not opened.
+        const QModelIndex index = mTreeModel.IndexOf(node);
+        const int count = index.isValid() ? mTreeModel.ChildrenToShow(node) : 0;
+        if (count == 0)
+            continue;
+        if (!view->isExpanded(index)) {
+            if (mStep.opened + count > kMostOpenedAStep) {
+                stopped = true;
+                break;
+            }
+            mTreeModel.Grow(node);
+            if (!laidOut) {
+                // One layout for the whole step: with depth 0 Qt only opens the node and puts the
+                // layout off, and every node opened after it is only noted until then.
+                view->expandRecursively(index, 0);
+                laidOut = true;
+            } else {
+                view->expand(index);
+            }
+            mStep.opened += count;
+        }
+        const ChildRange children = tree.Children(node);
+        queue.insert(queue.end(), children.begin(), children.end());
+    }
+    if (stopped) {
+        // What the nodes left closed would show.
+        for (std::size_t rest = at; rest < queue.size(); ++rest) {
+            const QModelIndex index = mTreeModel.IndexOf(queue[rest]);
+            if (index.isValid() && !view->isExpanded(index))
+                mStep.waiting += mTreeModel.ChildrenToShow(queue[rest]);
+        }
+        mStep.left.assign(queue.begin() + static_cast<std::ptrdiff_t>(at), queue.end());
+    }
+    mTreeModel.SetGrowthHidden(false);
+    mStep.tree = &tree;
+    mStep.count = tree.Count();
+    mStep.starts = starts;
+    mStep.grow = grow;
+    return stopped;
 }
 
 void TreeNavigator::ExpandProjectsAndFiles()
@@ -205,6 +298,8 @@ void TreeNavigator::RestoreViewState(const ViewState &state)
     if (selected != kNoNode)
         SelectNode(selected);
     mHistory = state.history;
+    // A reload keeps the steps whose nodes it still has (call nodes are grown on the way).
+    mHistory.Keep([this](const QString &key) { return mTreeModel.FindNode(key) != kNoNode; });
     emit StateChanged();
 }
 
@@ -227,6 +322,11 @@ void TreeNavigator::ShowTreeMenu(const QPoint &viewportPos, bool atMouse)
 
 bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == mTreeWidget &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Asterisk) {
+        ExpandBelow(SelectedNode());
+        return true;
+    }
     // Compared, never followed: the controls may be going away before this part does.
     if (event->type() == QEvent::ContextMenu && watched == mTreeViewport) {
         const auto *menu = static_cast<QContextMenuEvent *>(event);

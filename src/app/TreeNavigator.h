@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class BusyState;
 class QAction;
 class Commands;
@@ -26,8 +29,8 @@ class TreeNavigator final : public QObject {
 
 public:
     // What the user had opened and selected, by key, so that the same project shown again (a
-    // reload, a failed load) shows it where the keys still exist; and the browse history, which
-    // holds only for the very tree it was made in.
+    // reload, a failed load) shows it where the keys still exist; and the browse history, whose
+    // steps whose nodes are gone are dropped.
     struct ViewState {
         QStringList expanded; // parents before their children
         QString selected;
@@ -48,13 +51,21 @@ public:
     void GoBack(bool back);
     // Selects the procedure that the selected call or caller node stands for.
     void JumpToTarget();
-    // Opens (or closes) every node at once, keeping the selected node in view.
+    // The most nodes one step of opening many shows: each "*" or 全展開 opens (and grows) at most
+    // this many, so that no step holds the window for long; the next goes on.
+    static constexpr int kMostOpenedAStep = 20000;
+    // Opens every node that exists (growing none), a step at a time, or closes every node, keeping
+    // the selected node in view.
     void ExpandAll(bool expand);
+    // Opens the node's subtree, growing call nodes, a step at a time, as "*" does.
+    void ExpandBelow(NodeIndex top);
     // Shows in the tree only the declarations nothing names and the branches above them, or the
     // whole tree again. A new tree is shown whole.
     void ShowUnusedDeclarationsOnly(bool on);
     // Opens each project's node and its files' folder, as a load leaves them.
     void ExpandProjectsAndFiles();
+    // How to read the first line of the source in sight, which the history keeps for each step.
+    void SetReadingLine(std::function<int()> line) { mReadingLine = std::move(line); }
     bool CanGoBack() const { return mHistory.CanGoBack(); }
     bool CanGoForward() const { return mHistory.CanGoForward(); }
 
@@ -66,11 +77,21 @@ signals:
     void StateChanged();
     // A node has been selected by the user while nothing runs: its source and key are shown.
     void NodeShown(NodeIndex node);
+    // Back or forward has selected a node whose source was being read from that line.
+    void SourceLineWanted(int line);
+    // A step of "*" (all: of 全展開) opened `opened` nodes and stopped with `waiting` more below
+    // the nodes it left closed.
+    void ExpansionStopped(int opened, qint64 waiting, bool all);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Opens the subtrees of the nodes breadth first until the nodes shown would pass
+    // kMostOpenedAStep; grow: call nodes grow on the way. True when it stopped before the end.
+    bool ExpandStep(const std::vector<NodeIndex> &starts, bool grow);
+    // The selected node and the line its source is read at.
+    BrowseHistory::Place Here() const;
     // Selects the node and scrolls to it when the tree shows it; nothing otherwise.
     void SelectInSight(NodeIndex node);
     void ShowTreeMenu(const QPoint &viewportPos, bool atMouse);
@@ -79,6 +100,8 @@ private:
     void OnColumnClick(int column);
 
     ReportWindowUi &mUi;
+    // The tree view, whose "*" key opens a subtree in steps.
+    QWidget *mTreeWidget = nullptr;
     // The tree's viewport, whose context-menu events open the Tree menu.
     QWidget *mTreeViewport = nullptr;
     // The list's viewport, whose context-menu events open the list's menu.
@@ -88,7 +111,19 @@ private:
     ProcedureListModel &mListModel;
     const ShownProject &mShown;
     const BusyState &mBusy;
+    // The last step of opening many: from where, what it opened and left, and the tree as it left
+    // it, so that the next step from the same nodes goes on without walking what is open.
+    struct Step {
+        const ProjectTree *tree = nullptr;
+        NodeIndex count = 0;
+        std::vector<NodeIndex> starts;
+        bool grow = false;
+        int opened = 0;
+        qint64 waiting = 0;
+        std::vector<NodeIndex> left;
+    } mStep;
     BrowseHistory mHistory;
+    std::function<int()> mReadingLine;
     // The list's selection is being set to follow the tree's, not by the user.
     bool mListFollowsTree = false;
     // The procedure list's sort direction, flipped by every header click whichever the column.

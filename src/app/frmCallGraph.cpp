@@ -142,8 +142,13 @@ frmCallGraph::frmCallGraph(PromptBox &prompts, QWidget *parent)
     cmdDeeper->setObjectName(QStringLiteral("cmdDeeper"));
     cmdDeeper->setText(QStringLiteral("+"));
     cmdSave = new QPushButton(this);
+    // Named, and set apart from the zoom buttons, which they would otherwise look like.
+    lblDepth = new QLabel(this);
+    lblDepth->setObjectName(QStringLiteral("lblDepth"));
+    bar->addWidget(lblDepth);
     bar->addWidget(cmdShallower);
     bar->addWidget(cmdDeeper);
+    bar->addSpacing(16);
     // The zoom commands answer their keys wherever the focus is in the window.
     const auto zoomCommand = [this, bar](const char *name, QList<QKeySequence> keys) {
         auto *action = new QAction(this);
@@ -214,6 +219,7 @@ void frmCallGraph::changeEvent(QEvent *event)
 void frmCallGraph::Retranslate()
 {
     setWindowTitle(tr("呼出関係図"));
+    lblDepth->setText(tr("段数"));
     cmdShallower->setToolTip(tr("呼出元と呼出先を1段浅く"));
     cmdDeeper->setToolTip(tr("呼出元と呼出先を1段深く"));
     actZoomOut->setText(tr("縮小"));

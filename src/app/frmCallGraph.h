@@ -128,6 +128,7 @@ private:
     bool mTookTooLong = false;
     bool mWithoutGraphviz = false;
     QLabel *lblTitle = nullptr;
+    QLabel *lblDepth = nullptr;
     QToolButton *cmdDeeper = nullptr;
     QToolButton *cmdShallower = nullptr;
     QPushButton *cmdSave = nullptr;

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The file as the user knows it from the project: relative to its folder when it is inside it.
@@ -16,6 +18,38 @@ QString ShownFile(const QString &file, const QString &projectFolder)
         return QDir::toNativeSeparators(file);
     const QString relative = QDir(projectFolder).relativeFilePath(file);
     return QDir::toNativeSeparators(relative.startsWith(QLatin1String("../")) ? file : relative);
+}
+
+// A path split into its folder (with its last separator; empty when none) and its own name.
+std::pair<QString, QString> FolderAndName(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QDir::separator());
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+// The problem with the files' own names first and their folders at the end of the line: the
+// problem's file and a full path that ends its message (a member file that cannot be read). A line too
+// long for the window is cut in the folders, never in a name.
+QString ShownLine(const Problem &problem, const QString &projectFolder)
+{
+    QStringList folders;
+    Problem shown = problem;
+    const auto [folder, name] = FolderAndName(ShownFile(problem.file, projectFolder));
+    shown.file = name;
+    if (!folder.isEmpty())
+        folders.append(folder);
+    const qsizetype colon = problem.message.lastIndexOf(QLatin1String(": "));
+    const QString tail = colon < 0 ? QString() : problem.message.mid(colon + 2);
+    if (QDir::isAbsolutePath(QDir::fromNativeSeparators(tail))) {
+        const auto [tailFolder, tailName] = FolderAndName(ShownFile(QDir::fromNativeSeparators(tail), projectFolder));
+        if (!tailName.isEmpty()) {
+            shown.message = problem.message.left(colon + 2) + tailName;
+            if (!tailFolder.isEmpty() && !folders.contains(tailFolder))
+                folders.append(tailFolder);
+        }
+    }
+    return folders.isEmpty() ? shown.ToString()
+                             : shown.ToString() + QStringLiteral("  [%1]").arg(folders.join(QLatin1String("; ")));
 }
 
 } // namespace
@@ -32,7 +66,8 @@ frmProblems::frmProblems(QWidget *parent) : QDialog(parent)
     // A long line wraps at the window's edge rather than running out of sight; each keeps the
     // height of its own lines, laid out again when the window is resized.
     lstProblems->setWordWrap(true);
-    lstProblems->setTextElideMode(Qt::ElideNone);
+    // A path has no place to wrap: what does not fit is cut at the end, in the folder.
+    lstProblems->setTextElideMode(Qt::ElideRight);
     lstProblems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstProblems->setResizeMode(QListView::Adjust);
     layout->addWidget(lstProblems);
@@ -62,9 +97,7 @@ void frmProblems::SetProblems(const ProblemList &problems, const QString &projec
 {
     lstProblems->clear();
     for (const Problem &problem : problems) {
-        Problem shown = problem;
-        shown.file = ShownFile(problem.file, projectFolder);
-        auto *item = new QListWidgetItem(shown.ToString(), lstProblems);
+        auto *item = new QListWidgetItem(ShownLine(problem, projectFolder), lstProblems);
         item->setToolTip(problem.ToString());
     }
 }

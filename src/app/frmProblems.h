@@ -7,9 +7,10 @@
 class QListWidget;
 
 // The problems that the last load met (a missing member file, a malformed line, a duplicate name,
-// a call tree cut by the node budget), one "file:line: message" a line with the file named
-// relative to the project's folder (its full path in the line's tooltip), in a window of its own
-// that stays open beside the main window without blocking it, and across loads.
+// a call tree cut by the node budget), one "name:line: message  [folder]" a line with the file's
+// own name first and its folder, relative to the project's, last (its full path in the line's
+// tooltip), in a window of its own that stays open beside the main window without blocking it,
+// and across loads.
 class frmProblems final : public QDialog {
     Q_OBJECT
 

@@ -17,6 +17,7 @@
 #include "app/frmProblems.h"
 #include "base/ApplicationInfo.h"
 #include "base/PathTools.h"
+#include "base/RegularFile.h"
 #include "base/SettingsStore.h"
 #include "base/Translation.h"
 #include "load/ProblemNode.h"
@@ -32,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -165,11 +167,29 @@ void frmReport::WireCommands()
         mSource->ShowNode(node);
         SetInfoText(mShown->tree.Key(node));
     });
+    connect(mNavigator, &TreeNavigator::ExpansionStopped, this, [this](int opened, qint64 waiting, bool all) {
+        mMessages->SetMessage([opened, waiting, all] {
+            return (all ? tr("展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります "
+                             "(全展開をもう一度選ぶと続きを開きます)")
+                        : tr("展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります "
+                             "(* をもう一度押すと続きを開きます)"))
+                .arg(opened)
+                .arg(waiting);
+        });
+    });
+    mNavigator->SetReadingLine([this] { return mSource->TopLine(); });
+    connect(mNavigator, &TreeNavigator::SourceLineWanted, this, [this](int line) { mSource->ShowFromLine(line); });
     // Go to definition is a step of the browse history, like a jump.
     connect(mSource, &SourcePane::DefinitionChosen, this, [this](NodeIndex node) { mNavigator->GoToNode(node); });
     connect(mReports, &ReportCommands::SaveFinished, this, &frmReport::SaveFinished);
     connect(mOptions, &ViewOptions::SwitchesChanged, this, &frmReport::UpdateCommandState);
     connect(mOptions, &ViewOptions::CallReadingChosen, this, &frmReport::ReadCallsAgain);
+    connect(mListModel, &QAbstractItemModel::modelReset, this, [this] {
+        const bool hasRows = mListModel->rowCount() > 0;
+        if (hasRows && !mListHadRows)
+            mUi->FitListColumns();
+        mListHadRows = hasRows;
+    });
     // A tick has gone down the whole subtree by now: the command state is recomputed once.
     connect(mTreeModel, &ProjectTreeModel::CheckChanged, this, &frmReport::UpdateCommandState);
 
@@ -283,7 +303,7 @@ void frmReport::ReadCallsAgain(CallReading reading)
     // at once, as 再読込 reads it, rather than shown beside a menu that says otherwise.
     // The files are taken as the shown project read them, not read again.
     mReuseFiles = mShown->files;
-    LoadProject(mShown.path);
+    mReadingSwitched = LoadProject(mShown.path);
     mReuseFiles.reset();
 }
 
@@ -419,6 +439,7 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
         ShowCaption();
     }
     mReloading = false;
+    mReadingSwitched = false;
     mBusy->End();
     // The previous project as it was viewed: opened, selected (the list following), its history.
     mNavigator->RestoreViewState(std::exchange(mViewBeforeLoad, {}));
@@ -448,12 +469,9 @@ void frmReport::FinishLoad(LoadedProject loaded)
         mNavigator->ExpandProjectsAndFiles();
         mNavigator->SelectNode(tree.Root());
     }
-    // A reload shows again what was open and selected; the history held for the old tree only.
-    if (std::exchange(mReloading, false)) {
-        TreeNavigator::ViewState view = std::exchange(mViewBeforeLoad, {});
-        view.history.Clear();
-        mNavigator->RestoreViewState(view);
-    }
+    // A reload shows again what was open and selected, and keeps the history where its nodes are left.
+    if (std::exchange(mReloading, false))
+        mNavigator->RestoreViewState(std::exchange(mViewBeforeLoad, {}));
     mViewBeforeLoad = {};
     mUi->FitListColumns();
     mSettings.openPath = PathTools::GetFolder(path);
@@ -462,6 +480,9 @@ void frmReport::FinishLoad(LoadedProject loaded)
     ShowCaption();
     mMessages->SetMessage(
         [cancelled] { return cancelled ? tr("プロジェクト読込は中止されました") : tr("プロジェクト読込完了"); });
+    // Read again by the other rule while the unused are listed: what the list now rests on is said.
+    if (std::exchange(mReadingSwitched, false))
+        mFind->ShowReadingNoteForList();
     ShowProblems(mShown->problems, path);
     mBusy->End();
     // The selection was made while the load was busy, when selecting shows nothing: its source now.
@@ -483,7 +504,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     mTreeModel->SetTree(&mShown.project->tree, startup, mShown->callTrees);
     QHash<NodeIndex, QString> unread;
     for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
-        unread.insert(member.key(), member->problem.message);
+        unread.insert(member.key(), UnreadTip(member->path, member->problem.message));
     mTreeModel->SetGreyed(std::move(unread));
     mListModel->SetList(&mShown->procedures, &mShown->xref);
     mNavigator->Reset();
@@ -492,6 +513,25 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
         mCallGraph->Forget();
     mSource->Reset();
     mFind->Reset();
+}
+
+QString frmReport::UnreadTip(const QString &path, const QString &problem)
+{
+    // The common reasons in the program's own words, not the system's (which may be English);
+    // anything else as the load said it.
+    const QFileInfo file(path);
+    QString reason;
+    if (!file.exists())
+        reason = tr("ファイルがありません");
+    else if (file.isDir())
+        reason = tr("フォルダーです");
+    else if (!file.isReadable())
+        reason = tr("読み取る権限がありません");
+    else if (file.size() > RegularFile::kMostBytes)
+        reason = tr("大きすぎます");
+    if (reason.isEmpty())
+        return problem;
+    return tr("メンバーファイルを開けません (%1): %2").arg(reason, QDir::toNativeSeparators(path));
 }
 
 void frmReport::ShowProblems(const ProblemList &problems, const QString &projectPath)

@@ -142,6 +142,8 @@ private:
     // The load could not read the file, or threw: the shown project stays as it was.
     void OnLoadFailed(const ProblemList &problems);
     void InstallProject(std::unique_ptr<LoadedProject> project);
+    // The tooltip of a member whose file could not be read: why, as the file is now.
+    static QString UnreadTip(const QString &path, const QString &problem);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
@@ -159,6 +161,11 @@ private:
     TreeNavigator::ViewState mViewBeforeLoad;
     // A reload shows again what was open and selected.
     bool mReloading = false;
+    // The load under way reads the shown project again by the other reading of calls.
+    bool mReadingSwitched = false;
+    // Whether the list showed rows when it was last filled: rows that come after none get their
+    // columns fitted, which were fitted to the headings alone.
+    bool mListHadRows = false;
     // The files of the shown project, handed to a load that only reads its calls another way.
     std::shared_ptr<const ReadFiles> mReuseFiles;
     // The problems of the last load, counted on the status bar and listed in the problems window.

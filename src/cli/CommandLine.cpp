@@ -115,9 +115,10 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--colors")) {
             if (!value(colours))
                 return QStringLiteral("--colors needs four colours");
-        } else if (arg == QLatin1String("--refs")) {
+        } else if (arg == QLatin1String("--refs") || arg == QLatin1String("--refs-in")) {
             if (!value(referencesKey) || referencesKey.isEmpty())
-                return QStringLiteral("--refs needs a key");
+                return QStringLiteral("%1 needs a key").arg(arg);
+            referencesWithProcedures = arg == QLatin1String("--refs-in");
         } else if (arg == QLatin1String("--unused-decls")) {
             printUnusedDeclarations = true;
         } else if (arg == QLatin1String("--xref")) {
@@ -194,6 +195,8 @@ QString UsageText()
         "  --xref              print every procedure: key TAB callers TAB callees TAB state\n"
         "  --unused            print the same for the unused procedures only\n"
         "  --refs KEY          print where the code names that declaration or procedure: PATH:LINE:TEXT\n"
+        "  --refs-in KEY       the same with the procedure each place stands in (empty in a member's\n"
+        "                      declarations): PATH:LINE TAB PROCEDURE TAB TEXT\n"
         "  --unused-decls      print the declarations nothing names: KEY TAB KIND TAB PATH:LINE\n"
         "  --csv FILE          write the procedure list as CSV\n"
         "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"

@@ -21,10 +21,11 @@ struct CommandLine {
     QString projectPath;
     bool printTree = false;
     bool printProcedures = false;
-    QString findText;                     // --find TEXT
-    QString sourceKey;                    // --source KEY
-    QString referencesKey;                // --refs KEY
-    bool printUnusedDeclarations = false; // --unused-decls
+    QString findText;                      // --find TEXT
+    QString sourceKey;                     // --source KEY
+    QString referencesKey;                 // --refs KEY or --refs-in KEY
+    bool referencesWithProcedures = false; // --refs-in: each place with the procedure it stands in
+    bool printUnusedDeclarations = false;  // --unused-decls
     bool printVersion = false;
     bool printHelp = false; // --help or -h, anywhere: nothing else is read
     LoadOptions load;

@@ -13,6 +13,7 @@
 #include "graph/GraphLayoutJob.h"
 #include "graph/GraphRenderer.h"
 #include "graph/LayeredLayout.h"
+#include "load/PlaceProcedure.h"
 #include "load/ProjectLoad.h"
 #include "load/SourceExcerpt.h"
 #include "project/Excerpt.h"
@@ -255,10 +256,11 @@ QString PlaceText(QStringView line, const ReferencePlace &place)
     return text;
 }
 
-// Prints where the code names the declaration or procedure with the key, PATH:LINE:TEXT a place,
-// member by member, up to the bound: the size is known only as each member file is read again.
-// Refused, with a message, when no such node is there.
-Printed PrintReferences(const LoadedProject &project, const QString &key, std::int64_t bound)
+// Prints where the code names the declaration or procedure with the key, PATH:LINE:TEXT a place
+// (withProcedures: PATH:LINE TAB PROCEDURE TAB TEXT), member by member, up to the bound: the size
+// is known only as each member file is read again. Refused, with a message, when no such node is
+// there.
+Printed PrintReferences(const LoadedProject &project, const QString &key, bool withProcedures, std::int64_t bound)
 {
     const NodeIndex node = project.tree.Find(key);
     if (node == kNoNode) {
@@ -287,7 +289,16 @@ Printed PrintReferences(const LoadedProject &project, const QString &key, std::i
         out.Append(shown);
         out.Append(u':');
         out.AppendNumber(place.line + 1);
-        out.Append(u':');
+        if (withProcedures) {
+            const NodeIndex procedure =
+                ProcedureAtLine(project, project.references.MemberAt(member).node, place.line + 1);
+            out.Append(u'\t');
+            if (procedure != kNoNode)
+                out.Append(project.tree.Key(procedure));
+            out.Append(u'\t');
+        } else {
+            out.Append(u':');
+        }
         if (place.line < excerpt.lines.size())
             out.Append(PlaceText(excerpt.lines.at(place.line), place));
         out.EndLine();
@@ -532,7 +543,8 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         done = printed == Printed::Whole && done;
     }
     if (!command.referencesKey.isEmpty()) {
-        const Printed printed = PrintReferences(project, command.referencesKey, bound);
+        const Printed printed =
+            PrintReferences(project, command.referencesKey, command.referencesWithProcedures, bound);
         if (printed == Printed::Refused)
             return 1;
         done = printed == Printed::Whole && done;

@@ -1,5 +1,8 @@
 #include "colour/ColourValues.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The value of an ASCII digit in base 10 or 16; -1 for anything else.
@@ -21,6 +24,31 @@ WinColour ContrastTextColor(WinColour colour)
 {
     const int average = (RedOf(colour) + GreenOf(colour) + BlueOf(colour)) / 3;
     return average <= 128 ? kWhite : kBlack;
+}
+
+namespace {
+
+double Luminance(WinColour colour)
+{
+    const auto linear = [](int component) {
+        const double c = component / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(RedOf(colour)) + 0.7152 * linear(GreenOf(colour)) + 0.0722 * linear(BlueOf(colour));
+}
+
+} // namespace
+
+double ContrastRatio(WinColour a, WinColour b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+WinColour MostContrastingText(WinColour colour)
+{
+    return ContrastRatio(colour, kWhite) >= ContrastRatio(colour, kBlack) ? kWhite : kBlack;
 }
 
 bool ParseColourValue(QStringView text, WinColour &colour)

@@ -32,6 +32,12 @@ inline constexpr int BlueOf(WinColour colour)
 // components (remainder dropped) is at most 128. The top byte is ignored.
 WinColour ContrastTextColor(WinColour colour);
 
+// The contrast between two colours as the accessibility guidelines measure it: (L1 + 0.05) /
+// (L2 + 0.05) of their relative luminances, lighter over darker, from 1 to 21. The top byte is ignored.
+double ContrastRatio(WinColour a, WinColour b);
+// Black or white, whichever has the larger contrast with the colour: at least 4.58:1 on any colour.
+WinColour MostContrastingText(WinColour colour);
+
 // Reads a colour written as a Visual Basic hexadecimal literal ("&H00BBGGRR", one to eight digits,
 // an optional closing "&") or as a decimal number, signed 32-bit as stored by Visual Basic or
 // unsigned. Blanks around it are ignored. Returns false, leaving colour unchanged, for anything else.

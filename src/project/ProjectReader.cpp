@@ -29,7 +29,8 @@ struct SourceFile {
     QDateTime modified; // when the file read was last written
     bool binary = false;
     bool invalidBytes = false;
-    QString decodedAs; // the encoding it was read in
+    QString decodedAs;       // the encoding it was read in
+    char16_t privateUse = 0; // the first private-use character of the text, 0 when none
 };
 
 namespace {
@@ -43,6 +44,26 @@ bool IsMemberKind(const QString &name)
 
 // The problem that says which encoding a file was read in, when the encoding was judged from its
 // bytes and is not code page 932; empty otherwise.
+// The first character of the text in the Private Use Area (U+E000 to U+F8FF); 0 when none. Text
+// read in the wrong encoding often turns into such characters without any invalid byte.
+char16_t FirstPrivateUse(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+            return c.unicode();
+    }
+    return 0;
+}
+
+// The problem of a text that holds a private-use character.
+QString PrivateUseNote(char16_t first)
+{
+    return QCoreApplication::translate(
+               "ProjectReader", "私用領域の文字 (U+%1) "
+                                "があります。文字コードが違うかもしれません。自動判定か別の文字コードを試してください")
+        .arg(QString::number(first, 16).toUpper());
+}
+
 QString EncodingNote(const QString &chosen, const QString &decodedAs)
 {
     if (!TextCodec::IsAuto(chosen) || decodedAs.isEmpty() || TextCodec::IsCodePage932(decodedAs))
@@ -58,7 +79,7 @@ QString EncodingNote(const QString &chosen, const QString &decodedAs)
 // as this member names it.
 QString MemberFileProblem(const SourceFile &file, const QString &path)
 {
-    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
+    const QString quoted = PathExcerpt(QDir::toNativeSeparators(path));
     switch (file.status) {
     case RegularFile::Status::Read:
         if (file.binary)
@@ -99,8 +120,9 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
     source.binary = content == TextCodec::Content::Binary;
     if (source.binary)
         return source;
-    source.source = std::make_shared<const SourceText>(
-        TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes), table);
+    QString text = TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes);
+    source.privateUse = FirstPrivateUse(text);
+    source.source = std::make_shared<const SourceText>(std::move(text), table);
     return source;
 }
 
@@ -385,6 +407,8 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
     if (source->invalidBytes)
         mTarget.problems.append(
             {resolved, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});
+    if (source->privateUse != 0)
+        mTarget.problems.append({resolved, 0, PrivateUseNote(source->privateUse)});
     if (mHooks.onMember)
         mHooks.onMember({member, kind, source->source, resolved, source->modified, source->size});
 }
@@ -413,7 +437,7 @@ QString ProjectReader::CheckProjectPath(const QString &path)
     if (path.isEmpty())
         return QCoreApplication::translate("ProjectReader", "プロジェクトファイルが指定されていません");
     // A path from a group file may be of any length: the problem quotes its start.
-    const QString quoted = Excerpt(QDir::toNativeSeparators(path));
+    const QString quoted = PathExcerpt(QDir::toNativeSeparators(path));
     const QFileInfo info(path);
     if (!info.exists())
         return QCoreApplication::translate("ProjectReader", "プロジェクトファイルがありません: %1").arg(quoted);
@@ -486,6 +510,12 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
     if (invalidBytes)
         problems.append(
             {path, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});
+    for (const QString &line : lines) {
+        if (const char16_t first = FirstPrivateUse(line); first != 0) {
+            problems.append({path, 0, PrivateUseNote(first)});
+            break;
+        }
+    }
     return true;
 }
 

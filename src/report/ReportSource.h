@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/CallTreeLinks.h"
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 #include "report/ReportColours.h"
@@ -43,6 +44,10 @@ struct ReportSource {
     // the report then says that it is not the whole project.
     bool stopped = false;
     std::int64_t cutAtNodes = 0;
+    // What the load's call or caller trees grow from, when it kept it (the window's load): the web
+    // report then carries every procedure's links and grows its trees to their full depth,
+    // whatever the node budget cut from the tree.
+    const CallTreeLinks *links = nullptr;
     // The four back colours; the HTML report paints with them.
     ReportColours colours = kDefaultReportColours;
     // Code page 932 ("?" for what it cannot hold), or UTF-8 without a byte-order mark; the HTML

@@ -136,6 +136,9 @@ private:
         ReportFacts facts;
     };
 
+    // The budget cut the tree, and the load's links are there: the page grows every tree whole
+    // from them, the budget cutting only what the other reports write.
+    bool GrowsPastTheBudget() const { return mSource.links && mSource.cutAtNodes > 0 && !mSource.stopped; }
     int ProcedureOf(NodeIndex node) const
     {
         return mTree.IsValid(node) ? mProcedureOfNode[static_cast<std::size_t>(node)] : -1;
@@ -214,6 +217,14 @@ void PageData::CollectLinks()
         const NodeIndex node = mProcedures.At(p).node;
         if (!mTree.IsValid(node) || mTree.IsCallNode(node))
             continue;
+        if (GrowsPastTheBudget()) {
+            for (const CallTreeLinks::Link &link : mSource.links->Of(node)) {
+                const int target = ProcedureOf(link.procedure);
+                if (target >= 0)
+                    mLinks[static_cast<std::size_t>(p)].push_back({target, link.showMember});
+            }
+            continue;
+        }
         for (const NodeIndex child : mTree.Children(node)) {
             if (!mTree.IsCallNode(child))
                 continue;
@@ -282,6 +293,12 @@ void PageData::CollectNodes()
 
 void PageData::FindDepthLimit()
 {
+    // The page carries links, not nodes: past the node budget it grows the trees to the load's own
+    // limit from the load's links.
+    if (GrowsPastTheBudget()) {
+        mDepthLimit = mSource.links->DepthLimit();
+        return;
+    }
     // The limit the load ran with is not kept; the deepest call node gives one that grows the same
     // trees: below a whole load's deepest nodes nothing was called.
     for (NodeIndex node = mTree.Count() - 1; node >= 0 && mTree.IsCallNode(node); --node)
@@ -296,6 +313,8 @@ void PageData::FindFrontier()
     // are made level by level, and within a call level in the order of their paths. When it was
     // stopped or cut, some node got fewer links than it has (or none): it and every node after it
     // in that order have no more than they got.
+    if (GrowsPastTheBudget())
+        return;
     const NodeIndex last = mTree.Count() - 1;
     if (last < 0 || !mTree.IsCallNode(last)) {
         mNothingGrows = mSource.stopped || mSource.cutAtNodes > 0;

@@ -3,14 +3,22 @@
 #include "base/ApplicationInfo.h"
 #include "widgets/FileDialogRequest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -115,17 +123,59 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
            (qt == builtWith
                 ? QCoreApplication::translate("QtPromptBox", "Qt %1").arg(qt)
                 : QCoreApplication::translate("QtPromptBox", "Qt %1 (ビルド時は Qt %2)").arg(qt, builtWith)) +
-           QStringLiteral("\n\n") +
-           QCoreApplication::translate("QtPromptBox",
-                                       "ライセンス: まだ定めていません。著作権は Kestrune の開発者にあり、"
-                                       "すべての権利を留保します。") +
+           QStringLiteral("\n\n") + QCoreApplication::translate("QtPromptBox", "ライセンス: MIT ライセンス") + u'\n' +
+           QStringLiteral("Copyright (c) 2026 The Kestrune developers") + u'\n' +
+           QCoreApplication::translate("QtPromptBox", "使っているライブラリのライセンス: %1")
+               .arg(NoticesPath().isEmpty() ? QStringLiteral("THIRD-PARTY-NOTICES")
+                                            : QDir::toNativeSeparators(NoticesPath())) +
            u'\n' + QCoreApplication::translate("QtPromptBox", "説明書: %1").arg(manual);
+}
+
+QString QtPromptBox::NoticesPath()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString &path : {folder + QStringLiteral("/THIRD-PARTY-NOTICES"),
+                                folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    }
+    return QString();
 }
 
 void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)
 {
-    QMessageBox::about(owner, QCoreApplication::translate("QtPromptBox", "%1 のバージョン情報").arg(info.title),
-                       AboutText(info));
+    QMessageBox box(QMessageBox::NoIcon,
+                    QCoreApplication::translate("QtPromptBox", "%1 のバージョン情報").arg(info.title), AboutText(info),
+                    QMessageBox::Ok, owner);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    const QString notices = NoticesPath();
+    QPushButton *showNotices =
+        notices.isEmpty() ? nullptr
+                          : box.addButton(QCoreApplication::translate("QtPromptBox", "ライブラリのライセンス..."),
+                                          QMessageBox::ActionRole);
+    box.exec();
+    if (!showNotices || box.clickedButton() != showNotices)
+        return;
+    // The notices, read only, in a window of their own.
+    QFile file(notices);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(owner, file.errorString(), kOk | kIconExclamation);
+        return;
+    }
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QCoreApplication::translate("QtPromptBox", "ライブラリのライセンス"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setPlainText(QString::fromUtf8(file.readAll()));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(760, 560);
+    dialog.exec();
 }
 
 QStringList QtPromptBox::QtFiltersFromVbFilter(const QString &filter)

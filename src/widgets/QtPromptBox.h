@@ -19,8 +19,11 @@ public:
     // description and patterns in pairs, patterns separated by ";" in the Windows form.
     static QStringList QtFiltersFromVbFilter(const QString &filter);
     // The text of the about box: name, description, version, the Qt it runs on and was built with,
-    // the licence and where the manual is.
+    // the licence and the copyright, where the libraries' notices are, and where the manual is.
     static QString AboutText(const ApplicationInfo &info);
+    // The notices of the libraries the program uses, as built beside it or installed with its
+    // documentation; empty when neither is there.
+    static QString NoticesPath();
 
 private:
     QPointer<QMessageBox> mOpenMessage;

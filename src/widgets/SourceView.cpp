@@ -8,6 +8,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <utility>
 
 class LineNumberMargin final : public QWidget {
 public:
@@ -81,10 +82,32 @@ void SourceView::AddPiece()
     end.movePosition(QTextCursor::End);
     end.insertText(u'\n' + mLines.sliced(mNextLine, count).join(u'\n'));
     mNextLine += count;
+    if (mWantedTop > 0 && mWantedTop - mFirstLine < blockCount())
+        ShowFromLine(std::exchange(mWantedTop, 0));
     if (mNextLine >= mLines.size()) {
         mFill.stop();
         mLines.clear();
     }
+    ColourLinesInSight();
+}
+
+int SourceView::TopLine() const
+{
+    const QTextBlock top = firstVisibleBlock();
+    return document()->isEmpty() || !top.isValid() ? 0 : mFirstLine + top.blockNumber();
+}
+
+void SourceView::ShowFromLine(int line)
+{
+    const int block = line - mFirstLine;
+    if (block < 0)
+        return;
+    if (block >= blockCount()) {
+        mWantedTop = IsFilling() ? line : 0;
+        return;
+    }
+    // The scroll bar of a text of unwrapped lines counts blocks.
+    verticalScrollBar()->setValue(block);
     ColourLinesInSight();
 }
 
@@ -99,6 +122,7 @@ void SourceView::ShowLines(const QStringList &lines, int firstLine, int markedLi
 {
     mFirstLine = std::max(1, firstLine);
     mMarkedLine = markedLine;
+    mWantedTop = 0;
     mHighlighter->SetColourOnDemand(lines.size() > kColourAtOnceLines);
     // The lines up to the marked one and a screen beyond come at once, the rest in pieces.
     const qsizetype atOnce = std::max(kLinesAtOnce, static_cast<qsizetype>(markedLine - mFirstLine) + kLinesAtOnce);

@@ -28,6 +28,11 @@ public:
     bool IsFilling() const { return mFill.isActive(); }
     int FirstLine() const { return mFirstLine; }
     int MarkedLine() const { return mMarkedLine; }
+    // The number of the first line in sight; 0 when no lines are shown.
+    int TopLine() const;
+    // Scrolls so that the line (a number as shown) is the first in sight; a line still to come is
+    // scrolled to when it comes.
+    void ShowFromLine(int line);
     // The place of the text cursor, and of the character under a point of the viewport.
     Place CursorPlace() const;
     Place PlaceAt(const QPoint &viewportPos) const;
@@ -56,5 +61,7 @@ private:
     // The lines still to be added, from mNextLine on.
     QStringList mLines;
     qsizetype mNextLine = 0;
+    // A line to scroll to once it has come (0: none).
+    int mWantedTop = 0;
     QTimer mFill;
 };

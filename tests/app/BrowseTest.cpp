@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -576,6 +577,91 @@ private slots:
         QVERIFY(ToolBar(window)->actions().contains(window.Action("actForward")));
     }
 
+    // Back and forward return to the line the source was read at, and the history outlives a
+    // reload, less the steps whose nodes the reload has not got.
+    void theHistoryKeepsTheSourceLineAndOutlivesAReload()
+    {
+        TempProject files;
+        const auto write = [&](bool withFirst) {
+            QString body;
+            for (int i = 0; i < 120; ++i)
+                body += QStringLiteral("    total = total + %1\n").arg(i);
+            files.Write("h.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+            files.Write("modA.bas", "Attribute VB_Name = \"modA\"\n" +
+                                        (withFirst ? "Public Sub First()\n" + body + "End Sub\n" : QString()) +
+                                        "Public Sub Second()\n" + body + "End Sub\n");
+        };
+        write(true);
+        frmReport &window = mFixture->NewWindow();
+        if (!window.Action("actShowSource")->isChecked())
+            QVERIFY(TriggerAction(window, "actShowSource"));
+        QVERIFY(LoadAndWait(window, files.Path("h.vbp")));
+        SourceView *source = window.findChild<SourceView *>();
+        QTreeView *list = ProcedureView(window);
+        const auto choose = [&](const QString &key) {
+            const int row = ListModel(window)->RowOf(window.Project().procedures.IndexOf(key));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
+            return window.Project().tree.Key(SelectedNode(window)) == key;
+        };
+        const auto selectedKey = [&] { return window.Project().tree.Key(SelectedNode(window)); };
+
+        QVERIFY(choose("modA.First"));
+        source->verticalScrollBar()->setValue(30);
+        const int readAt = source->TopLine();
+        QCOMPARE(readAt, source->FirstLine() + 30);
+        QVERIFY(choose("modA.Second"));
+        source->verticalScrollBar()->setValue(50);
+        const int secondAt = source->TopLine();
+        QVERIFY(TriggerAction(window, "actBack"));
+        QCOMPARE(selectedKey(), QString("modA.First"));
+        QCOMPARE(source->TopLine(), readAt);
+        QVERIFY(TriggerAction(window, "actForward"));
+        QCOMPARE(selectedKey(), QString("modA.Second"));
+        QCOMPARE(source->TopLine(), secondAt);
+
+        // A reload keeps the steps.
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QCOMPARE(selectedKey(), QString("modA.Second"));
+        QVERIFY(TriggerAction(window, "actBack"));
+        QCOMPARE(selectedKey(), QString("modA.First"));
+        QCOMPARE(source->TopLine(), readAt);
+
+        // A step whose node the reload has not got is dropped: the history stands on the step
+        // before it, and forward leads past it.
+        write(false);
+        QVERIFY(WaitForLoad(window, [&] { window.Action("actReload")->trigger(); }));
+        QVERIFY(!window.Action("actBack")->isEnabled());
+        QVERIFY(TriggerAction(window, "actForward"));
+        QCOMPARE(selectedKey(), QString("modA.Second"));
+        QVERIFY(!window.Action("actForward")->isEnabled());
+    }
+
+    // The list's columns are fitted to rows that come after a load that showed none.
+    void theListsColumnsAreFittedWhenRowsArrive()
+    {
+        TempProject files;
+        files.Write("c.vbp", "Type=Exe\nModule=modLongMemberNameForTheColumn; m.bas\n");
+        files.Write("m.bas",
+                    "Attribute VB_Name = \"modLongMemberNameForTheColumn\"\n"
+                    "Public Function AProcedureNameFarWiderThanTheHeadingOfItsColumn() As Long\nEnd Function\n");
+        frmReport &window = mFixture->NewWindow();
+        auto *field = window.findChild<QLineEdit *>("txtFind");
+        field->setText("no such name anywhere");
+        QVERIFY(LoadAndWait(window, files.Path("c.vbp")));
+        QCOMPARE(ListModel(window)->rowCount(), 0);
+        field->clear();
+        QCOMPARE(ListModel(window)->rowCount(), 1);
+        QTreeView *list = ProcedureView(window);
+        for (const int column : {ProcedureListModel::kName, ProcedureListModel::kMember}) {
+            const QString text = list->model()->index(0, column).data().toString();
+            const int needed = list->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(list->header()->sectionSize(column) >= needed,
+                     qPrintable(
+                         QStringLiteral("%1: %2 < %3").arg(text).arg(list->header()->sectionSize(column)).arg(needed)));
+        }
+    }
+
     void theFindFieldFiltersTheListAndFindsInTheTree()
     {
         TempProject files;
@@ -887,7 +973,8 @@ private slots:
         QCOMPARE(tree.Key(SelectedNode(window)), QString("modB.Calc"));
         QVERIFY(window.Action("actBack")->isEnabled());
 
-        // One level deeper, and back; never below one.
+        // One level deeper, and back; never below one. The buttons are named apart from the zoom.
+        QCOMPARE(graph->findChild<QLabel *>("lblDepth")->text(), QString("段数"));
         graph->findChild<QToolButton *>("cmdDeeper")->click();
         QCOMPARE(graph->Depth(), 3);
         QVERIFY(shown.wait(20000));

@@ -114,7 +114,7 @@ private slots:
             frmReport &window = mFixture->NewWindow();
             const QMenu *readings = Menu(window, "mnuCalls");
             QVERIFY(readings);
-            QCOMPARE(readings->title(), QString("呼出の判定"));
+            QCOMPARE(readings->title(), QString("呼出の判定(&J)"));
             QCOMPARE(readings->actions(),
                      QList<QAction *>({window.Action("actCallsText"), window.Action("actCallsCode")}));
             QCOMPARE(window.Action("actCallsText")->text(), QString("文字列一致"));
@@ -210,6 +210,15 @@ private slots:
         // The note goes when the list shows everything again.
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(window.InfoText() != kTextNote);
+
+        // The reading switched while the unused are listed: the note comes with the text rule,
+        // and not with the other.
+        QVERIFY(TriggerAction(window, "actUnusedOnly"));
+        const char *other = noted ? "actCallsCode" : "actCallsText";
+        QVERIFY(WaitForLoad(window, [&] { window.Action(other)->trigger(); }));
+        QCOMPARE(window.InfoText() == kTextNote, !noted);
+        QVERIFY(WaitForLoad(window, [&] { window.Action(qPrintable(reading))->trigger(); }));
+        QCOMPARE(window.InfoText() == kTextNote, noted);
     }
 
     void proceduresToReviewAreListedColouredAndCountedApart()
@@ -220,7 +229,7 @@ private slots:
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kName), QStringList({"Dead", "Maybe", "Reached"}));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"未使用", "要確認", "要確認"}));
-        QCOMPARE(matches->text(), QString("未使用 1 件、要確認 2 件"));
+        QCOMPARE(matches->text(), QString("未使用 1/5件、要確認 2 件"));
 
         // Only the state to review has a colour of its own.
         const ProcedureListModel *model = ListModel(window);
@@ -237,7 +246,7 @@ private slots:
         window.findChild<QLineEdit *>("txtFind")->clear();
 
         window.SetLanguage("en");
-        QCOMPARE(matches->text(), QString("Unused 1, review 2"));
+        QCOMPARE(matches->text(), QString("Unused 1/5, review 2"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"Unused", "Review", "Review"}));
         window.SetLanguage("ja");
     }

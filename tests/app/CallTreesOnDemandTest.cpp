@@ -6,12 +6,16 @@
 #include "WindowDriver.h"
 #include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
+#include "app/TreeNavigator.h"
 #include "app/frmReport.h"
 #include "load/ProjectLoad.h"
 #include "support/TempProject.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTreeView>
 #include <QtTest>
@@ -37,6 +41,15 @@ QString DeepestKey(const ProjectTree &tree)
             deepest = node;
     }
     return deepest == kNoNode ? QString() : tree.Key(deepest);
+}
+
+// The nodes below the node (not itself).
+qint64 CountBelow(const ProjectTree &tree, NodeIndex node)
+{
+    qint64 count = 0;
+    for (const NodeIndex child : tree.Children(node))
+        count += 1 + CountBelow(tree, child);
+    return count;
 }
 
 } // namespace
@@ -214,6 +227,88 @@ private slots:
         QCOMPARE(tree.Key(SelectedNode(window)), deepest);
         for (const QString &key : open)
             QVERIFY2(view.isExpanded(model.IndexOf(tree.Find(key))), qPrintable(key));
+    }
+
+    void starOpensASubtreeInStepsOfBoundedSize()
+    {
+        // A small subtree opens whole at one press, grown as far as the whole load grew it.
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        const LoadedProject whole = WholeLoad(window);
+        NodeIndex largest = kNoNode;
+        for (const ProcedureItem &item : whole.procedures.Items()) {
+            if (largest == kNoNode || CountBelow(whole.tree, item.node) > CountBelow(whole.tree, largest))
+                largest = item.node;
+        }
+        QVERIFY(CountBelow(whole.tree, largest) > 1);
+        ProjectTreeModel &model = *TreeModel(window);
+        QTreeView &view = *TreeView(window);
+        const ProjectTree &tree = window.Project().tree;
+        const NodeIndex top = model.FindNode(whole.tree.Key(largest));
+        view.setCurrentIndex(model.IndexOf(top));
+        QTest::keyClick(&view, Qt::Key_Asterisk);
+        QCOMPARE(CountBelow(tree, top), CountBelow(whole.tree, largest));
+        std::vector<NodeIndex> below(tree.Children(top).begin(), tree.Children(top).end());
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            const NodeIndex node = below[i];
+            QCOMPARE(view.isExpanded(model.IndexOf(node)), tree.ChildCount(node) > 0);
+            below.insert(below.end(), tree.Children(node).begin(), tree.Children(node).end());
+        }
+        QVERIFY(!window.InfoText().startsWith("展開は"));
+
+        // Twelve procedures that all call each other: a call tree of billions of nodes. Each press
+        // opens at most the bound, the upper levels whole first, and says how many wait below the
+        // nodes it left closed; the next press goes on from there.
+        TempProject files;
+        files.WriteClique(12);
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        const ProjectTree &clique = window.Project().tree;
+        const NodeIndex first = window.Project().procedures.At(0).node;
+        view.setCurrentIndex(model.IndexOf(first));
+        qint64 before = clique.Count();
+        for (int press = 0; press < 2; ++press) {
+            QTest::keyClick(&view, Qt::Key_Asterisk);
+            const qint64 grown = clique.Count() - before;
+            QVERIFY2(grown > 0 && grown <= TreeNavigator::kMostOpenedAStep, qPrintable(QString::number(grown)));
+            before = clique.Count();
+            QVERIFY2(window.InfoText().startsWith(QStringLiteral("展開は %L1 ノードで止めました").arg(grown)),
+                     qPrintable(window.InfoText()));
+        }
+        // The upper levels are open whole.
+        for (const NodeIndex child : clique.Children(first)) {
+            QVERIFY(view.isExpanded(model.IndexOf(child)));
+            for (const NodeIndex grandchild : clique.Children(child))
+                QVERIFY(view.isExpanded(model.IndexOf(grandchild)));
+        }
+        // 全圧縮 closes everything the presses opened.
+        QVERIFY(TriggerAction(window, "actCollapseAll"));
+        QVERIFY(!view.isExpanded(model.IndexOf(first)));
+        QVERIFY(!view.isExpanded(model.IndexOf(clique.Children(first)[0])));
+    }
+
+    // The web report of a load whose trees the node budget cuts carries every procedure's links
+    // and the chosen depth: the page grows the trees whole, as the window does, where the text
+    // reports stop at the budget.
+    void theWebReportGrowsPastTheBudgetToTheChosenDepth()
+    {
+        TempProject files;
+        files.WriteClique(12);
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        TempProject out;
+        mFixture->Prompts().chosenFiles = {out.Path("p.html")};
+        QVERIFY(SaveAndWait(window, [&] { return TriggerAction(window, "actSaveWeb"); }));
+        const QString page = QString::fromUtf8(out.ReadBytes("p.html"));
+        const qsizetype start = page.indexOf("id=\"data\">") + 10;
+        const QJsonObject data =
+            QJsonDocument::fromJson(page.mid(start, page.indexOf("</script>", start) - start).toUtf8()).object();
+        QCOMPARE(data.value("depth").toInt(), 10);
+        QVERIFY(data.value("frontier").toArray().isEmpty());
+        QVERIFY(!data.value("nothingGrows").toBool());
+        const QJsonArray links = data.value("links").toArray();
+        QCOMPARE(links.size(), 12);
+        for (const QJsonValue &procedure : links)
+            QCOMPARE(procedure.toArray().size(), 11);
     }
 
 private:

@@ -61,7 +61,7 @@ QString SelectedKey(const frmReport &window)
     return node == kNoNode ? QString() : Tree(window).Key(node);
 }
 
-// The references panel's rows: "member (count)" for a member, "  line: text" for a place.
+// The references panel's rows: "member (count)" for a member, "  line: [procedure] text" for a place.
 QStringList PanelRows(const frmReport &window)
 {
     const auto *list = window.findChild<QTreeWidget *>("lstReferences");
@@ -70,7 +70,8 @@ QStringList PanelRows(const frmReport &window)
         const QTreeWidgetItem *member = list->topLevelItem(i);
         rows.append(member->text(0));
         for (int j = 0; j < member->childCount(); ++j)
-            rows.append(QStringLiteral("  %1: %2").arg(member->child(j)->text(0), member->child(j)->text(1)));
+            rows.append(QStringLiteral("  %1: [%2] %3")
+                            .arg(member->child(j)->text(0), member->child(j)->text(1), member->child(j)->text(2)));
     }
     return rows;
 }
@@ -141,14 +142,14 @@ private slots:
         QCOMPARE(window.findChild<QLabel *>("lblReferences")->text(), QString("参照 6 件  modMain.gAppName"));
         QCOMPARE(PanelRows(window), QStringList({
                                         "frmMain.frm (2)",
-                                        "  163: Me.Caption = gAppName & \" - 在庫一覧\"",
-                                        "  175: Select Case MsgBox(\"変更を保存しますか?\", vbYesNoCancel + "
-                                        "vbQuestion, gAppName)",
+                                        "  163: [frmMain.Form_Load] Me.Caption = gAppName & \" - 在庫一覧\"",
+                                        "  175: [frmMain.Form_QueryUnload] Select Case MsgBox(\"変更を保存しますか?\", "
+                                        "vbYesNoCancel + vbQuestion, gAppName)",
                                         "modMain.bas (4)",
-                                        "  53: gAppName = App.Title",
-                                        "  54: If Len(gAppName) = 0 Then gAppName = \"在庫管理デモ\"",
-                                        "  54: If Len(gAppName) = 0 Then gAppName = \"在庫管理デモ\"",
-                                        "  88: MsgBox Message, vbExclamation, gAppName",
+                                        "  53: [modMain.InitApp] gAppName = App.Title",
+                                        "  54: [modMain.InitApp] If Len(gAppName) = 0 Then gAppName = \"在庫管理デモ\"",
+                                        "  54: [modMain.InitApp] If Len(gAppName) = 0 Then gAppName = \"在庫管理デモ\"",
+                                        "  88: [modMain.Warn] MsgBox Message, vbExclamation, gAppName",
                                     }));
 
         // A click shows the place: its member's lines, the line marked, the name selected.
@@ -256,6 +257,8 @@ private slots:
         QCOMPARE(list.index(0, ProcedureListModel::kKind).data().toString(), QString("CONST"));
         QCOMPARE(list.index(2, ProcedureListModel::kScope).data().toString(), QString("PRIVATE"));
         QCOMPARE(window.findChild<QLabel *>("Matches")->text(), QString("未使用の宣言 3 件"));
+        // The headings name declarations while the list shows them.
+        QCOMPARE(list.headerData(ProcedureListModel::kName, Qt::Horizontal).toString(), QString("宣言"));
         // The CSV holds procedures: with the declarations shown it is the procedure list, whole.
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
@@ -272,6 +275,7 @@ private slots:
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(!window.Action("actUnusedDeclarations")->isChecked());
         QVERIFY(!ListKeys(window).contains("modA.UNUSED_C"));
+        QCOMPARE(list.headerData(ProcedureListModel::kName, Qt::Horizontal).toString(), QString("プロシージャ"));
         QVERIFY(TriggerAction(window, "actUnusedDeclarations"));
         QVERIFY(!window.Action("actUnusedOnly")->isChecked());
         QCOMPARE(ListKeys(window), unused);

@@ -66,9 +66,9 @@ private slots:
                  QStringList({"ファイル(&F)", "ツリー(&T)", "表示(&V)", "ヘルプ(&H)"}));
 
         QCOMPARE(Captions(Menu(window, "mnuFile")->actions()),
-                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存", "Web レポート保存", "一覧CSV保存",
-                              "一覧CSVをコードページ932で保存", "-", "", "", "", "", "", "-", "再読込(&R)", "-",
-                              "終了(&Q)"}));
+                 QStringList({"開く(&O)", "-", "テキスト保存(&S)", "HTML保存(&H)", "Web レポート保存(&W)",
+                              "一覧CSV保存(&V)", "一覧CSVをコードページ932で保存", "-", "", "", "", "", "", "-",
+                              "再読込(&R)", "-", "終了(&Q)"}));
         QCOMPARE(window.Action("actOpen")->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(window.Action("actSaveText")->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(window.Action("actSaveHtml")->shortcut(), QKeySequence());
@@ -79,9 +79,13 @@ private slots:
                               "エディタの指定..."}));
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
-                              "逆引きツリー作成", "呼出ツリーの深さ", "文字コード", "呼出の判定", "-", "ソース表示",
-                              "未使用のみ表示", "未使用の宣言のみ表示", "呼出ツリーも検索"}));
+                              "逆引きツリー作成", "呼出ツリーの深さ(&L)", "文字コード(&O)", "呼出の判定(&J)", "-",
+                              "ソース表示", "未使用のみ表示", "未使用の宣言のみ表示", "呼出ツリーも検索"}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
+        QCOMPARE(window.Action("actGoToDefinition")->text(), QString("定義へ移動(&D)"));
+        // A switch with a toolbar icon shows its check mark in the menu, not its icon.
+        QVERIFY(!window.Action("actShowSource")->isIconVisibleInMenu());
+        QVERIFY(window.Action("actOpen")->isIconVisibleInMenu());
 
         // The toolbar: keys, separators and tooltips in order; each button is its menu item.
         QStringList keys;
@@ -374,7 +378,7 @@ private slots:
             frmReport &window = mFixture->NewWindow();
             const QMenu *depths = Menu(window, "mnuDepth");
             QVERIFY(depths);
-            QCOMPARE(depths->title(), QString("呼出ツリーの深さ"));
+            QCOMPARE(depths->title(), QString("呼出ツリーの深さ(&L)"));
             QCOMPARE(Captions(depths->actions()), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
             QVERIFY(window.Action("actDepth10")->isChecked());
             QVERIFY(TriggerAction(window, "actDepth2"));
@@ -410,7 +414,7 @@ private slots:
             frmReport &window = mFixture->NewWindow();
             const QMenu *encodings = Menu(window, "mnuEncoding");
             QVERIFY(encodings);
-            QCOMPARE(encodings->title(), QString("文字コード"));
+            QCOMPARE(encodings->title(), QString("文字コード(&O)"));
             QCOMPARE(
                 Captions(encodings->actions()),
                 QStringList({"932 (シフトJIS)", "自動判定", "UTF-8", "Windows-1252 (西欧)", "GBK (936 簡体字中国語)",

@@ -189,6 +189,18 @@ TEST(CrossReferenceCommand, PrintsReferencesAndUnusedDeclarations)
                         "modB.bas:4:    y = modA.上限 + 1: Main\n");
     const ReportRun procedure = RunReport({"--refs", "modA.Main", project.Path("p.vbp")});
     EXPECT_EQ(procedure.out, "modB.bas:4:    y = modA.上限 + 1: Main\n");
+    // --refs-in: the same places with the procedure each stands in.
+    const ReportRun within = RunReport({"--refs-in", "modA.上限", project.Path("p.vbp")});
+    EXPECT_EQ(within.status, 0);
+    EXPECT_EQ(within.out, "sub/modA.bas:5\tmodA.Main\t    x = 上限 ' 上限\n"
+                          "modB.bas:4\tmodB.Use\t    y = modA.上限 + 1: Main\n");
+    // A place among the member's own declarations stands in no procedure.
+    TempProject declared;
+    declared.Write("d.vbp", "Type=Exe\nModule=modD; d.bas\n");
+    declared.Write("d.bas", "Attribute VB_Name = \"modD\"\nPrivate Const A = 1\nPrivate Const B = A + 1\n"
+                            "Sub Main()\n    x = A + B\nEnd Sub\n");
+    EXPECT_EQ(RunReport({"--refs-in", "modD.A", declared.Path("d.vbp")}).out,
+              "d.bas:3\t\tPrivate Const B = A + 1\nd.bas:5\tmodD.Main\t    x = A + B\n");
     const ReportRun unused = RunReport({"--unused-decls", project.Path("p.vbp")});
     EXPECT_EQ(unused.status, 0);
     EXPECT_EQ(unused.out, "modA.UNUSED_ONE\tCONST\tsub/modA.bas:3\nmodB.mLast\tPRIVATE\tmodB.bas:2\n");

@@ -210,7 +210,8 @@ TEST(GroupLoad, EachProjectLineThatNamesNoProjectFileSaysWhatItNames)
     } cases[] = {
         {"App.vbp", "", ""},
         {"Gone.vbp", "プロジェクトファイルがありません", "Gone.vbp"},
-        {megabyte + ".vbp", "プロジェクトファイルがありません", "d…"},
+        // A path too long to quote whole keeps its file's name, or that name's end.
+        {megabyte + ".vbp", "プロジェクトファイルがありません", "ddd.vbp"},
         {climbs + "Gone.vbp", "プロジェクトファイルがありません", ": " + root + "Gone.vbp"},
         {"Folder.vbp", "プロジェクトファイルがフォルダーです", "Folder.vbp"},
 #ifdef Q_OS_UNIX

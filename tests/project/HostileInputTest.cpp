@@ -161,6 +161,30 @@ TEST(HostileInput, EveryFileWithInvalidBytesIsReportedOnce)
     EXPECT_EQ(loaded.tree.Text(loaded.tree.Find(u"TITLE")), u"タイトル abc\uFFFD"_qs);
 }
 
+// Text read in the wrong encoding can turn into private-use characters without any invalid byte:
+// German read as code page 932 ("Heindörfer": "ö" and "r" make a user-defined character). Each
+// such file is named with the first of them, once; a file without them is not.
+TEST(HostileInput, EveryFileWithPrivateUseCharactersIsNamedOnce)
+{
+    TempProject project;
+    project.WriteBytes("p.vbp", "Type=Exe\r\nTitle=\"Heind\xF6rfer\"\r\nModule=m1; m1.bas\r\nModule=m2; m2.bas\r\n");
+    project.WriteBytes("m1.bas", "Public Sub A()\r\n x = \"Heind\xF6rfer\"\r\nEnd Sub\r\n");
+    project.WriteBytes("m2.bas", "Public Sub B()\r\n x = \"\x93\xFA\x96\x7B\"\r\nEnd Sub\r\n");
+    const LoadedProject loaded = project.Load("p.vbp");
+    QStringList named;
+    for (const Problem &p : loaded.problems) {
+        EXPECT_TRUE(p.message.startsWith(QStringLiteral("私用領域の文字 (U+E"))) << p.message.toStdString();
+        EXPECT_TRUE(p.message.contains(QStringLiteral("自動判定"))) << p.message.toStdString();
+        named << QFileInfo(p.file).fileName();
+    }
+    EXPECT_EQ(named, QStringList({"p.vbp", "m1.bas"}));
+    // Read as the encoding it is in, nothing is said.
+    LoadOptions latin = TempProject::NoCallTrees();
+    latin.encoding = QStringLiteral("windows-1252");
+    project.WriteBytes("m2.bas", "Public Sub B()\r\nEnd Sub\r\n");
+    EXPECT_TRUE(project.Load("p.vbp", latin).problems.isEmpty());
+}
+
 TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
 {
 #ifndef Q_OS_UNIX
@@ -514,7 +538,7 @@ TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
     }
 }
 
-TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteTheirStartOnly)
+TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteOnlyAPart)
 {
     TempProject project;
     project.Write("a.bas", "Sub A()\nEnd Sub\n");
@@ -524,14 +548,16 @@ TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteTheirStartOnly)
     const struct {
         QString line;
         const char *says;
-        QString endsWith; // empty: the quote is cut, so it ends with "…"
+        QString endsWith; // empty: the quote is cut, so it ends with "…"; a path keeps its file's name
     } cases[] = {
         {"Reference=" + megabyte, "参照設定の形式が正しくありません", ""},
         {"Object=" + megabyte, "コントロールの形式が正しくありません", ""},
-        {"Module=m1; " + megabyte + "\\x.bas", "メンバーファイルを開けません", ""},
+        {"Module=m1; " + megabyte + "\\x.bas", "メンバーファイルを開けません",
+         QStringLiteral("d…") + QDir::separator() + QStringLiteral("x.bas")},
         {"Module=m2; " + climbs + "gone.bas", "メンバーファイルを開けません", ": " + root + "gone.bas"},
         {"Module=m3; " + climbs, "メンバーファイルがフォルダーです", ": " + root},
-        {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス", ""},
+        {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス",
+         Platform::HasDriveLetters() ? QStringLiteral("…ddd") : QString()},
         {QStringLiteral("Module=m5; nul") + QChar(u'\0') + megabyte, "NUL", ""},
         {"Module=" + megabyte + "; a.bas", "", ""},
         {"Module=" + megabyte + "; a.bas", "キーが重複しています", ""},

@@ -112,7 +112,9 @@ private slots:
         // The Qt it runs on and the one it was built with (named once when they are the same).
         QVERIFY(text.contains(QStringLiteral("Qt ") + qVersion()));
         QVERIFY(text.contains(QStringLiteral("Qt " QT_VERSION_STR)));
-        QVERIFY(text.contains(QStringLiteral("ライセンス")));
+        QVERIFY(text.contains(QStringLiteral("ライセンス: MIT ライセンス")));
+        QVERIFY(text.contains(QStringLiteral("Copyright (c) 2026 The Kestrune developers")));
+        QVERIFY(text.contains(QStringLiteral("THIRD-PARTY-NOTICES")));
 #ifdef Q_OS_WIN
         QVERIFY(text.contains("README.md"));
 #else
