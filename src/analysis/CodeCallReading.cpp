@@ -35,11 +35,11 @@ std::uint64_t Accessor(DeclarationKind kind)
 
 std::uint64_t Accessor(QStringView written)
 {
-    if (written.compare(QLatin1StringView("Get"), Qt::CaseInsensitive) == 0)
-        return 1;
-    if (written.compare(QLatin1StringView("Let"), Qt::CaseInsensitive) == 0)
-        return 2;
-    return written.isEmpty() ? 0 : 3;
+    if (written.compare(AccessorName(DeclarationKind::PropertyGet), Qt::CaseInsensitive) == 0)
+        return Accessor(DeclarationKind::PropertyGet);
+    if (written.compare(AccessorName(DeclarationKind::PropertyLet), Qt::CaseInsensitive) == 0)
+        return Accessor(DeclarationKind::PropertyLet);
+    return written.isEmpty() ? 0 : Accessor(DeclarationKind::PropertySet);
 }
 
 // A listed procedure's name without its accessor ("Count" of a property's "Count/Get").
@@ -191,8 +191,8 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
 
 References ReadReferences(const CallReadingInput &input)
 {
-    const LoadModel load(input);
-    const CodeModel &model = load.model;
+    // Places are kept by node: the procedure list plays no part.
+    const CodeModel &model = *input.model;
     const ProjectTree &tree = input.tree;
 
     std::vector<References::Member> members;

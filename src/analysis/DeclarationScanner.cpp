@@ -636,18 +636,6 @@ Keyword ListScopeOf(const Declaration &d, bool standardModule)
     return ScopeWord(d.scope);
 }
 
-QLatin1StringView AccessorOf(DeclarationKind kind)
-{
-    switch (kind) {
-    case DeclarationKind::PropertyGet:
-        return QLatin1StringView("Get");
-    case DeclarationKind::PropertyLet:
-        return QLatin1StringView("Let");
-    default:
-        return QLatin1StringView("Set");
-    }
-}
-
 } // namespace
 
 void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QString &memberKind,
@@ -682,7 +670,7 @@ void ScanDeclarations(const ScanTarget &target, NodeIndex memberNode, const QStr
         key.Add(name);
         if (kind == Keyword::Property) {
             key.Add(u'/');
-            key.Add(QString(AccessorOf(d.kind)));
+            key.Add(QString(AccessorName(d.kind)));
         }
         text.Clear();
         text.Add(TrimSpaces(head));

@@ -154,6 +154,15 @@ public:
     CodeModel Finish(std::span<const CodeProjectInput> projects)
     {
         mProjects = projects;
+        // Each project's Name as a name's number, looked up once rather than at every use.
+        mProjectName.clear();
+        for (const CodeProjectInput &project : projects) {
+            const std::int32_t name = mModel.mNames.Find(project.name);
+            mProjectName.push_back(name);
+            if (name >= 0)
+                mLibraryNames.push_back(name);
+        }
+        std::sort(mLibraryNames.begin(), mLibraryNames.end());
         Resolve();
         std::sort(mModel.mCalledUnnamed.begin(), mModel.mCalledUnnamed.end());
         return std::move(mModel);
@@ -199,7 +208,7 @@ private:
         d.length = static_cast<std::int32_t>(name.text.size());
         // The token leaves out a type character; the name as written has it.
         const QStringView line = mMembers[static_cast<std::size_t>(member)].source->Line(name.line);
-        if (d.column + d.length < line.size() && QStringView(u"%&!#@$").contains(line[d.column + d.length]))
+        if (d.column + d.length < line.size() && IsTypeCharacter(line[d.column + d.length]))
             ++d.length;
         d.startLine = mStatementLine;
         d.startColumn = mStatementColumn;
@@ -702,7 +711,7 @@ private:
             ForEachListed(t, b + 1, t.size(), [&](std::size_t nameAt, Declaration &typed) {
                 // Resized when a variable of the name is in scope (known only once all is read).
                 mSkip[nameAt] = 0;
-                AddRaw(state, t[nameAt], kBare, Role::ReDim);
+                AddRaw(state, t[nameAt], Name(t[nameAt].text), kBare, Role::ReDim);
                 mReDimTypes.push_back({static_cast<std::int32_t>(mRaw.size()) - 1, typed.typeName, typed.typeLibrary});
                 mSkip[nameAt] = 1;
             });
@@ -808,12 +817,14 @@ private:
     }
 
     // Whether the name at is a reserved word (Me is a name: it names the member).
-    bool IsReservedAt(const std::vector<Token> &t, std::size_t at)
+    bool IsReservedAt(const std::vector<Token> &t, std::size_t at) { return IsReserved(Name(t[at].text), t, at); }
+    bool IsReserved(std::int32_t name, const std::vector<Token> &t, std::size_t at) const
     {
-        return mReserved[static_cast<std::size_t>(Name(t[at].text))] && !IsWord(t, at, "ME");
+        return mReserved[static_cast<std::size_t>(name)] && !IsWord(t, at, "ME");
     }
 
-    void AddRaw(WalkState &state, const Token &token, std::int32_t qualifier, Role role)
+    // name: the token's name number, -1 for a string.
+    void AddRaw(WalkState &state, const Token &token, std::int32_t name, std::int32_t qualifier, Role role)
     {
         RawUse raw;
         raw.member = state.member;
@@ -821,7 +832,7 @@ private:
         raw.column = Column(state.member, token);
         raw.length = static_cast<std::int32_t>(token.text.size());
         raw.scope = state.procedure;
-        raw.name = token.kind == TokenKind::Name ? Name(token.text) : -1;
+        raw.name = name;
         raw.qualifier = qualifier;
         raw.role = role;
         mRaw.push_back(raw);
@@ -862,10 +873,12 @@ private:
                 continue; // rs!Field
             if (after && after->kind == TokenKind::Other && after->text == QLatin1StringView(":="))
                 continue; // a named argument
+            // Each name is looked up once: for a reserved word, and as the use's name.
+            const std::int32_t name = Name(token.text);
             std::int32_t qualifier = kBare;
             if (before && before->kind == TokenKind::Dot)
                 qualifier = QualifierBefore(state, t, i);
-            else if (mSkip[i] != 2 && IsReservedAt(t, i))
+            else if (mSkip[i] != 2 && IsReserved(name, t, i))
                 continue;
             Role role = Role::Read;
             if (roleForced || mSkip[i] == 2)
@@ -890,7 +903,7 @@ private:
                 role = Role::Type;
             else if (IsQualifying(t, i))
                 role = Role::Qualifier;
-            AddRaw(state, token, qualifier, role);
+            AddRaw(state, token, name, qualifier, role);
             mRawOf[i] = static_cast<std::int32_t>(mRaw.size()) - 1;
         }
     }
@@ -928,15 +941,12 @@ private:
     }
 
     // Its name is looked up once every member is read.
-    void AddRawString(WalkState &state, const Token &token) { AddRaw(state, token, kBare, Role::NameString); }
+    void AddRawString(WalkState &state, const Token &token) { AddRaw(state, token, -1, kBare, Role::NameString); }
 
     static bool LooksLikeName(QStringView text)
     {
-        if (text.isEmpty() || text.size() > 255 || !(text[0].isLetter() || text[0].unicode() >= 0x80))
-            return false;
-        return std::all_of(text.begin(), text.end(), [](QChar ch) {
-            return ch.unicode() >= 0x80 ? !ch.isSpace() : ch.isLetterOrNumber() || ch == u'_';
-        });
+        return !text.isEmpty() && text.size() <= 255 && IsNameStart(text[0]) &&
+               std::all_of(text.begin(), text.end(), IsNameCharacter);
     }
 
     // Whether the name at i stands before "." or "!", directly or after its index or arguments.
@@ -1069,12 +1079,7 @@ private:
 
     bool IsLibraryQualifier(const RawUse &qualifier) const
     {
-        const std::int32_t name = qualifier.name;
-        for (const CodeProjectInput &project : mProjects) {
-            if (name >= 0 && mModel.mNames.Find(project.name) == name)
-                return true;
-        }
-        return false;
+        return std::binary_search(mLibraryNames.begin(), mLibraryNames.end(), qualifier.name);
     }
 
     QStringView NameText(std::int32_t name) const { return mModel.mNames.Name(name); }
@@ -1297,7 +1302,7 @@ private:
         const CodeProjectInput *own = static_cast<std::size_t>(project) < mProjects.size()
                                           ? &mProjects[static_cast<std::size_t>(project)]
                                           : nullptr;
-        const bool ownLibrary = library < 0 || (own && mModel.mNames.Find(own->name) == library);
+        const bool ownLibrary = library < 0 || (own && mProjectName[static_cast<std::size_t>(project)] == library);
         if (ownLibrary) {
             if (const auto members = Find(Table::Members, project, name))
                 return mModel.mDeclarations[static_cast<std::size_t>(members->front())].member;
@@ -1320,7 +1325,7 @@ private:
         for (const std::int32_t other : own->uses) {
             if (other < 0 || static_cast<std::size_t>(other) >= mProjects.size())
                 continue;
-            if (library >= 0 && mModel.mNames.Find(mProjects[static_cast<std::size_t>(other)].name) != library)
+            if (library >= 0 && mProjectName[static_cast<std::size_t>(other)] != library)
                 continue;
             if (const auto members = Find(Table::Members, other, name)) {
                 const std::int32_t member = mModel.mDeclarations[static_cast<std::size_t>(members->front())].member;
@@ -1334,8 +1339,10 @@ private:
 
     std::vector<CodeMemberInput> mMembers;
     std::span<const CodeProjectInput> mProjects;
-    std::size_t mLastMemberFirst = 0; // the first declaration of the member read last
-    std::int32_t mStatementLine = 0;  // where the statement being read begins
+    std::vector<std::int32_t> mProjectName;  // per project: its Name's number, -1 when no code names it
+    std::vector<std::int32_t> mLibraryNames; // the projects' Names' numbers, sorted
+    std::size_t mLastMemberFirst = 0;        // the first declaration of the member read last
+    std::int32_t mStatementLine = 0;         // where the statement being read begins
     std::int32_t mStatementColumn = 0;
     bool mStatementConditional = false;
     CodeModel mModel;
@@ -1383,6 +1390,20 @@ CodeModel CodeModelBuilder::Finish(std::span<const CodeProjectInput> projects)
     // before what rests on the model is worked out.
     mReader.reset();
     return model;
+}
+
+QLatin1StringView AccessorName(DeclarationKind kind)
+{
+    switch (kind) {
+    case DeclarationKind::PropertyGet:
+        return QLatin1StringView("Get");
+    case DeclarationKind::PropertyLet:
+        return QLatin1StringView("Let");
+    case DeclarationKind::PropertySet:
+        return QLatin1StringView("Set");
+    default:
+        return QLatin1StringView();
+    }
 }
 
 MemberKind MemberKindOf(QStringView kindWord)

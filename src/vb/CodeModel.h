@@ -58,6 +58,9 @@ enum class DeclarationKind : std::uint8_t {
     Label, // a line label or line number inside a procedure
 };
 
+// The word a property's key ends in ("Count/Get"): Get, Let or Set; empty for any other kind.
+QLatin1StringView AccessorName(DeclarationKind kind);
+
 enum class Scope : std::uint8_t { Implicit, Public, Private, Friend };
 
 struct Declaration {

@@ -1,20 +1,13 @@
 #include "vb/Tokens.h"
 
-namespace {
-
-bool IsBlank(QChar ch)
-{
-    return ch.isSpace();
-}
-
 // A name is letters, digits and "_", and any character beyond ASCII that is no blank: VB on a
 // Japanese system takes "DLine○" or "int∑" as one name.
-bool StartsName(QChar ch)
+bool IsNameStart(QChar ch)
 {
     return ch.unicode() < 0x80 ? ch.isLetter() : !ch.isSpace();
 }
 
-bool InName(QChar ch)
+bool IsNameCharacter(QChar ch)
 {
     return ch.unicode() < 0x80 ? ch.isLetterOrNumber() || ch == u'_' : !ch.isSpace();
 }
@@ -32,6 +25,13 @@ bool IsTypeCharacter(QChar ch)
     default:
         return false;
     }
+}
+
+namespace {
+
+bool IsBlank(QChar ch)
+{
+    return ch.isSpace();
 }
 
 bool IsDigit(QChar ch)
@@ -151,7 +151,8 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
             while (word < n && IsBlank(line[word]))
                 ++word;
             const QStringView rest = line.sliced(word);
-            if (rest.startsWith(QLatin1StringView("if"), Qt::CaseInsensitive) && (rest.size() == 2 || !InName(rest[2])))
+            if (rest.startsWith(QLatin1StringView("if"), Qt::CaseInsensitive) &&
+                (rest.size() == 2 || !IsNameCharacter(rest[2])))
                 ++mConditionalDepth;
             else if (rest.startsWith(QLatin1StringView("end"), Qt::CaseInsensitive) && mConditionalDepth > 0)
                 --mConditionalDepth;
@@ -227,17 +228,18 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
             continueLine();
             return;
         }
-        if (StartsName(ch)) {
+        if (IsNameStart(ch)) {
             qsizetype j = i + 1;
-            while (j < n && InName(line[j]))
+            while (j < n && IsNameCharacter(line[j]))
                 ++j;
             const qsizetype length = j - i;
             // A type character ends the name unless a name goes on after it: "a!b" is a member
             // access, "a&b" a concatenation.
-            if (j < n && IsTypeCharacter(line[j]) && !(j + 1 < n && (InName(line[j + 1]) || line[j + 1] == u'[')))
+            if (j < n && IsTypeCharacter(line[j]) &&
+                !(j + 1 < n && (IsNameCharacter(line[j + 1]) || line[j + 1] == u'[')))
                 ++j;
             if (statement.tokens.empty() && IsKeyword(line.sliced(i, length), QLatin1StringView("REM")) &&
-                (j >= n || !InName(line[j]))) {
+                (j >= n || !IsNameCharacter(line[j]))) {
                 startComment();
                 return;
             }
@@ -277,7 +279,7 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
             kind = TokenKind::Comma;
             break;
         case u'!':
-            if (!blank && !statement.tokens.empty() && i + 1 < n && (StartsName(line[i + 1]) || line[i + 1] == u'['))
+            if (!blank && !statement.tokens.empty() && i + 1 < n && (IsNameStart(line[i + 1]) || line[i + 1] == u'['))
                 kind = TokenKind::Bang;
             break;
         default:

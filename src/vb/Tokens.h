@@ -69,6 +69,11 @@ private:
     int mConditionalDepth = 0; // #If blocks open
 };
 
+// Whether a character can begin a name, go on in one, or end one as its type character (% & ! # @ $).
+bool IsNameStart(QChar ch);
+bool IsNameCharacter(QChar ch);
+bool IsTypeCharacter(QChar ch);
+
 // Whether a name equals an upper-case ASCII keyword, without regard to letter case.
 inline bool IsKeyword(QStringView name, QLatin1StringView keyword)
 {
