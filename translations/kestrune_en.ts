@@ -282,6 +282,22 @@
         <source>要確認</source>
         <translation>Review</translation>
     </message>
+    <message>
+        <source>要確認の %1 から呼ばれます</source>
+        <translation>Called from %1, which needs review</translation>
+    </message>
+    <message>
+        <source>型の分からないオブジェクトのメンバーとして名前が出ます (%1:%2)</source>
+        <translation>Named as a member of an object of unknown type (%1:%2)</translation>
+    </message>
+    <message>
+        <source>名前が文字列で CallByName などに渡されます (%1:%2)</source>
+        <translation>Its name is passed as a string to CallByName or the like (%1:%2)</translation>
+    </message>
+    <message>
+        <source>既定のメンバーです (%1:%2)</source>
+        <translation>A default member (%1:%2)</translation>
+    </message>
 </context>
 <context>
     <name>DeclarationScanner</name>
