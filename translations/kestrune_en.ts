@@ -976,6 +976,14 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Problems: %1</translation>
     </message>
     <message>
+        <source>注記 %1件</source>
+        <translation>Notes: %1</translation>
+    </message>
+    <message>
+        <source>問題 %1件、注記 %2件</source>
+        <translation>Problems: %1, notes: %2</translation>
+    </message>
+    <message>
         <source>設定を保存できませんでした: %1</source>
         <translation>Could not save the settings: %1</translation>
     </message>

@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -292,7 +293,13 @@ void frmReport::RetranslateUi()
 
 void frmReport::ShowProblemCount()
 {
-    mUi->btnProblems->setText(tr("問題 %1件").arg(mProblemCount));
+    // Notes (the encodings files were judged to be in) are counted apart from the problems.
+    if (mNoteCount == 0)
+        mUi->btnProblems->setText(tr("問題 %1件").arg(mProblemCount));
+    else if (mProblemCount == 0)
+        mUi->btnProblems->setText(tr("注記 %1件").arg(mNoteCount));
+    else
+        mUi->btnProblems->setText(tr("問題 %1件、注記 %2件").arg(mProblemCount).arg(mNoteCount));
 }
 
 void frmReport::ReadCallsAgain(CallReading reading)
@@ -443,7 +450,11 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
     mBusy->End();
     // The previous project as it was viewed: opened, selected (the list following), its history.
     mNavigator->RestoreViewState(std::exchange(mViewBeforeLoad, {}));
-    SetInfoText(problems.isEmpty() ? QString() : problems.constFirst().message);
+    // The message line says the first problem, or the first note when there is no problem.
+    const auto firstProblem =
+        std::find_if(problems.begin(), problems.end(), [](const Problem &problem) { return !problem.note; });
+    SetInfoText(problems.isEmpty() ? QString()
+                                   : (firstProblem != problems.end() ? *firstProblem : problems.constFirst()).message);
     ShowProblems(problems, mLoadingPath);
     emit LoadFinished();
 }
@@ -539,7 +550,8 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
     // The list stays open across loads and shows the newest problems.
     mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
     mListedProblems = problems;
-    mProblemCount = static_cast<int>(problems.size());
+    mNoteCount = static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const Problem &p) { return p.note; }));
+    mProblemCount = static_cast<int>(problems.size()) - mNoteCount;
     ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());
 }

@@ -169,7 +169,8 @@ private:
     // The files of the shown project, handed to a load that only reads its calls another way.
     std::shared_ptr<const ReadFiles> mReuseFiles;
     // The problems of the last load, counted on the status bar and listed in the problems window.
-    int mProblemCount = 0;
+    int mProblemCount = 0; // without the notes
+    int mNoteCount = 0;
     ProblemList mListedProblems;
     bool mSessionEnding = false;
 
