@@ -86,6 +86,8 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
   !insertmacro ${DO} "" "kestrune.exe"
   !insertmacro ${DO} "" "kestrune-report.exe"
   !insertmacro ${DO} "" "README.md"
+  !insertmacro ${DO} "" "LICENSE.txt"
+  !insertmacro ${DO} "" "THIRD-PARTY-NOTICES.txt"
   !insertmacro ${DO} "" "Qt6Core.dll"
   !insertmacro ${DO} "" "Qt6Gui.dll"
   !insertmacro ${DO} "" "Qt6Widgets.dll"

@@ -134,7 +134,10 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
 QString QtPromptBox::NoticesPath()
 {
     const QString folder = QCoreApplication::applicationDirPath();
+    // Beside the program (a build tree; on Windows with ".txt", which Notepad opens), or where the
+    // Debian package puts it.
     for (const QString &path : {folder + QStringLiteral("/THIRD-PARTY-NOTICES"),
+                                folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
                                 folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
