@@ -184,6 +184,10 @@
         <translation>Build Caller Trees</translation>
     </message>
     <message>
+        <source>説明書(&amp;M)</source>
+        <translation>&amp;Manual</translation>
+    </message>
+    <message>
         <source>バージョン情報(&amp;A)</source>
         <translation>&amp;About Kestrune</translation>
     </message>
@@ -588,6 +592,10 @@
 <context>
     <name>QtPromptBox</name>
     <message>
+        <source>ヘルプ → 説明書 (F1)、%1</source>
+        <translation>Help → Manual (F1), %1</translation>
+    </message>
+    <message>
         <source>%1
 %2
 バージョン %3</source>
@@ -970,6 +978,14 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>Kestrune VBプロジェクト ブラウザ</source>
         <translation>Kestrune VB Project Browser</translation>
+    </message>
+    <message>
+        <source>説明書が見つかりません。man kestrune でも読めます</source>
+        <translation>The manual was not found. man kestrune has it too</translation>
+    </message>
+    <message>
+        <source>ブラウザーで開けませんでした: %1</source>
+        <translation>Could not open it in a browser: %1</translation>
     </message>
     <message>
         <source>問題 %1件</source>

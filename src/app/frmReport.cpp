@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/FindBar.h"
 #include "app/IconLibrary.h"
+#include "app/Manual.h"
 #include "app/MessageLine.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectLoader.h"
@@ -39,9 +40,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -131,6 +134,7 @@ void frmReport::WireCommands()
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
     connect(act["actReload"], &QAction::triggered, this, [this] { LoadProject(mShown.path); });
     connect(act["actQuit"], &QAction::triggered, this, &QWidget::close);
+    connect(act["actManual"], &QAction::triggered, this, &frmReport::OpenManual);
     connect(act["actAbout"], &QAction::triggered, this, [this] {
         ApplicationInfo info = ApplicationInfo::Current();
         info.comments = ShownDescription();
@@ -289,6 +293,23 @@ void frmReport::RetranslateUi()
     ShowProblemCount();
     mMessages->Retranslate();
     mSource->Retranslate();
+}
+
+void frmReport::OpenManual()
+{
+    // Rendered afresh each time into the user's cache: the manual beside the program may be newer.
+    const QString folder = Manual::Folder();
+    const QString page =
+        folder.isEmpty() ? QString()
+                         : Manual::Render(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    if (page.isEmpty()) {
+        mPrompts.ShowMessage(this, tr("説明書が見つかりません。man kestrune でも読めます"),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+        return;
+    }
+    if (!mPrompts.OpenInBrowser(QUrl::fromLocalFile(page)))
+        mPrompts.ShowMessage(this, tr("ブラウザーで開けませんでした: %1").arg(QDir::toNativeSeparators(page)),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
 }
 
 void frmReport::ShowProblemCount()

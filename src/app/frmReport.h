@@ -145,6 +145,8 @@ private:
     // The tooltip of a member whose file could not be read: why, as the file is now.
     static QString UnreadTip(const QString &path, const QString &problem);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
+    // Help → 説明書: the manual in the browser.
+    void OpenManual();
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
 

@@ -4,6 +4,7 @@
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
 #include "WindowFixture.h"
+#include "app/Manual.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmProblems.h"
@@ -762,6 +763,26 @@ private slots:
         QVERIFY(TriggerAction(window, "actAbout"));
         QCOMPARE(mFixture->Prompts().aboutBoxes, 1);
         QCOMPARE(mFixture->Prompts().aboutTitle, QString("Kestrune"));
+    }
+
+    void manualOpensInTheBrowser()
+    {
+        // The build tree's program finds the source tree's manual and opens it rendered, with its
+        // pictures found from wherever the page was written.
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(TriggerAction(window, "actManual"));
+        QCOMPARE(mFixture->Prompts().pagesOpened.size(), 1);
+        QFile page(mFixture->Prompts().pagesOpened.first().toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains("<base href=\"" + QUrl::fromLocalFile(Manual::Folder() + '/').toString() + "\">"));
+        QVERIFY(html.contains("The window"));
+        QVERIFY(html.contains("<img src=\"window.png\""));
+        QVERIFY(QFileInfo::exists(Manual::Folder() + "/window.png"));
+
+        // Nothing to render: said, nothing opened.
+        QTemporaryDir empty;
+        QVERIFY(Manual::Render(empty.path(), empty.path()).isEmpty());
     }
 
 private:
