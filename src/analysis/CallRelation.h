@@ -168,7 +168,7 @@ private:
     Lists mSetCallers; // per set, the procedures that call it
     Lists mSetsOf;     // per procedure, the sets that hold it
     std::vector<std::uint8_t> mCalledByOther;
-    std::vector<std::uint8_t> mNamedUnresolved;       // empty when nothing was
+    std::vector<std::uint8_t> mNamedUnresolved;     // empty when nothing was
     std::vector<UnresolvedPlace> mUnresolvedPlaces; // as mNamedUnresolved
     bool mTreesFollow = false;
 };

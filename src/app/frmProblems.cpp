@@ -101,8 +101,8 @@ void frmProblems::SetProblems(const ProblemList &problems, const QString &projec
     const QIcon problemIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const QIcon noteIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
     for (const Problem &problem : problems) {
-        auto *item = new QListWidgetItem(problem.note ? noteIcon : problemIcon, ShownLine(problem, projectFolder),
-                                         lstProblems);
+        auto *item =
+            new QListWidgetItem(problem.note ? noteIcon : problemIcon, ShownLine(problem, projectFolder), lstProblems);
         item->setToolTip(problem.ToString());
     }
 }

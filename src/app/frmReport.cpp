@@ -299,9 +299,9 @@ void frmReport::OpenManual()
 {
     // Rendered afresh each time into the user's cache: the manual beside the program may be newer.
     const QString folder = Manual::Folder();
-    const QString page =
-        folder.isEmpty() ? QString()
-                         : Manual::Render(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    const QString page = folder.isEmpty()
+                             ? QString()
+                             : Manual::Render(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (page.isEmpty()) {
         mPrompts.ShowMessage(this, tr("説明書が見つかりません。man kestrune でも読めます"),
                              PromptBox::kOk | PromptBox::kIconExclamation);
@@ -571,7 +571,8 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
     // The list stays open across loads and shows the newest problems.
     mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
     mListedProblems = problems;
-    mNoteCount = static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const Problem &p) { return p.note; }));
+    mNoteCount =
+        static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const Problem &p) { return p.note; }));
     mProblemCount = static_cast<int>(problems.size()) - mNoteCount;
     ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());

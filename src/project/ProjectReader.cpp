@@ -30,8 +30,8 @@ struct SourceFile {
     QDateTime modified; // when the file read was last written
     bool binary = false;
     bool invalidBytes = false;
-    QString decodedAs;       // the encoding it was read in
-    char16_t privateUse = 0; // the first private-use character of the text, 0 when none
+    QString decodedAs;        // the encoding it was read in
+    char16_t privateUse = 0;  // the first private-use character of the text, 0 when none
     bool beyondAscii = false; // its bytes hold more than ASCII (judged under "auto" only)
     bool tookLeaning = false; // read in the project's leaning (TextCodec::DecodeInProject)
 };
@@ -124,9 +124,8 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
     source.binary = content == TextCodec::Content::Binary;
     if (source.binary)
         return source;
-    QString text =
-        TextCodec::DecodeInProject(file.bytes, content, encoding, leaning, &source.decodedAs, &source.invalidBytes,
-                                   &source.tookLeaning);
+    QString text = TextCodec::DecodeInProject(file.bytes, content, encoding, leaning, &source.decodedAs,
+                                              &source.invalidBytes, &source.tookLeaning);
     if (TextCodec::IsAuto(encoding) && content == TextCodec::Content::Text)
         source.beyondAscii = std::any_of(file.bytes.begin(), file.bytes.end(),
                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });

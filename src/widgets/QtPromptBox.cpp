@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -139,9 +139,9 @@ QString QtPromptBox::NoticesPath()
     const QString folder = QCoreApplication::applicationDirPath();
     // Beside the program (a build tree; on Windows with ".txt", which Notepad opens), or where the
     // Debian package puts it.
-    for (const QString &path : {folder + QStringLiteral("/THIRD-PARTY-NOTICES"),
-                                folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
-                                folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
+    for (const QString &path :
+         {folder + QStringLiteral("/THIRD-PARTY-NOTICES"), folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
+          folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
     }

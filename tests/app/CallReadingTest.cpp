@@ -253,7 +253,8 @@ private slots:
         window.SetLanguage("en");
         QCOMPARE(matches->text(), QString("Unused 1/5, review 2"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"Unused", "Review", "Review"}));
-        QCOMPARE(tip(2, ProcedureListModel::kCallers).toString(), QString("Called from modR.Maybe, which needs review"));
+        QCOMPARE(tip(2, ProcedureListModel::kCallers).toString(),
+                 QString("Called from modR.Maybe, which needs review"));
         window.SetLanguage("ja");
     }
 

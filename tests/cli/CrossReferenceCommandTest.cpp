@@ -82,7 +82,8 @@ TEST(CrossReferenceCommand, SaysWhyAProcedureNeedsReview)
     const QString where = QStringLiteral("型の分からないオブジェクトのメンバーとして名前が出ます (modA.bas:4)");
     const ReportRun unused = RunReport({"--calls", "code", "--unused", project.Path("p.vbp")});
     EXPECT_EQ(unused.status, 0);
-    EXPECT_EQ(unused.out, "modA.Maybe\t0\t1\t要確認\t" + where + "\nmodA.Inner\t1\t0\t要確認\t要確認の modA.Maybe から呼ばれます\n");
+    EXPECT_EQ(unused.out, "modA.Maybe\t0\t1\t要確認\t" + where +
+                              "\nmodA.Inner\t1\t0\t要確認\t要確認の modA.Maybe から呼ばれます\n");
     // --xref keeps its four columns.
     const ReportRun xref = RunReport({"--calls", "code", "--xref", project.Path("p.vbp")});
     EXPECT_TRUE(xref.out.contains("modA.Maybe\t0\t1\t要確認\n")) << xref.out.toStdString();

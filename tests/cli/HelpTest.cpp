@@ -138,7 +138,8 @@ TEST(Help, EveryOptionOfTheCommandLineIsInItsDocument)
     ASSERT_FALSE(help.options.isEmpty());
     QSet<QString> missing;
     for (const QString &option : help.options) {
-        const QRegularExpression named(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(option)));
+        const QRegularExpression named(
+            QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(option)));
         if (!named.match(document).hasMatch())
             missing.insert(option);
     }

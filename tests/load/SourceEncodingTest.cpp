@@ -196,14 +196,16 @@ TEST(SourceEncoding, AutoGivesAFileTheDetectorIsUnsureAboutTheProjectsEncoding)
             vbp += "Module=modX; x.bas\n";
         for (int i = 1; i <= 3; ++i) {
             vbp += QStringLiteral("Module=mod%1; g%1.bas\n").arg(i);
-            project.Write(QStringLiteral("g%1.bas").arg(i),
-                          QStringLiteral("Public Sub 显示%1()\n    ' 在线用户窗口：文件没有找到，请重新选择\nEnd Sub\n").arg(i),
-                          "GBK");
+            project.Write(
+                QStringLiteral("g%1.bas").arg(i),
+                QStringLiteral("Public Sub 显示%1()\n    ' 在线用户窗口：文件没有找到，请重新选择\nEnd Sub\n").arg(i),
+                "GBK");
         }
         if (!c.shortFileFirst)
             vbp += "Module=modX; x.bas\n";
         project.Write("p.vbp", vbp);
-        const QString x = project.Write("x.bas", "Attribute VB_Name = \"modX\"\nPublic Sub Foo()\n    ' 中\nEnd Sub\n", "GBK");
+        const QString x =
+            project.Write("x.bas", "Attribute VB_Name = \"modX\"\nPublic Sub Foo()\n    ' 中\nEnd Sub\n", "GBK");
         const LoadedProject loaded = project.Load("p.vbp", WithEncoding(TextCodec::kAutoEncoding));
         ASSERT_TRUE(loaded.loaded);
         EXPECT_EQ(SourceExcerpt::Of(loaded, loaded.tree.Find(u"modX.Foo")).lines.value(1).trimmed(),
