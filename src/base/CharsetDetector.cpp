@@ -63,16 +63,13 @@ struct UchardetCalls {
 const UchardetCalls *Uchardet()
 {
     static UchardetCalls calls;
-    static const bool loaded = [] {
-        // Loaded for good: a library is never unloaded when its QLibrary goes.
-        QLibrary library(QStringLiteral(KESTRUNE_UCHARDET_LIBRARY));
-        return library.load() && ResolveCall(library, "uchardet_new", calls.create) &&
-               ResolveCall(library, "uchardet_delete", calls.destroy) &&
-               ResolveCall(library, "uchardet_reset", calls.reset) &&
-               ResolveCall(library, "uchardet_handle_data", calls.handleData) &&
-               ResolveCall(library, "uchardet_data_end", calls.dataEnd) &&
-               ResolveCall(library, "uchardet_get_charset", calls.charset);
-    }();
+    static const bool loaded =
+        LoadLibraryCalls(QStringLiteral(KESTRUNE_UCHARDET_LIBRARY), std::pair{"uchardet_new", &calls.create},
+                         std::pair{"uchardet_delete", &calls.destroy}, std::pair{"uchardet_reset", &calls.reset},
+                         std::pair{"uchardet_handle_data", &calls.handleData},
+                         std::pair{"uchardet_data_end", &calls.dataEnd},
+                         std::pair{"uchardet_get_charset", &calls.charset})
+            .isEmpty();
     return loaded ? &calls : nullptr;
 }
 #else

@@ -607,7 +607,11 @@ private slots:
             QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(ProjectReader::RemoveQuotes(arguments.join(u' '))));
             QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         } else {
-            QTest::qWait(20);
+            // The load a command line starts is queued once the window is up: once the queue is
+            // handled, nothing was started.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(!window.IsBusy());
             QVERIFY(!window.IsProjectLoaded());
             QVERIFY(window.InfoText().isEmpty());
         }
