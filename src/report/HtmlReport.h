@@ -19,5 +19,4 @@ public:
     static ReportResult Write(const QString &path, const ReportSource &source);
     // The entries and bytes Write would write, worked out without writing.
     static ReportFile::Size Measure(const ReportSource &source);
-
 };

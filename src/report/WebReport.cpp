@@ -555,7 +555,8 @@ QString WebReport::Page(const ReportSource &source, const ProcedureList &procedu
     // No network, ever: only what is inline may run or load.
     page += QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                            "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n");
-    page += QStringLiteral("<title>") + EscapeHtml(data.Title(), HtmlQuotes::Escaped) + QStringLiteral("</title>\n<style>\n");
+    page += QStringLiteral("<title>") + EscapeHtml(data.Title(), HtmlQuotes::Escaped) +
+            QStringLiteral("</title>\n<style>\n");
     page += StyleColours(source.colours);
     page += Resource(QStringLiteral("report.css"));
     page += IconRules();
