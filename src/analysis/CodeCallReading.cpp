@@ -266,3 +266,8 @@ References ReadReferences(const CallReadingInput &input)
     }
     return references.Finish();
 }
+
+std::vector<std::int32_t> ListIndexOfDeclarations(const CallReadingInput &input)
+{
+    return LoadModel(input).listIndex;
+}

@@ -24,6 +24,7 @@ class QAction;
 class ReportWindowUi;
 class SettingsStore;
 class SourcePane;
+class frmAssessment;
 class frmCallGraph;
 class frmProblems;
 
@@ -147,6 +148,8 @@ private:
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
+    // "プロジェクトの概要": the assessment of the project shown, in its window.
+    void ShowAssessment();
 
     PromptBox &mPrompts;
     std::unique_ptr<IconLibrary> mIcons;
@@ -187,4 +190,5 @@ private:
     frmProblems *mProblems = nullptr;
     ProjectLoader *mLoader = nullptr;
     frmCallGraph *mCallGraph = nullptr;
+    frmAssessment *mAssessment = nullptr; // made when first shown
 };
