@@ -252,7 +252,7 @@ void frmAssessment::Fill()
             lines += item.lines;
         QTreeWidgetItem *group = AddRow(unused, nullptr,
                                         {declarations ? tr("未使用の宣言") : tr("未使用のプロシージャ"),
-                                         QString::number(lines), tr("%n 件", nullptr, static_cast<int>(items.size()))});
+                                         QString::number(lines), tr("%1 件").arg(items.size())});
         for (const Assessment::Unused &item : items)
             AddRow(unused, group, {item.key, QString::number(item.lines), PlaceText(item.place)}, &item.place);
     }
