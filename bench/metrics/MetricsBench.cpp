@@ -1,6 +1,9 @@
 // What counting the metrics adds to a load, and how long the assessment page takes to write.
 //
-//   kestrune_metrics_bench [--rounds N] [--procedures N] [PROJECT.vbp|GROUP.vbg ...]
+//   kestrune_metrics_bench [--rounds N] [--procedures N] [--keep DIR] [PROJECT.vbp|GROUP.vbg ...]
+//
+// (DIR keeps the generated project, for a whole-process comparison of kestrune-report with and
+// without --metrics.)
 //
 // For each project (by default a generated one of 20,000 procedures) and each reading of calls,
 // loads it as the window does (calls and references read, no trees grown) without and with the
@@ -105,10 +108,13 @@ int main(int argc, char *argv[])
     int rounds = 7;
     int procedures = 20000;
     QStringList projects;
+    QString keep;
     const QStringList arguments = app.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--rounds") && i + 1 < arguments.size())
             rounds = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--keep") && i + 1 < arguments.size())
+            keep = arguments[++i];
         else if (arguments[i] == QLatin1String("--procedures") && i + 1 < arguments.size())
             procedures = std::max(1, arguments[++i].toInt());
         else
@@ -118,7 +124,8 @@ int main(int argc, char *argv[])
     if (projects.isEmpty()) {
         SyntheticProjectSize size;
         size.procedures = procedures;
-        projects << SyntheticProject::Large(size).WriteTo(scratch.path() + QStringLiteral("/generated"));
+        projects << SyntheticProject::Large(size).WriteTo(keep.isEmpty() ? scratch.path() + QStringLiteral("/generated")
+                                                                         : keep);
     }
     for (const QString &project : projects)
         Compare(project, rounds, scratch.path());

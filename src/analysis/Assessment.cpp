@@ -118,6 +118,7 @@ public:
         ReadSizes();
         ReadControls();
         ReadComponents();
+        ReadUses();
         ReadDeclares();
         ReadConstructs();
         ReadUnused();
@@ -129,6 +130,17 @@ private:
     {
         const MemberFacts &facts = in.members[static_cast<std::size_t>(member)];
         return {facts.key, facts.file, line + 1, procedure};
+    }
+
+    // The member of a listed procedure: the items of a member stand together, so its key is looked
+    // up once, not once per item.
+    int MemberOfItem(const ProcedureItem &item)
+    {
+        if (mItemMember < 0 || item.member != mItemMemberKey) {
+            mItemMemberKey = item.member;
+            mItemMember = memberOfKey.value(item.member, -1);
+        }
+        return mItemMember;
     }
 
     int ListIndex(std::int32_t declaration) const
@@ -183,7 +195,7 @@ private:
             if (!metrics.Measured())
                 continue;
             measured.push_back(p);
-            const int member = memberOfKey.value(in.procedures.At(p).member, -1);
+            const int member = MemberOfItem(in.procedures.At(p));
             Assessment::Size &size = sizeOf(in.procedures.At(p).project);
             ++size.procedures;
             size.codeLines += metrics.codeLines;
@@ -307,6 +319,56 @@ private:
         }
     }
 
+    // One pass over the uses: the procedures that run each Declare, and the forms named as objects
+    // (their default instances).
+    void ReadUses()
+    {
+        enum : std::uint8_t { kOther, kDeclare, kForm };
+        const auto &declarations = in.model.Declarations();
+        std::vector<std::uint8_t> mark(declarations.size(), kOther);
+        for (std::size_t d = 0; d < declarations.size(); ++d) {
+            const Declaration &declaration = declarations[d];
+            if (declaration.kind == DeclarationKind::Declare)
+                mark[d] = kDeclare;
+            else if (declaration.kind == DeclarationKind::Member &&
+                     static_cast<std::size_t>(declaration.member) < in.members.size() &&
+                     IsFormKind(in.members[static_cast<std::size_t>(declaration.member)].kind))
+                mark[d] = kForm;
+        }
+        const auto addCaller = [&](std::int32_t declare, const Use &use) {
+            const int p = ListIndex(use.scope);
+            if (p < 0)
+                return;
+            QStringList &list = mDeclareCallers[declare];
+            if (!list.contains(in.procedures.At(p).key))
+                list.append(in.procedures.At(p).key);
+        };
+        const std::int32_t me = in.model.Names().Find(u"me");
+        for (const Use &use : in.model.Uses()) {
+            if (use.kind == UseKind::Type || use.kind == UseKind::NameString || use.kind == UseKind::Label)
+                continue;
+            if (use.target.IsSet()) {
+                for (const std::int32_t d : in.model.SetMembers(use.target.SetNumber())) {
+                    if (mark[static_cast<std::size_t>(d)] == kDeclare)
+                        addCaller(d, use);
+                }
+                continue;
+            }
+            if (!use.target.IsDeclaration())
+                continue;
+            const std::uint8_t what = mark[static_cast<std::size_t>(use.target.value)];
+            if (what == kDeclare) {
+                addCaller(use.target.value, use);
+            } else if (what == kForm && use.name != me &&
+                       (use.kind == UseKind::Qualifier || use.kind == UseKind::Read || use.kind == UseKind::Call) &&
+                       static_cast<std::size_t>(use.member) < in.members.size()) {
+                // A form named as an object, not through a variable of its type: its default instance.
+                Places(AssessedConstruct::DefaultInstance)
+                    .push_back(PlaceIn(use.member, use.line, ListIndex(use.scope)));
+            }
+        }
+    }
+
     void ReadDeclares()
     {
         // Each Declare's declaration in the model, by member and line.
@@ -318,29 +380,6 @@ private:
         for (std::size_t d = 0; d < declarations.size(); ++d) {
             if (declarations[d].kind == DeclarationKind::Declare)
                 declarationAt.insert(at(declarations[d].member, declarations[d].line), static_cast<std::int32_t>(d));
-        }
-        // The procedures that run each Declare.
-        QHash<std::int32_t, QStringList> callers;
-        const auto addCaller = [&](std::int32_t declare, const Use &use) {
-            const int p = ListIndex(use.scope);
-            if (p < 0)
-                return;
-            QStringList &list = callers[declare];
-            if (!list.contains(in.procedures.At(p).key))
-                list.append(in.procedures.At(p).key);
-        };
-        for (const Use &use : in.model.Uses()) {
-            if (use.kind == UseKind::Type || use.kind == UseKind::NameString || use.kind == UseKind::Label)
-                continue;
-            if (use.target.IsDeclaration()) {
-                if (in.model.DeclarationAt(use.target.value).kind == DeclarationKind::Declare)
-                    addCaller(use.target.value, use);
-            } else if (use.target.IsSet()) {
-                for (const std::int32_t d : in.model.SetMembers(use.target.SetNumber())) {
-                    if (in.model.DeclarationAt(d).kind == DeclarationKind::Declare)
-                        addCaller(d, use);
-                }
-            }
         }
         QHash<QString, int> byLibrary;
         for (const DeclaredProcedure &declared : in.metrics.declares) {
@@ -355,7 +394,7 @@ private:
             const std::int32_t declaration = declarationAt.value(at(declared.member, declared.line), -1);
             const AssessmentPlace place = PlaceIn(declared.member, declared.line);
             out.libraries[static_cast<std::size_t>(*row)].declares.push_back(
-                {declared.name, declared.alias, place, callers.value(declaration)});
+                {declared.name, declared.alias, place, mDeclareCallers.value(declaration)});
             if (CopiesMemory(declared))
                 Places(AssessedConstruct::CopyMemory).push_back(place);
         }
@@ -398,19 +437,6 @@ private:
                  d.kind == DeclarationKind::PropertyGet || d.kind == DeclarationKind::Field))
                 Places(AssessedConstruct::AsObject).push_back(PlaceIn(d.member, d.line, procedure));
         }
-        // A form named as an object, not through a variable of its type: its default instance.
-        const std::int32_t me = names.Find(u"me");
-        for (const Use &use : in.model.Uses()) {
-            if (!use.target.IsDeclaration() || use.name == me ||
-                (use.kind != UseKind::Qualifier && use.kind != UseKind::Read && use.kind != UseKind::Call))
-                continue;
-            const Declaration &d = in.model.DeclarationAt(use.target.value);
-            if (d.kind != DeclarationKind::Member || static_cast<std::size_t>(d.member) >= in.members.size() ||
-                !IsFormKind(in.members[static_cast<std::size_t>(d.member)].kind) ||
-                static_cast<std::size_t>(use.member) >= in.members.size())
-                continue;
-            Places(AssessedConstruct::DefaultInstance).push_back(PlaceIn(use.member, use.line, ListIndex(use.scope)));
-        }
         for (Assessment::ConstructCount &count : out.constructs) {
             std::stable_sort(count.places.begin(), count.places.end(), [](const auto &a, const auto &b) {
                 return a.nodeKey != b.nodeKey ? a.nodeKey < b.nodeKey : a.line < b.line;
@@ -429,7 +455,7 @@ private:
             if (!metrics.Measured())
                 continue;
             const ProcedureItem &item = in.procedures.At(p);
-            const int member = memberOfKey.value(item.member, -1);
+            const int member = MemberOfItem(item);
             AssessmentPlace place = member >= 0 ? PlaceIn(member, item.lineNumber - 1, p)
                                                 : AssessmentPlace{item.member, {}, item.lineNumber, p};
             out.unusedProcedures.push_back({item.key, std::move(place), metrics.lines});
@@ -456,6 +482,9 @@ private:
 
     const AssessmentInput &in;
     QHash<QString, int> memberOfKey;
+    QString mItemMemberKey;
+    int mItemMember = -1;
+    QHash<std::int32_t, QStringList> mDeclareCallers; // by Declare
     Assessment out;
 };
 

@@ -266,8 +266,3 @@ References ReadReferences(const CallReadingInput &input)
     }
     return references.Finish();
 }
-
-std::vector<std::int32_t> ListIndexOfDeclarations(const CallReadingInput &input)
-{
-    return LoadModel(input).listIndex;
-}

@@ -3,9 +3,6 @@
 #include "analysis/CallRelation.h"
 #include "analysis/References.h"
 
-#include <cstdint>
-#include <vector>
-
 struct CallReadingInput;
 
 // Calls and references worked out from the code model (vb/CodeModel.h): every member read once
@@ -20,7 +17,3 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input);
 // resolves to one (a property's accessor that the use runs: its Get where it is read, its Let or
 // Set where it is assigned; an Enum member's place is its Enum's).
 References ReadReferences(const CallReadingInput &input);
-
-// Per declaration of the code model: the procedure-list index of the procedure or Event it
-// declares, or -1.
-std::vector<std::int32_t> ListIndexOfDeclarations(const CallReadingInput &input);

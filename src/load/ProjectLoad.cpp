@@ -17,9 +17,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <future>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -340,13 +342,36 @@ void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, con
 void Measure(LoadedProject &project, const CallReadingInput &input, const CodeMetrics &metrics,
              const std::vector<ProjectFile> &files, const std::vector<QString> &projectNames)
 {
-    const std::vector<std::int32_t> listIndex = ListIndexOfDeclarations(input);
+    // A listed procedure is its member's procedure whose statement begins on the item's line, under
+    // either reading: keyed by member and line, not by names, which a text-read list need not share
+    // with the model.
+    const auto at = [](std::int32_t member, std::int32_t line) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(line);
+    };
+    QHash<QString, std::int32_t> memberOfKey;
+    for (std::size_t m = 0; m < input.members.size(); ++m)
+        memberOfKey.insert(input.members[m].key, static_cast<std::int32_t>(m));
+    std::unordered_map<std::uint64_t, std::int32_t> itemAt;
+    QString memberKey; // the items of a member stand together: its key is looked up once
+    std::int32_t member = -1;
+    for (int p = 0; p < project.procedures.Count(); ++p) {
+        const ProcedureItem &item = project.procedures.At(p);
+        if (p == 0 || item.member != memberKey) {
+            memberKey = item.member;
+            member = memberOfKey.value(memberKey, -1);
+        }
+        if (member >= 0)
+            itemAt.emplace(at(member, item.lineNumber), p);
+    }
+    std::vector<std::int32_t> listIndex(input.model->Declarations().size(), -1);
     project.metrics.assign(static_cast<std::size_t>(project.procedures.Count()), {});
-    // Two bodies of one procedure under #If are the one item's: the first is kept.
     for (const auto &[declaration, figures] : metrics.procedures) {
-        const std::int32_t item = listIndex[static_cast<std::size_t>(declaration)];
-        if (item >= 0 && !project.metrics[static_cast<std::size_t>(item)].Measured())
-            project.metrics[static_cast<std::size_t>(item)] = figures;
+        const Declaration &d = input.model->DeclarationAt(declaration);
+        const auto found = itemAt.find(at(d.member, d.startLine + 1));
+        if (found == itemAt.end())
+            continue;
+        listIndex[static_cast<std::size_t>(declaration)] = found->second;
+        project.metrics[static_cast<std::size_t>(found->second)] = figures;
     }
     std::vector<AssessedProject> projects;
     for (std::size_t p = 0; p < files.size(); ++p) {

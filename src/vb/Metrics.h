@@ -96,6 +96,8 @@ public:
 
 private:
     void Place(Construct construct, const Token &token);
+    // Looks each token of a statement up once among the words the counting reads (mWords).
+    void ClassifyAll(const std::vector<Token> &t);
     // The constructs named anywhere in a statement.
     void ReadNames(const std::vector<Token> &t, std::size_t b);
 
@@ -106,6 +108,7 @@ private:
     ProcedureMetrics mCurrent;
     int mDepth = 0;
     qsizetype mLastCodeLine = -1;
-    std::int32_t mDesignMember = -1; // the member whose designer block is read
-    bool mDesignerSeen = false;      // its first Begin (the form itself) has been read
+    std::int32_t mDesignMember = -1;  // the member whose designer block is read
+    bool mDesignerSeen = false;       // its first Begin (the form itself) has been read
+    std::vector<std::uint8_t> mWords; // per token of the statement read: its word, reused
 };
