@@ -47,6 +47,9 @@ QChartView *MakeChart(const QString &objectName, const QString &title, const QSt
     categoryAxis->append(categories);
     auto *valueAxis = new QValueAxis;
     valueAxis->setRange(0, static_cast<qreal>(most));
+    // Whole numbers only: no more ticks than values up to the largest.
+    valueAxis->setTickCount(static_cast<int>(std::min<qint64>(most + 1, 5)));
+    valueAxis->applyNiceNumbers();
     valueAxis->setLabelFormat(QStringLiteral("%d"));
     QAbstractBarSeries *series = nullptr;
     if (horizontal)
