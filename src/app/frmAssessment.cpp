@@ -3,21 +3,25 @@
 #include "analysis/MetricColumns.h"
 #include "analysis/ProcedureList.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+// A build without Qt Charts (the Windows cross-build's Qt has none) shows the tables alone.
+#ifdef KESTRUNE_CHARTS
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QEvent>
-#include <QHeaderView>
 #include <QHorizontalBarSeries>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QValueAxis>
+#endif
 
 #include <algorithm>
 
@@ -26,6 +30,7 @@ namespace {
 // The item data role holding a row's place number, -1 for none.
 constexpr int kPlaceRole = Qt::UserRole + 1;
 
+#ifdef KESTRUNE_CHARTS
 // A bar chart: horizontal (one bar per label, top to bottom as given) or vertical.
 QChartView *MakeChart(const QString &objectName, const QString &title, const QStringList &labels,
                       const std::vector<qint64> &values, bool horizontal, QWidget *parent)
@@ -69,6 +74,7 @@ QChartView *MakeChart(const QString &objectName, const QString &title, const QSt
     view->setMinimumHeight(horizontal ? 120 + 22 * static_cast<int>(labels.size()) : 260);
     return view;
 }
+#endif
 
 } // namespace
 
@@ -260,7 +266,9 @@ void frmAssessment::Fill()
             AddRow(unused, group, {item.key, QString::number(item.lines), PlaceText(item.place)}, &item.place);
     }
 
+#ifdef KESTRUNE_CHARTS
     AddCharts();
+#endif
     for (int t = 0; t < mTabs->count(); ++t) {
         if (auto *table = qobject_cast<QTreeWidget *>(mTabs->widget(t))) {
             for (int c = 0; c + 1 < table->columnCount(); ++c)
@@ -271,6 +279,7 @@ void frmAssessment::Fill()
         mTabs->setCurrentIndex(current);
 }
 
+#ifdef KESTRUNE_CHARTS
 void frmAssessment::AddCharts()
 {
     auto *page = new QWidget(mTabs);
@@ -314,3 +323,4 @@ void frmAssessment::AddCharts()
     }
     mTabs->addTab(page, tr("グラフ"));
 }
+#endif

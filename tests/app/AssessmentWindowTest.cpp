@@ -10,7 +10,9 @@
 #include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
 
+#ifdef KESTRUNE_CHARTS
 #include <QChartView>
+#endif
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -163,12 +165,14 @@ private slots:
         emit controls->itemClicked(controls->topLevelItem(0)->child(0), 0);
         QCOMPARE(window->Project().tree.Key(SelectedNode(*window)), QString("frmA"));
 
+#ifdef KESTRUNE_CHARTS
         // The charts are there, with a bar for each of the members.
         auto *members = overview->findChild<QChartView *>("chtMembers");
         QVERIFY(members);
         QCOMPARE(members->chart()->series().size(), 1);
         QVERIFY(overview->findChild<QChartView *>("chtComplexity"));
         QVERIFY(overview->findChild<QChartView *>("chtComponents"));
+#endif
 
         // A reload of another project shows its assessment; English texts when asked.
         TempProject other;
