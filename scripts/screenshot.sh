@@ -26,5 +26,8 @@ xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window-en.png sample
 # One procedure's call tree under each reading of calls: the text rule also finds "Main" inside "frmMain".
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-text.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/calls-code.png samples/Demo/Demo.vbp --procedure frmMain.Form_Load --calls code
+# The overview of the project: its charts.
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/overview.png samples/Demo/Demo.vbp --overview --calls code
 echo "docs/window.png docs/source-pane.png docs/call-graph.png docs/unused.png docs/references.png" \
-  "docs/unused-declarations.png docs/missing-member.png docs/window-en.png docs/calls-text.png docs/calls-code.png"
+  "docs/unused-declarations.png docs/missing-member.png docs/window-en.png docs/calls-text.png docs/calls-code.png" \
+  "docs/overview.png"

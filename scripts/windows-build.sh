@@ -276,7 +276,7 @@ BuildKestrune() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$graphviz_prefix;$uchardet_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
-    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_CHARTS=OFF \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"

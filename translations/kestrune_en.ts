@@ -2,6 +2,81 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Assessment</name>
+    <message>
+        <source>GoSub/Return</source>
+        <translation>GoSub/Return</translation>
+    </message>
+    <message>
+        <source>GoTo</source>
+        <translation>GoTo</translation>
+    </message>
+    <message>
+        <source>On Error Resume Next</source>
+        <translation>On Error Resume Next</translation>
+    </message>
+    <message>
+        <source>On Error GoTo</source>
+        <translation>On Error GoTo</translation>
+    </message>
+    <message>
+        <source>型のない変数</source>
+        <translation>Variables without a type</translation>
+    </message>
+    <message>
+        <source>Variant の変数</source>
+        <translation>Variant variables</translation>
+    </message>
+    <message>
+        <source>As Object</source>
+        <translation>As Object</translation>
+    </message>
+    <message>
+        <source>CreateObject</source>
+        <translation>CreateObject</translation>
+    </message>
+    <message>
+        <source>フォームの既定のインスタンス</source>
+        <translation>A form&apos;s default instance</translation>
+    </message>
+    <message>
+        <source>DefInt などの型の既定</source>
+        <translation>DefInt-style default types</translation>
+    </message>
+    <message>
+        <source>Option Base 1</source>
+        <translation>Option Base 1</translation>
+    </message>
+    <message>
+        <source>固定長文字列 (String * n)</source>
+        <translation>Fixed-length strings (String * n)</translation>
+    </message>
+    <message>
+        <source>VarPtr/StrPtr/ObjPtr/AddressOf</source>
+        <translation>VarPtr/StrPtr/ObjPtr/AddressOf</translation>
+    </message>
+    <message>
+        <source>CopyMemory などの Declare</source>
+        <translation>Declares of CopyMemory and the like</translation>
+    </message>
+    <message>
+        <source>DDE (LinkMode, LinkTopic, ...)</source>
+        <translation>DDE (LinkMode, LinkTopic, ...)</translation>
+    </message>
+    <message>
+        <source>Data コントロール</source>
+        <translation>The Data control</translation>
+    </message>
+    <message>
+        <source>DAO/RDO の参照</source>
+        <translation>References to DAO/RDO</translation>
+    </message>
+    <message>
+        <source>Printer オブジェクト</source>
+        <translation>The Printer object</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundJob</name>
     <message>
         <source>種類の分からない例外</source>
@@ -271,6 +346,10 @@
         <source>定義へ移動(&amp;D)</source>
         <translation>Go to &amp;Definition</translation>
     </message>
+    <message>
+        <source>プロジェクトの概要(&amp;P)...</source>
+        <translation>&amp;Project Overview...</translation>
+    </message>
 </context>
 <context>
     <name>CrossReference</name>
@@ -401,6 +480,45 @@
     <message>
         <source>プロジェクトの指定が正しくありません: %1</source>
         <translation>The project is not given correctly: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MetricColumns</name>
+    <message>
+        <source>行数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>実行行</source>
+        <translation>Code Lines</translation>
+    </message>
+    <message>
+        <source>コメント行</source>
+        <translation>Comment Lines</translation>
+    </message>
+    <message>
+        <source>複雑度</source>
+        <translation>Complexity</translation>
+    </message>
+    <message>
+        <source>複雑度2</source>
+        <translation>Complexity 2</translation>
+    </message>
+    <message>
+        <source>ネスト</source>
+        <translation>Nesting</translation>
+    </message>
+    <message>
+        <source>引数</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>GoTo/GoSub</source>
+        <translation>GoTo/GoSub</translation>
+    </message>
+    <message>
+        <source>On Error Resume Next</source>
+        <translation>On Error Resume Next</translation>
     </message>
 </context>
 <context>
@@ -885,6 +1003,189 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>逆引</source>
         <translation>Callers</translation>
+    </message>
+</context>
+<context>
+    <name>frmAssessment</name>
+    <message>
+        <source>クリックでその場所へ移動</source>
+        <translation>Click to go there</translation>
+    </message>
+    <message>
+        <source>プロジェクトの概要</source>
+        <translation>Project Overview</translation>
+    </message>
+    <message>
+        <source>規模</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>プロジェクト</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>メンバー</source>
+        <translation>Members</translation>
+    </message>
+    <message>
+        <source>行数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>実行行</source>
+        <translation>Code Lines</translation>
+    </message>
+    <message>
+        <source>コメント行</source>
+        <translation>Comment Lines</translation>
+    </message>
+    <message>
+        <source>プロシージャ</source>
+        <translation>Procedures</translation>
+    </message>
+    <message>
+        <source>宣言</source>
+        <translation>Declarations</translation>
+    </message>
+    <message>
+        <source>フォーム</source>
+        <translation>Forms</translation>
+    </message>
+    <message>
+        <source>コントロール</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>複雑度の合計</source>
+        <translation>Complexity (Sum)</translation>
+    </message>
+    <message>
+        <source>最大の複雑度</source>
+        <translation>Complexity (Most)</translation>
+    </message>
+    <message>
+        <source>場所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>大きい・複雑なプロシージャ</source>
+        <translation>Large and Complex Procedures</translation>
+    </message>
+    <message>
+        <source>最も複雑なプロシージャ</source>
+        <translation>The most complex procedures</translation>
+    </message>
+    <message>
+        <source>最も大きいプロシージャ</source>
+        <translation>The largest procedures</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>コンポーネント</source>
+        <translation>Components</translation>
+    </message>
+    <message>
+        <source>説明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>バージョン</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>このマシンに</source>
+        <translation>On This Machine</translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation>Used By</translation>
+    </message>
+    <message>
+        <source>あり</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Windows API</source>
+        <translation>Windows API</translation>
+    </message>
+    <message>
+        <source>ライブラリ / Declare</source>
+        <translation>Library / Declare</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>呼び出すプロシージャ</source>
+        <translation>Called By</translation>
+    </message>
+    <message>
+        <source>移行で手間のかかる構文</source>
+        <translation>Constructs That Cost Work</translation>
+    </message>
+    <message>
+        <source>構文</source>
+        <translation>Construct</translation>
+    </message>
+    <message>
+        <source>使われていないコード</source>
+        <translation>Unused Code</translation>
+    </message>
+    <message>
+        <source>キー</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>未使用の宣言</source>
+        <translation>Unused declarations</translation>
+    </message>
+    <message>
+        <source>未使用のプロシージャ</source>
+        <translation>Unused procedures</translation>
+    </message>
+    <message>
+        <source>%1 件</source>
+        <translation>%1 found</translation>
+    </message>
+    <message>
+        <source>メンバーの行数 (上位 20)</source>
+        <translation>Lines per member (the 20 largest)</translation>
+    </message>
+    <message>
+        <source>%1 以上</source>
+        <translation>%1 and more</translation>
+    </message>
+    <message>
+        <source>複雑度ごとのプロシージャ数</source>
+        <translation>Procedures by complexity</translation>
+    </message>
+    <message>
+        <source>コンポーネントを使うフォームの数</source>
+        <translation>Forms using each component</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Charts</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@ CommandState ComputeCommandState(const CommandInputs &in)
     state.callGraph = idle && in.selectedIsProcedure;
     state.references = idle && in.referencesRead;
     state.csv = state.refresh;
+    state.overview = state.refresh;
     state.back = in.canGoBack;
     state.forward = in.canGoForward;
     const ViewSwitches &s = in.switches;

@@ -34,6 +34,7 @@ struct CommandState {
     bool callGraph = false;
     bool references = false; // find references, go to definition
     bool csv = false;
+    bool overview = false; // プロジェクトの概要
     bool back = false;
     bool forward = false;
     bool colours = true; // the four colour labels

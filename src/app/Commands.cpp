@@ -51,6 +51,7 @@ const std::array<CommandInfo, 37> kCommands = {{
      nullptr},
     {"actChooseEditor", QT_TRANSLATE_NOOP("Commands", "エディタの指定..."), {}, nullptr, nullptr},
     {"actCallGraph", QT_TRANSLATE_NOOP("Commands", "呼出関係図(&G)"), {}, nullptr, nullptr},
+    {"actAssessment", QT_TRANSLATE_NOOP("Commands", "プロジェクトの概要(&P)..."), {}, nullptr, nullptr},
     {"actFindReferences", QT_TRANSLATE_NOOP("Commands", "参照の検索(&R)"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
      nullptr, nullptr},
     // F12 answers in the source pane, for the name at its cursor.
@@ -299,6 +300,7 @@ void Commands::ShowState(const CommandState &state) const
     act["actFindReferences"]->setEnabled(state.references);
     act["actGoToDefinition"]->setEnabled(state.references);
     act["actSaveCsv"]->setEnabled(state.csv);
+    act["actAssessment"]->setEnabled(state.overview);
     act["actBack"]->setEnabled(state.back);
     for (const CallReadingChoice &choice : CallReadingChoices())
         act[choice.name]->setEnabled(state.calls);

@@ -90,7 +90,7 @@ void FindBar::ShowUnusedDeclarations(bool on)
         if (!mShown->references.IsRead() && mShown.IsLoaded())
             mMessages.SetMessage([] { return tr("この読込では参照を調べていません。再読込すると表示されます"); });
     } else if (ShowsUnusedDeclarations()) {
-        mListModel.SetList(&mShown->procedures, &mShown->xref);
+        mListModel.SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
     }
     FilterList(mField.text());
 }

@@ -1,6 +1,7 @@
 #include "app/ProcedureListModel.h"
 
 #include "analysis/CrossReference.h"
+#include "analysis/MetricColumns.h"
 #include "analysis/ProcedureList.h"
 #include "app/IconLibrary.h"
 #include "base/TextMatch.h"
@@ -14,15 +15,50 @@
 #include <numeric>
 
 ProcedureListModel::ProcedureListModel(const IconLibrary &icons, QObject *parent)
-    : QAbstractTableModel(parent), mIcons(icons)
+    : QAbstractTableModel(parent), mIcons(icons), mMetricShown(static_cast<std::size_t>(MetricCount()), false)
 {
 }
 
-void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref, bool allUnused)
+int ProcedureListModel::MetricCount()
+{
+    return static_cast<int>(MetricColumns().size());
+}
+
+bool ProcedureListModel::IsNumeric(int column)
+{
+    return column == kLineNumber || column == kCallers || column == kCallees || column >= kFirstMetric;
+}
+
+void ProcedureListModel::SetMetricShown(int metric, bool shown)
+{
+    if (metric < 0 || metric >= MetricCount() || mMetricShown[static_cast<std::size_t>(metric)] == shown)
+        return;
+    mMetricShown[static_cast<std::size_t>(metric)] = shown;
+    emit MetricShownChanged(kFirstMetric + metric, shown);
+}
+
+bool ProcedureListModel::MetricShown(int metric) const
+{
+    return metric >= 0 && metric < MetricCount() && mMetricShown[static_cast<std::size_t>(metric)];
+}
+
+std::vector<int> ProcedureListModel::ShownMetrics() const
+{
+    std::vector<int> shown;
+    for (int metric = 0; metric < MetricCount(); ++metric) {
+        if (MetricShown(metric))
+            shown.push_back(metric);
+    }
+    return shown;
+}
+
+void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref, bool allUnused,
+                                 const std::vector<ProcedureMetrics> *metrics)
 {
     beginResetModel();
     mList = list;
     mXref = xref;
+    mMetrics = metrics;
     mAllUnused = allUnused;
     mOrder.clear();
     mFolded.clear();
@@ -103,7 +139,7 @@ int ProcedureListModel::ItemAt(int row) const
 
 void ProcedureListModel::Sort(int column, Qt::SortOrder order)
 {
-    if (!mList || column < 0 || column >= kColumnCount)
+    if (!mList || column < 0 || column >= kFirstMetric + MetricCount())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -115,7 +151,7 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
 
     // The keys once, not once per comparison. Numbers sort by value, texts without regard to
     // letter case (ties in code-point order).
-    const bool numeric = column == kLineNumber || column == kCallers || column == kCallees;
+    const bool numeric = IsNumeric(column);
     std::vector<QString> texts(numeric ? 0 : mOrder.size());
     std::vector<int> numbers(numeric ? mOrder.size() : 0);
     for (int item = 0; item < mList->Count(); ++item) {
@@ -156,7 +192,7 @@ int ProcedureListModel::rowCount(const QModelIndex &parent) const
 
 int ProcedureListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kFirstMetric + MetricCount();
 }
 
 QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
@@ -166,8 +202,7 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
     const int item = ItemAt(index.row());
     if (role == Qt::DecorationRole && index.column() == kName)
         return mIcons.NodeIcon(ImageKeyFromName(mList->At(item).kind));
-    const bool numeric = index.column() == kLineNumber || index.column() == kCallers || index.column() == kCallees;
-    if (role == Qt::TextAlignmentRole && numeric)
+    if (role == Qt::TextAlignmentRole && IsNumeric(index.column()))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && index.column() == kState && mXref && mXref->State(item) == UseState::NeedsReview)
         return ReviewColour();
@@ -181,6 +216,15 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
 
 int ProcedureListModel::ColumnNumber(int item, int column) const
 {
+    if (column >= kFirstMetric) {
+        // A procedure without figures (an Event) sorts before every measured one.
+        const ProcedureMetrics *figures = mMetrics && static_cast<std::size_t>(item) < mMetrics->size()
+                                              ? &(*mMetrics)[static_cast<std::size_t>(item)]
+                                              : nullptr;
+        return figures && figures->Measured()
+                   ? MetricColumns()[static_cast<std::size_t>(column - kFirstMetric)].figure(*figures)
+                   : -1;
+    }
     switch (column) {
     case kLineNumber:
         return mList->At(item).lineNumber;
@@ -195,6 +239,10 @@ int ProcedureListModel::ColumnNumber(int item, int column) const
 
 QString ProcedureListModel::ColumnText(int item, int column) const
 {
+    if (column >= kFirstMetric && column < kFirstMetric + MetricCount()) {
+        const int figure = ColumnNumber(item, column);
+        return figure >= 0 ? QString::number(figure) : QString();
+    }
     const ProcedureItem &listed = mList->At(item);
     switch (column) {
     case kName:
@@ -236,7 +284,7 @@ QColor ProcedureListModel::ReviewColour()
 
 void ProcedureListModel::Retranslate()
 {
-    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, kFirstMetric + MetricCount() - 1);
     if (rowCount() > 0)
         emit dataChanged(index(0, kState), index(rowCount() - 1, kState), {Qt::DisplayRole});
 }
@@ -246,6 +294,9 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The unused declarations in the procedures' place are named for what they are.
+    if (section >= kFirstMetric && section < kFirstMetric + MetricCount())
+        return QCoreApplication::translate("MetricColumns",
+                                           MetricColumns()[static_cast<std::size_t>(section - kFirstMetric)].heading);
     const QStringList headings = {mAllUnused ? tr("宣言") : tr("プロシージャ"),
                                   tr("モジュール"),
                                   tr("スコープ"),

@@ -11,18 +11,23 @@ class IconLibrary;
 class TextMatch;
 class ProcedureList;
 struct ProcedureItem;
+struct ProcedureMetrics;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function, with
 // its name, member, scope, kind and declaration line, the line's number, how many procedures call
 // it and it calls, and whether it is unused (the state "要確認" in a colour of its own). The rows
 // stand in the order of the list until Sort puts them in another order, once. A filter shows only
 // the items whose name, member or declaration line holds a text (compared as the find field
-// compares), and, when asked, only the unused ones (those to review among them).
+// compares), and, when asked, only the unused ones (those to review among them). After the state
+// come the metric columns (analysis/MetricColumns.h), each hidden until shown (SetMetricShown).
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { kName, kMember, kScope, kKind, kLine, kLineNumber, kCallers, kCallees, kState, kColumnCount };
+    // The metric columns follow the list's own: column kFirstMetric + m shows MetricColumns()[m].
+    static constexpr int kFirstMetric = kColumnCount;
+    static int MetricCount();
     // The characters of a declaration line the list shows at most.
     static constexpr qsizetype kMostLineShown = 1000;
 
@@ -31,7 +36,9 @@ public:
     // Shows another list, or none, in its own order, with its cross reference (counts and states;
     // none: empty columns). Both stay the caller's and must outlive their use here. allUnused: the
     // list is of things nothing uses (the unused declarations), each in the state "未使用".
-    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr, bool allUnused = false);
+    // metrics: the figures by list index (none: the metric columns are empty).
+    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr, bool allUnused = false,
+                 const std::vector<ProcedureMetrics> *metrics = nullptr);
     const ProcedureList *List() const { return mList; }
 
     // Puts the rows in order of one column's text, without regard to letter case (ties keep their
@@ -52,6 +59,13 @@ public:
     // The list's item number shown in row.
     int ItemAt(int row) const;
 
+    // Whether metric column m is shown; the view hides the others (MetricShownChanged). The
+    // list's CSV carries the shown ones, in order (ShownMetrics).
+    void SetMetricShown(int metric, bool shown);
+    bool MetricShown(int metric) const;
+    std::vector<int> ShownMetrics() const;
+    const std::vector<ProcedureMetrics> *Metrics() const { return mMetrics; }
+
     // The colour of the state "要確認", readable on the list's background.
     static QColor ReviewColour();
     // The headings and the states again, in the language installed now.
@@ -62,7 +76,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    void MetricShownChanged(int column, bool shown);
+
 private:
+    static bool IsNumeric(int column);
     QString ColumnText(int item, int column) const;
     // A number column's value, for sorting by value.
     int ColumnNumber(int item, int column) const;
@@ -73,6 +91,8 @@ private:
     const IconLibrary &mIcons;
     const ProcedureList *mList = nullptr;
     const CrossReference *mXref = nullptr;
+    const std::vector<ProcedureMetrics> *mMetrics = nullptr;
+    std::vector<bool> mMetricShown;
     bool mUnusedOnly = false;
     bool mAllUnused = false;
     // Every item in the order of the last sort (the list's own order before one).

@@ -130,15 +130,22 @@ bool ReportCommands::SaveProcedureCsv()
         std::sort(shown.begin(), shown.end());
         rows = std::make_shared<const std::vector<int>>(std::move(shown));
     }
-    Command command{QStringLiteral("CSV(*.csv)|*.csv"),
-                    QString::fromUtf16(ProcedureCsv::kExtension),
-                    QT_TR_NOOP("一覧CSV保存中..."),
-                    QT_TR_NOOP("一覧CSV保存しました"),
-                    false,
-                    [project, encoding, rows](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
-                        return ProcedureCsv::Write(path, project->procedures, project->xref,
-                                                   {project->sourceFiles, stop, encoding}, rows.get());
-                    }};
+    // The metric columns the list shows follow the list's own; with none shown the file is the
+    // list's alone, as it always was.
+    std::shared_ptr<const CsvMetricColumns> metrics;
+    if (showsProcedures && !mListModel.ShownMetrics().empty())
+        metrics =
+            std::make_shared<const CsvMetricColumns>(CsvMetricColumns{&project->metrics, mListModel.ShownMetrics()});
+    Command command{
+        QStringLiteral("CSV(*.csv)|*.csv"),
+        QString::fromUtf16(ProcedureCsv::kExtension),
+        QT_TR_NOOP("一覧CSV保存中..."),
+        QT_TR_NOOP("一覧CSV保存しました"),
+        false,
+        [project, encoding, rows, metrics](const QString &path, const std::atomic<bool> *stop, WriteProgress *) {
+            return ProcedureCsv::Write(path, project->procedures, project->xref, {project->sourceFiles, stop, encoding},
+                                       rows.get(), metrics.get());
+        }};
     if (rows)
         command.filteredRows = static_cast<int>(rows->size());
     return Save(command);

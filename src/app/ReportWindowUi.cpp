@@ -55,6 +55,11 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     lsvFuncs->header()->setStretchLastSection(false);
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->header()->resizeSection(column, Twips(1440));
+    // The metric columns wait until the heading's menu shows them.
+    for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric) {
+        lsvFuncs->header()->resizeSection(ProcedureListModel::kFirstMetric + metric, Twips(900));
+        lsvFuncs->setColumnHidden(ProcedureListModel::kFirstMetric + metric, !listModel.MetricShown(metric));
+    }
     // A header click sorts the list once; the list does not keep itself sorted.
     lsvFuncs->header()->setSectionsClickable(true);
     // Columns are fitted to the rows in sight and a bounded sample of the others: measuring every
@@ -192,6 +197,8 @@ void ReportWindowUi::CreateMenus(QMainWindow &window, const Commands &commands)
     mnuView->addAction(commands["actUnusedOnly"]);
     mnuView->addAction(commands["actUnusedDeclarations"]);
     mnuView->addAction(commands["actFindInCallTrees"]);
+    mnuView->addSeparator();
+    mnuView->addAction(commands["actAssessment"]);
     // Menus of their own for a right click; no entry in the menu bar.
     mnuList = new QMenu(&window);
     mnuList->setObjectName(QStringLiteral("mnuList"));

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTreeView>
 #include <QWidget>
 
@@ -54,6 +55,37 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     connect(mUi.lsvFuncs->header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
     connect(mUi.lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TreeNavigator::OnProcedureChosen);
+    // A right click on the list's heading shows or hides each metric column.
+    mListColumnsMenu = new QMenu(mUi.lsvFuncs);
+    mListColumnsMenu->setObjectName(QStringLiteral("mnuListColumns"));
+    for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric) {
+        QAction *action = mListColumnsMenu->addAction(QString());
+        action->setObjectName(QStringLiteral("actListColumn%1").arg(metric));
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this, [this, metric](bool on) { mListModel.SetMetricShown(metric, on); });
+    }
+    connect(&mListModel, &ProcedureListModel::MetricShownChanged, this, [this](int column, bool shown) {
+        mUi.lsvFuncs->setColumnHidden(column, !shown);
+        if (shown)
+            mUi.lsvFuncs->resizeColumnToContents(column);
+    });
+    QHeaderView *header = mUi.lsvFuncs->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint &pos) { ShowListColumnsMenu(header->mapToGlobal(pos)); });
+}
+
+void TreeNavigator::ShowListColumnsMenu(const QPoint &globalPos)
+{
+    // Captions in the language installed now.
+    const QList<QAction *> actions = mListColumnsMenu->actions();
+    for (int metric = 0; metric < actions.size(); ++metric) {
+        QAction *action = actions.at(metric);
+        action->setText(mListModel.headerData(ProcedureListModel::kFirstMetric + metric, Qt::Horizontal).toString());
+        const QSignalBlocker quiet(action);
+        action->setChecked(mListModel.MetricShown(metric));
+    }
+    mListColumnsMenu->popup(globalPos);
 }
 
 void TreeNavigator::Reset()

@@ -11,6 +11,7 @@
 
 class BusyState;
 class QAction;
+class QMenu;
 class Commands;
 class ProcedureListModel;
 class ProjectTreeModel;
@@ -98,6 +99,8 @@ private:
     void OnNodeSelected(const QModelIndex &current);
     void OnProcedureChosen(const QModelIndex &current);
     void OnColumnClick(int column);
+    // The heading's menu of metric columns, each checked when shown.
+    void ShowListColumnsMenu(const QPoint &globalPos);
 
     ReportWindowUi &mUi;
     // The tree view, whose "*" key opens a subtree in steps.
@@ -107,6 +110,7 @@ private:
     // The list's viewport, whose context-menu events open the list's menu.
     QWidget *mListViewport = nullptr;
     QAction *mUnusedDeclarations = nullptr;
+    QMenu *mListColumnsMenu = nullptr;
     ProjectTreeModel &mTreeModel;
     ProcedureListModel &mListModel;
     const ShownProject &mShown;

@@ -14,6 +14,7 @@
 #include "app/SourcePane.h"
 #include "app/ViewOptions.h"
 #include "app/ViewPanel.h"
+#include "app/frmAssessment.h"
 #include "app/frmCallGraph.h"
 #include "app/frmProblems.h"
 #include "base/ApplicationInfo.h"
@@ -82,7 +83,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
     mTreeModel->SetTree(&mShown.project->tree);
-    mListModel->SetList(&mShown->procedures, &mShown->xref);
+    mListModel->SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
     mCommands = std::make_unique<Commands>(this, *mIcons);
     const Commands &act = *mCommands;
     mUi = new ReportWindowUi(*this, act, *mTreeModel, *mListModel);
@@ -129,6 +130,7 @@ void frmReport::WireCommands()
     const Commands &act = *mCommands;
     connect(act["actOpen"], &QAction::triggered, this, [this] { LoadProject(QString()); });
     connect(act["actCallGraph"], &QAction::triggered, this, &frmReport::ShowCallGraph);
+    connect(act["actAssessment"], &QAction::triggered, this, &frmReport::ShowAssessment);
     for (int i = 0; i < Commands::RecentNames().size(); ++i)
         connect(act.Get(Commands::RecentNames().at(i)), &QAction::triggered, this,
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
@@ -442,6 +444,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     options.reuse = mReuseFiles;
     // Find references, go to definition and the unused declarations read from them.
     options.readReferences = true;
+    // The list's metric columns and the project's overview.
+    options.measure = true;
     // Call and caller trees grow as they are opened: no budget, and a load that costs what the
     // project costs, not what its trees would.
     options.growTreesOnDemand = true;
@@ -538,11 +542,13 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
     for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
         unread.insert(member.key(), UnreadTip(member->path, member->problem.message));
     mTreeModel->SetGreyed(std::move(unread));
-    mListModel->SetList(&mShown->procedures, &mShown->xref);
+    mListModel->SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
     mNavigator->Reset();
     // The graph shows the project going away.
     if (mCallGraph)
         mCallGraph->Forget();
+    if (mAssessment)
+        mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics);
     mSource->Reset();
     mFind->Reset();
 }
@@ -576,6 +582,30 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
     mProblemCount = static_cast<int>(problems.size()) - mNoteCount;
     ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());
+}
+
+void frmReport::ShowAssessment()
+{
+    if (mBusy->IsBusy())
+        return;
+    if (!mAssessment) {
+        mAssessment = new frmAssessment(this);
+        // A row clicked shows its place, as a step of the browse history.
+        connect(mAssessment, &frmAssessment::PlaceChosen, this, [this](const AssessmentPlace &place) {
+            if (mBusy->IsBusy())
+                return;
+            const NodeIndex node = NodeOfPlace(*mShown, place);
+            if (node == kNoNode)
+                return;
+            mNavigator->GoToNode(node);
+            mSource->ShowFromLine(place.line);
+        });
+    }
+    mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics);
+    // Beside the window, not over it.
+    mAssessment->show();
+    mAssessment->raise();
+    mAssessment->activateWindow();
 }
 
 void frmReport::ShowCallGraph()

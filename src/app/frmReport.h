@@ -24,6 +24,7 @@ class QAction;
 class ReportWindowUi;
 class SettingsStore;
 class SourcePane;
+class frmAssessment;
 class frmCallGraph;
 class frmProblems;
 
@@ -149,6 +150,8 @@ private:
     void OpenManual();
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
+    // "プロジェクトの概要": the assessment of the project shown, in its window.
+    void ShowAssessment();
 
     PromptBox &mPrompts;
     std::unique_ptr<IconLibrary> mIcons;
@@ -190,4 +193,5 @@ private:
     frmProblems *mProblems = nullptr;
     ProjectLoader *mLoader = nullptr;
     frmCallGraph *mCallGraph = nullptr;
+    frmAssessment *mAssessment = nullptr; // made when first shown
 };

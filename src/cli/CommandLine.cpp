@@ -128,6 +128,12 @@ QString CommandLine::Parse(const QStringList &arguments)
         } else if (arg == QLatin1String("--csv")) {
             if (!value(csvFile) || csvFile.isEmpty())
                 return QStringLiteral("--csv needs a file");
+        } else if (arg == QLatin1String("--metrics")) {
+            if (!value(metricsFile) || metricsFile.isEmpty())
+                return QStringLiteral("--metrics needs a file");
+        } else if (arg == QLatin1String("--assessment")) {
+            if (!value(assessmentFile) || assessmentFile.isEmpty())
+                return QStringLiteral("--assessment needs a file");
         } else if (arg == QLatin1String("--output-encoding")) {
             if (!value(v) || (v != QLatin1String("utf-8") && v != QLatin1String("cp932")))
                 return QStringLiteral("--output-encoding needs utf-8 or cp932");
@@ -200,6 +206,8 @@ QString UsageText()
         "  --unused-decls      print the declarations nothing names: KEY TAB KIND TAB PATH:LINE\n"
         "  --csv FILE          write the procedure list as CSV\n"
         "  --csv-encoding ENC  utf-8 (with a byte-order mark, the default) or cp932\n"
+        "  --metrics FILE      write the metrics of every procedure as CSV (in --csv-encoding)\n"
+        "  --assessment FILE   write the project's assessment as one HTML page (*.html)\n"
         "  --graph KEY         print the call graph of that procedure as DOT text\n"
         "  --graph-depth N     levels of callers and callees in the graph, 1 to 10 (default 2)\n"
         "  --svg FILE          with --graph: write the graph as an SVG picture\n");

@@ -48,6 +48,10 @@ struct CommandLine {
     QString csvFile;
     ReportFile::Encoding csvEncoding = ProcedureCsv::kDefaultEncoding;
     QString graphKey;
+    // --metrics FILE: the procedure list with every metric column, one row per measured procedure;
+    // --assessment FILE: the assessment as one HTML page.
+    QString metricsFile;
+    QString assessmentFile;
     int graphDepth = CallGraph::kDefaultDepth;
     QString svgFile;
 

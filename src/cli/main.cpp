@@ -1,6 +1,7 @@
 // kestrune-report: loads a VB6 project without a window and prints or writes what the window shows.
 
 #include "Version.h"
+#include "analysis/MetricColumns.h"
 #include "analysis/References.h"
 #include "base/PieceWriter.h"
 #include "base/Platform.h"
@@ -21,6 +22,7 @@
 #include "project/ProjectReader.h"
 #include "project/TreeSearch.h"
 #include "project/TreeText.h"
+#include "report/AssessmentPage.h"
 #include "report/HtmlReport.h"
 #include "report/ProcedureCsv.h"
 #include "report/ReportFacts.h"
@@ -445,6 +447,46 @@ bool WriteWebReport(const QString &path, const ReportSource &source, const Loade
 
 int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project);
 
+// --metrics: every measured procedure (no Event) with every metric column after the list's own.
+bool WriteMetrics(const CommandLine &command, const LoadedProject &project, std::int64_t bound)
+{
+    std::vector<int> rows;
+    for (int p = 0; p < project.procedures.Count(); ++p) {
+        if (static_cast<std::size_t>(p) < project.metrics.size() &&
+            project.metrics[static_cast<std::size_t>(p)].Measured())
+            rows.push_back(p);
+    }
+    CsvMetricColumns columns{&project.metrics, {}};
+    for (std::size_t c = 0; c < MetricColumns().size(); ++c)
+        columns.columns.push_back(static_cast<int>(c));
+    if (!WithinBound(QStringLiteral("%1: the metrics").arg(QDir::toNativeSeparators(command.metricsFile)),
+                     ProcedureCsv::Measure(project.procedures, project.xref, command.csvEncoding, &rows, &columns),
+                     bound))
+        return false;
+    const ReportResult result =
+        ProcedureCsv::Write(command.metricsFile, project.procedures, project.xref,
+                            {project.sourceFiles, nullptr, command.csvEncoding}, &rows, &columns);
+    TellOutcome(result);
+    return result.Written();
+}
+
+// --assessment: the page, when the load could assess the project.
+bool WriteAssessment(const CommandLine &command, const LoadedProject &project, std::int64_t bound)
+{
+    if (!project.assessment) {
+        Print(stderr, QStringLiteral("kestrune-report: %1: no assessment: the project's code was not read\n")
+                          .arg(QDir::toNativeSeparators(command.assessmentFile)));
+        return false;
+    }
+    const QString page = AssessmentPage::Page(*project.assessment, project.procedures, project.metrics, project.path);
+    if (!WithinBound(QStringLiteral("%1: the assessment").arg(QDir::toNativeSeparators(command.assessmentFile)),
+                     Utf8Size(page), bound))
+        return false;
+    const ReportResult result = AssessmentPage::Write(command.assessmentFile, page, {project.sourceFiles, nullptr});
+    TellOutcome(result);
+    return result.Written();
+}
+
 int Run(const QCoreApplication &app)
 {
     CommandLine command;
@@ -470,7 +512,9 @@ int Run(const QCoreApplication &app)
          {CheckReportPath(command.textReport, TextReport::kExtension),
           CheckReportPath(command.htmlReport, HtmlReport::kExtension),
           CheckReportPath(command.webReport, WebReport::kExtension),
-          CheckReportPath(command.csvFile, ProcedureCsv::kExtension), CheckReportPath(command.svgFile, u"svg")}) {
+          CheckReportPath(command.csvFile, ProcedureCsv::kExtension), CheckReportPath(command.svgFile, u"svg"),
+          CheckReportPath(command.metricsFile, ProcedureCsv::kExtension),
+          CheckReportPath(command.assessmentFile, AssessmentPage::kExtension)}) {
         if (!refusal.isEmpty()) {
             Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(refusal));
             return 1;
@@ -497,6 +541,11 @@ int Run(const QCoreApplication &app)
     options.readCalls = command.printCrossReference || command.printUnused || !command.graphKey.isEmpty() ||
                         !command.csvFile.isEmpty() || !command.webReport.isEmpty();
     options.readReferences = !command.referencesKey.isEmpty() || command.printUnusedDeclarations;
+    // The metrics carry the call counts; the assessment's dead weight is the unused procedures and
+    // declarations.
+    options.measure = !command.metricsFile.isEmpty() || !command.assessmentFile.isEmpty();
+    options.readCalls = options.readCalls || options.measure;
+    options.readReferences = options.readReferences || !command.assessmentFile.isEmpty();
     // The listings of the tree (--tree, --find) alone need no procedure list.
     options.listProcedures = options.readCalls || options.readReferences || command.printProcedures ||
                              !command.sourceKey.isEmpty() || !command.textReport.isEmpty() ||
@@ -587,6 +636,11 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
             done = false;
         }
     }
+
+    if (!command.metricsFile.isEmpty())
+        done = WriteMetrics(command, project, bound) && done;
+    if (!command.assessmentFile.isEmpty())
+        done = WriteAssessment(command, project, bound) && done;
 
     UncheckNodes(project.tree, command.uncheckKeys);
     if (command.textReport.isEmpty() && command.htmlReport.isEmpty() && command.webReport.isEmpty())

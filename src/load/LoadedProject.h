@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Assessment.h"
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
 #include "analysis/ProcedureList.h"
@@ -19,8 +20,9 @@
 #include <functional>
 #include <memory>
 
-class CodeModel;
 #include <vector>
+
+class CodeModel;
 
 struct LoadOptions {
     ViewSwitches switches;
@@ -58,6 +60,10 @@ struct LoadOptions {
     // reports that show it need it; a caller that prints the tree alone goes without (the list is
     // then empty), and so without a list item of three strings for each procedure.
     bool listProcedures = true;
+    // Whether the load counts the metrics of every procedure and assesses the project
+    // (LoadedProject::metrics, ::assessment), in the code model's walk. The assessment's unused
+    // procedures and declarations come from the calls and references the load reads.
+    bool measure = false;
 
     bool StopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
 };
@@ -101,6 +107,10 @@ struct LoadedProject {
     std::shared_ptr<const CallTreeLinks> callTrees;
     // What the load read, when LoadOptions::keepFiles asked for it.
     std::shared_ptr<const ReadFiles> files;
+    // When LoadOptions::measure asked: the metrics of each procedure-list item (an Event's are not
+    // Measured()), and the assessment.
+    std::vector<ProcedureMetrics> metrics;
+    std::shared_ptr<const Assessment> assessment;
     // The code model, when LoadOptions::keepCodeModel asked for it and anything read the code.
     std::shared_ptr<const CodeModel> code;
 };

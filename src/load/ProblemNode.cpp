@@ -24,3 +24,19 @@ NodeIndex NodeOfProblem(const LoadedProject &project, const Problem &problem)
     }
     return kNoNode;
 }
+
+NodeIndex NodeOfPlace(const LoadedProject &project, const AssessmentPlace &place)
+{
+    if (place.procedure >= 0 && place.procedure < project.procedures.Count()) {
+        if (const NodeIndex node = project.procedures.At(place.procedure).node; node != kNoNode)
+            return node;
+    }
+    const NodeIndex member = project.tree.Find(place.nodeKey);
+    if (member == kNoNode)
+        return kNoNode;
+    for (const NodeIndex child : project.tree.Children(member)) {
+        if (project.sources.lines.Of(child) == place.line)
+            return child;
+    }
+    return member;
+}

@@ -1,5 +1,6 @@
 #include "load/ProjectLoad.h"
 
+#include "analysis/Assessment.h"
 #include "analysis/CallReading.h"
 #include "analysis/CodeCallReading.h"
 #include "analysis/DeclarationScanner.h"
@@ -10,14 +11,17 @@
 #include "project/GroupFile.h"
 #include "project/ProjectReader.h"
 #include "vb/CodeModel.h"
+#include "vb/Metrics.h"
 
 #include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <future>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -161,6 +165,8 @@ void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, con
 // references: the reading of references running beside, waited for before the trees grow.
 void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,
                         const QString &projectType, std::future<void> &references);
+void Measure(LoadedProject &project, const CallReadingInput &input, const CodeMetrics &metrics,
+             const std::vector<ProjectFile> &files, const std::vector<QString> &projectNames);
 
 } // namespace
 
@@ -199,11 +205,14 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     std::vector<MemberFacts> members; // what the cross reference needs besides the bodies
     // A load whose trees have no call nodes reads calls only when asked to.
     const bool readCalls = options.readCalls || options.switches.Mode() != ViewSwitches::TreeMode::None;
-    const bool readMembers = readCalls || options.readReferences;
+    const bool readMembers = readCalls || options.readReferences || options.measure;
     // Under the code reading the tree's declarations are the code model's, so every member is
     // walked as code even when nothing reads its calls.
     const bool readAsCode = options.switches.calls == CallReading::Code;
     CodeModelBuilder codeModel;
+    CodeMetrics metrics; // what the model's walk counts, when measuring
+    if (options.measure)
+        codeModel.CountMetrics(metrics);
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -306,6 +315,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         if (readCalls)
             ReadCallsAndExpand(project, input, options, UnusedProcedures::ReadProjectType(files.front().lines),
                                references);
+        if (options.measure && !project.cancelled)
+            Measure(project, input, metrics, files, projectNames);
     }
 
     // Closing steps, also after a stop: every node ticked, no body text left.
@@ -326,6 +337,52 @@ void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, con
             exposed.push_back(project.tree.Find(member.key));
     }
     project.unusedDeclarations = UnusedDeclarations(project.tree, project.references, exposed);
+}
+
+void Measure(LoadedProject &project, const CallReadingInput &input, const CodeMetrics &metrics,
+             const std::vector<ProjectFile> &files, const std::vector<QString> &projectNames)
+{
+    // A listed procedure is its member's procedure whose statement begins on the item's line, under
+    // either reading: keyed by member and line, not by names, which a text-read list need not share
+    // with the model.
+    const auto at = [](std::int32_t member, std::int32_t line) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(line);
+    };
+    QHash<QString, std::int32_t> memberOfKey;
+    for (std::size_t m = 0; m < input.members.size(); ++m)
+        memberOfKey.insert(input.members[m].key, static_cast<std::int32_t>(m));
+    std::unordered_map<std::uint64_t, std::int32_t> itemAt;
+    QString memberKey; // the items of a member stand together: its key is looked up once
+    std::int32_t member = -1;
+    for (int p = 0; p < project.procedures.Count(); ++p) {
+        const ProcedureItem &item = project.procedures.At(p);
+        if (p == 0 || item.member != memberKey) {
+            memberKey = item.member;
+            member = memberOfKey.value(memberKey, -1);
+        }
+        if (member >= 0)
+            itemAt.emplace(at(member, item.lineNumber), p);
+    }
+    std::vector<std::int32_t> listIndex(input.model->Declarations().size(), -1);
+    project.metrics.assign(static_cast<std::size_t>(project.procedures.Count()), {});
+    for (const auto &[declaration, figures] : metrics.procedures) {
+        const Declaration &d = input.model->DeclarationAt(declaration);
+        const auto found = itemAt.find(at(d.member, d.startLine + 1));
+        if (found == itemAt.end())
+            continue;
+        listIndex[static_cast<std::size_t>(declaration)] = found->second;
+        project.metrics[static_cast<std::size_t>(found->second)] = figures;
+    }
+    std::vector<AssessedProject> projects;
+    for (std::size_t p = 0; p < files.size(); ++p) {
+        const QString name = projectNames[p].isEmpty() ? PathTools::GetBaseName(files[p].path) : projectNames[p];
+        const NodeIndex root = p < project.projects.size() ? project.projects[p].root : kNoNode;
+        projects.push_back({name, files[p].path, root == kNoNode ? QString() : project.tree.Key(root), files[p].lines});
+    }
+    project.assessment = std::make_shared<const Assessment>(
+        Assess({project.tree, project.procedures, project.xref, input.members, *input.model, metrics, listIndex,
+                project.metrics, project.unusedDeclarations, project.sources.lines, projects,
+                QFileInfo(project.path).absolutePath()}));
 }
 
 void ReadCallsAndExpand(LoadedProject &project, const CallReadingInput &input, const LoadOptions &options,

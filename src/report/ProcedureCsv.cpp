@@ -1,6 +1,7 @@
 #include "report/ProcedureCsv.h"
 
 #include "analysis/CrossReference.h"
+#include "analysis/MetricColumns.h"
 #include "analysis/ProcedureList.h"
 
 namespace {
@@ -18,58 +19,85 @@ void WriteLine(ReportFile &file, const QStringList &fields)
 }
 
 void WriteLines(ReportFile &file, const ProcedureList &procedures, const CrossReference &xref,
-                const std::vector<int> *rows)
+                const std::vector<int> *rows, const CsvMetricColumns *metrics)
 {
-    WriteLine(file, ProcedureCsv::Headings());
+    WriteLine(file, ProcedureCsv::Headings(metrics));
     if (rows) {
         for (const int p : *rows) {
             if (p >= 0 && p < procedures.Count())
-                WriteLine(file, ProcedureCsv::Fields(procedures, xref, p));
+                WriteLine(file, ProcedureCsv::Fields(procedures, xref, p, metrics));
         }
         return;
     }
     for (int p = 0; p < procedures.Count(); ++p)
-        WriteLine(file, ProcedureCsv::Fields(procedures, xref, p));
+        WriteLine(file, ProcedureCsv::Fields(procedures, xref, p, metrics));
+}
+
+bool IsMetricColumn(int column)
+{
+    return column >= 0 && static_cast<std::size_t>(column) < MetricColumns().size();
 }
 
 } // namespace
 
 ReportResult ProcedureCsv::Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
-                                 const ReportFile::Destination &destination, const std::vector<int> *rows)
+                                 const ReportFile::Destination &destination, const std::vector<int> *rows,
+                                 const CsvMetricColumns *metrics)
 {
     return ReportFile::SaveText(path, kExtension, destination,
-                                [&](ReportFile &file) { WriteLines(file, procedures, xref, rows); });
+                                [&](ReportFile &file) { WriteLines(file, procedures, xref, rows, metrics); });
 }
 
 std::int64_t ProcedureCsv::Measure(const ProcedureList &procedures, const CrossReference &xref,
-                                   ReportFile::Encoding encoding, const std::vector<int> *rows)
+                                   ReportFile::Encoding encoding, const std::vector<int> *rows,
+                                   const CsvMetricColumns *metrics)
 {
-    return ReportFile::MeasureText(encoding, [&](ReportFile &file) { WriteLines(file, procedures, xref, rows); });
+    return ReportFile::MeasureText(encoding,
+                                   [&](ReportFile &file) { WriteLines(file, procedures, xref, rows, metrics); });
 }
 
-QStringList ProcedureCsv::Headings()
+QStringList ProcedureCsv::Headings(const CsvMetricColumns *metrics)
 {
-    return {QStringLiteral("キー"),     QStringLiteral("プロシージャ"), QStringLiteral("モジュール"),
-            QStringLiteral("スコープ"), QStringLiteral("種類"),         QStringLiteral("ファイル"),
-            QStringLiteral("行"),       QStringLiteral("呼出元"),       QStringLiteral("呼出先"),
-            QStringLiteral("状態"),     QStringLiteral("宣言"),         QStringLiteral("要確認の理由")};
+    QStringList headings{QStringLiteral("キー"),     QStringLiteral("プロシージャ"), QStringLiteral("モジュール"),
+                         QStringLiteral("スコープ"), QStringLiteral("種類"),         QStringLiteral("ファイル"),
+                         QStringLiteral("行"),       QStringLiteral("呼出元"),       QStringLiteral("呼出先"),
+                         QStringLiteral("状態"),     QStringLiteral("宣言"),         QStringLiteral("要確認の理由")};
+    for (const int column : metrics ? metrics->columns : std::vector<int>()) {
+        if (IsMetricColumn(column))
+            headings.append(QString::fromUtf8(MetricColumns()[static_cast<std::size_t>(column)].heading));
+    }
+    return headings;
 }
 
-QStringList ProcedureCsv::Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure)
+QStringList ProcedureCsv::Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure,
+                                 const CsvMetricColumns *metrics)
 {
     const ProcedureItem &item = procedures.At(procedure);
-    return {item.key,
-            item.name,
-            item.member,
-            item.scope,
-            item.kind,
-            xref.File(procedure),
-            QString::number(item.lineNumber),
-            QString::number(xref.CallerCount(procedure)),
-            QString::number(xref.CalleeCount(procedure)),
-            CrossReference::StateText(xref.State(procedure)),
-            item.line,
-            xref.ReviewReason(procedures, procedure)};
+    QStringList fields{item.key,
+                       item.name,
+                       item.member,
+                       item.scope,
+                       item.kind,
+                       xref.File(procedure),
+                       QString::number(item.lineNumber),
+                       QString::number(xref.CallerCount(procedure)),
+                       QString::number(xref.CalleeCount(procedure)),
+                       CrossReference::StateText(xref.State(procedure)),
+                       item.line,
+                       xref.ReviewReason(procedures, procedure)};
+    if (!metrics)
+        return fields;
+    const ProcedureMetrics *figures = metrics->figures && static_cast<std::size_t>(procedure) < metrics->figures->size()
+                                          ? &(*metrics->figures)[static_cast<std::size_t>(procedure)]
+                                          : nullptr;
+    for (const int column : metrics->columns) {
+        if (!IsMetricColumn(column))
+            continue;
+        fields.append(figures && figures->Measured()
+                          ? QString::number(MetricColumns()[static_cast<std::size_t>(column)].figure(*figures))
+                          : QString());
+    }
+    return fields;
 }
 
 QString ProcedureCsv::QuoteField(const QString &field)

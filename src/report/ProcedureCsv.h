@@ -11,6 +11,15 @@
 
 class CrossReference;
 class ProcedureList;
+struct ProcedureMetrics;
+
+// Metric columns written after the list's own, as the window shows them or --metrics asks: which
+// (indexes into MetricColumns(), analysis/MetricColumns.h) and the figures by list index. A
+// procedure without figures (an Event) has them empty.
+struct CsvMetricColumns {
+    const std::vector<ProcedureMetrics> *figures = nullptr;
+    std::vector<int> columns;
+};
 
 // The procedure list as CSV (*.csv) for spreadsheet programs: one heading line, then one line per
 // procedure in list order with its key, name, member, scope, kind, member file, line number, the
@@ -26,16 +35,20 @@ public:
     // case). destination.encoding chooses UTF-8 with a byte-order mark or code page 932. rows: the
     // procedures to write (list indexes, in the order given), as a filtered view shows them; null
     // writes every procedure in list order.
+    // metrics: columns after the list's own; null writes none.
     static ReportResult Write(const QString &path, const ProcedureList &procedures, const CrossReference &xref,
-                              const ReportFile::Destination &destination, const std::vector<int> *rows = nullptr);
+                              const ReportFile::Destination &destination, const std::vector<int> *rows = nullptr,
+                              const CsvMetricColumns *metrics = nullptr);
 
     // The bytes Write would write, counted with nothing written.
     static std::int64_t Measure(const ProcedureList &procedures, const CrossReference &xref,
-                                ReportFile::Encoding encoding, const std::vector<int> *rows = nullptr);
+                                ReportFile::Encoding encoding, const std::vector<int> *rows = nullptr,
+                                const CsvMetricColumns *metrics = nullptr);
 
-    static QStringList Headings();
+    static QStringList Headings(const CsvMetricColumns *metrics = nullptr);
     // The fields of one procedure's line, unquoted.
-    static QStringList Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure);
+    static QStringList Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure,
+                              const CsvMetricColumns *metrics = nullptr);
     // A field with a comma, a double quote or a line break, in double quotes with each double
     // quote doubled; any other field as it is.
     static QString QuoteField(const QString &field);

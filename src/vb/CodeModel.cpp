@@ -1,6 +1,7 @@
 #include "vb/CodeModel.h"
 
 #include "vb/DeclarationTable.h"
+#include "vb/Metrics.h"
 
 #include "base/SourceText.h"
 
@@ -167,6 +168,8 @@ public:
         std::sort(mModel.mCalledUnnamed.begin(), mModel.mCalledUnnamed.end());
         return std::move(mModel);
     }
+
+    void CountMetrics(CodeMetrics &metrics) { mMetrics = std::make_unique<MetricsCounter>(metrics); }
 
 private:
     // --- Declaring ---------------------------------------------------------------------------
@@ -395,6 +398,8 @@ private:
     void ModuleStatement(WalkState &state, const std::vector<Token> &t, std::size_t b)
     {
         const std::int32_t m = state.member;
+        if (mMetrics)
+            mMetrics->ModuleStatement(m, t, b, state.designDepth);
         // The designer's blocks of a form, user control or class: "Begin Lib.T Name" ... "End".
         if (IsWord(t, b, "BEGIN") || IsWord(t, b, "BEGINPROPERTY")) {
             if (IsWord(t, b, "BEGIN")) {
@@ -665,11 +670,16 @@ private:
         }
         ReadReturnType(t, after, mModel.mDeclarations[static_cast<std::size_t>(number)]);
         ReadUses(state, t, head.word, t.size(), false);
+        if (mMetrics)
+            mMetrics->BeginProcedure(number, state.member, d.startLine,
+                                     static_cast<int>(mModel.mDeclarations.size()) - number - 1);
     }
 
     void EndProcedure(WalkState &state, std::int32_t line)
     {
         mModel.mDeclarations[static_cast<std::size_t>(state.procedure)].endLine = line;
+        if (mMetrics)
+            mMetrics->EndProcedure(*mMembers[static_cast<std::size_t>(state.member)].source, line);
         state.procedure = -1;
         state.withs.clear();
     }
@@ -694,6 +704,8 @@ private:
             Attribute(state, t, b);
             return;
         }
+        if (mMetrics)
+            mMetrics->BodyStatement(t, b);
         if (IsWord(t, b, "DIM") || IsWord(t, b, "STATIC")) {
             mSkip[b] = 1;
             DeclareList(state, t, b + 1, t.size(), DeclarationKind::Local, state.procedure, Scope::Private);
@@ -1345,6 +1357,7 @@ private:
     std::int32_t mStatementLine = 0;         // where the statement being read begins
     std::int32_t mStatementColumn = 0;
     bool mStatementConditional = false;
+    std::unique_ptr<MetricsCounter> mMetrics; // null unless CountMetrics asked
     CodeModel mModel;
     std::vector<std::uint8_t> mReserved; // by name number
     DeclarationTable mTables;
@@ -1376,6 +1389,11 @@ CodeModelBuilder::~CodeModelBuilder() = default;
 void CodeModelBuilder::AddMember(const CodeMemberInput &member)
 {
     mReader->AddMember(member);
+}
+
+void CodeModelBuilder::CountMetrics(CodeMetrics &metrics)
+{
+    mReader->CountMetrics(metrics);
 }
 
 std::span<const Declaration> CodeModelBuilder::LastMember() const

@@ -10,6 +10,7 @@
 #include <vector>
 
 class SourceText;
+struct CodeMetrics;
 
 // The code model of a project or group: every declaration its code makes and every use of a
 // declared name, read in one walk over each member's statements and resolved as VB resolves names.
@@ -174,6 +175,9 @@ public:
     CodeModelBuilder(const CodeModelBuilder &) = delete;
     CodeModelBuilder &operator=(const CodeModelBuilder &) = delete;
 
+    // Counts the metrics and constructs of vb/Metrics.h into metrics as members are added (in the
+    // same walk); asked before the first member, metrics living until Finish.
+    void CountMetrics(CodeMetrics &metrics);
     // Members are numbered in the order they are added. The source must live until Finish.
     void AddMember(const CodeMemberInput &member);
     // The declarations of the member added last, in the order its code holds them.

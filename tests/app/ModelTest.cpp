@@ -302,9 +302,13 @@ private slots:
         model.SetList(&demo.procedures, &demo.xref);
         QVERIFY(!QTest::currentTestFailed());
 
-        const QStringList headings = {"プロシージャ", "モジュール", "スコープ", "種類", "宣言",
-                                      "行",           "呼出元",     "呼出先",   "状態"};
+        // The list's own columns, then the metric columns (shown when asked), empty without figures.
+        const QStringList headings = {
+            "プロシージャ", "モジュール", "スコープ", "種類", "宣言",       "行",
+            "呼出元",       "呼出先",     "状態",     "行数", "実行行",     "コメント行",
+            "複雑度",       "複雑度2",    "ネスト",   "引数", "GoTo/GoSub", "On Error Resume Next"};
         QCOMPARE(model.columnCount(), headings.size());
+        QCOMPARE(model.index(0, ProcedureListModel::kFirstMetric).data().toString(), QString());
         for (int column = 0; column < headings.size(); ++column)
             QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings.at(column));
 

@@ -22,6 +22,7 @@ CommandState Idle(bool refresh, bool report, bool expand, bool jump)
     state.compless = expand;
     state.jump = jump;
     state.csv = refresh;
+    state.overview = refresh;
     state.panels = {true, true, true, true, true, true, false};
     return state;
 }

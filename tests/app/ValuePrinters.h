@@ -26,6 +26,7 @@ inline char *toString(const CommandState &state)
     note("jump", state.jump);
     note("editor", state.editor);
     note("callGraph", state.callGraph);
+    note("overview", state.overview);
     note("csv", state.csv);
     note("back", state.back);
     note("forward", state.forward);

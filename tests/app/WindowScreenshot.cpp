@@ -1,12 +1,13 @@
 // Saves a picture of the window with a project loaded, for the README:
-//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] [--english]
+//   kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused | --overview] [--english]
 //                              [--procedure KEY] [--calls text|code] [--graph-depth N]
 //                              [--references KEY | --select KEY | --unused-declarations] [--qt-dialog]
 // The procedure with the largest call tree is opened down to its last level and its first call
 // selected, so that the picture shows a call tree and the list following the tree. With --find,
 // the source pane shows what the find field found; with --graph, the picture is of the call-graph
 // window of that procedure (--graph-depth levels of callers and callees, 2 unless given), taken
-// once it is laid out; with --unused, the list shows only the unused procedures; with
+// once it is laid out; with --unused, the list shows only the unused procedures; with --overview,
+// the picture is of the "プロジェクトの概要" window on its charts; with
 // --english, the window is in English (Help > 言語 / Language > English). With --procedure, the
 // procedure of that key is opened two levels deep and selected itself instead; with --calls code,
 // the project is loaded with calls read as code (View > 呼出の判定 > 字句解析), so that the same
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -129,8 +131,9 @@ int main(int argc, char *argv[])
     const QString option = arguments.size() > 3 ? arguments.at(3) : QString();
     if (!valuesGiven || !depthRead || graphDepth < 0 || (!calls.isNull() && calls != "text" && calls != "code") ||
         (arguments.size() != 3 && !(arguments.size() == 5 && option == "--find") &&
-         !(arguments.size() == 4 && (option == "--graph" || option == "--unused")))) {
-        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused] "
+         !(arguments.size() == 4 && (option == "--graph" || option == "--unused" || option == "--overview")))) {
+        std::fputs("usage: kestrune_window_screenshot OUTPUT.png PROJECT.vbp [--find TEXT | --graph | --unused | "
+                   "--overview] "
                    "[--english] [--procedure KEY] [--calls text|code] [--graph-depth N] "
                    "[--references KEY | --select KEY | --unused-declarations] [--qt-dialog]\n",
                    stderr);
@@ -205,6 +208,14 @@ int main(int argc, char *argv[])
                 // Wide enough for the list's counts and states.
                 window.resize(1100, window.height());
                 window.Action("actUnusedOnly")->trigger();
+            }
+            if (option == "--overview") {
+                window.Action("actAssessment")->trigger();
+                pictured = window.findChild<QWidget *>("frmAssessment");
+                if (auto *tabs = pictured ? pictured->findChild<QTabWidget *>("tabAssessment") : nullptr) {
+                    pictured->resize(900, 900);
+                    tabs->setCurrentIndex(tabs->count() - 1);
+                }
             }
             if (option == "--graph") {
                 // The graph of the procedure whose call tree is open.

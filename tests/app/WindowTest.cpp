@@ -81,7 +81,8 @@ private slots:
         QCOMPARE(Captions(Menu(window, "mnuView")->actions()),
                  QStringList({"定数(&C)", "API(&A)", "定義型(&T)", "列挙型(&E)", "変数(&D)", "-", "呼出ツリー作成",
                               "逆引きツリー作成", "呼出ツリーの深さ(&L)", "文字コード(&O)", "呼出の判定(&J)", "-",
-                              "ソース表示", "未使用のみ表示", "未使用の宣言のみ表示", "呼出ツリーも検索"}));
+                              "ソース表示", "未使用のみ表示", "未使用の宣言のみ表示", "呼出ツリーも検索", "-",
+                              "プロジェクトの概要(&P)..."}));
         QCOMPARE(window.Action("actAbout")->text(), QString("バージョン情報(&A)"));
         QCOMPARE(window.Action("actGoToDefinition")->text(), QString("定義へ移動(&D)"));
         // A switch with a toolbar icon shows its check mark in the menu, not its icon.
@@ -122,10 +123,13 @@ private slots:
         QVERIFY(Panel(window, "Call")->x() - Panel(window, "Dim")->geometry().right() >
                 Panel(window, "Api")->x() - Panel(window, "Const")->geometry().right());
 
+        // The columns shown at first: the metric columns wait until the heading's menu shows them.
         const QAbstractItemModel *list = ProcedureView(window)->model();
         QStringList headings;
-        for (int column = 0; column < list->columnCount(); ++column)
-            headings.append(list->headerData(column, Qt::Horizontal).toString());
+        for (int column = 0; column < list->columnCount(); ++column) {
+            if (!ProcedureView(window)->isColumnHidden(column))
+                headings.append(list->headerData(column, Qt::Horizontal).toString());
+        }
         QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", "宣言", "行", "呼出元",
                                         "呼出先", "状態"}));
     }

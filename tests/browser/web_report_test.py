@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The web report in a real browser: Debian's headless Chromium driven by Selenium.
+"""The web report and the assessment page in a real browser: Debian's headless Chromium driven by Selenium.
 
 usage: web_report_test.py KESTRUNE_REPORT SAMPLES_DIR
 
@@ -349,6 +349,39 @@ class WebReport(unittest.TestCase):
         self.assertEqual(self.js("return document.querySelectorAll('img').length"), 0)
         self.assertEqual(self.js("return document.scripts.length"), 2)
         self.assertEqual(self.browser.title, ". H.vbp")
+
+    def test_the_assessment_page_shows_its_tables_and_charts_and_fetches_nothing(self):
+        page = os.path.join(self.folder, "assessment.html")
+        run_report("--calls", "code", "--assessment", page, DEMO)
+        self.browser.get("about:blank")
+        self.browser.get("file://" + page)
+        self.assertEqual(self.browser.title, "プロジェクトの概要 - " + os.path.abspath(DEMO))
+        headings = self.js("return [...document.querySelectorAll('h2')].map(h => h.textContent)")
+        self.assertEqual(headings, ["規模", "メンバーごとの指標", "複雑度の分布", "コントロールの種類", "コンポーネント",
+                                    "Windows API (Declare)", "移行や整理で手間のかかる構文", "使われていないコード"])
+        # Each chart is drawn, a bar for each member (8), complexity band (5) and control library (2).
+        charts = self.js("return [...document.querySelectorAll('svg')].map(s => [s.getAttribute('aria-label'), "
+                         "s.querySelectorAll('rect').length, s.getBoundingClientRect().width > 100])")
+        self.assertEqual(charts, [["メンバーの行数 (上位 20)", 8, True], ["複雑度ごとのプロシージャ数", 5, True],
+                                  ["コンポーネントを使うフォームの数", 2, True]])
+        self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
+        self.assertEqual(self.js("return document.scripts.length"), 0)
+
+    def test_the_assessment_page_runs_no_script_of_the_project(self):
+        project = tempfile.mkdtemp(prefix="kestrune-hostile-", dir=self.folder)
+        with open(os.path.join(project, "h.vbp"), "w", encoding="cp932", newline="\r\n") as f:
+            f.write("Type=Exe\nModule=modA; modA.bas\nName=\"<img src=x onerror=window.__pwned=1>\"\n")
+        with open(os.path.join(project, "modA.bas"), "w", encoding="cp932", newline="\r\n") as f:
+            f.write('Attribute VB_Name = "modA"\n'
+                    'Private Declare Function F Lib "<script>window.__pwned=2</script>" () As Long\n'
+                    "Sub Main()\n    x = F()\nEnd Sub\n")
+        page = os.path.join(self.folder, "hostile-assessment.html")
+        run_report("--assessment", page, os.path.join(project, "h.vbp"))
+        self.browser.get("about:blank")
+        self.browser.get("file://" + page)
+        self.assertIsNone(self.js("return window.__pwned"))
+        self.assertEqual(self.js("return document.querySelectorAll('img').length"), 0)
+        self.assertIn("<script>window.__pwned=2</script>", self.js("return document.body.textContent"))
 
 
 if __name__ == "__main__":
