@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 37> kCommands = {{
+const std::array<CommandInfo, 38> kCommands = {{
     {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",

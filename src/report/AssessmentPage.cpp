@@ -3,7 +3,6 @@
 #include "analysis/MetricColumns.h"
 #include "analysis/ProcedureList.h"
 #include "report/HtmlText.h"
-#include "report/WebReport.h"
 
 #include <algorithm>
 

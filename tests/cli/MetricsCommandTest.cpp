@@ -38,13 +38,15 @@ TEST(MetricsCommand, WritesOneRowPerProcedureWithTheListsColumnsAndTheFigures)
     const ReportRun run = RunReport({"--metrics", csv, "--csv-encoding", "utf-8", folder.Path("p.vbp")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = QString::fromUtf8(ReadAll(csv)).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines, QStringList({
-                         "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言,行数,実行行,"
-                         "コメント行,複雑度,複雑度2,ネスト,引数,GoTo/GoSub,On Error Resume Next",
-                         "modA.Main,Main,modA,PUBLIC,SUB,'=1+2.bas,3,0,1,,Sub Main(),4,1,1,2,3,0,0,0,0",
-                         "modA.Work,Work,modA,PUBLIC,SUB,'=1+2.bas,7,1,0,,Sub Work(n),5,2,0,1,1,0,1,1,1",
-                         "",
-                     }));
+    EXPECT_EQ(
+        lines,
+        QStringList({
+            "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言,要確認の理由,行数,実行行,"
+            "コメント行,複雑度,複雑度2,ネスト,引数,GoTo/GoSub,On Error Resume Next",
+            "modA.Main,Main,modA,PUBLIC,SUB,'=1+2.bas,3,0,1,,Sub Main(),,4,1,1,2,3,0,0,0,0",
+            "modA.Work,Work,modA,PUBLIC,SUB,'=1+2.bas,7,1,0,,Sub Work(n),,5,2,0,1,1,0,1,1,1",
+            "",
+        }));
 }
 
 TEST(MetricsCommand, WritesTheAssessmentPageSelfContainedAndEscaped)
