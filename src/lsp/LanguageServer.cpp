@@ -205,7 +205,7 @@ void LanguageServer::HandleRequest(const QJsonObject &request)
         Respond(id, QJsonValue::Null);
         return;
     }
-    if (Busy() && !mProject.isEmpty()) {
+    if (Busy()) {
         // Answered once the load that runs (and any asked for after it) has ended.
         mWaiting.push_back(request);
         return;
@@ -383,8 +383,10 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
 
 void LanguageServer::Reload(bool full)
 {
-    if (mLoading || mProject.isEmpty()) {
-        mReloadWanted = !mProject.isEmpty() || !mCandidates.isEmpty();
+    if (mProject.isEmpty())
+        return; // none yet: the first opened file chooses it
+    if (mLoading) {
+        mReloadWanted = true;
         mFullReloadWanted = mFullReloadWanted || full;
         return;
     }
