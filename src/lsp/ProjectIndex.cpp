@@ -187,6 +187,7 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         QString path = mProject.sources.members.value(member.node).path;
         if (path.isEmpty())
             path = QDir::cleanPath(loadFolder.absoluteFilePath(member.file));
+        mMemberUri.push_back(UriOfPath(path));
         mMemberFile.push_back(path);
         mMemberKey.push_back(member.node == kNoNode ? QString() : mProject.tree.Key(member.node));
         mMemberText.push_back(mProject.files ? mProject.files->MemberText(path) : nullptr);
@@ -319,7 +320,7 @@ QString ProjectIndex::NameOf(std::int32_t d) const
 QJsonObject ProjectIndex::Location(std::int32_t member, std::int32_t line, std::int32_t column,
                                    std::int32_t length) const
 {
-    return {{QStringLiteral("uri"), UriOfPath(FileOfMember(member))},
+    return {{QStringLiteral("uri"), mMemberUri[static_cast<std::size_t>(member)]},
             {QStringLiteral("range"), Range(line, column, line, column + length)}};
 }
 
@@ -446,7 +447,7 @@ QJsonObject ProjectIndex::CallHierarchyItem(std::int32_t d) const
     return {{QStringLiteral("name"), name},
             {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
             {QStringLiteral("detail"), memberKey},
-            {QStringLiteral("uri"), UriOfPath(FileOfMember(declaration.member))},
+            {QStringLiteral("uri"), mMemberUri[static_cast<std::size_t>(declaration.member)]},
             {QStringLiteral("range"), WholeRange(d)},
             {QStringLiteral("selectionRange"), NameLocation(d)[QLatin1String("range")]},
             {QStringLiteral("data"), QJsonObject{{QStringLiteral("declaration"), d}}}};

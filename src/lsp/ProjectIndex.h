@@ -74,6 +74,7 @@ private:
     LoadedProject mProject;
     std::shared_ptr<const CodeModel> mModel;
     std::vector<QString> mMemberFile;
+    std::vector<QString> mMemberUri; // made once: a URI costs a parse
     std::vector<QString> mMemberKey;
     std::vector<std::shared_ptr<const SourceText>> mMemberText;
     QHash<QString, std::vector<std::int32_t>> mMembersOfFile; // by PathTools::ComparisonKey
