@@ -39,7 +39,7 @@ void Print(const char *format, auto... values)
 // Where the made project has what the requests ask about.
 struct MadeProject {
     QString vbp;
-    QString useFile; // a use of SHARED_VALUE (used 1,000 times) at line 3, column 8
+    QString useFile;    // a use of SHARED_VALUE (used 1,000 times) at line 3, column 8
     QString sharedFile; // Target (400 callers) declared at line 2, column 11
     QString bigFile;    // 10,000 lines
 };
@@ -58,7 +58,8 @@ MadeProject MakeProject(const QString &folder)
                           "Public Sub Target()", "End Sub", "Sub Main()"};
     for (int m = 0; m < kModules; ++m)
         shared << QStringLiteral("    Call P%1_0").arg(m);
-    shared << "    Call Big0(1)" << "End Sub";
+    shared << "    Call Big0(1)"
+           << "End Sub";
     write("modShared.bas", shared);
     for (int m = 0; m < kModules; ++m) {
         const QString name = QStringLiteral("mod%1").arg(m, 3, 10, QLatin1Char('0'));
@@ -67,7 +68,8 @@ MadeProject MakeProject(const QString &folder)
             lines << QStringLiteral("Public Sub P%1_%2()").arg(m).arg(p) << "    Dim x As Long";
             lines << (p < 5 ? QStringLiteral("    x = SHARED_VALUE + %1").arg(p) : QStringLiteral("    x = %1").arg(p));
             lines << (p < 2 ? QStringLiteral("    Call Target") : QStringLiteral("    x = x + 1"));
-            lines << (p + 1 < kProcedures ? QStringLiteral("    Call P%1_%2").arg(m).arg(p + 1) : QStringLiteral("    x = 0"));
+            lines << (p + 1 < kProcedures ? QStringLiteral("    Call P%1_%2").arg(m).arg(p + 1)
+                                          : QStringLiteral("    x = 0"));
             lines << "End Sub";
         }
         write(name + ".bas", lines);
@@ -76,10 +78,12 @@ MadeProject MakeProject(const QString &folder)
     QStringList big = {"Attribute VB_Name = \"modBig\""};
     for (int p = 0; big.size() < 10000; ++p)
         big << QStringLiteral("Public Function Big%1(ByVal n As Long) As Long").arg(p) << "    Dim y As Long"
-            << QStringLiteral("    y = n * %1").arg(p) << QStringLiteral("    If y > 0 Then y = Big%1(y - 1)").arg(p + 1)
-            << QStringLiteral("    Big%1 = y").arg(p) << "End Function";
+            << QStringLiteral("    y = n * %1").arg(p)
+            << QStringLiteral("    If y > 0 Then y = Big%1(y - 1)").arg(p + 1) << QStringLiteral("    Big%1 = y").arg(p)
+            << "End Function";
     write("modBig.bas", big);
-    project << "Module=modBig; modBig.bas" << "Name=\"LspBench\"";
+    project << "Module=modBig; modBig.bas"
+            << "Name=\"LspBench\"";
     write("Bench.vbp", project);
     return {folder + "/Bench.vbp", folder + "/mod000.bas", folder + "/modShared.bas", folder + "/modBig.bas"};
 }
@@ -241,8 +245,10 @@ int main(int argc, char *argv[])
     Report("definition of SHARED_VALUE", ms, QStringLiteral("%1 location").arg(count));
     ms = timed("textDocument/references", At(made.useFile, 3, 8), &count);
     Report("references of SHARED_VALUE", ms, QStringLiteral("%1 places").arg(count));
-    const QJsonObject item =
-        session.Request("textDocument/prepareCallHierarchy", At(made.sharedFile, 2, 11))["result"].toArray().first().toObject();
+    const QJsonObject item = session.Request("textDocument/prepareCallHierarchy", At(made.sharedFile, 2, 11))["result"]
+                                 .toArray()
+                                 .first()
+                                 .toObject();
     ms = timed("callHierarchy/incomingCalls", {{"item", item}}, &count);
     Report("incoming calls of Target", ms, QStringLiteral("%1 callers").arg(count));
 
@@ -251,17 +257,20 @@ int main(int argc, char *argv[])
     big.open(QIODevice::ReadOnly);
     const QString text = QString::fromLatin1(big.readAll());
     session.Send({{"method", "textDocument/didOpen"},
-                  {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", Uri(made.bigFile)}, {"languageId", "vb"},
-                                                                      {"version", 1}, {"text", text}}}}}});
+                  {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", Uri(made.bigFile)},
+                                                                      {"languageId", "vb"},
+                                                                      {"version", 1},
+                                                                      {"text", text}}}}}});
     session.Request("workspace/symbol", {{"query", "\x01"}});
     ms.clear();
     for (int i = 0; i < requests; ++i) {
         QElapsedTimer timer;
         timer.start();
-        session.Send({{"method", "textDocument/didChange"},
-                      {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", Uri(made.bigFile)}, {"version", i + 2}}},
-                                             {"contentChanges",
-                                              QJsonArray{QJsonObject{{"text", text + QStringLiteral("' %1\r\n").arg(i)}}}}}}});
+        session.Send(
+            {{"method", "textDocument/didChange"},
+             {"params", QJsonObject{{"textDocument", QJsonObject{{"uri", Uri(made.bigFile)}, {"version", i + 2}}},
+                                    {"contentChanges",
+                                     QJsonArray{QJsonObject{{"text", text + QStringLiteral("' %1\r\n").arg(i)}}}}}}});
         session.Request("textDocument/definition", At(made.bigFile, 3, 20));
         ms << timer.nsecsElapsed() / 1e6;
     }

@@ -38,7 +38,10 @@ QString Tr(const char *text)
 
 QString VersionText()
 {
-    return QStringLiteral("%1.%2.%3").arg(kestrune::kVersionMajor).arg(kestrune::kVersionMinor).arg(kestrune::kVersionRevision);
+    return QStringLiteral("%1.%2.%3")
+        .arg(kestrune::kVersionMajor)
+        .arg(kestrune::kVersionMinor)
+        .arg(kestrune::kVersionRevision);
 }
 
 bool IsProjectFile(const QString &path)
@@ -130,8 +133,9 @@ void LanguageServer::Respond(const QJsonValue &id, const QJsonValue &result)
 
 void LanguageServer::RespondError(const QJsonValue &id, int code, const QString &message)
 {
-    Send({{QStringLiteral("id"), id},
-          {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+    Send(
+        {{QStringLiteral("id"), id},
+         {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
 }
 
 void LanguageServer::Notify(const QString &method, const QJsonValue &params)
@@ -231,8 +235,8 @@ bool LanguageServer::AnswerFromProject(const QJsonObject &request)
         return true;
     }
     static const QStringList placeMethods = {
-        QStringLiteral("textDocument/definition"),    QStringLiteral("textDocument/references"),
-        QStringLiteral("textDocument/hover"),         QStringLiteral("textDocument/prepareCallHierarchy"),
+        QStringLiteral("textDocument/definition"),     QStringLiteral("textDocument/references"),
+        QStringLiteral("textDocument/hover"),          QStringLiteral("textDocument/prepareCallHierarchy"),
         QStringLiteral("callHierarchy/incomingCalls"), QStringLiteral("callHierarchy/outgoingCalls")};
     if (!placeMethods.contains(method))
         return false;
@@ -248,8 +252,9 @@ bool LanguageServer::AnswerFromProject(const QJsonObject &request)
     if (method == QLatin1String("textDocument/definition"))
         Respond(id, index->Definition(place.path, place.line, place.character));
     else if (method == QLatin1String("textDocument/references"))
-        Respond(id, index->References(place.path, place.line, place.character,
-                                      params.value(QLatin1String("context"))[QLatin1String("includeDeclaration")].toBool()));
+        Respond(id, index->References(
+                        place.path, place.line, place.character,
+                        params.value(QLatin1String("context"))[QLatin1String("includeDeclaration")].toBool()));
     else if (method == QLatin1String("textDocument/hover"))
         Respond(id, index->Hover(place.path, place.line, place.character));
     else if (method == QLatin1String("textDocument/prepareCallHierarchy"))
@@ -286,8 +291,9 @@ void LanguageServer::HandleNotification(const QJsonObject &notification)
         return; // before initialize and after shutdown, notifications are dropped
     if (method == QLatin1String("initialized")) {
         if (mWatchRegistration) {
-            const QJsonObject watcher{{QStringLiteral("globPattern"),
-                                       QStringLiteral("**/*.{vbp,vbg,bas,cls,frm,ctl,pag,dob,dsr,VBP,VBG,BAS,CLS,FRM,CTL}")}};
+            const QJsonObject watcher{
+                {QStringLiteral("globPattern"),
+                 QStringLiteral("**/*.{vbp,vbg,bas,cls,frm,ctl,pag,dob,dsr,VBP,VBG,BAS,CLS,FRM,CTL}")}};
             Send({{QStringLiteral("id"), QStringLiteral("kestrune/watch")},
                   {QStringLiteral("method"), QStringLiteral("client/registerCapability")},
                   {QStringLiteral("params"),
@@ -319,9 +325,11 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
     mState = State::Running;
     const QJsonObject capabilities = params.value(QLatin1String("capabilities")).toObject();
     mProgressSupported = capabilities.value(QLatin1String("window"))[QLatin1String("workDoneProgress")].toBool();
-    mWatchRegistration = capabilities.value(QLatin1String("workspace"))[QLatin1String("didChangeWatchedFiles")]
-                             [QLatin1String("dynamicRegistration")]
-                                 .toBool();
+    mWatchRegistration =
+        capabilities
+            .value(QLatin1String(
+                "workspace"))[QLatin1String("didChangeWatchedFiles")][QLatin1String("dynamicRegistration")]
+            .toBool();
 
     QStringList roots;
     for (const QJsonValue folder : params.value(QLatin1String("workspaceFolders")).toArray())
@@ -372,9 +380,10 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
                                          {QStringLiteral("documentSymbolProvider"), true},
                                          {QStringLiteral("workspaceSymbolProvider"), true},
                                          {QStringLiteral("hoverProvider"), true}};
-    Respond(id, QJsonObject{{QStringLiteral("capabilities"), serverCapabilities},
-                            {QStringLiteral("serverInfo"), QJsonObject{{QStringLiteral("name"), QStringLiteral("kestrune-lsp")},
-                                                                      {QStringLiteral("version"), VersionText()}}}});
+    Respond(id, QJsonObject{
+                    {QStringLiteral("capabilities"), serverCapabilities},
+                    {QStringLiteral("serverInfo"), QJsonObject{{QStringLiteral("name"), QStringLiteral("kestrune-lsp")},
+                                                               {QStringLiteral("version"), VersionText()}}}});
     for (const QString &problem : problems)
         ShowMessage(kWarningMessage, problem);
     if (!mProject.isEmpty())
@@ -433,10 +442,11 @@ void LanguageServer::StartLoad(LoadJob job)
               {QStringLiteral("method"), QStringLiteral("window/workDoneProgress/create")},
               {QStringLiteral("params"), QJsonObject{{QStringLiteral("token"), mProgressToken}}}});
         Notify(QStringLiteral("$/progress"),
-               QJsonObject{{QStringLiteral("token"), mProgressToken},
-                           {QStringLiteral("value"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("begin")},
-                                                                 {QStringLiteral("title"), Tr("プロジェクトを読んでいます")},
-                                                                 {QStringLiteral("percentage"), 0}}}});
+               QJsonObject{
+                   {QStringLiteral("token"), mProgressToken},
+                   {QStringLiteral("value"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("begin")},
+                                                         {QStringLiteral("title"), Tr("プロジェクトを読んでいます")},
+                                                         {QStringLiteral("percentage"), 0}}}});
     }
     mLoader = std::thread([this, job = std::move(job)] {
         LoadOptions options;
@@ -458,7 +468,8 @@ void LanguageServer::StartLoad(LoadJob job)
                     return;
                 last = now;
                 const qint64 done = progress.index, count = progress.count;
-                QMetaObject::invokeMethod(this, [this, done, count] { SendProgress(done, count); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, done, count] { SendProgress(done, count); }, Qt::QueuedConnection);
             };
         }
         QString project = job.project;
@@ -477,8 +488,10 @@ void LanguageServer::StartLoad(LoadJob job)
             if (!project.isEmpty())
                 break;
         }
-        auto index = std::make_shared<const ProjectIndex>(project.isEmpty() ? LoadedProject() : LoadProject(project, options));
-        QMetaObject::invokeMethod(this, [this, index, project] { LoadFinished(index, project); }, Qt::QueuedConnection);
+        auto index =
+            std::make_shared<const ProjectIndex>(project.isEmpty() ? LoadedProject() : LoadProject(project, options));
+        QMetaObject::invokeMethod(
+            this, [this, index, project] { LoadFinished(index, project); }, Qt::QueuedConnection);
     });
 }
 
@@ -491,7 +504,8 @@ void LanguageServer::SendProgress(qint64 done, qint64 count)
                        {QStringLiteral("value"),
                         QJsonObject{{QStringLiteral("kind"), QStringLiteral("report")},
                                     {QStringLiteral("message"), QStringLiteral("%1 / %2").arg(done).arg(count)},
-                                    {QStringLiteral("percentage"), static_cast<int>(std::min<qint64>(100, done * 100 / count))}}}});
+                                    {QStringLiteral("percentage"),
+                                     static_cast<int>(std::min<qint64>(100, done * 100 / count))}}}});
 }
 
 void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QString chosen)
@@ -525,7 +539,9 @@ void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QSt
         // An open member whose editor text is not what the load read from the disk is read again.
         for (const Document &document : std::as_const(mDocuments)) {
             for (const std::int32_t member : mIndex->MembersOfFile(document.path)) {
-                const auto text = mIndex->Project().files ? mIndex->Project().files->MemberText(mIndex->FileOfMember(member)) : nullptr;
+                const auto text = mIndex->Project().files
+                                      ? mIndex->Project().files->MemberText(mIndex->FileOfMember(member))
+                                      : nullptr;
                 if (!text || text->Text() != document.text)
                     mReloadWanted = true;
             }
@@ -590,9 +606,10 @@ void LanguageServer::DidOpen(const QJsonObject &params)
     }
     if (!mIndex || mIndex->MembersOfFile(document.path).empty())
         return; // outside the project, or before the first load, which compares what it read
-    const auto text = mIndex->Project().files ? mIndex->Project().files->MemberText(
-                                                    mIndex->FileOfMember(mIndex->MembersOfFile(document.path).front()))
-                                              : nullptr;
+    const auto text =
+        mIndex->Project().files
+            ? mIndex->Project().files->MemberText(mIndex->FileOfMember(mIndex->MembersOfFile(document.path).front()))
+            : nullptr;
     if (!text || text->Text() != document.text)
         Reload(false);
 }

@@ -98,9 +98,9 @@ std::optional<MessageStream::Incoming> MessageStream::Next()
     if (length > kMostBodyBytes) {
         mBuffer.remove(0, end);
         mSkip = length;
-        return Error(-32700, QStringLiteral("a message of %1 bytes, more than the %2 bytes allowed")
-                                 .arg(length)
-                                 .arg(kMostBodyBytes));
+        return Error(
+            -32700,
+            QStringLiteral("a message of %1 bytes, more than the %2 bytes allowed").arg(length).arg(kMostBodyBytes));
     }
     if (mBuffer.size() - end < length)
         return std::nullopt;

@@ -52,7 +52,9 @@ void GroupBy(std::size_t groupCount, std::size_t itemCount, GroupsOf &&groupsOf,
     order.resize(static_cast<std::size_t>(start.back()));
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < itemCount; ++i)
-        groupsOf(i, [&](std::int32_t g) { order[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] = static_cast<std::int32_t>(i); });
+        groupsOf(i, [&](std::int32_t g) {
+            order[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] = static_cast<std::int32_t>(i);
+        });
 }
 
 std::span<const std::int32_t> Group(const std::vector<std::int32_t> &start, const std::vector<std::int32_t> &order,
@@ -157,8 +159,9 @@ std::uint64_t Accessor(DeclarationKind kind)
 
 std::uint64_t MemberNameKey(std::int32_t member, std::int32_t name, std::uint64_t accessor)
 {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 |
-            static_cast<std::uint32_t>(name)) << 2 | accessor;
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(name))
+               << 2 |
+           accessor;
 }
 
 QString Tr(const char *text)
@@ -248,8 +251,8 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
     for (std::size_t d = 0; d < declarations.size(); ++d) {
         const Declaration &declaration = declarations[d];
         if (declaration.IsProcedure() || declaration.kind == DeclarationKind::Event) {
-            const auto found = listed.find(
-                MemberNameKey(declaration.member, declaration.name, Accessor(declaration.kind)));
+            const auto found =
+                listed.find(MemberNameKey(declaration.member, declaration.name, Accessor(declaration.kind)));
             if (found != listed.end())
                 mListIndex[d] = found->second;
         } else if (IsWeighed(declaration)) {
@@ -339,8 +342,8 @@ QJsonObject ProjectIndex::WholeRange(std::int32_t d) const
         declaration.kind == DeclarationKind::Enum)
         endLine = std::max(declaration.endLine, declaration.line);
     const int startLine = std::min(declaration.startLine, declaration.line);
-    const int startColumn = startLine == declaration.line ? std::min(declaration.startColumn, declaration.column)
-                                                          : declaration.startColumn;
+    const int startColumn =
+        startLine == declaration.line ? std::min(declaration.startColumn, declaration.column) : declaration.startColumn;
     const int endColumn = std::max<int>(static_cast<int>(LineOf(declaration.member, endLine).size()),
                                         endLine == declaration.line ? declaration.column + declaration.length : 0);
     return Range(startLine, startColumn, endLine, endColumn);
@@ -370,7 +373,8 @@ std::vector<std::int32_t> ProjectIndex::DeclarationsAt(const QString &path, int 
             continue;
         for (const std::int32_t d : Group(mDeclarationStart, mDeclarationOrder, member)) {
             const Declaration &declaration = DeclarationAt(d);
-            if (declaration.kind != DeclarationKind::Member && inName(declaration.line, declaration.column, declaration.length))
+            if (declaration.kind != DeclarationKind::Member &&
+                inName(declaration.line, declaration.column, declaration.length))
                 found.push_back(d);
         }
     }
@@ -582,10 +586,11 @@ QJsonArray ProjectIndex::WorkspaceSymbols(const QString &query) const
             continue;
         if (!match.IsEmpty() && !match.MatchesFolded(FoldedName(declaration.name)))
             continue;
-        symbols.append(QJsonObject{{QStringLiteral("name"), NameOf(d)},
-                                   {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
-                                   {QStringLiteral("location"), NameLocation(d)},
-                                   {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
+        symbols.append(
+            QJsonObject{{QStringLiteral("name"), NameOf(d)},
+                        {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
+                        {QStringLiteral("location"), NameLocation(d)},
+                        {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
     }
     return symbols;
 }
@@ -620,7 +625,8 @@ QJsonValue ProjectIndex::Hover(const QString &path, int line, int character) con
         QString part = DeclarationText(d);
         if (const std::int32_t p = mListIndex[static_cast<std::size_t>(d)]; p >= 0) {
             const CrossReference &xref = mProject.xref;
-            part += QStringLiteral("\n\n") + Tr("呼出元 %1 件 / 呼出先 %2 件").arg(xref.CallerCount(p)).arg(xref.CalleeCount(p));
+            part += QStringLiteral("\n\n") +
+                    Tr("呼出元 %1 件 / 呼出先 %2 件").arg(xref.CallerCount(p)).arg(xref.CalleeCount(p));
             if (const QString state = CrossReference::StateText(xref.State(p)); !state.isEmpty())
                 part += QStringLiteral(" (") + state + u')';
         } else if (mUnusedDeclaration[static_cast<std::size_t>(d)]) {
@@ -628,10 +634,10 @@ QJsonValue ProjectIndex::Hover(const QString &path, int line, int character) con
         }
         parts.append(part);
     }
-    return QJsonObject{{QStringLiteral("contents"),
-                        QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
-                                    {QStringLiteral("value"), parts.join(QStringLiteral("\n\n---\n\n"))}}},
-                       {QStringLiteral("range"), Range(line, character, line, character)}};
+    return QJsonObject{
+        {QStringLiteral("contents"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("markdown")},
+                                                 {QStringLiteral("value"), parts.join(QStringLiteral("\n\n---\n\n"))}}},
+        {QStringLiteral("range"), Range(line, character, line, character)}};
 }
 
 QHash<QString, QJsonArray> ProjectIndex::Diagnostics() const
@@ -676,7 +682,9 @@ QHash<QString, QJsonArray> ProjectIndex::Diagnostics() const
     // The load's problems go on the file they name (a member, a project file), else on the project.
     const QDir folder = QFileInfo(mProject.path).absoluteDir();
     for (const Problem &problem : mProject.problems) {
-        QString file = problem.file.isEmpty() ? mProject.path : QDir::cleanPath(folder.absoluteFilePath(QDir::fromNativeSeparators(problem.file)));
+        QString file = problem.file.isEmpty()
+                           ? mProject.path
+                           : QDir::cleanPath(folder.absoluteFilePath(QDir::fromNativeSeparators(problem.file)));
         int line = problem.line;
         if (!HoldsFile(file)) {
             file = mProject.path;

@@ -35,7 +35,8 @@ bool ApplyChange(QString &text, const QJsonObject &change)
     const QJsonObject end = range[QLatin1String("end")].toObject();
     if (!start.value(QLatin1String("line")).isDouble() || !end.value(QLatin1String("line")).isDouble())
         return false;
-    const qsizetype from = OffsetOf(text, start[QLatin1String("line")].toInt(), start[QLatin1String("character")].toInt());
+    const qsizetype from =
+        OffsetOf(text, start[QLatin1String("line")].toInt(), start[QLatin1String("character")].toInt());
     const qsizetype to = OffsetOf(text, end[QLatin1String("line")].toInt(), end[QLatin1String("character")].toInt());
     if (to < from)
         return false;

@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
                     &server, [&server, message = std::move(*incoming)] { server.Receive(message); },
                     Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(&server, [&server] { server.InputEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &server, [&server] { server.InputEnded(); }, Qt::QueuedConnection);
     });
     const int code = QCoreApplication::exec();
     // The reader may wait on an input that never ends; the work is stopped and the process ends

@@ -97,32 +97,57 @@ TEST(LanguageServer, AnswersEachRequestOnTheSample)
         return at;
     };
     const std::vector<Case> cases = {
-        {"a call's definition is the Function", "textDocument/definition", At(orders, 78, 12), Places,
+        {"a call's definition is the Function",
+         "textDocument/definition",
+         At(orders, 78, 12),
+         Places,
          {"modOrders.bas 16:16-25"}},
         {"a constant's definition", "textDocument/definition", At(util, 22, 30), Places, {"modUtil.bas 7:13-21"}},
-        {"a property read goes to its Get in the class", "textDocument/definition", At(orders, 53, 25), Places,
+        {"a property read goes to its Get in the class",
+         "textDocument/definition",
+         At(orders, 53, 25),
+         Places,
          {"clsOrder.cls 15:20-29"}},
-        {"a declaring name is its own definition", "textDocument/definition", At(orders, 16, 18), Places,
+        {"a declaring name is its own definition",
+         "textDocument/definition",
+         At(orders, 16, 18),
+         Places,
          {"modOrders.bas 16:16-25"}},
         {"a keyword names nothing", "textDocument/definition", At(orders, 78, 1), Places, {}},
-        {"references with the declaration", "textDocument/references", withContext(At(orders, 16, 18), true), Places,
+        {"references with the declaration",
+         "textDocument/references",
+         withContext(At(orders, 16, 18), true),
+         Places,
          {"modOrders.bas 16:16-25", "modOrders.bas 78:9-18"}},
-        {"references without the declaration", "textDocument/references", withContext(At(orders, 78, 12), false),
-         Places, {"modOrders.bas 78:9-18"}},
-        {"a constant's references across members", "textDocument/references", withContext(At(util, 7, 15), false),
-         Places, {"modUtil.bas 22:28-36"}},
+        {"references without the declaration",
+         "textDocument/references",
+         withContext(At(orders, 78, 12), false),
+         Places,
+         {"modOrders.bas 78:9-18"}},
+        {"a constant's references across members",
+         "textDocument/references",
+         withContext(At(util, 7, 15), false),
+         Places,
+         {"modUtil.bas 22:28-36"}},
         {"the call hierarchy's item", "textDocument/prepareCallHierarchy", At(orders, 78, 12), Names, {"SaveOrder"}},
-        {"a property's item says its accessor", "textDocument/prepareCallHierarchy", At(orders, 53, 25), Names,
+        {"a property's item says its accessor",
+         "textDocument/prepareCallHierarchy",
+         At(orders, 53, 25),
+         Names,
          {"LineCount/Get"}},
-        {"a file outside the project answers nothing", "textDocument/definition",
-         At(QDir::tempPath() + "/elsewhere.bas", 0, 0), Places, {}},
+        {"a file outside the project answers nothing",
+         "textDocument/definition",
+         At(QDir::tempPath() + "/elsewhere.bas", 0, 0),
+         Places,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.show(lsp.Call(c.method, c.params)), c.expected);
     }
 
-    const QJsonObject item = lsp.Call("textDocument/prepareCallHierarchy", At(orders, 16, 18)).toArray().first().toObject();
+    const QJsonObject item =
+        lsp.Call("textDocument/prepareCallHierarchy", At(orders, 16, 18)).toArray().first().toObject();
     EXPECT_EQ(IncomingCalls(lsp.Call("callHierarchy/incomingCalls", {{"item", item}})),
               QStringList{"PostOrder modOrders.bas 78:9-18"});
     const QJsonArray outgoing = lsp.Call("callHierarchy/outgoingCalls", {{"item", item}}).toArray();
@@ -160,7 +185,8 @@ TEST(LanguageServer, AnswersEachRequestOnTheSample)
             EXPECT_EQ(d["tags"].toArray(), QJsonArray{1});
         }
     }
-    EXPECT_TRUE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(Orders("modCustomers.bas"))), "未使用: SaveCustomer"));
+    EXPECT_TRUE(
+        HasMessage(lsp.Diagnostics().value(LspSession::Uri(Orders("modCustomers.bas"))), "未使用: SaveCustomer"));
     EXPECT_EQ(lsp.ShutDown(), 0);
 }
 
@@ -184,9 +210,9 @@ TEST(LanguageServer, BadInputGetsAnErrorAndTheServerGoesOn)
         {"no Content-Length", "Content-Type: x\r\n\r\n", -32700},
         {"a Content-Length that is no number", "Content-Length: many\r\n\r\n", -32700},
         {"a Content-Length too short", "Content-Length: 10\r\n\r\n" + request, -32700},
-        {"a Content-Length too long swallows the next header", "Content-Length: 47\r\n\r\n{\"jsonrpc\":\"2.0\"}", -32700},
-        {"a body over 64 MB is skipped unread",
-         "Content-Length: 67108865\r\n\r\n" + QByteArray(67108865, ' '), -32700},
+        {"a Content-Length too long swallows the next header", "Content-Length: 47\r\n\r\n{\"jsonrpc\":\"2.0\"}",
+         -32700},
+        {"a body over 64 MB is skipped unread", "Content-Length: 67108865\r\n\r\n" + QByteArray(67108865, ' '), -32700},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +249,8 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
     QString text = DiskText(orders);
     text.replace("    ok = SaveOrder(Order)\r\n", "    ok = True\r\n");
     lsp.Notify("textDocument/didOpen",
-               {{"textDocument", QJsonObject{{"uri", LspSession::Uri(orders)}, {"languageId", "vb"}, {"version", 1},
-                                             {"text", text}}}});
+               {{"textDocument",
+                 QJsonObject{{"uri", LspSession::Uri(orders)}, {"languageId", "vb"}, {"version", 1}, {"text", text}}}});
     EXPECT_EQ(references(), QStringList());
     lsp.WaitUntil([&] { return HasMessage(lsp.Diagnostics().value(LspSession::Uri(orders)), "未使用: SaveOrder"); });
     EXPECT_TRUE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(orders)), "未使用: SaveOrder"));
@@ -261,9 +287,13 @@ TEST(LanguageServer, ARequestCancelledWhileTheProjectLoadsIsAnsweredAsCancelled)
 {
     LspSession lsp;
     // The three come in one write: the request waits for the load, and the cancel finds it waiting.
-    const QJsonObject init{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
-                           {"params", QJsonObject{{"rootUri", LspSession::Uri(kOrders)}, {"capabilities", QJsonObject()}}}};
-    const QJsonObject request{{"jsonrpc", "2.0"}, {"id", 2}, {"method", "workspace/symbol"}, {"params", QJsonObject{{"query", "a"}}}};
+    const QJsonObject init{
+        {"jsonrpc", "2.0"},
+        {"id", 1},
+        {"method", "initialize"},
+        {"params", QJsonObject{{"rootUri", LspSession::Uri(kOrders)}, {"capabilities", QJsonObject()}}}};
+    const QJsonObject request{
+        {"jsonrpc", "2.0"}, {"id", 2}, {"method", "workspace/symbol"}, {"params", QJsonObject{{"query", "a"}}}};
     const QJsonObject cancel{{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", QJsonObject{{"id", 2}}}};
     lsp.SendRaw(MessageStream::Frame(QJsonDocument(init).toJson(QJsonDocument::Compact)) +
                 MessageStream::Frame(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
@@ -283,7 +313,12 @@ TEST(LanguageServer, EndsCleanly)
         int status;
     };
     const std::vector<Case> cases = {
-        {"shutdown then exit", [](LspSession &lsp) { lsp.Call("shutdown"); lsp.Notify("exit"); }, 0},
+        {"shutdown then exit",
+         [](LspSession &lsp) {
+             lsp.Call("shutdown");
+             lsp.Notify("exit");
+         },
+         0},
         {"exit without shutdown", [](LspSession &lsp) { lsp.Notify("exit"); }, 1},
         {"the input ends after shutdown", [](LspSession &lsp) { lsp.Call("shutdown"); }, 0},
         {"the input ends", [](LspSession &) {}, 1},
@@ -327,8 +362,10 @@ TEST(LanguageServer, FindsTheProjectOrSaysWhyNot)
         LspSession lsp;
         lsp.Initialize(temp.Path("two"));
         lsp.Notify("textDocument/didOpen",
-                   {{"textDocument", QJsonObject{{"uri", LspSession::Uri(temp.Path("two/modB.bas"))}, {"languageId", "vb"},
-                                                 {"version", 1}, {"text", DiskText(temp.Path("two/modB.bas"))}}}});
+                   {{"textDocument", QJsonObject{{"uri", LspSession::Uri(temp.Path("two/modB.bas"))},
+                                                 {"languageId", "vb"},
+                                                 {"version", 1},
+                                                 {"text", DiskText(temp.Path("two/modB.bas"))}}}});
         EXPECT_EQ(Names(lsp.Call("workspace/symbol", {{"query", "In"}})), QStringList{"InB"});
         EXPECT_EQ(lsp.ShutDown(), 0);
     }

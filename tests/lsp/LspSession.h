@@ -63,11 +63,12 @@ public:
         timer.start();
         for (;;) {
             while (auto incoming = mStream.Next()) {
-                EXPECT_TRUE(incoming->error.isEmpty()) << "standard output held more than protocol: "
-                                                       << incoming->error.toStdString();
+                EXPECT_TRUE(incoming->error.isEmpty())
+                    << "standard output held more than protocol: " << incoming->error.toStdString();
                 const QJsonObject message = incoming->message;
                 if (message.value("method").toString() == "textDocument/publishDiagnostics")
-                    mDiagnostics.insert(message["params"]["uri"].toString(), message["params"]["diagnostics"].toArray());
+                    mDiagnostics.insert(message["params"]["uri"].toString(),
+                                        message["params"]["diagnostics"].toArray());
                 mSeen.append(message);
                 if (wanted(message))
                     return message;

@@ -81,7 +81,8 @@ TEST(NeovimClient, AnswersAsTheReportsDoAndFollowAnEdit)
     EXPECT_EQ(Strings(answers["incoming"]).size(), counts[1].toInt());
     EXPECT_EQ(Strings(answers["outgoing"]).size(), counts[2].toInt());
     EXPECT_EQ(Strings(answers["incoming"]), QStringList{"PostOrder"});
-    EXPECT_TRUE(answers["hover"].toString().contains(QStringLiteral("呼出元 %1 件 / 呼出先 %2 件").arg(counts[1], counts[2])));
+    EXPECT_TRUE(
+        answers["hover"].toString().contains(QStringLiteral("呼出元 %1 件 / 呼出先 %2 件").arg(counts[1], counts[2])));
     EXPECT_FALSE(Strings(answers["diagnostics"]).filter(QStringLiteral("未使用")).isEmpty());
 
     // After the edit: no caller, and the unused hint.

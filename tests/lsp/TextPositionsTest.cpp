@@ -1,7 +1,7 @@
 // An editor's positions and URIs, and the framing of messages, without a process.
 
-#include "lsp/MessageStream.h"
 #include "lsp/TextPositions.h"
+#include "lsp/MessageStream.h"
 
 #include <QJsonObject>
 
@@ -16,10 +16,10 @@ TEST(TextPositions, OffsetsCountUtf16UnitsOverEveryLineEnd)
         qsizetype offset;
     };
     const Case cases[] = {
-        {0, 0, 0}, {0, 3, 3},  {0, 4, 4},   // after the pair, "b"
-        {0, 99, 4},                         // beyond the line: its end, before CR LF
-        {1, 0, 6}, {1, 2, 8},  {2, 0, 10},  // after a lone CR
-        {3, 1, 13}, {9, 0, text.size()},    // beyond the last line: the end
+        {0, 0, 0},  {0, 3, 3},           {0, 4, 4},  // after the pair, "b"
+        {0, 99, 4},                                  // beyond the line: its end, before CR LF
+        {1, 0, 6},  {1, 2, 8},           {2, 0, 10}, // after a lone CR
+        {3, 1, 13}, {9, 0, text.size()},             // beyond the last line: the end
     };
     for (const Case &c : cases)
         EXPECT_EQ(OffsetOf(text, c.line, c.character), c.offset) << c.line << ":" << c.character;
@@ -39,9 +39,13 @@ TEST(TextPositions, ChangesReplaceRangesOrTheWholeText)
     };
     const QString before = QStringLiteral("Sub 𠮷()\r\nEnd Sub\r\n");
     const Case cases[] = {
-        {"an insertion after a surrogate pair", {{"range", range(0, 7, 0, 7)}, {"text", "x"}}, true,
+        {"an insertion after a surrogate pair",
+         {{"range", range(0, 7, 0, 7)}, {"text", "x"}},
+         true,
          QStringLiteral("Sub 𠮷(x)\r\nEnd Sub\r\n")},
-        {"a range over a line end", {{"range", range(0, 8, 1, 0)}, {"text", " "}}, true,
+        {"a range over a line end",
+         {{"range", range(0, 8, 1, 0)}, {"text", " "}},
+         true,
          QStringLiteral("Sub 𠮷() End Sub\r\n")},
         {"the whole text", {{"text", "new"}}, true, QStringLiteral("new")},
         {"an end before the start", {{"range", range(1, 0, 0, 0)}, {"text", ""}}, false, before},
