@@ -15,14 +15,27 @@
 
 namespace {
 
-const char kHelp[] = "Usage: kestrune-lsp [--help] [--version]\n"
-                     "\n"
-                     "The Kestrune language server for Visual Basic 6 projects: definitions, references,\n"
-                     "call hierarchy, symbols, hover and diagnostics of unused code, over the Language\n"
-                     "Server Protocol on standard input and output. An editor starts it; the project is\n"
-                     "initializationOptions.project, else the only .vbg, else the only .vbp of the\n"
-                     "workspace folder. initializationOptions.encoding reads the sources as --encoding of\n"
-                     "kestrune-report does (default windows-31j).\n";
+const char kHelp[] =
+    "usage: kestrune-lsp [--help] [--version]\n"
+    "\n"
+    "The Kestrune language server for Visual Basic 6 projects: definitions, references, the call\n"
+    "hierarchy, symbols, hover and diagnostics of unused code, over the Language Server Protocol\n"
+    "on standard input and output. An editor starts it; the project is initializationOptions.project,\n"
+    "else the only .vbg, else the only .vbp of the workspace folder. initializationOptions.encoding\n"
+    "reads the sources as --encoding of kestrune-report does (default windows-31j).\n"
+    "\n"
+    "Options:\n"
+    "  --help, -h   print this help and end\n"
+    "  --version    print the version and end\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the editor asked shutdown, then exit (or --help, --version)\n"
+    "  1  exit, or the end of the input, without shutdown\n"
+    "  2  a usage error: an unknown argument\n"
+    "\n"
+    "Example:\n"
+    "  :lua vim.lsp.buf_attach_client(0, vim.lsp.start_client({ cmd = { 'kestrune-lsp' }, root_dir = vim.fn.getcwd() "
+    "}))\n";
 
 } // namespace
 
