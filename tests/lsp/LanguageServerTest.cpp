@@ -4,6 +4,8 @@
 #include "LspSession.h"
 
 #include "base/TextCodec.h"
+#include "cli/ReportRun.h"
+#include "support/SampleGroup.h"
 #include "support/TempProject.h"
 
 #include <QDir>
@@ -385,4 +387,42 @@ TEST(LanguageServer, FindsTheProjectOrSaysWhyNot)
         EXPECT_EQ(lsp.Call("workspace/symbol", {{"query", ""}}).toArray(), QJsonArray());
         EXPECT_EQ(lsp.ShutDown(), 0);
     }
+}
+
+TEST(LanguageServer, CallsCrossTheProjectsOfAGroupAsTheReportsSay)
+{
+    TempProject temp;
+    const QString group = temp.Path(WriteSampleGroup(temp));
+    // App calls a class of the DLL it references through a variable of that class.
+    temp.Write("App/Main.bas", "Attribute VB_Name = \"Main\"\n"
+                               "Sub Main()\n"
+                               "    Dim o As New LibClass\n"
+                               "    x = o.Compute(1)\n"
+                               "    Call Shared\n"
+                               "End Sub\n");
+    LspSession lsp;
+    lsp.Initialize(temp.Folder());
+    const QString main = temp.Path("App/Main.bas");
+    const QJsonObject item =
+        lsp.Call("textDocument/prepareCallHierarchy", At(main, 1, 5)).toArray().first().toObject();
+    QStringList callees;
+    for (const QJsonValue call : lsp.Call("callHierarchy/outgoingCalls", {{"item", item}}).toArray())
+        callees.append(call["to"]["detail"].toString() + u'.' + call["to"]["name"].toString());
+    callees.sort();
+    // kestrune-report's callees of the same procedure, and their number.
+    const ReportRun xref = RunReport({"--calls", "code", "--xref", group});
+    QString count;
+    for (const QString &line : xref.out.split(u'\n'))
+        if (line.startsWith(QLatin1String("App:Main.Main\t")))
+            count = line.section(u'\t', 2, 2);
+    EXPECT_EQ(QString::number(callees.size()), count) << callees.join(' ').toStdString();
+    EXPECT_EQ(callees, QStringList({"App:Common.Shared", "Lib:LibClass.Compute"}));
+    // From the other side: Lib's Compute is called from App.
+    const QJsonObject compute = lsp.Call("textDocument/prepareCallHierarchy", At(temp.Path("Lib/LibClass.cls"), 2, 18))
+                                    .toArray()
+                                    .first()
+                                    .toObject();
+    EXPECT_EQ(IncomingCalls(lsp.Call("callHierarchy/incomingCalls", {{"item", compute}})),
+              QStringList{"Main Main.bas 3:10-17"});
+    EXPECT_EQ(lsp.ShutDown(), 0);
 }
