@@ -282,6 +282,20 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
         [&] { return HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"); });
     EXPECT_TRUE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"));
     EXPECT_EQ(Places(lsp.Call("textDocument/definition", At(folder + "/modUtil.bas", 22, 30))), QStringList());
+
+    // The project file no longer names it: the project is read again, and the warning goes.
+    QFile project(folder + "/Orders.vbp");
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    QByteArray lines = project.readAll();
+    project.close();
+    lines.replace("Module=modUtil; modUtil.bas\r\n", "");
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    project.write(lines);
+    project.close();
+    lsp.Notify("workspace/didChangeWatchedFiles",
+               {{"changes", QJsonArray{QJsonObject{{"uri", LspSession::Uri(folder + "/Orders.vbp")}, {"type", 2}}}}});
+    lsp.WaitForLoad();
+    EXPECT_FALSE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"));
     EXPECT_EQ(lsp.ShutDown(), 0);
 }
 
