@@ -5,10 +5,12 @@
 // workspace symbols, and a changed member of 10,000 lines read again (until the answer to the
 // request sent after the change, which waits for the new diagnostics).
 //
-//   kestrune_lsp_bench [--project PATH] [--runs N] [--requests N]
+//   kestrune_lsp_bench [--project PATH] [--runs N] [--requests N] [--keep DIR]
+//   kestrune_lsp_bench --first-answer PROJECT
 //
-// Without --project, a project made for it (70,000 lines) in a temporary folder; with one, only
-// the paired load runs and workspace symbols.
+// Without --project, a project made for it (70,000 lines) in a temporary folder (in DIR, kept, with
+// --keep); with one, only the paired load runs and workspace symbols. --first-answer only starts the
+// server on the project, waits for its first answer and ends it: a whole process to time from outside.
 
 #include "ProcessRun.h"
 #include "lsp/MessageStream.h"
@@ -179,9 +181,13 @@ void Report(const char *what, QList<double> ms, const QString &size)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QString projectPath;
+    QString projectPath, keep;
     int runs = 5, requests = 30;
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "--first-answer") {
+        Session session(QFileInfo(args[2]).absoluteFilePath());
+        return session.Request("workspace/symbol", {{"query", "\x01"}}).contains("result") ? 0 : 1;
+    }
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--project")
             projectPath = QFileInfo(args[++i]).absoluteFilePath();
@@ -189,11 +195,15 @@ int main(int argc, char *argv[])
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == "--requests")
             requests = std::max(1, args[++i].toInt());
+        else if (args[i] == "--keep")
+            keep = args[++i];
     }
     QTemporaryDir temp;
     MadeProject made;
     if (projectPath.isEmpty()) {
-        made = MakeProject(temp.path());
+        if (!keep.isEmpty())
+            QDir().mkpath(keep);
+        made = MakeProject(keep.isEmpty() ? temp.path() : QFileInfo(keep).absoluteFilePath());
         projectPath = made.vbp;
     }
     Print("kestrune-lsp on %s; load average %s\n", qPrintable(projectPath), qPrintable(LoadAverage()));

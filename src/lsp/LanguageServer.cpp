@@ -204,8 +204,12 @@ void LanguageServer::HandleRequest(const QJsonObject &request)
         return;
     }
     if (method == QLatin1String("shutdown")) {
+        // A load that runs is stopped; what waits for it is answered as cancelled.
         mState = State::ShutDown;
         mStop = true;
+        for (const QJsonObject &waiting : std::exchange(mWaiting, {}))
+            RespondError(waiting.value(QLatin1String("id")), kRequestCancelled,
+                         QStringLiteral("the server shuts down"));
         Respond(id, QJsonValue::Null);
         return;
     }

@@ -319,6 +319,17 @@ TEST(LanguageServer, ARequestCancelledWhileTheProjectLoadsIsAnsweredAsCancelled)
     lsp.Notify("$/cancelRequest", {{"id", 1}});
     EXPECT_FALSE(lsp.Call("workspace/symbol", {{"query", "Save"}}).toArray().isEmpty());
     EXPECT_EQ(lsp.ShutDown(), 0);
+
+    // A shutdown while the load runs stops it: what waited is answered as cancelled, then shutdown.
+    LspSession stopped;
+    const QJsonObject shutdown{{"jsonrpc", "2.0"}, {"id", 3}, {"method", "shutdown"}};
+    stopped.SendRaw(MessageStream::Frame(QJsonDocument(init).toJson(QJsonDocument::Compact)) +
+                    MessageStream::Frame(QJsonDocument(request).toJson(QJsonDocument::Compact)) +
+                    MessageStream::Frame(QJsonDocument(shutdown).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(ErrorCode(stopped.Answer(2)), -32800);
+    EXPECT_TRUE(stopped.Answer(3).contains("result"));
+    stopped.Notify("exit");
+    EXPECT_EQ(stopped.Finish(), 0);
 }
 
 TEST(LanguageServer, EndsCleanly)
@@ -417,8 +428,7 @@ TEST(LanguageServer, CallsCrossTheProjectsOfAGroupAsTheReportsSay)
     LspSession lsp;
     lsp.Initialize(temp.Folder());
     const QString main = temp.Path("App/Main.bas");
-    const QJsonObject item =
-        lsp.Call("textDocument/prepareCallHierarchy", At(main, 1, 5)).toArray().first().toObject();
+    const QJsonObject item = lsp.Call("textDocument/prepareCallHierarchy", At(main, 1, 5)).toArray().first().toObject();
     QStringList callees;
     for (const QJsonValue call : lsp.Call("callHierarchy/outgoingCalls", {{"item", item}}).toArray())
         callees.append(call["to"]["detail"].toString() + u'.' + call["to"]["name"].toString());
