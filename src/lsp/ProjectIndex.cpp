@@ -453,8 +453,7 @@ QJsonObject ProjectIndex::CallHierarchyItem(std::int32_t d) const
             {QStringLiteral("detail"), memberKey},
             {QStringLiteral("uri"), mMemberUri[static_cast<std::size_t>(declaration.member)]},
             {QStringLiteral("range"), WholeRange(d)},
-            {QStringLiteral("selectionRange"), NameLocation(d)[QLatin1String("range")]},
-            {QStringLiteral("data"), QJsonObject{{QStringLiteral("declaration"), d}}}};
+            {QStringLiteral("selectionRange"), NameLocation(d)[QLatin1String("range")]}};
 }
 
 QJsonArray ProjectIndex::PrepareCallHierarchy(const QString &path, int line, int character) const
