@@ -31,11 +31,6 @@ enum ErrorCode {
 // window/showMessage types.
 enum MessageType { kError = 1, kWarningMessage = 2, kInfo = 3 };
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("LanguageServer", text);
-}
-
 QString VersionText()
 {
     return QStringLiteral("%1.%2.%3")
@@ -353,7 +348,9 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
         if (TextCodec::IsKnownEncoding(TextCodec::ConverterName(encoding)))
             mEncoding = TextCodec::ConverterName(encoding);
         else
-            problems.append(Tr("知らないエンコーディングです: %1 (windows-31j で読みます)").arg(encoding));
+            problems.append(QCoreApplication::translate("LanguageServer",
+                                                        "知らないエンコーディングです: %1 (windows-31j で読みます)")
+                                .arg(encoding));
     }
     if (const QString project = options.value(QLatin1String("project")).toString(); !project.isEmpty()) {
         mProject = PathOfValue(project, roots.value(0));
@@ -369,8 +366,9 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
         else if (found.size() > 1)
             mCandidates = found;
         else
-            problems.append(Tr("プロジェクト (.vbp または .vbg) が見つかりません。initializationOptions.project "
-                               "で指定してください"));
+            problems.append(QCoreApplication::translate(
+                "LanguageServer", "プロジェクト (.vbp または .vbg) が見つかりません。initializationOptions.project "
+                                  "で指定してください"));
     }
 
     const QJsonObject sync{{QStringLiteral("openClose"), true},
@@ -446,11 +444,12 @@ void LanguageServer::StartLoad(LoadJob job)
               {QStringLiteral("method"), QStringLiteral("window/workDoneProgress/create")},
               {QStringLiteral("params"), QJsonObject{{QStringLiteral("token"), mProgressToken}}}});
         Notify(QStringLiteral("$/progress"),
-               QJsonObject{
-                   {QStringLiteral("token"), mProgressToken},
-                   {QStringLiteral("value"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("begin")},
-                                                         {QStringLiteral("title"), Tr("プロジェクトを読んでいます")},
-                                                         {QStringLiteral("percentage"), 0}}}});
+               QJsonObject{{QStringLiteral("token"), mProgressToken},
+                           {QStringLiteral("value"),
+                            QJsonObject{{QStringLiteral("kind"), QStringLiteral("begin")},
+                                        {QStringLiteral("title"),
+                                         QCoreApplication::translate("LanguageServer", "プロジェクトを読んでいます")},
+                                        {QStringLiteral("percentage"), 0}}}});
     }
     mLoader = std::thread([this, job = std::move(job)] {
         LoadOptions options;
@@ -527,7 +526,8 @@ void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QSt
         mCandidates.clear();
         mProject = chosen;
         if (mProject.isEmpty()) {
-            ShowMessage(kWarningMessage, Tr("開いたファイルを含むプロジェクトがありません"));
+            ShowMessage(kWarningMessage,
+                        QCoreApplication::translate("LanguageServer", "開いたファイルを含むプロジェクトがありません"));
             mWaiting.clear();
             return;
         }
@@ -538,7 +538,8 @@ void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QSt
         QStringList messages;
         for (const Problem &problem : mIndex->Project().problems)
             messages.append(problem.ToString());
-        ShowMessage(kError, Tr("プロジェクトを読めません: %1").arg(messages.join(QStringLiteral("; "))));
+        ShowMessage(kError, QCoreApplication::translate("LanguageServer", "プロジェクトを読めません: %1")
+                                .arg(messages.join(QStringLiteral("; "))));
     } else if (first) {
         // An open member whose editor text is not what the load read from the disk is read again.
         for (const Document &document : std::as_const(mDocuments)) {
@@ -626,7 +627,8 @@ void LanguageServer::DidChange(const QJsonObject &params)
         return;
     for (const QJsonValue change : params.value(QLatin1String("contentChanges")).toArray()) {
         if (!ApplyChange(found->text, change.toObject()))
-            ShowMessage(kWarningMessage, Tr("読めない変更を無視しました: %1").arg(path));
+            ShowMessage(kWarningMessage,
+                        QCoreApplication::translate("LanguageServer", "読めない変更を無視しました: %1").arg(path));
     }
     if (mIndex && !mIndex->MembersOfFile(path).empty())
         Reload(false);

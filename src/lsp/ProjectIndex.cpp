@@ -164,11 +164,6 @@ std::uint64_t MemberNameKey(std::int32_t member, std::int32_t name, std::uint64_
            accessor;
 }
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("LanguageServer", text);
-}
-
 } // namespace
 
 ProjectIndex::~ProjectIndex() = default;
@@ -624,8 +619,10 @@ QJsonValue ProjectIndex::Hover(const QString &path, int line, int character) con
         QString part = DeclarationText(d);
         if (const std::int32_t p = mListIndex[static_cast<std::size_t>(d)]; p >= 0) {
             const CrossReference &xref = mProject.xref;
-            part += QStringLiteral("\n\n") +
-                    Tr("呼出元 %1 件 / 呼出先 %2 件").arg(xref.CallerCount(p)).arg(xref.CalleeCount(p));
+            part +=
+                QStringLiteral("\n\n") + QCoreApplication::translate("LanguageServer", "呼出元 %1 件 / 呼出先 %2 件")
+                                             .arg(xref.CallerCount(p))
+                                             .arg(xref.CalleeCount(p));
             if (const QString state = CrossReference::StateText(xref.State(p)); !state.isEmpty())
                 part += QStringLiteral(" (") + state + u')';
         } else if (mUnusedDeclaration[static_cast<std::size_t>(d)]) {
@@ -659,17 +656,21 @@ QHash<QString, QJsonArray> ProjectIndex::Diagnostics() const
                 if (state == UseState::Used)
                     continue;
                 const bool review = state == UseState::NeedsReview;
-                const QString message = review ? Tr("要確認: %1 は実行時に呼ばれるかもしれません")
-                                        : state == UseState::Unused
-                                            ? Tr("未使用: %1 はどこからも呼ばれません")
-                                            : Tr("未使用(間接): %1 を呼ぶのは使われないプロシージャだけです");
+                const QString message =
+                    review
+                        ? QCoreApplication::translate("LanguageServer", "要確認: %1 は実行時に呼ばれるかもしれません")
+                    : state == UseState::Unused
+                        ? QCoreApplication::translate("LanguageServer", "未使用: %1 はどこからも呼ばれません")
+                        : QCoreApplication::translate("LanguageServer",
+                                                      "未使用(間接): %1 を呼ぶのは使われないプロシージャだけです");
                 diagnostic = {{QStringLiteral("severity"), review ? kInformation : kHint},
                               {QStringLiteral("message"), message.arg(NameOf(d))}};
                 if (!review)
                     diagnostic.insert(QStringLiteral("tags"), QJsonArray{kTagUnnecessary});
             } else if (mUnusedDeclaration[i]) {
                 diagnostic = {{QStringLiteral("severity"), kHint},
-                              {QStringLiteral("message"), Tr("未使用の宣言: %1").arg(NameOf(d))},
+                              {QStringLiteral("message"),
+                               QCoreApplication::translate("LanguageServer", "未使用の宣言: %1").arg(NameOf(d))},
                               {QStringLiteral("tags"), QJsonArray{kTagUnnecessary}}};
             } else {
                 continue;
