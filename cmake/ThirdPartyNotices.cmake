@@ -2,6 +2,10 @@
 # load in turn, as ldd resolves them), the Debian package that holds it and that package's
 # copyright file, then the text of each common licence those files refer to.
 #   cmake -DLIBRARIES="a.so;b.so" -DOUTPUT=FILE -P ThirdPartyNotices.cmake
+# A build for another system (the Windows programs, whose libraries are built from Debian's
+# sources or shipped by Debian's MinGW-w64) names the Debian packages instead, each with what of it
+# is shipped:
+#   cmake -DPACKAGES="libqt6core6=Qt6Core.dll Qt6Gui.dll;..." -DOUTPUT=FILE -P ThirdPartyNotices.cmake
 set(files)
 foreach(library IN LISTS LIBRARIES)
   list(APPEND files "${library}")
@@ -32,6 +36,12 @@ foreach(file IN LISTS files)
     list(APPEND packages "${owner}")
     get_filename_component(name "${file}" NAME)
     list(APPEND libraries_of_${owner} "${name}")
+  endif()
+endforeach()
+foreach(entry IN LISTS PACKAGES)
+  if(entry MATCHES "^([^=]+)=(.*)$")
+    list(APPEND packages "${CMAKE_MATCH_1}")
+    list(APPEND libraries_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES packages)

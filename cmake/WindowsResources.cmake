@@ -22,8 +22,8 @@ if(WIN32)
   enable_language(RC)
   if(kestrune_icon_tool)
     add_custom_command(OUTPUT ${kestrune_icon_file}
-      COMMAND ${kestrune_icon_tool} ${PROJECT_SOURCE_DIR}/src/app/icons/kestrune.svg ${kestrune_icon_file}
-      DEPENDS ${PROJECT_SOURCE_DIR}/src/app/icons/kestrune.svg ${kestrune_icon_tool_target}
+      COMMAND ${kestrune_icon_tool} ${PROJECT_SOURCE_DIR}/resources/icons/kestrune.svg ${kestrune_icon_file}
+      DEPENDS ${PROJECT_SOURCE_DIR}/resources/icons/kestrune.svg ${kestrune_icon_tool_target}
       VERBATIM)
     add_custom_target(kestrune_icon DEPENDS ${kestrune_icon_file})
   else()

@@ -4,5 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+# Only the two programs: the tests and benchmarks are built by scripts/test.sh, when asked for.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build --target kestrune kestrune-report
 exec build/src/app/kestrune samples/Demo/Demo.vbp

@@ -413,6 +413,15 @@ PackZip() {
   for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$("$triplet-g++-posix" -print-file-name=$dll)" "$stage/"
   done
+  # The licence of Kestrune and those of every library shipped, from the copyright files of the
+  # Debian packages they were built from or come in.
+  cp LICENSE "$stage/LICENSE.txt"
+  # The manual the Help menu opens: the window's document and its pictures.
+  mkdir -p "$stage/manual"
+  cp docs/window.md $(grep -o '([a-z0-9-]*\.png)' docs/window.md | tr -d '()' | sort -u | sed 's#^#docs/#') "$stage/manual/"
+  cmake -DOUTPUT="$stage/THIRD-PARTY-NOTICES.txt" \
+    -DPACKAGES="libqt6core6=Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Concurrent.dll qwindows.dll qwindowsvistastyle.dll (built from the source of qt6-base);qt6-translations-l10n=qtbase_ja.qm qtbase_en.qm;libgvc6=Graphviz's layout libraries, linked in (built from the source of graphviz);libuchardet0=uchardet, linked in (built from the source of uchardet);gcc-mingw-w64-x86-64-posix-runtime=libstdc++-6.dll libgcc_s_seh-1.dll;mingw-w64-x86-64-dev=libwinpthread-1.dll" \
+    -P cmake/ThirdPartyNotices.cmake
   # Debug symbols are left out: the run-time DLLs as MinGW ships them are mostly symbols
   # (libstdc++-6.dll is 23.7 MB unstripped).
   "$triplet-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll

@@ -184,6 +184,10 @@
         <translation>Build Caller Trees</translation>
     </message>
     <message>
+        <source>説明書(&amp;M)</source>
+        <translation>&amp;Manual</translation>
+    </message>
+    <message>
         <source>バージョン情報(&amp;A)</source>
         <translation>&amp;About Kestrune</translation>
     </message>
@@ -281,6 +285,22 @@
     <message>
         <source>要確認</source>
         <translation>Review</translation>
+    </message>
+    <message>
+        <source>要確認の %1 から呼ばれます</source>
+        <translation>Called from %1, which needs review</translation>
+    </message>
+    <message>
+        <source>型の分からないオブジェクトのメンバーとして名前が出ます (%1:%2)</source>
+        <translation>Named as a member of an object of unknown type (%1:%2)</translation>
+    </message>
+    <message>
+        <source>名前が文字列で CallByName などに渡されます (%1:%2)</source>
+        <translation>Its name is passed as a string to CallByName or the like (%1:%2)</translation>
+    </message>
+    <message>
+        <source>既定のメンバーです (%1:%2)</source>
+        <translation>A default member (%1:%2)</translation>
     </message>
 </context>
 <context>
@@ -618,6 +638,10 @@
 </context>
 <context>
     <name>QtPromptBox</name>
+    <message>
+        <source>ヘルプ → 説明書 (F1)、%1</source>
+        <translation>Help → Manual (F1), %1</translation>
+    </message>
     <message>
         <source>%1
 %2
@@ -1003,8 +1027,24 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Kestrune VB Project Browser</translation>
     </message>
     <message>
+        <source>説明書が見つかりません。man kestrune でも読めます</source>
+        <translation>The manual was not found. man kestrune has it too</translation>
+    </message>
+    <message>
+        <source>ブラウザーで開けませんでした: %1</source>
+        <translation>Could not open it in a browser: %1</translation>
+    </message>
+    <message>
         <source>問題 %1件</source>
         <translation>Problems: %1</translation>
+    </message>
+    <message>
+        <source>注記 %1件</source>
+        <translation>Notes: %1</translation>
+    </message>
+    <message>
+        <source>問題 %1件、注記 %2件</source>
+        <translation>Problems: %1, notes: %2</translation>
     </message>
     <message>
         <source>設定を保存できませんでした: %1</source>

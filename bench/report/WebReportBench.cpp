@@ -107,17 +107,7 @@ int main(int argc, char *argv[])
                 project.procedures.Count(), project.tree.Count(),
                 project.cutAtNodes > 0 ? " (cut at the node budget)" : "");
 
-    ReportSource source;
-    source.tree = &project.tree;
-    source.projectPath = project.path;
-    source.switches = project.switches;
-    source.stopped = project.cancelled;
-    source.cutAtNodes = project.cutAtNodes;
-    source.protectedFiles = project.sourceFiles;
-    if (project.group) {
-        for (const ProjectPart &part : project.projects)
-            source.groupProjects.push_back({part.root, part.path});
-    }
+    ReportSource source = ReportSourceOf(project);
 
     const QString html = folder + "/report.htm";
     const QString web = folder + "/report.html";

@@ -86,6 +86,8 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
   !insertmacro ${DO} "" "kestrune.exe"
   !insertmacro ${DO} "" "kestrune-report.exe"
   !insertmacro ${DO} "" "README.md"
+  !insertmacro ${DO} "" "LICENSE.txt"
+  !insertmacro ${DO} "" "THIRD-PARTY-NOTICES.txt"
   !insertmacro ${DO} "" "Qt6Core.dll"
   !insertmacro ${DO} "" "Qt6Gui.dll"
   !insertmacro ${DO} "" "Qt6Widgets.dll"
@@ -98,11 +100,21 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
   !insertmacro ${DO} "" "qt.conf"
   !insertmacro ${DO} "translations" "qtbase_ja.qm"
   !insertmacro ${DO} "translations" "qtbase_en.qm"
+  !insertmacro ${DO} "manual" "window.md"
+  !insertmacro ${DO} "manual" "call-graph.png"
+  !insertmacro ${DO} "manual" "missing-member.png"
+  !insertmacro ${DO} "manual" "references.png"
+  !insertmacro ${DO} "manual" "source-pane.png"
+  !insertmacro ${DO} "manual" "unused-declarations.png"
+  !insertmacro ${DO} "manual" "unused.png"
+  !insertmacro ${DO} "manual" "window-en.png"
+  !insertmacro ${DO} "manual" "window.png"
 !macroend
 !macro RemoveFolders
   RMDir "$INSTDIR\platforms"
   RMDir "$INSTDIR\styles"
   RMDir "$INSTDIR\translations"
+  RMDir "$INSTDIR\manual"
 !macroend
 
 !macro InstallFile FOLDER FILE

@@ -99,11 +99,17 @@ void CallRelation::Builder::AddSetCallFromOther(std::int32_t set)
         mSetCalledByOther[static_cast<std::size_t>(set)] = 1;
 }
 
-void CallRelation::Builder::AddNamedUnresolved(std::int32_t procedure)
+void CallRelation::Builder::AddNamedUnresolved(std::int32_t procedure, UnresolvedPlace place)
 {
-    if (mNamedUnresolved.empty())
+    if (mNamedUnresolved.empty()) {
         mNamedUnresolved.assign(static_cast<std::size_t>(mCount), 0);
-    mNamedUnresolved[static_cast<std::size_t>(procedure)] = 1;
+        mUnresolvedPlaces.assign(static_cast<std::size_t>(mCount), {});
+    }
+    const auto at = static_cast<std::size_t>(procedure);
+    if (mNamedUnresolved[at])
+        return;
+    mNamedUnresolved[at] = 1;
+    mUnresolvedPlaces[at] = place;
 }
 
 CallRelation::Lists CallRelation::Lists::FromSortedPairs(const std::vector<std::uint64_t> &pairs, std::size_t count)
@@ -197,6 +203,7 @@ CallRelation CallRelation::Builder::Finish()
 
     relation.mCalledByOther = std::move(mCalledByOther);
     relation.mNamedUnresolved = std::move(mNamedUnresolved);
+    relation.mUnresolvedPlaces = std::move(mUnresolvedPlaces);
     relation.mTreesFollow = mTreesFollow;
     return relation;
 }

@@ -15,6 +15,19 @@ struct CallLink {
     bool showMember = false;
 };
 
+// Where the code names a procedure without the reading being able to tell what runs there: the
+// reason it may be called at run time although no call of it was found.
+struct UnresolvedPlace {
+    enum class Kind : std::uint8_t {
+        MemberOfUnknownObject, // "obj.Name" where obj's type is unknown (Object, Variant, a chain)
+        NameInString,          // the name as a string where it is called by name (CallByName)
+        DefaultMember,         // a member the host or the object's default call runs unnamed
+    };
+    Kind kind = Kind::MemberOfUnknownObject;
+    std::int32_t member = -1; // the member's index among the load's members
+    std::int32_t line = -1;   // from 0
+};
+
 // Who calls whom among the listed procedures, by list index, as one reading of the bodies found it
 // (CallReading.h fills it): the relation behind the counts, the unused states, the call graph and
 // the CSV. The code reading's call and caller trees grow from the relation too, a child showing its
@@ -51,8 +64,8 @@ public:
         void AddCallFromOther(std::int32_t callee);
         void AddSetCallFromOther(std::int32_t set);
         // The code names the procedure where the reading cannot tell what is called (a method of an
-        // object of unknown type, a name given as a string).
-        void AddNamedUnresolved(std::int32_t procedure);
+        // object of unknown type, a name given as a string); the first place given is kept.
+        void AddNamedUnresolved(std::int32_t procedure, UnresolvedPlace place = {});
         // The call and caller trees grow from this relation.
         void SetTreesFollowRelation() { mTreesFollow = true; }
         CallRelation Finish();
@@ -76,6 +89,7 @@ public:
         std::vector<std::uint8_t> mSetCalledByOther;
         std::vector<std::uint8_t> mCalledByOther;
         std::vector<std::uint8_t> mNamedUnresolved;
+        std::vector<UnresolvedPlace> mUnresolvedPlaces;
         bool mTreesFollow = false;
     };
 
@@ -105,6 +119,11 @@ public:
     bool IsNamedUnresolved(int procedure) const
     {
         return !mNamedUnresolved.empty() && mNamedUnresolved[static_cast<std::size_t>(procedure)] != 0;
+    }
+    // The first place that names it so; only for a procedure IsNamedUnresolved.
+    const UnresolvedPlace &UnresolvedPlaceOf(int procedure) const
+    {
+        return mUnresolvedPlaces[static_cast<std::size_t>(procedure)];
     }
 
     // Whether the call and caller trees grow from the relation (ForEachTreeLink), as the code
@@ -149,7 +168,8 @@ private:
     Lists mSetCallers; // per set, the procedures that call it
     Lists mSetsOf;     // per procedure, the sets that hold it
     std::vector<std::uint8_t> mCalledByOther;
-    std::vector<std::uint8_t> mNamedUnresolved; // empty when nothing was
+    std::vector<std::uint8_t> mNamedUnresolved;     // empty when nothing was
+    std::vector<UnresolvedPlace> mUnresolvedPlaces; // as mNamedUnresolved
     bool mTreesFollow = false;
 };
 

@@ -125,12 +125,16 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
                (input.group && input.group->callableFromOutside[static_cast<std::size_t>(callee)]);
     };
     std::vector<std::int32_t> relationSet(static_cast<std::size_t>(model.SetCount()), -2);
-    std::vector<std::uint8_t> lateNames(static_cast<std::size_t>(model.Names().Count()), 0);
+    // Per name, the first place the code names it late bound (member -1: nowhere).
+    std::vector<UnresolvedPlace> lateNames(static_cast<std::size_t>(model.Names().Count()));
     std::vector<std::int32_t> members;
     for (const Use &use : model.Uses()) {
         if (use.target.IsLateBound()) {
-            if (use.name >= 0)
-                lateNames[static_cast<std::size_t>(use.name)] = 1;
+            if (use.name >= 0 && lateNames[static_cast<std::size_t>(use.name)].member < 0)
+                lateNames[static_cast<std::size_t>(use.name)] = {use.kind == UseKind::NameString
+                                                                     ? UnresolvedPlace::Kind::NameInString
+                                                                     : UnresolvedPlace::Kind::MemberOfUnknownObject,
+                                                                 use.member, use.line};
             continue;
         }
         if (use.scope < 0)
@@ -176,13 +180,15 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
     // The code names these where the reading cannot tell what runs: a member of an object of
     // unknown type, a name in a string, a member the object's default call or the host runs.
     for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
-        if (model.IsCalledUnnamed(static_cast<std::int32_t>(d)))
-            lateNames[static_cast<std::size_t>(model.Declarations()[d].name)] = 1;
+        const Declaration &declaration = model.Declarations()[d];
+        UnresolvedPlace &late = lateNames[static_cast<std::size_t>(declaration.name)];
+        if (late.member < 0 && model.IsCalledUnnamed(static_cast<std::int32_t>(d)))
+            late = {UnresolvedPlace::Kind::DefaultMember, declaration.member, declaration.line};
     }
     for (int p = 0; p < procedures.Count(); ++p) {
         const std::int32_t name = model.Names().Find(NameOfItem(procedures.At(p)));
-        if (name >= 0 && lateNames[static_cast<std::size_t>(name)])
-            relation.AddNamedUnresolved(p);
+        if (name >= 0 && lateNames[static_cast<std::size_t>(name)].member >= 0)
+            relation.AddNamedUnresolved(p, lateNames[static_cast<std::size_t>(name)]);
     }
     relation.SetTreesFollowRelation();
     return relation.Finish();

@@ -3,6 +3,7 @@
 #include "analysis/ProcedureList.h"
 #include "base/PieceWriter.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 CrossReference CrossReference::Build(CallRelation relation, const ProcedureList &procedures,
@@ -16,7 +17,7 @@ CrossReference CrossReference::Build(CallRelation relation, const ProcedureList 
         xref.mFiles.append(member.file);
     }
     xref.mRelation = std::move(relation);
-    xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation);
+    xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation, &xref.mReviewVia);
     xref.mFileIndex.reserve(static_cast<std::size_t>(count));
     for (int p = 0; p < count; ++p) {
         xref.mFileIndex.push_back(fileOfMember.value(procedures.At(p).member, -1));
@@ -26,6 +27,8 @@ CrossReference CrossReference::Build(CallRelation relation, const ProcedureList 
         else if (state != UseState::Used)
             ++xref.mUnusedCount;
     }
+    if (xref.mReviewCount == 0)
+        xref.mReviewVia = {};
     return xref;
 }
 
@@ -52,6 +55,32 @@ QString CrossReference::File(int procedure) const
     return index < 0 ? QString() : mFiles.at(index);
 }
 
+QString CrossReference::ReviewReason(const ProcedureList &procedures, int procedure, bool translated) const
+{
+    if (State(procedure) != UseState::NeedsReview)
+        return QString();
+    const auto text = [translated](const char *japanese) {
+        return translated ? QCoreApplication::translate("CrossReference", japanese) : QString::fromUtf8(japanese);
+    };
+    if (const std::int32_t via = mReviewVia[static_cast<std::size_t>(procedure)]; via >= 0)
+        return text(QT_TRANSLATE_NOOP("CrossReference", "要確認の %1 から呼ばれます")).arg(procedures.At(via).key);
+    const UnresolvedPlace &place = mRelation.UnresolvedPlaceOf(procedure);
+    const char *reason = "";
+    switch (place.kind) {
+    case UnresolvedPlace::Kind::MemberOfUnknownObject:
+        reason = QT_TRANSLATE_NOOP("CrossReference", "型の分からないオブジェクトのメンバーとして名前が出ます (%1:%2)");
+        break;
+    case UnresolvedPlace::Kind::NameInString:
+        reason = QT_TRANSLATE_NOOP("CrossReference", "名前が文字列で CallByName などに渡されます (%1:%2)");
+        break;
+    case UnresolvedPlace::Kind::DefaultMember:
+        reason = QT_TRANSLATE_NOOP("CrossReference", "既定のメンバーです (%1:%2)");
+        break;
+    }
+    const QString file = place.member >= 0 && place.member < mFiles.size() ? mFiles.at(place.member) : QString();
+    return text(reason).arg(file).arg(place.line + 1);
+}
+
 void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,
                               const std::function<void(QStringView)> &write)
 {
@@ -66,6 +95,10 @@ void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossRefere
         out.AppendNumber(xref.CalleeCount(p));
         out.Append(u'\t');
         out.Append(CrossReference::StateText(xref.State(p)));
+        if (unusedOnly && xref.State(p) == UseState::NeedsReview) {
+            out.Append(u'\t');
+            out.Append(xref.ReviewReason(procedures, p));
+        }
         out.EndLine();
     }
     out.Flush();

@@ -45,6 +45,11 @@ public:
     static QString StateText(UseState state);
     // The procedure's member file, relative to the project's folder with "/"; empty when unknown.
     QString File(int procedure) const;
+    // Why a NeedsReview procedure may be called at run time: the first place where the code names
+    // it so that the reading cannot tell what runs ("file:line"), or the procedure under review
+    // that calls it. Empty for any other state. In Japanese, as the reports keep it, or in the
+    // program's language when translated.
+    QString ReviewReason(const ProcedureList &procedures, int procedure, bool translated = false) const;
 
 private:
     bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }
@@ -53,12 +58,14 @@ private:
     std::vector<UseState> mStates;
     int mUnusedCount = 0;
     int mReviewCount = 0;
-    QStringList mFiles;                   // each member file once
+    std::vector<std::int32_t> mReviewVia; // per procedure: see UnusedProcedures::Find; empty when none
+    QStringList mFiles;                   // each member file once, in the load's member order
     std::vector<std::int32_t> mFileIndex; // per procedure, into mFiles; -1 when unknown
 };
 
 // The cross reference as text, one procedure a line in list order:
-// key TAB callers TAB callees TAB state, LF; only the unused ones when unusedOnly. Handed to write
+// key TAB callers TAB callees TAB state, LF; only the unused ones when unusedOnly, a procedure under
+// review then with TAB and the reason it may be called before the LF. Handed to write
 // in pieces of about 64K characters, each ending at a line end.
 void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,
                               const std::function<void(QStringView)> &write);

@@ -89,7 +89,8 @@ bool UnusedProcedures::IsRoot(const ProcedureItem &procedure) const
     return member->inComponent && IsCallableFromOutside(member->kind, procedure.line);
 }
 
-std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, const CallRelation &relation) const
+std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, const CallRelation &relation,
+                                             std::vector<std::int32_t> *reviewVia) const
 {
     const int count = procedures.Count();
     // Everything a root or a property reaches through the relation is used.
@@ -119,6 +120,8 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
             queue.push_back(p);
         }
     }
+    if (reviewVia)
+        reviewVia->assign(static_cast<std::size_t>(count), -1);
     CallRelation::Walk unresolvedWalk(relation);
     for (std::size_t head = 0; head < queue.size(); ++head) {
         unresolvedWalk.ForEachCallee(queue[head], [&](int callee) {
@@ -126,6 +129,8 @@ std::vector<UseState> UnusedProcedures::Find(const ProcedureList &procedures, co
             if (!reached[at] && !mayBeCalled[at]) {
                 mayBeCalled[at] = 1;
                 queue.push_back(callee);
+                if (reviewVia)
+                    (*reviewVia)[at] = queue[head];
             }
         });
     }

@@ -45,8 +45,10 @@ public:
 
     // The state of every listed procedure, in list order. A procedure no root reaches is
     // NeedsReview when the relation says the code names it unresolved, or when such a procedure
-    // reaches it.
-    std::vector<UseState> Find(const ProcedureList &procedures, const CallRelation &relation) const;
+    // reaches it; reviewVia, when given, gets per procedure the one that reached it so (the first
+    // found), -1 for any other.
+    std::vector<UseState> Find(const ProcedureList &procedures, const CallRelation &relation,
+                               std::vector<std::int32_t> *reviewVia = nullptr) const;
 
     // The value of the first "Type=" line of a project file, quotes removed.
     static QString ReadProjectType(const QStringList &projectLines);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::array<CommandInfo, 36> kCommands = {{
+const std::array<CommandInfo, 37> kCommands = {{
     {"actOpen", QT_TRANSLATE_NOOP("Commands", "開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), "Open",
      QT_TRANSLATE_NOOP("Commands", "プロジェクトを開く")},
     {"actSaveText", QT_TRANSLATE_NOOP("Commands", "テキスト保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), "Text",
@@ -78,6 +78,7 @@ const std::array<CommandInfo, 36> kCommands = {{
     {"actDim", QT_TRANSLATE_NOOP("Commands", "変数(&D)"), {}, nullptr, nullptr, true},
     {"actCall", QT_TRANSLATE_NOOP("Commands", "呼出ツリー作成"), {}, nullptr, nullptr, true},
     {"actRev", QT_TRANSLATE_NOOP("Commands", "逆引きツリー作成"), {}, nullptr, nullptr, true},
+    {"actManual", QT_TRANSLATE_NOOP("Commands", "説明書(&M)"), QKeySequence(Qt::Key_F1), nullptr, nullptr},
     {"actAbout", QT_TRANSLATE_NOOP("Commands", "バージョン情報(&A)"), {}, nullptr, nullptr},
 }};
 
@@ -194,7 +195,7 @@ const QStringList &Commands::LanguageNames()
 
 const QStringList &Commands::HelpMenu()
 {
-    static const QStringList names = {"actAbout"};
+    static const QStringList names = {"actManual", "actAbout"};
     return names;
 }
 

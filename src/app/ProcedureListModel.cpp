@@ -171,6 +171,9 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && index.column() == kState && mXref && mXref->State(item) == UseState::NeedsReview)
         return ReviewColour();
+    // Why a procedure needs review: where the code names it late bound, along the whole row.
+    if (role == Qt::ToolTipRole && !mAllUnused && mXref && mXref->State(item) == UseState::NeedsReview)
+        return mXref->ReviewReason(*mList, item, true);
     if (role != Qt::DisplayRole)
         return QVariant();
     return ColumnText(item, index.column());

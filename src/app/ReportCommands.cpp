@@ -158,18 +158,11 @@ ReportCommands::Job ReportCommands::TreeReportJob(TreeWrite write) const
 
 ReportSource ReportCommands::CurrentReportSource() const
 {
-    const LoadedProject &project = *mShown;
-    ReportSource source;
-    source.tree = mWholeTree ? &mWholeTree->tree : &project.tree;
-    source.projectPath = project.path;
-    source.switches = project.switches;
-    source.stopped = project.cancelled;
-    source.links = project.callTrees.get();
-    source.cutAtNodes = mWholeTree ? mWholeTree->cutAtNodes : project.cutAtNodes;
-    source.protectedFiles = project.sourceFiles;
-    if (project.group) {
-        for (const ProjectPart &part : project.projects)
-            source.groupProjects.push_back({part.root, part.path});
+    ReportSource source = ReportSourceOf(*mShown);
+    // A tree grown whole for the report stands for the shown one, which grows as it is opened.
+    if (mWholeTree) {
+        source.tree = &mWholeTree->tree;
+        source.cutAtNodes = mWholeTree->cutAtNodes;
     }
     source.encoding = mSettings.reportInUtf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
     // The labels' colours; a system colour is the desktop's colour of the moment.

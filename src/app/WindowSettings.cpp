@@ -4,6 +4,7 @@
 #include "base/SettingsStore.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -61,10 +62,23 @@ struct Writer {
 
 } // namespace
 
+QString WindowSettings::FirstFolder()
+{
+#ifdef Q_OS_WIN
+    // Started from the Start menu the current folder is the program's own: the user's documents
+    // are where projects are.
+    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        !documents.isEmpty() && QDir(documents).exists())
+        return documents;
+#endif
+    // Started from a terminal, the folder it was started in.
+    return QDir::currentPath();
+}
+
 WindowSettings WindowSettings::Defaults()
 {
     WindowSettings settings;
-    settings.openPath = settings.savePath = QDir::currentPath();
+    settings.openPath = settings.savePath = FirstFolder();
     return settings;
 }
 

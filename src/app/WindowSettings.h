@@ -35,6 +35,9 @@ struct WindowSettings {
     bool operator==(const WindowSettings &) const = default;
 
     // The defaults, with both folders set to the current folder.
+    // The folder the open and save dialogs start in before any was used: the user's documents on
+    // Windows, the current folder elsewhere.
+    static QString FirstFolder();
     static WindowSettings Defaults();
     // Each stored value that converts to its setting's type replaces the default.
     static WindowSettings Read(const SettingsStore &store);

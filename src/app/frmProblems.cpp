@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -96,8 +97,12 @@ void frmProblems::Retranslate()
 void frmProblems::SetProblems(const ProblemList &problems, const QString &projectFolder)
 {
     lstProblems->clear();
+    // A note (the encoding a file was judged to be in) is marked apart from the problems.
+    const QIcon problemIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QIcon noteIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
     for (const Problem &problem : problems) {
-        auto *item = new QListWidgetItem(ShownLine(problem, projectFolder), lstProblems);
+        auto *item =
+            new QListWidgetItem(problem.note ? noteIcon : problemIcon, ShownLine(problem, projectFolder), lstProblems);
         item->setToolTip(problem.ToString());
     }
 }

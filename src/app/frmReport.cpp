@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/FindBar.h"
 #include "app/IconLibrary.h"
+#include "app/Manual.h"
 #include "app/MessageLine.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectLoader.h"
@@ -39,10 +40,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -130,6 +134,7 @@ void frmReport::WireCommands()
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
     connect(act["actReload"], &QAction::triggered, this, [this] { LoadProject(mShown.path); });
     connect(act["actQuit"], &QAction::triggered, this, &QWidget::close);
+    connect(act["actManual"], &QAction::triggered, this, &frmReport::OpenManual);
     connect(act["actAbout"], &QAction::triggered, this, [this] {
         ApplicationInfo info = ApplicationInfo::Current();
         info.comments = ShownDescription();
@@ -290,9 +295,32 @@ void frmReport::RetranslateUi()
     mSource->Retranslate();
 }
 
+void frmReport::OpenManual()
+{
+    // Rendered afresh each time into the user's cache: the manual beside the program may be newer.
+    const QString folder = Manual::Folder();
+    const QString page = folder.isEmpty()
+                             ? QString()
+                             : Manual::Render(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    if (page.isEmpty()) {
+        mPrompts.ShowMessage(this, tr("説明書が見つかりません。man kestrune でも読めます"),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+        return;
+    }
+    if (!mPrompts.OpenInBrowser(QUrl::fromLocalFile(page)))
+        mPrompts.ShowMessage(this, tr("ブラウザーで開けませんでした: %1").arg(QDir::toNativeSeparators(page)),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+}
+
 void frmReport::ShowProblemCount()
 {
-    mUi->btnProblems->setText(tr("問題 %1件").arg(mProblemCount));
+    // Notes (the encodings files were judged to be in) are counted apart from the problems.
+    if (mNoteCount == 0)
+        mUi->btnProblems->setText(tr("問題 %1件").arg(mProblemCount));
+    else if (mProblemCount == 0)
+        mUi->btnProblems->setText(tr("注記 %1件").arg(mNoteCount));
+    else
+        mUi->btnProblems->setText(tr("問題 %1件、注記 %2件").arg(mProblemCount).arg(mNoteCount));
 }
 
 void frmReport::ReadCallsAgain(CallReading reading)
@@ -443,7 +471,11 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
     mBusy->End();
     // The previous project as it was viewed: opened, selected (the list following), its history.
     mNavigator->RestoreViewState(std::exchange(mViewBeforeLoad, {}));
-    SetInfoText(problems.isEmpty() ? QString() : problems.constFirst().message);
+    // The message line says the first problem, or the first note when there is no problem.
+    const auto firstProblem =
+        std::find_if(problems.begin(), problems.end(), [](const Problem &problem) { return !problem.note; });
+    SetInfoText(problems.isEmpty() ? QString()
+                                   : (firstProblem != problems.end() ? *firstProblem : problems.constFirst()).message);
     ShowProblems(problems, mLoadingPath);
     emit LoadFinished();
 }
@@ -539,7 +571,9 @@ void frmReport::ShowProblems(const ProblemList &problems, const QString &project
     // The list stays open across loads and shows the newest problems.
     mProblems->SetProblems(problems, PathTools::GetFolder(projectPath));
     mListedProblems = problems;
-    mProblemCount = static_cast<int>(problems.size());
+    mNoteCount =
+        static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const Problem &p) { return p.note; }));
+    mProblemCount = static_cast<int>(problems.size()) - mNoteCount;
     ShowProblemCount();
     mUi->btnProblems->setVisible(!problems.isEmpty());
 }

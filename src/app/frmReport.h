@@ -145,6 +145,8 @@ private:
     // The tooltip of a member whose file could not be read: why, as the file is now.
     static QString UnreadTip(const QString &path, const QString &problem);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
+    // Help → 説明書: the manual in the browser.
+    void OpenManual();
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
 
@@ -169,7 +171,8 @@ private:
     // The files of the shown project, handed to a load that only reads its calls another way.
     std::shared_ptr<const ReadFiles> mReuseFiles;
     // The problems of the last load, counted on the status bar and listed in the problems window.
-    int mProblemCount = 0;
+    int mProblemCount = 0; // without the notes
+    int mNoteCount = 0;
     ProblemList mListedProblems;
     bool mSessionEnding = false;
 

@@ -1,11 +1,12 @@
 #include "base/CharsetDetector.h"
 
+#include <algorithm>
+
 #ifdef KESTRUNE_HAVE_UCHARDET
 #include "base/LibraryCall.h"
 
 #include <uchardet.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -62,16 +63,13 @@ struct UchardetCalls {
 const UchardetCalls *Uchardet()
 {
     static UchardetCalls calls;
-    static const bool loaded = [] {
-        // Loaded for good: a library is never unloaded when its QLibrary goes.
-        QLibrary library(QStringLiteral(KESTRUNE_UCHARDET_LIBRARY));
-        return library.load() && ResolveCall(library, "uchardet_new", calls.create) &&
-               ResolveCall(library, "uchardet_delete", calls.destroy) &&
-               ResolveCall(library, "uchardet_reset", calls.reset) &&
-               ResolveCall(library, "uchardet_handle_data", calls.handleData) &&
-               ResolveCall(library, "uchardet_data_end", calls.dataEnd) &&
-               ResolveCall(library, "uchardet_get_charset", calls.charset);
-    }();
+    static const bool loaded =
+        LoadLibraryCalls(QStringLiteral(KESTRUNE_UCHARDET_LIBRARY), std::pair{"uchardet_new", &calls.create},
+                         std::pair{"uchardet_delete", &calls.destroy}, std::pair{"uchardet_reset", &calls.reset},
+                         std::pair{"uchardet_handle_data", &calls.handleData},
+                         std::pair{"uchardet_data_end", &calls.dataEnd},
+                         std::pair{"uchardet_get_charset", &calls.charset})
+            .isEmpty();
     return loaded ? &calls : nullptr;
 }
 #else
@@ -91,13 +89,32 @@ bool Available()
     return Uchardet() != nullptr;
 }
 
-QList<Guess> Judge(QByteArrayView bytes)
+// Whether the detector's answer names an encoding of several bytes a character: an answer it
+// gives with some certainty, unlike its guesses at single-byte code pages.
+bool IsMultiByteAnswer(const char *charset)
 {
+    if (!charset || !*charset)
+        return false;
+    if (!GuessesFor(charset).isEmpty())
+        return true;
+    for (const char *known : {"SHIFT_JIS", "ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN", "HZ-GB-2312", "EUC-TW"}) {
+        if (std::strcmp(known, charset) == 0)
+            return true;
+    }
+    return std::strncmp(charset, "UTF-", 4) == 0;
+}
+
+QList<Guess> Judge(QByteArrayView bytes, bool *unsure)
+{
+    if (unsure)
+        *unsure = false;
     const char *const begin = bytes.data();
     const char *const end = begin + bytes.size();
     const char *high = std::find_if(begin, end, IsHigh);
     if (high == end)
         return {};
+    if (unsure)
+        *unsure = true;
     const UchardetCalls *uchardet = Uchardet();
     if (!uchardet)
         return {};
@@ -123,6 +140,8 @@ QList<Guess> Judge(QByteArrayView bytes)
     }
     uchardet->dataEnd(detector.get());
     const char *charset = uchardet->charset(detector.get());
+    if (unsure)
+        *unsure = !IsMultiByteAnswer(charset);
     return charset ? GuessesFor(charset) : QList<Guess>();
 }
 
@@ -133,8 +152,10 @@ bool Available()
     return false;
 }
 
-QList<Guess> Judge(QByteArrayView)
+QList<Guess> Judge(QByteArrayView bytes, bool *unsure)
 {
+    if (unsure)
+        *unsure = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     return {};
 }
 

@@ -19,7 +19,9 @@ struct Guess {
 bool Available();
 
 // The encodings to try in turn (GBK before GB18030, which holds it), or none when the detector is
-// unsure, names another encoding, or the bytes are plain ASCII.
-QList<Guess> Judge(QByteArrayView bytes);
+// unsure, names another encoding, or the bytes are plain ASCII. unsure, when given, tells whether
+// bytes beyond ASCII left the detector without a multi-byte answer (none at all, or a guess at a
+// single-byte code page, which short text gives).
+QList<Guess> Judge(QByteArrayView bytes, bool *unsure = nullptr);
 
 } // namespace CharsetDetector

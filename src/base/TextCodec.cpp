@@ -175,9 +175,13 @@ QString DecodeText(QByteArrayView body, const QString &encoding, QString &decode
 // valid code page 932 too, as half-width katakana. Otherwise the first of code page 932 and UTF-8
 // in which every byte sequence is valid, else Windows-1252, where every byte is a character. Code
 // page 932 comes first so that a project that reads as it always has is read as it always has been.
-QString DecodeAuto(QByteArrayView body, QString &decodedAs, bool *hadErrors, qsizetype pieceBytes)
+// A text the detector is unsure about takes leaning first, when it is valid in it: one comment of a
+// project read in GBK is too short for the detector.
+QString DecodeAuto(QByteArrayView body, const TextCodec::Leaning &leaning, QString &decodedAs, bool *hadErrors,
+                   qsizetype pieceBytes)
 {
-    for (const CharsetDetector::Guess &guess : CharsetDetector::Judge(body)) {
+    bool unsure = false;
+    for (const CharsetDetector::Guess &guess : CharsetDetector::Judge(body, &unsure)) {
         const QString converter = QString::fromLatin1(guess.converter);
         // A converter this machine lacks (EUC-JP in a Qt without ICU) leaves the choice to the order.
         if (TextCodec::Converters(converter).isEmpty())
@@ -186,6 +190,18 @@ QString DecodeAuto(QByteArrayView body, QString &decodedAs, bool *hadErrors, qsi
         QString text = DecodeText(body, converter, decodedAs, &errors, pieceBytes);
         if (!errors) {
             decodedAs = QString::fromLatin1(guess.shown);
+            if (hadErrors)
+                *hadErrors = false;
+            return text;
+        }
+    }
+    if (unsure && !leaning.encoding.isEmpty() && !TextCodec::Converters(leaning.encoding).isEmpty()) {
+        bool errors = false;
+        QString text = DecodeText(body, leaning.encoding, decodedAs, &errors, pieceBytes);
+        if (!errors) {
+            decodedAs = leaning.encoding;
+            if (leaning.taken)
+                *leaning.taken = true;
             if (hadErrors)
                 *hadErrors = false;
             return text;
@@ -428,14 +444,26 @@ QString TextCodec::Decode(const QByteArray &bytes, Content content, const QStrin
                           bool *hadErrors, qsizetype pieceBytes)
 {
     QString used;
-    QString text = DecodeContent(bytes, content, encoding, used, hadErrors, pieceBytes);
+    QString text = DecodeContent(bytes, content, encoding, {}, used, hadErrors, pieceBytes);
     if (decodedAs)
         *decodedAs = used;
     return text;
 }
 
-QString TextCodec::DecodeContent(const QByteArray &bytes, Content content, const QString &encoding, QString &decodedAs,
-                                 bool *hadErrors, qsizetype pieceBytes)
+QString TextCodec::DecodeInProject(const QByteArray &bytes, Content content, const QString &encoding,
+                                   const QString &leaning, QString *decodedAs, bool *hadErrors, bool *tookLeaning)
+{
+    QString used;
+    if (tookLeaning)
+        *tookLeaning = false;
+    QString text = DecodeContent(bytes, content, encoding, {leaning, tookLeaning}, used, hadErrors, kDecodePieceBytes);
+    if (decodedAs)
+        *decodedAs = used;
+    return text;
+}
+
+QString TextCodec::DecodeContent(const QByteArray &bytes, Content content, const QString &encoding,
+                                 const Leaning &leaning, QString &decodedAs, bool *hadErrors, qsizetype pieceBytes)
 {
     QByteArrayView body(bytes);
     // The decoder is made in place and never moved: the converters of other encodings than UTF-8
@@ -464,7 +492,7 @@ QString TextCodec::DecodeContent(const QByteArray &bytes, Content content, const
         return QString();
     case Content::Text:
         if (IsAuto(encoding))
-            return DecodeAuto(body, decodedAs, hadErrors, pieceBytes);
+            return DecodeAuto(body, leaning, decodedAs, hadErrors, pieceBytes);
         return DecodeText(body, encoding, decodedAs, hadErrors, pieceBytes);
     }
     // Qt's own UTF-16 converters take any size, and a byte 0A is no line end in UTF-16: decoded in

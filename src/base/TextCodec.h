@@ -65,6 +65,11 @@ public:
     // byte-order mark; empty for binary content.
     static QString Decode(const QByteArray &bytes, Content content, const QString &encoding, QString *decodedAs,
                           bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
+    // The same for one of a project's files: under "auto", a text whose bytes beyond ASCII leave
+    // the detector unsure takes leaning (the encoding most of the project's files read so far were
+    // read in; empty when none) when every byte sequence is valid in it; tookLeaning says so.
+    static QString DecodeInProject(const QByteArray &bytes, Content content, const QString &encoding,
+                                   const QString &leaning, QString *decodedAs, bool *hadErrors, bool *tookLeaning);
     // True when decodedAs (as Decode gives it) is code page 932 under any of its names.
     static bool IsCodePage932(const QString &decodedAs);
     // Splits at CR LF, CR or LF; the line ends are not part of the lines. A final line end does not
@@ -80,7 +85,13 @@ public:
                               bool *hadErrors = nullptr, qsizetype pieceBytes = kDecodePieceBytes);
     static QByteArray EncodeWith(Converter converter, const QString &text, const QString &encoding);
 
+    // DecodeInProject's leaning, and where to say it was taken.
+    struct Leaning {
+        QString encoding;
+        bool *taken = nullptr;
+    };
+
 private:
-    static QString DecodeContent(const QByteArray &bytes, Content content, const QString &encoding, QString &decodedAs,
-                                 bool *hadErrors, qsizetype pieceBytes);
+    static QString DecodeContent(const QByteArray &bytes, Content content, const QString &encoding,
+                                 const Leaning &leaning, QString &decodedAs, bool *hadErrors, qsizetype pieceBytes);
 };

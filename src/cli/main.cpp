@@ -593,19 +593,9 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
         return done ? 0 : 1;
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
-    ReportSource source;
-    source.tree = &project.tree;
-    source.projectPath = project.path;
-    source.switches = project.switches;
-    source.stopped = project.cancelled;
-    source.cutAtNodes = project.cutAtNodes;
+    ReportSource source = ReportSourceOf(project);
     source.colours = colours;
     source.encoding = command.reportEncoding;
-    source.protectedFiles = project.sourceFiles;
-    if (project.group) {
-        for (const ProjectPart &part : project.projects)
-            source.groupProjects.push_back({part.root, part.path});
-    }
     const bool textWritten = WriteReport({&TextReport::Write, &TextReport::Measure, "text report"}, command.textReport,
                                          source, command.maxOutput);
     const bool htmlWritten = WriteReport({&HtmlReport::Write, &HtmlReport::Measure, "HTML report"}, command.htmlReport,

@@ -46,23 +46,14 @@ struct GraphvizCalls {
 const GraphvizCalls *Graphviz(QString &error)
 {
     static GraphvizCalls calls;
-    static const QString failure = [] {
-        // Loaded for good: a library is never unloaded when its QLibrary goes. Its own libraries
-        // (cgraph's calls among them) are searched by resolve too.
-        QLibrary library(QStringLiteral(KESTRUNE_GRAPHVIZ_LIBRARY));
-        if (!library.load())
-            return library.errorString();
-        const bool all =
-            ResolveCall(library, "gvContextPlugins", calls.contextPlugins) &&
-            ResolveCall(library, "gvLayout", calls.layout) && ResolveCall(library, "gvRenderData", calls.renderData) &&
-            ResolveCall(library, "gvFreeRenderData", calls.freeRenderData) &&
-            ResolveCall(library, "gvFreeLayout", calls.freeLayout) &&
-            ResolveCall(library, "gvFreeContext", calls.freeContext) &&
-            ResolveCall(library, "agmemread", calls.memRead) && ResolveCall(library, "agclose", calls.close) &&
-            ResolveCall(library, "agseterr", calls.setErrorLevel) &&
-            ResolveCall(library, "agseterrf", calls.setErrorFunction);
-        return all ? QString() : library.errorString();
-    }();
+    // Its own libraries (cgraph's calls among them) are searched by resolve too.
+    static const QString failure = LoadLibraryCalls(
+        QStringLiteral(KESTRUNE_GRAPHVIZ_LIBRARY), std::pair{"gvContextPlugins", &calls.contextPlugins},
+        std::pair{"gvLayout", &calls.layout}, std::pair{"gvRenderData", &calls.renderData},
+        std::pair{"gvFreeRenderData", &calls.freeRenderData}, std::pair{"gvFreeLayout", &calls.freeLayout},
+        std::pair{"gvFreeContext", &calls.freeContext}, std::pair{"agmemread", &calls.memRead},
+        std::pair{"agclose", &calls.close}, std::pair{"agseterr", &calls.setErrorLevel},
+        std::pair{"agseterrf", &calls.setErrorFunction});
     if (!failure.isEmpty()) {
         error = QStringLiteral("Graphviz could not be loaded: %1").arg(failure);
         return nullptr;

@@ -246,7 +246,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         };
         hooks.onMember = [&](const MemberSource &member) {
             // The file as it was read, which the source pane later compares with the file as it is.
-            project.sources.members.insert(member.node, {member.path, member.modified, member.size});
+            project.sources.members.insert(member.node, {member.path, member.modified, member.size, member.readAs});
             const ScanTarget scan{project.tree,
                                   project.procedures,
                                   project.problems,

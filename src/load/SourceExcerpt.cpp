@@ -86,7 +86,8 @@ SourceExcerpt SourceExcerpt::Of(const LoadedProject &project, NodeIndex node)
     }
     if (!wasRead || file->ChangedSince())
         excerpt.note = QCoreApplication::translate("SourceExcerpt", kChanged);
-    const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, sources.encoding));
+    const QString encoding = wasRead && !file->readAs.isEmpty() ? file->readAs : sources.encoding;
+    const QStringList all = TextCodec::SplitLines(TextCodec::Decode(read.bytes, encoding));
     if (declaration == 0) {
         excerpt.lines = all;
         return excerpt;

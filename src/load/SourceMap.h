@@ -13,6 +13,7 @@ struct MemberFile {
     QString path; // as found on disk
     QDateTime modified;
     qint64 size = -1;
+    QString readAs; // the encoding to read it in again when not the load's own (MemberSource::readAs)
 
     static MemberFile AsItIsNow(const QString &path);
     // Whether the file on disk is no longer the one the load read.

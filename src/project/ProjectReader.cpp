@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 // A member file read and decoded, or the reason it could not be. One file listed under several
@@ -29,8 +30,10 @@ struct SourceFile {
     QDateTime modified; // when the file read was last written
     bool binary = false;
     bool invalidBytes = false;
-    QString decodedAs;       // the encoding it was read in
-    char16_t privateUse = 0; // the first private-use character of the text, 0 when none
+    QString decodedAs;        // the encoding it was read in
+    char16_t privateUse = 0;  // the first private-use character of the text, 0 when none
+    bool beyondAscii = false; // its bytes hold more than ASCII (judged under "auto" only)
+    bool tookLeaning = false; // read in the project's leaning (TextCodec::DecodeInProject)
 };
 
 namespace {
@@ -104,9 +107,10 @@ QString MemberFileProblem(const SourceFile &file, const QString &path)
     return QString();
 }
 
-// table: whether the text's lines are found at once, for readers that come back to its lines.
+// table: whether the text's lines are found at once, for readers that come back to its lines;
+// leaning: under "auto", the encoding most of the project's files were read in (TextCodec).
 SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
-                          SourceText::LineTable table = SourceText::LineTable::Made)
+                          SourceText::LineTable table = SourceText::LineTable::Made, const QString &leaning = QString())
 {
     SourceFile source;
     source.status = file.status;
@@ -120,7 +124,11 @@ SourceFile ReadSourceFile(const RegularFile &file, const QString &encoding,
     source.binary = content == TextCodec::Content::Binary;
     if (source.binary)
         return source;
-    QString text = TextCodec::Decode(file.bytes, content, encoding, &source.decodedAs, &source.invalidBytes);
+    QString text = TextCodec::DecodeInProject(file.bytes, content, encoding, leaning, &source.decodedAs,
+                                              &source.invalidBytes, &source.tookLeaning);
+    if (TextCodec::IsAuto(encoding) && content == TextCodec::Content::Text)
+        source.beyondAscii = std::any_of(file.bytes.begin(), file.bytes.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     source.privateUse = FirstPrivateUse(text);
     source.source = std::make_shared<const SourceText>(std::move(text), table);
     return source;
@@ -175,6 +183,10 @@ private:
     // Without keepSources: the files read once so far, as long as something else holds them.
     QHash<RegularFile::Identity, std::weak_ptr<const SourceFile>> mReadOnce;
     QSet<QString> mNoted; // the files whose encoding has been said
+    // Under "auto": how many of the files with bytes beyond ASCII were read in each encoding, and
+    // the encoding most of them were read in, which a file the detector is unsure about takes.
+    QHash<QString, int> mReadIn;
+    QString mLeaning;
 };
 
 bool Reader::Run(const QStringList &lines)
@@ -324,8 +336,14 @@ std::shared_ptr<const SourceFile> Reader::ReadNew(const QString &resolved)
     if (file.known)
         return held;
     // A text that is only scanned, once, needs no table of its lines.
-    auto source = std::make_shared<const SourceFile>(ReadSourceFile(
-        file, mHooks.encoding, mHooks.keepSources ? SourceText::LineTable::Made : SourceText::LineTable::Left));
+    auto source = std::make_shared<const SourceFile>(
+        ReadSourceFile(file, mHooks.encoding,
+                       mHooks.keepSources ? SourceText::LineTable::Made : SourceText::LineTable::Left, mLeaning));
+    if (source->beyondAscii && !source->decodedAs.isEmpty()) {
+        const int count = ++mReadIn[source->decodedAs];
+        if (mLeaning.isEmpty() || (source->decodedAs != mLeaning && count > mReadIn.value(mLeaning)))
+            mLeaning = source->decodedAs;
+    }
     // Refused files too, once looked at (a folder, a device, too large).
     if (file.identified) {
         if (mHooks.keepSources || readBefore)
@@ -402,7 +420,7 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
     if (const QString note = EncodingNote(mHooks.encoding, source->decodedAs);
         !note.isEmpty() && !mNoted.contains(resolved)) {
         mNoted.insert(resolved);
-        mTarget.problems.append({resolved, 0, note});
+        mTarget.problems.append({resolved, 0, note, true});
     }
     if (source->invalidBytes)
         mTarget.problems.append(
@@ -410,7 +428,8 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
     if (source->privateUse != 0)
         mTarget.problems.append({resolved, 0, PrivateUseNote(source->privateUse)});
     if (mHooks.onMember)
-        mHooks.onMember({member, kind, source->source, resolved, source->modified, source->size});
+        mHooks.onMember({member, kind, source->source, resolved, source->modified, source->size,
+                         source->tookLeaning ? source->decodedAs : QString()});
 }
 
 } // namespace
@@ -521,7 +540,7 @@ bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPat
     QString decodedAs;
     lines = TextCodec::SplitLines(TextCodec::Decode(file.bytes, content, encoding, &decodedAs, &invalidBytes));
     if (const QString note = EncodingNote(encoding, decodedAs); !note.isEmpty())
-        problems.append({path, 0, note});
+        problems.append({path, 0, note, true});
     if (invalidBytes)
         problems.append(
             {path, 0, QCoreApplication::translate("ProjectReader", "文字コードとして正しくないバイトがあります")});

@@ -22,6 +22,7 @@ struct MemberSource {
     QString path;                                    // the file as found
     QDateTime modified;                              // the file's stamp and size when it was read
     qint64 size = 0;
+    QString readAs; // under "auto", the project's encoding it took when the detector was unsure; else empty
 };
 
 struct SourceFile;

@@ -1,4 +1,5 @@
 #include "report/HtmlReport.h"
+#include "report/HtmlText.h"
 
 #include "Version.h"
 #include "report/ReportFacts.h"
@@ -32,7 +33,7 @@ void WriteBeginning(ReportFile &file, QStringView title, const HtmlColours &colo
     // Japanese desktop is 932; UTF-8 must be declared.
     if (utf8)
         file.WriteLine(u"<META charset=utf-8>");
-    file << u"<TITLE>" << HtmlReport::EscapeHtml(title) << u"</TITLE>";
+    file << u"<TITLE>" << EscapeHtml(title) << u"</TITLE>";
     file.EndLine();
     file.WriteLine(u"</HEAD>");
     file << u"<BODY bgcolor=" << colours.back[0] << u" text=" << colours.text[0] << u">";
@@ -52,8 +53,8 @@ void WriteHeader(ReportFile &file, const ReportFacts &facts, const HtmlColours &
     };
     file << u"<TABLE width=100% bgcolor=" << colours.back[1] << u">";
     file.EndLine();
-    writeRow(u"ファイル名 ", HtmlReport::EscapeHtml(facts.fileName));
-    writeRow(u"パス ", HtmlReport::EscapeHtml(facts.folder));
+    writeRow(u"ファイル名 ", EscapeHtml(facts.fileName));
+    writeRow(u"パス ", EscapeHtml(facts.folder));
     writeRow(u"更新日時 ", facts.modified);
     writeRow(u"表示: ", facts.shown);
     // The kind row is white whatever the colours.
@@ -153,26 +154,4 @@ ReportFile::Size HtmlReport::Measure(const ReportSource &source)
 {
     const HtmlColours colours(source.colours);
     return ReportFile::Measure(source, Sections(source, colours));
-}
-
-QString HtmlReport::EscapeHtml(QStringView text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            escaped += u"&amp;";
-            break;
-        case u'<':
-            escaped += u"&lt;";
-            break;
-        case u'>':
-            escaped += u"&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }

@@ -19,8 +19,4 @@ public:
     static ReportResult Write(const QString &path, const ReportSource &source);
     // The entries and bytes Write would write, worked out without writing.
     static ReportFile::Size Measure(const ReportSource &source);
-
-    // Writes "&", "<" and ">" as "&amp;", "&lt;" and "&gt;", so that a browser shows the text as
-    // it is rather than reading markup in it.
-    static QString EscapeHtml(QStringView text);
 };

@@ -52,7 +52,7 @@ QStringList ProcedureCsv::Headings()
     return {QStringLiteral("キー"),     QStringLiteral("プロシージャ"), QStringLiteral("モジュール"),
             QStringLiteral("スコープ"), QStringLiteral("種類"),         QStringLiteral("ファイル"),
             QStringLiteral("行"),       QStringLiteral("呼出元"),       QStringLiteral("呼出先"),
-            QStringLiteral("状態"),     QStringLiteral("宣言")};
+            QStringLiteral("状態"),     QStringLiteral("宣言"),         QStringLiteral("要確認の理由")};
 }
 
 QStringList ProcedureCsv::Fields(const ProcedureList &procedures, const CrossReference &xref, int procedure)
@@ -68,7 +68,8 @@ QStringList ProcedureCsv::Fields(const ProcedureList &procedures, const CrossRef
             QString::number(xref.CallerCount(procedure)),
             QString::number(xref.CalleeCount(procedure)),
             CrossReference::StateText(xref.State(procedure)),
-            item.line};
+            item.line,
+            xref.ReviewReason(procedures, procedure)};
 }
 
 QString ProcedureCsv::QuoteField(const QString &field)

@@ -1,4 +1,5 @@
 #include "report/ReportFile.h"
+#include "report/HtmlText.h"
 
 #include "base/PathTools.h"
 #include "base/TextCodec.h"
@@ -363,18 +364,20 @@ void ReportFile::WriteEscaped(QStringView text)
     if (mCount) {
         // The entities are ASCII in every encoding: each adds its length less the character's byte.
         mBytes += mCount->Of(text);
-        for (const QChar c : text)
-            mBytes += c == u'&' ? 4 : (c == u'<' || c == u'>') ? 3 : 0;
+        for (const QChar c : text) {
+            if (const qsizetype length = HtmlEntity(c).size(); length > 0)
+                mBytes += length - 1;
+        }
         return;
     }
     // Runs without a character to escape are appended whole.
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'&' && c != u'<' && c != u'>')
+        const QStringView entity = HtmlEntity(text[i]);
+        if (entity.isEmpty())
             continue;
         mPending += text.sliced(start, i - start);
-        mPending += c == u'&' ? QStringView(u"&amp;") : c == u'<' ? QStringView(u"&lt;") : QStringView(u"&gt;");
+        mPending += entity;
         start = i + 1;
     }
     mPending += text.sliced(start);

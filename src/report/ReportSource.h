@@ -62,3 +62,11 @@ struct ReportSource {
     // The time of writing for the footer; when empty, SOURCE_DATE_EPOCH if set, else the clock.
     std::function<QDateTime()> clock;
 };
+
+struct LoadedProject;
+
+// The source of a report of a loaded project, as the load left it: its tree, project file,
+// switches, whether it is whole, the projects of a group, the files never written over and its call
+// trees' links when it kept them. The caller adds what the load does not say: colours, encoding,
+// clock, stop and progress.
+ReportSource ReportSourceOf(const LoadedProject &project);

@@ -1,4 +1,5 @@
 #include "report/WebReport.h"
+#include "report/HtmlText.h"
 
 #include "Version.h"
 #include "analysis/CrossReference.h"
@@ -554,7 +555,8 @@ QString WebReport::Page(const ReportSource &source, const ProcedureList &procedu
     // No network, ever: only what is inline may run or load.
     page += QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                            "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n");
-    page += QStringLiteral("<title>") + EscapeHtml(data.Title()) + QStringLiteral("</title>\n<style>\n");
+    page += QStringLiteral("<title>") + EscapeHtml(data.Title(), HtmlQuotes::Escaped) +
+            QStringLiteral("</title>\n<style>\n");
     page += StyleColours(source.colours);
     page += Resource(QStringLiteral("report.css"));
     page += IconRules();
@@ -629,32 +631,4 @@ QString WebReport::JsonString(QStringView text)
     }
     out += u'"';
     return out;
-}
-
-QString WebReport::EscapeHtml(QStringView text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            escaped += u"&amp;";
-            break;
-        case u'<':
-            escaped += u"&lt;";
-            break;
-        case u'>':
-            escaped += u"&gt;";
-            break;
-        case u'"':
-            escaped += u"&quot;";
-            break;
-        case u'\'':
-            escaped += u"&#39;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }

@@ -34,6 +34,4 @@ public:
     // needs, "<", ">" and "&" are written as \u escapes (so no "</script>" or "<!--" can appear),
     // and so are U+2028, U+2029 and lone surrogates.
     static QString JsonString(QStringView text);
-    // Text for HTML text or a quoted attribute value: "&", "<", ">", '"' and "'" as entities.
-    static QString EscapeHtml(QStringView text);
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 struct ApplicationInfo;
 struct FileDialogRequest;
@@ -41,6 +42,8 @@ public:
     virtual bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) = 0;
     // Shows the program's name, description and version over owner.
     virtual void ShowAbout(QWidget *owner, const ApplicationInfo &info) = 0;
+    // Opens a page (the manual) in the user's browser; false when nothing could open it.
+    virtual bool OpenInBrowser(const QUrl &page) = 0;
     // Shows the dialog as set up in request; true when the user chose a file, whose full path is
     // then in request.fileName; false when the user cancelled (request unchanged).
     virtual bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) = 0;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -110,12 +111,14 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
     // The Qt found at run time can be newer than the one built against; a report of a fault needs both.
     const QString qt = QString::fromLatin1(qVersion());
     const QString builtWith = QStringLiteral(QT_VERSION_STR);
+    // The Help menu opens the manual; on Windows it is a folder beside the program.
 #ifdef Q_OS_WIN
-    // The zip holds README.md beside the program.
-    const QString manual =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"));
+    const QString manual = QCoreApplication::translate("QtPromptBox", "ヘルプ → 説明書 (F1)、%1")
+                               .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                             QStringLiteral("/manual/window.md")));
 #else
-    const QString manual = QStringLiteral("man kestrune, man kestrune-report");
+    const QString manual = QCoreApplication::translate("QtPromptBox", "ヘルプ → 説明書 (F1)、%1")
+                               .arg(QStringLiteral("man kestrune, man kestrune-report"));
 #endif
     return QCoreApplication::translate("QtPromptBox", "%1\n%2\nバージョン %3")
                .arg(info.title, info.comments, info.VersionText()) +
@@ -134,12 +137,20 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
 QString QtPromptBox::NoticesPath()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    for (const QString &path : {folder + QStringLiteral("/THIRD-PARTY-NOTICES"),
-                                folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
+    // Beside the program (a build tree; on Windows with ".txt", which Notepad opens), or where the
+    // Debian package puts it.
+    for (const QString &path :
+         {folder + QStringLiteral("/THIRD-PARTY-NOTICES"), folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
+          folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
     }
     return QString();
+}
+
+bool QtPromptBox::OpenInBrowser(const QUrl &page)
+{
+    return QDesktopServices::openUrl(page);
 }
 
 void QtPromptBox::ShowAbout(QWidget *owner, const ApplicationInfo &info)

@@ -13,6 +13,7 @@ public:
     void CloseMessage() override;
     bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
+    bool OpenInBrowser(const QUrl &page) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
     // "VBプロジェクト(*.vbp)|*.vbp|すべて|*.*" becomes {"VBプロジェクト(*.vbp) (*.vbp)", "すべて (*.*)"}:

@@ -227,22 +227,24 @@ TEST(CodeCallReading, NamesOnObjectsOfUnknownTypeOrInStringsNeedReview)
     const struct {
         const char *key;
         UseState state;
+        const char *reason; // the first place that names it so, or the procedure under review that calls it
     } cases[] = {
-        {"clsDoc.Late", UseState::NeedsReview},    // o.Late, o As Object
-        {"clsDoc.Cleanup", UseState::NeedsReview}, // reached only from Late
-        {"clsDoc.Dynamic", UseState::NeedsReview}, // CallByName gDoc, "Dynamic"; .Dynamic in a With of no name
-        {"clsDoc.Nobody", UseState::Unused},
-        {"clsDoc.Item", UseState::NeedsReview},       // the default member: obj(i) calls it unnamed
-        {"modA.Helper", UseState::UnusedIndirectly},  // s = "Helper" calls nothing by name
-        {"modA.Helper2", UseState::UnusedIndirectly}, // called only from procedures nothing calls
-        {"frmMain.Form_Load", UseState::Used},
-        {"ctlGauge.Pulse", UseState::Used},
-        {"modA.Tidy", UseState::Used},
+        {"clsDoc.Late", UseState::NeedsReview, "型の分からないオブジェクトのメンバーとして名前が出ます (modA.bas:86)"},
+        {"clsDoc.Cleanup", UseState::NeedsReview, "要確認の clsDoc.Late から呼ばれます"},
+        {"clsDoc.Dynamic", UseState::NeedsReview, "名前が文字列で CallByName などに渡されます (modA.bas:87)"},
+        {"clsDoc.Nobody", UseState::Unused, ""},
+        {"clsDoc.Item", UseState::NeedsReview, "既定のメンバーです (clsDoc.cls:20)"}, // obj(i) calls it unnamed
+        {"modA.Helper", UseState::UnusedIndirectly, ""},  // s = "Helper" calls nothing by name
+        {"modA.Helper2", UseState::UnusedIndirectly, ""}, // called only from procedures nothing calls
+        {"frmMain.Form_Load", UseState::Used, ""},
+        {"ctlGauge.Pulse", UseState::Used, ""},
+        {"modA.Tidy", UseState::Used, ""},
     };
     for (const auto &c : cases) {
         const int p = project.procedures.IndexOf(c.key);
         ASSERT_GE(p, 0) << c.key;
         EXPECT_EQ(CrossReference::StateText(project.xref.State(p)), CrossReference::StateText(c.state)) << c.key;
+        EXPECT_EQ(project.xref.ReviewReason(project.procedures, p), QString::fromUtf8(c.reason)) << c.key;
     }
     EXPECT_GT(project.xref.ReviewCount(), 0);
     EXPECT_EQ(CrossReference::StateText(UseState::NeedsReview), QStringLiteral("要確認"));

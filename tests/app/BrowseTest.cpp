@@ -297,6 +297,24 @@ private slots:
         QVERIFY(ProblemWindow(window)->Lines().isEmpty());
     }
 
+    void encodingNotesAreCountedApartFromProblems()
+    {
+        TempProject files;
+        files.Write("p.vbp", "Type=Exe\nModule=modU; u.bas\nModule=modGone; gone.bas\n");
+        files.Write("u.bas", "Attribute VB_Name = \"modU\"\nPublic Sub 显示()\n    ' 中文 é\nEnd Sub\n", "UTF-8");
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(TriggerAction(window, "actEncodingAuto"));
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        QCOMPARE(ProblemButton(window)->text(), QStringLiteral("問題 1件、注記 1件"));
+        const QStringList lines = ProblemWindow(window)->Lines();
+        QCOMPARE(lines.size(), 2);
+        // Without the missing member only the note is left.
+        files.Write("gone.bas", "Attribute VB_Name = \"modGone\"\n");
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        QCOMPARE(ProblemButton(window)->text(), QStringLiteral("注記 1件"));
+        QVERIFY(TriggerAction(window, "actEncoding932"));
+    }
+
     void unreadableProjectLeavesThePreviousOne()
     {
         TempProject files;

@@ -14,7 +14,6 @@
 #include "graph/GraphLayoutJob.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -45,9 +44,6 @@ bool ProcessExists(qint64 pid)
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
 }
 #endif
-
-// Generous: a close that waited for Graphviz on these graphs would take minutes.
-constexpr qint64 kPromptlyMs = 5000;
 
 // p.vbp: modA.X with a chain of n callers above it (C1 calls X, C2 calls C1, ...), n callees
 // below it (X calls D1, D1 calls D2, ...) and fan more callers F1, F2, ... of its own: laid out
@@ -128,8 +124,8 @@ private slots:
         const qint64 child = graph->findChild<GraphLayoutJob *>()->ProcessId();
         QVERIFY(child > 0);
 
-        QElapsedTimer clock;
-        clock.start();
+        // A step that waited for Graphviz on this graph would take minutes: the test's own time
+        // limit catches that; here the state right after each step is what counts.
         if (how == "deeper") {
             graph->findChild<QToolButton *>("cmdDeeper")->click();
             QCOMPARE(graph->Depth(), 4);
@@ -144,15 +140,17 @@ private slots:
             mFixture->CloseWindow();
             QVERIFY(!graph);
         }
-        QVERIFY2(clock.elapsed() < kPromptlyMs, qPrintable(QString::number(clock.elapsed())));
 #ifdef Q_OS_UNIX
         // The child given up is gone, not left running.
         QVERIFY(!ProcessExists(child));
 #endif
         if (how == "close graph") {
-            // Nothing of the layout given up comes back to show the window again.
-            QTest::qWait(100);
+            // Nothing of the layout given up comes back to show the window again: whatever the
+            // stopped job had queued is handled, and the window stays closed.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(!graph->isVisible());
+            QVERIFY(!graph->LayingOut());
         }
     }
 

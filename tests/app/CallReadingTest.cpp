@@ -239,6 +239,11 @@ private slots:
         QVERIFY(!stateColour(0).isValid());
         QCOMPARE(stateColour(1).value<QColor>(), ProcedureListModel::ReviewColour());
         QVERIFY(!model->index(1, ProcedureListModel::kName).data(Qt::ForegroundRole).isValid());
+        // Each row under review says why along its whole row; the others say nothing.
+        const auto tip = [&](int row, int column) { return model->index(row, column).data(Qt::ToolTipRole); };
+        QVERIFY(!tip(0, ProcedureListModel::kState).isValid());
+        QVERIFY(tip(1, ProcedureListModel::kName).toString().startsWith("型の分からないオブジェクトのメンバー"));
+        QCOMPARE(tip(2, ProcedureListModel::kState).toString(), QString("要確認の modR.Maybe から呼ばれます"));
 
         // The find field counts its matches as before.
         window.findChild<QLineEdit *>("txtFind")->setText("may");
@@ -248,6 +253,8 @@ private slots:
         window.SetLanguage("en");
         QCOMPARE(matches->text(), QString("Unused 1/5, review 2"));
         QCOMPARE(ListColumn(window, ProcedureListModel::kState), QStringList({"Unused", "Review", "Review"}));
+        QCOMPARE(tip(2, ProcedureListModel::kCallers).toString(),
+                 QString("Called from modR.Maybe, which needs review"));
         window.SetLanguage("ja");
     }
 

@@ -33,6 +33,7 @@ public:
         return true;
     }
     void ShowAbout(QWidget *, const ApplicationInfo &) override {}
+    bool OpenInBrowser(const QUrl &) override { return false; }
     bool ShowFileDialog(QWidget *, FileDialogRequest &, FileDialogMode) override { return false; }
 
     QStringList answers;

@@ -41,6 +41,12 @@ void PromptBoxDouble::ShowAbout(QWidget *, const ApplicationInfo &info)
     aboutComments = info.comments;
 }
 
+bool PromptBoxDouble::OpenInBrowser(const QUrl &page)
+{
+    pagesOpened.append(page);
+    return true;
+}
+
 bool PromptBoxDouble::ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode mode)
 {
     dialogs.append(request);

@@ -4,9 +4,9 @@
 #include "widgets/PromptBox.h"
 
 #include <QList>
-
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 // Answers the window's questions and dialogs as a test tells it to, and keeps what was asked.
@@ -21,6 +21,7 @@ public:
     void CloseMessage() override;
     bool AskText(QWidget *owner, const QString &prompt, QString &text, const QString &title = QString()) override;
     void ShowAbout(QWidget *owner, const ApplicationInfo &info) override;
+    bool OpenInBrowser(const QUrl &page) override;
     bool ShowFileDialog(QWidget *owner, FileDialogRequest &request, FileDialogMode mode) override;
 
     // The answers to the next message boxes, in order; once used up, every box is answered with
@@ -43,6 +44,7 @@ public:
     QList<FileDialogRequest> dialogs;
     QList<FileDialogMode> dialogModes;
     int aboutBoxes = 0;
+    QList<QUrl> pagesOpened; // what OpenInBrowser was asked to open
     // Message boxes closed from outside while open; they answer No.
     int closedMessages = 0;
     QString aboutTitle;

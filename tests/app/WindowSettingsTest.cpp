@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,7 +56,12 @@ private slots:
     void firstStartDefaults()
     {
         WindowSettings defaults;
-        defaults.openPath = defaults.savePath = QDir::currentPath();
+        defaults.openPath = defaults.savePath = WindowSettings::FirstFolder();
+#ifdef Q_OS_WIN
+        QCOMPARE(defaults.openPath, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#else
+        QCOMPARE(defaults.openPath, QDir::currentPath());
+#endif
         QCOMPARE(WindowSettings::Read(SettingsStore(File())), defaults);
         QCOMPARE(defaults, WindowSettings::Defaults());
         QCOMPARE(defaults.language, QString("ja"));
@@ -118,7 +124,10 @@ private slots:
     }
 
 private:
-    QString File() const { return mDir->filePath("Kestrune.ini"); }
+    QString File() const
+    {
+        return mDir->filePath("Kestrune.ini");
+    }
     std::unique_ptr<QTemporaryDir> mDir;
 };
 

@@ -4,6 +4,7 @@
 #include "PromptBoxDouble.h"
 #include "WindowDriver.h"
 #include "WindowFixture.h"
+#include "app/Manual.h"
 #include "app/ProjectTreeModel.h"
 #include "app/ViewPanel.h"
 #include "app/frmProblems.h"
@@ -606,7 +607,11 @@ private slots:
             QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(ProjectReader::RemoveQuotes(arguments.join(u' '))));
             QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
         } else {
-            QTest::qWait(20);
+            // The load a command line starts is queued once the window is up: once the queue is
+            // handled, nothing was started.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(!window.IsBusy());
             QVERIFY(!window.IsProjectLoaded());
             QVERIFY(window.InfoText().isEmpty());
         }
@@ -762,6 +767,26 @@ private slots:
         QVERIFY(TriggerAction(window, "actAbout"));
         QCOMPARE(mFixture->Prompts().aboutBoxes, 1);
         QCOMPARE(mFixture->Prompts().aboutTitle, QString("Kestrune"));
+    }
+
+    void manualOpensInTheBrowser()
+    {
+        // The build tree's program finds the source tree's manual and opens it rendered, with its
+        // pictures found from wherever the page was written.
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(TriggerAction(window, "actManual"));
+        QCOMPARE(mFixture->Prompts().pagesOpened.size(), 1);
+        QFile page(mFixture->Prompts().pagesOpened.first().toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains("<base href=\"" + QUrl::fromLocalFile(Manual::Folder() + '/').toString() + "\">"));
+        QVERIFY(html.contains("The window"));
+        QVERIFY(html.contains("<img src=\"window.png\""));
+        QVERIFY(QFileInfo::exists(Manual::Folder() + "/window.png"));
+
+        // Nothing to render: said, nothing opened.
+        QTemporaryDir empty;
+        QVERIFY(Manual::Render(empty.path(), empty.path()).isEmpty());
     }
 
 private:

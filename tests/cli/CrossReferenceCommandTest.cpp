@@ -71,6 +71,31 @@ TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
         << lines.join('|').toStdString();
 }
 
+TEST(CrossReferenceCommand, SaysWhyAProcedureNeedsReview)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                              "Sub Main()\n    Dim o As Object\n    o.Maybe\nEnd Sub\n"
+                              "Sub Maybe()\n    Inner\nEnd Sub\n"
+                              "Sub Inner()\nEnd Sub\n");
+    const QString where = QStringLiteral("型の分からないオブジェクトのメンバーとして名前が出ます (modA.bas:4)");
+    const ReportRun unused = RunReport({"--calls", "code", "--unused", project.Path("p.vbp")});
+    EXPECT_EQ(unused.status, 0);
+    EXPECT_EQ(unused.out, "modA.Maybe\t0\t1\t要確認\t" + where +
+                              "\nmodA.Inner\t1\t0\t要確認\t要確認の modA.Maybe から呼ばれます\n");
+    // --xref keeps its four columns.
+    const ReportRun xref = RunReport({"--calls", "code", "--xref", project.Path("p.vbp")});
+    EXPECT_TRUE(xref.out.contains("modA.Maybe\t0\t1\t要確認\n")) << xref.out.toStdString();
+    // The list's CSV carries the reason in its last column.
+    EXPECT_EQ(RunReport({"--calls", "code", "--csv", project.Path("l.csv"), project.Path("p.vbp")}).status, 0);
+    const QStringList lines = QString::fromUtf8(project.ReadBytes("l.csv")).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(",宣言,要確認の理由")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(",Sub Main(),")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",Sub Maybe()," + where)) << lines[2].toStdString();
+}
+
 TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
 {
     TempProject project;

@@ -128,6 +128,25 @@ ManualFacts ReadManualPage(const QString &path)
 
 } // namespace
 
+// The command line's document names every option --help lists, so that none is left undescribed
+// where people look for tasks and examples.
+TEST(Help, EveryOptionOfTheCommandLineIsInItsDocument)
+{
+    QFile file(QStringLiteral(KESTRUNE_DOCS_DIR "/command-line.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString document = QString::fromUtf8(file.readAll());
+    const HelpFacts help = ReadHelp(Help(kPrograms[0]));
+    ASSERT_FALSE(help.options.isEmpty());
+    QSet<QString> missing;
+    for (const QString &option : help.options) {
+        const QRegularExpression named(
+            QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(option)));
+        if (!named.match(document).hasMatch())
+            missing.insert(option);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << Words(missing);
+}
+
 TEST(Help, PrintedWithStatusZeroWithoutADisplayWhateverElseIsGiven)
 {
     for (const Program &program : kPrograms) {

@@ -110,8 +110,11 @@ TEST(OutputBoundCommand, AnOutputOverTheBoundIsRefusedWholeWithTheSizeItWouldHav
         {"html in UTF-8", budget + QStringList{"--report-encoding", "utf-8", "--html", htm, vbp}, htm,
          QDir::toNativeSeparators(htm) + ": the HTML report"},
     };
+    // The reports' footer time is fixed: two runs a minute apart must write the same bytes.
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
     for (const BoundCase &c : cases)
         ExpectRefusedJustOverItsSize(project, c, 10000);
+    qunsetenv("SOURCE_DATE_EPOCH");
 
     // A refused report is not made; the rest is printed and written all the same.
     const ReportRun rest = RunReport({"--max-nodes", "3000", "--max-output", "20000", "--text", txt, "--procs", "--csv",

@@ -171,3 +171,49 @@ TEST(SourceEncoding, AutoJudgesEastAsianMembersAndNamesTheirEncodings)
         EXPECT_EQ(SourceExcerpt::Of(loaded, procedure).lines.value(1).trimmed(), m.comment);
     }
 }
+
+// Under "auto" a file too short for the detector ("' 中" in GBK is valid code page 932 too, as two
+// half-width katakana) takes the encoding most of the files read before it were read in, and the
+// source pane reads it alike; read first, before any, it keeps the order's code page 932.
+TEST(SourceEncoding, AutoGivesAFileTheDetectorIsUnsureAboutTheProjectsEncoding)
+{
+    if (!CharsetDetector::Available())
+        GTEST_SKIP() << "built without uchardet";
+    const struct {
+        const char *name;
+        bool shortFileFirst;
+        const char *comment; // as the short file is read
+        bool noted;          // named with GBK among the notes
+    } cases[] = {
+        {"after the project's files", false, "' 中", true},
+        {"before any", true, "' ﾖﾐ", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProject project;
+        QString vbp = "Type=Exe\n";
+        if (c.shortFileFirst)
+            vbp += "Module=modX; x.bas\n";
+        for (int i = 1; i <= 3; ++i) {
+            vbp += QStringLiteral("Module=mod%1; g%1.bas\n").arg(i);
+            project.Write(
+                QStringLiteral("g%1.bas").arg(i),
+                QStringLiteral("Public Sub 显示%1()\n    ' 在线用户窗口：文件没有找到，请重新选择\nEnd Sub\n").arg(i),
+                "GBK");
+        }
+        if (!c.shortFileFirst)
+            vbp += "Module=modX; x.bas\n";
+        project.Write("p.vbp", vbp);
+        const QString x =
+            project.Write("x.bas", "Attribute VB_Name = \"modX\"\nPublic Sub Foo()\n    ' 中\nEnd Sub\n", "GBK");
+        const LoadedProject loaded = project.Load("p.vbp", WithEncoding(TextCodec::kAutoEncoding));
+        ASSERT_TRUE(loaded.loaded);
+        EXPECT_EQ(SourceExcerpt::Of(loaded, loaded.tree.Find(u"modX.Foo")).lines.value(1).trimmed(),
+                  QString::fromUtf8(c.comment));
+        const QString note = QDir::toNativeSeparators(x) + ": 文字コード GBK として読みました";
+        EXPECT_EQ(ProblemsOf(loaded).contains(note), c.noted);
+        // What the load says of encodings is a note, not a problem.
+        for (const Problem &problem : loaded.problems)
+            EXPECT_EQ(problem.note, problem.message.contains("として読みました")) << problem.ToString().toStdString();
+    }
+}

@@ -28,12 +28,13 @@ LoadedProject LoadCsvProject(TempProject &project)
     return project.Load("p.vbp");
 }
 
-const QString kExpectedText = "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言\r\n"
-                              "modA.計算,計算,modA,PUBLIC,FUNCTION,src/Mod A.bas,2,1,0,,"
-                              "\"Public Function 計算(a, b) ' \"\"税込\"\" 한\"\r\n"
-                              "modA.Main,Main,modA,PUBLIC,SUB,src/Mod A.bas,5,0,1,,Sub Main()\r\n"
-                              "modA.Old_Stuff,Old_Stuff,modA,PRIVATE,EVENT,src/Mod A.bas,8,0,0,未使用,"
-                              "Private Sub Old_Stuff()\r\n";
+const QString kExpectedText =
+    "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言,要確認の理由\r\n"
+    "modA.計算,計算,modA,PUBLIC,FUNCTION,src/Mod A.bas,2,1,0,,"
+    "\"Public Function 計算(a, b) ' \"\"税込\"\" 한\",\r\n"
+    "modA.Main,Main,modA,PUBLIC,SUB,src/Mod A.bas,5,0,1,,Sub Main(),\r\n"
+    "modA.Old_Stuff,Old_Stuff,modA,PRIVATE,EVENT,src/Mod A.bas,8,0,0,未使用,"
+    "Private Sub Old_Stuff(),\r\n";
 
 } // namespace
 
@@ -140,10 +141,11 @@ TEST(ProcedureCsv, MemberFilesNamedLikeFormulasAreWrittenAsTextInBothEncodings)
     const LoadedProject loaded = project.Load("p.vbp");
     ASSERT_EQ(loaded.procedures.Count(), 2);
 
-    const QString expected = "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言\r\n"
-                             "'@SUM(A1).Go,Go,'@SUM(A1),PUBLIC,SUB,'@SUM(A1).bas,2,0,0,未使用,"
-                             "Public Sub Go() ' 😀 x\r\n"
-                             "'=1+2.Calc,Calc,'=1+2,PRIVATE,SUB,'=1+2.bas,1,0,0,未使用,Private Sub Calc()\r\n";
+    const QString expected =
+        "キー,プロシージャ,モジュール,スコープ,種類,ファイル,行,呼出元,呼出先,状態,宣言,要確認の理由\r\n"
+        "'@SUM(A1).Go,Go,'@SUM(A1),PUBLIC,SUB,'@SUM(A1).bas,2,0,0,未使用,"
+        "Public Sub Go() ' 😀 x,\r\n"
+        "'=1+2.Calc,Calc,'=1+2,PRIVATE,SUB,'=1+2.bas,1,0,0,未使用,Private Sub Calc(),\r\n";
     ASSERT_TRUE(ProcedureCsv::Write(project.Path("list.csv"), loaded.procedures, loaded.xref,
                                     {loaded.sourceFiles, nullptr, ProcedureCsv::kDefaultEncoding})
                     .Written());
@@ -155,5 +157,5 @@ TEST(ProcedureCsv, MemberFilesNamedLikeFormulasAreWrittenAsTextInBothEncodings)
     QString in932 = expected;
     in932.replace(QStringLiteral("😀"), QStringLiteral("?"));
     EXPECT_EQ(project.ReadBytes("list932.csv"), TextCodec::Encode(in932));
-    EXPECT_TRUE(project.ReadBytes("list932.csv").contains("Go() ' ? x\r\n"));
+    EXPECT_TRUE(project.ReadBytes("list932.csv").contains("Go() ' ? x,\r\n"));
 }

@@ -112,17 +112,8 @@ const Case kCases[] = {
 
 ReportSource SourceOf(const LoadedProject &project, ReportEncoding encoding)
 {
-    ReportSource source;
-    source.tree = &project.tree;
-    source.projectPath = project.path;
-    source.switches = project.switches;
-    source.stopped = project.cancelled;
-    source.cutAtNodes = project.cutAtNodes;
+    ReportSource source = ReportSourceOf(project);
     source.encoding = encoding;
-    if (project.group) {
-        for (const ProjectPart &part : project.projects)
-            source.groupProjects.push_back({part.root, part.path});
-    }
     source.clock = [] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4)); };
     return source;
 }

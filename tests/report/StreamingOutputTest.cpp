@@ -6,6 +6,7 @@
 #include "load/ProjectLoad.h"
 #include "project/TreeText.h"
 #include "report/HtmlReport.h"
+#include "report/HtmlText.h"
 #include "report/ReportOutline.h"
 #include "report/ReportSource.h"
 #include "report/TextReport.h"
@@ -56,7 +57,7 @@ QStringList WholeHtmlItemTexts(const ReportOutline &outline)
 {
     QStringList texts;
     for (int entry = 1; entry < outline.Count(); ++entry)
-        texts << u' ' + HtmlReport::EscapeHtml(outline.Text(entry));
+        texts << u' ' + EscapeHtml(outline.Text(entry));
     return texts;
 }
 
@@ -81,10 +82,7 @@ void ExpectSameOutput(const QString &projectPath, const LoadOptions &options, co
         EXPECT_TRUE(piece.endsWith(u'\n') && piece.size() < kOutputPieceSize + 100000) << what.toStdString();
     EXPECT_EQ(FormatProcedureLines(loaded.procedures), WholeProcedureLines(loaded.procedures)) << what.toStdString();
 
-    ReportSource source;
-    source.tree = &loaded.tree;
-    source.projectPath = loaded.path;
-    source.switches = loaded.switches;
+    ReportSource source = ReportSourceOf(loaded);
     source.clock = [] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4)); };
     TempProject out;
     const ReportOutline outline(loaded.tree);

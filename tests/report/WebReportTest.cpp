@@ -33,13 +33,7 @@ QJsonObject DataOf(const QString &page)
 
 ReportSource SourceOf(const LoadedProject &project)
 {
-    ReportSource source;
-    source.tree = &project.tree;
-    source.projectPath = project.path;
-    source.switches = project.switches;
-    source.stopped = project.cancelled;
-    source.cutAtNodes = project.cutAtNodes;
-    source.protectedFiles = project.sourceFiles;
+    ReportSource source = ReportSourceOf(project);
     source.clock = &ReportFixture::FixedClock;
     return source;
 }

@@ -115,8 +115,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("ライセンス: MIT ライセンス")));
         QVERIFY(text.contains(QStringLiteral("Copyright (c) 2026 The Kestrune developers")));
         QVERIFY(text.contains(QStringLiteral("THIRD-PARTY-NOTICES")));
+        QVERIFY(text.contains("ヘルプ → 説明書 (F1)"));
 #ifdef Q_OS_WIN
-        QVERIFY(text.contains("README.md"));
+        QVERIFY(text.contains("manual"));
 #else
         QVERIFY(text.contains("man kestrune"));
 #endif
