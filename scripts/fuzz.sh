@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_project_reader fuzz_declaration_scanner fuzz_call_trees fuzz_settings fuzz_graph_layout)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_project_reader fuzz_declaration_scanner fuzz_call_trees fuzz_settings fuzz_graph_layout
+                                  fuzz_language_server)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_FUZZ=ON > /dev/null
 cmake --build build-fuzz -j2

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   universal-ctags
   chromium chromium-driver python3-selenium
+  neovim
   "$@"
 )
 

@@ -1349,4 +1349,51 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Cannot open member file (%1): %2</translation>
     </message>
 </context>
+<context>
+    <name>LanguageServer</name>
+    <message>
+        <source>知らないエンコーディングです: %1 (windows-31j で読みます)</source>
+        <translation>Unknown encoding: %1 (reading as windows-31j)</translation>
+    </message>
+    <message>
+        <source>プロジェクト (.vbp または .vbg) が見つかりません。initializationOptions.project で指定してください</source>
+        <translation>No project (.vbp or .vbg) found. Name one in initializationOptions.project</translation>
+    </message>
+    <message>
+        <source>プロジェクトを読んでいます</source>
+        <translation>Reading the project</translation>
+    </message>
+    <message>
+        <source>開いたファイルを含むプロジェクトがありません</source>
+        <translation>No project holds the file opened</translation>
+    </message>
+    <message>
+        <source>プロジェクトを読めません: %1</source>
+        <translation>The project cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>読めない変更を無視しました: %1</source>
+        <translation>A change that could not be read was ignored: %1</translation>
+    </message>
+    <message>
+        <source>呼出元 %1 件 / 呼出先 %2 件</source>
+        <translation>%1 callers / %2 callees</translation>
+    </message>
+    <message>
+        <source>要確認: %1 は実行時に呼ばれるかもしれません</source>
+        <translation>To review: %1 may be called at run time</translation>
+    </message>
+    <message>
+        <source>未使用: %1 はどこからも呼ばれません</source>
+        <translation>Unused: nothing calls %1</translation>
+    </message>
+    <message>
+        <source>未使用(間接): %1 を呼ぶのは使われないプロシージャだけです</source>
+        <translation>Unused (indirectly): only unused procedures call %1</translation>
+    </message>
+    <message>
+        <source>未使用の宣言: %1</source>
+        <translation>Unused declaration: %1</translation>
+    </message>
+</context>
 </TS>

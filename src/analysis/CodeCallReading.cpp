@@ -95,7 +95,8 @@ struct LoadModel {
     }
 };
 
-// Whether a use runs the procedure it names: a call, and any use of a property but its address.
+} // namespace
+
 bool RunsTarget(UseKind kind)
 {
     switch (kind) {
@@ -109,8 +110,6 @@ bool RunsTarget(UseKind kind)
         return false;
     }
 }
-
-} // namespace
 
 CallRelation ReadCallsAsCode(const CallReadingInput &input)
 {

@@ -3,7 +3,12 @@
 #include "analysis/CallRelation.h"
 #include "analysis/References.h"
 
+#include "vb/CodeModel.h"
+
 struct CallReadingInput;
+
+// Whether a use runs the procedure it names: a call, and any use of a property but its address.
+bool RunsTarget(UseKind kind);
 
 // Calls and references worked out from the code model (vb/CodeModel.h): every member read once
 // into declarations and uses of names, each use resolved as VB resolves it.

@@ -46,6 +46,7 @@ public:
     bool IsRead() const { return mRead; }
     // The places that name the node, in member order, then line, then column.
     std::span<const ReferencePlace> Of(NodeIndex target) const;
+    std::int32_t MemberCount() const { return static_cast<std::int32_t>(mMembers.size()); }
     const Member &MemberAt(std::int32_t member) const { return mMembers[static_cast<std::size_t>(member)]; }
     // The member's number among the places' members; -1 when it has none.
     std::int32_t MemberNumberOf(NodeIndex memberNode) const;

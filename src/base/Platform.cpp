@@ -271,6 +271,20 @@ void Platform::SetBinaryMode(std::FILE *stream)
 #endif
 }
 
+qint64 Platform::ReadStandardInput(char *buffer, qint64 most)
+{
+    const auto count = static_cast<unsigned>(std::min<qint64>(most, INT_MAX));
+#ifdef Q_OS_WIN
+    return _read(0, buffer, count);
+#else
+    for (;;) {
+        const ssize_t read = ::read(0, buffer, count);
+        if (read >= 0 || errno != EINTR)
+            return read;
+    }
+#endif
+}
+
 #ifdef Q_OS_WIN
 
 bool Platform::IsConsole(std::FILE *stream)

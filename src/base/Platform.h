@@ -23,6 +23,9 @@ public:
     static bool NamesIgnoreCase();
     // Makes the stream write "\n" as it is: on Windows a stream in text mode writes CR LF.
     static void SetBinaryMode(std::FILE *stream);
+    // Reads what standard input holds now, up to most bytes, waiting only while it holds nothing:
+    // the bytes read, 0 at its end, -1 when it cannot be read.
+    static qint64 ReadStandardInput(char *buffer, qint64 most);
     // True when the stream is a Windows console, which is written characters (WriteToConsole)
     // rather than bytes; false elsewhere, and for a console redirected to a file or a pipe.
     static bool IsConsole(std::FILE *stream);

@@ -473,6 +473,21 @@ QString ProjectReader::CheckProjectPath(const QString &path)
     return QString();
 }
 
+std::shared_ptr<const SourceText> ReadFiles::MemberText(const QString &path) const
+{
+    const auto found = members.constFind(path);
+    return found == members.cend() || !found.value() ? nullptr : found.value()->source;
+}
+
+void ReadFiles::PutMemberText(const QString &path, QString text)
+{
+    SourceFile file;
+    file.source = std::make_shared<const SourceText>(std::move(text));
+    file.size = file.source->Text().size();
+    file.modified = QDateTime::currentDateTimeUtc();
+    members.insert(path, std::make_shared<const SourceFile>(std::move(file)));
+}
+
 bool ProjectReader::ReadProjectFile(const QString &path, const QString &givenPath, const QString &encoding,
                                     QStringList &lines, ProblemList &problems, const ReadFiles *reuse,
                                     ReadFiles *record)

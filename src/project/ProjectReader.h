@@ -39,6 +39,12 @@ struct ReadFiles {
         ProblemList problems;
     };
     QHash<QString, ProjectFileRead> projects;
+
+    // The text read for the member file at that path (as read); null when none was read there.
+    std::shared_ptr<const SourceText> MemberText(const QString &path) const;
+    // Puts a member file's text as an editor holds it in place of what was read at that path, so
+    // that a later load reusing these files reads the editor's text, not the disk.
+    void PutMemberText(const QString &path, QString text);
 };
 
 // Where the reader puts what it finds.

@@ -1,4 +1,4 @@
-// --help of both programs: what it prints, that it needs no display, and that it says what the
+// --help of every program: what it prints, that it needs no display, and that it says what the
 // manual pages say (the same options, the same exit statuses, the same example).
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@ struct Program {
 
 const Program kPrograms[] = {
     {KESTRUNE_REPORT_EXE, KESTRUNE_PACKAGING_DIR "/kestrune-report.1"},
+    {KESTRUNE_LSP_EXE, KESTRUNE_PACKAGING_DIR "/kestrune-lsp.1"},
 #ifdef KESTRUNE_EXE
     {KESTRUNE_EXE, KESTRUNE_PACKAGING_DIR "/kestrune.1"},
 #endif
