@@ -116,7 +116,7 @@ private slots:
         mFixture->Prompts().chosenFiles = {out.Path("shown.csv")};
         QVERIFY(SaveAndWait(*window, [&] { return window->SaveProcedureCsv(); }));
         const QStringList lines = QString::fromUtf8(ReadAll(out.Path("shown.csv"))).split(QStringLiteral("\r\n"));
-        QVERIFY2(lines.first().endsWith(QStringLiteral(",宣言,複雑度")), qPrintable(lines.first()));
+        QVERIFY2(lines.first().endsWith(QStringLiteral(",宣言,要確認の理由,複雑度")), qPrintable(lines.first()));
         QVERIFY2(lines.filter(QStringLiteral("modA.Tangled,")).value(0).endsWith(QStringLiteral(",12")),
                  qPrintable(lines.join(u'\n')));
 
