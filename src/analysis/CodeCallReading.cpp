@@ -18,30 +18,6 @@ std::uint64_t MemberName(std::int32_t member, std::int32_t name)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(name);
 }
 
-// Which accessor a listed procedure is: 0 for a Sub, Function or Event, then Get, Let, Set.
-std::uint64_t Accessor(DeclarationKind kind)
-{
-    switch (kind) {
-    case DeclarationKind::PropertyGet:
-        return 1;
-    case DeclarationKind::PropertyLet:
-        return 2;
-    case DeclarationKind::PropertySet:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-std::uint64_t Accessor(QStringView written)
-{
-    if (written.compare(AccessorName(DeclarationKind::PropertyGet), Qt::CaseInsensitive) == 0)
-        return Accessor(DeclarationKind::PropertyGet);
-    if (written.compare(AccessorName(DeclarationKind::PropertyLet), Qt::CaseInsensitive) == 0)
-        return Accessor(DeclarationKind::PropertyLet);
-    return written.isEmpty() ? 0 : Accessor(DeclarationKind::PropertySet);
-}
-
 // A listed procedure's name without its accessor ("Count" of a property's "Count/Get").
 QStringView NameOfItem(const ProcedureItem &item)
 {
@@ -76,14 +52,16 @@ struct LoadModel {
             const QStringView name = NameOfItem(item);
             const std::int32_t number = model.Names().Find(name);
             if (member >= 0 && number >= 0)
-                listed.emplace(keyOf(member, number, Accessor(QStringView(item.name).sliced(name.size()).mid(1))), p);
+                listed.emplace(keyOf(member, number, AccessorNumber(QStringView(item.name).sliced(name.size()).mid(1))),
+                               p);
         }
         listIndex.assign(model.Declarations().size(), -1);
         for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
             const Declaration &declaration = model.Declarations()[d];
             if (!declaration.IsProcedure() && declaration.kind != DeclarationKind::Event)
                 continue;
-            const auto found = listed.find(keyOf(declaration.member, declaration.name, Accessor(declaration.kind)));
+            const auto found =
+                listed.find(keyOf(declaration.member, declaration.name, AccessorNumber(declaration.kind)));
             if (found != listed.end())
                 listIndex[d] = found->second;
         }
@@ -96,6 +74,29 @@ struct LoadModel {
 };
 
 } // namespace
+
+std::uint64_t AccessorNumber(DeclarationKind kind)
+{
+    switch (kind) {
+    case DeclarationKind::PropertyGet:
+        return 1;
+    case DeclarationKind::PropertyLet:
+        return 2;
+    case DeclarationKind::PropertySet:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::uint64_t AccessorNumber(QStringView written)
+{
+    if (written.compare(AccessorName(DeclarationKind::PropertyGet), Qt::CaseInsensitive) == 0)
+        return AccessorNumber(DeclarationKind::PropertyGet);
+    if (written.compare(AccessorName(DeclarationKind::PropertyLet), Qt::CaseInsensitive) == 0)
+        return AccessorNumber(DeclarationKind::PropertyLet);
+    return written.isEmpty() ? 0 : AccessorNumber(DeclarationKind::PropertySet);
+}
 
 bool RunsTarget(UseKind kind)
 {
@@ -220,7 +221,7 @@ References ReadReferences(const CallReadingInput &input)
                 name = name.first(slash);
             }
             if (const std::int32_t number = model.Names().Find(name); number >= 0 && !name.isEmpty())
-                nodesByName[MemberName(static_cast<std::int32_t>(m), number) << 2 | Accessor(accessor)].push_back(
+                nodesByName[MemberName(static_cast<std::int32_t>(m), number) << 2 | AccessorNumber(accessor)].push_back(
                     child);
         }
     }
@@ -247,8 +248,8 @@ References ReadReferences(const CallReadingInput &input)
         default:
             return nullptr;
         }
-        const auto found =
-            nodesByName.find(MemberName(declaration->member, declaration->name) << 2 | Accessor(declaration->kind));
+        const auto found = nodesByName.find(MemberName(declaration->member, declaration->name) << 2 |
+                                            AccessorNumber(declaration->kind));
         return found == nodesByName.end() ? nullptr : &found->second;
     };
 

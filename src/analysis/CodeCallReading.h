@@ -9,6 +9,10 @@ struct CallReadingInput;
 
 // Whether a use runs the procedure it names: a call, and any use of a property but its address.
 bool RunsTarget(UseKind kind);
+// Which accessor a listed procedure is: 0 for a Sub, Function or Event, then 1, 2, 3 for Get, Let
+// and Set; from a declaration's kind, or from the accessor written after "/" in a list item's name.
+std::uint64_t AccessorNumber(DeclarationKind kind);
+std::uint64_t AccessorNumber(QStringView written);
 
 // Calls and references worked out from the code model (vb/CodeModel.h): every member read once
 // into declarations and uses of names, each use resolved as VB resolves it.

@@ -143,20 +143,6 @@ bool IsWeighed(const Declaration &d)
     }
 }
 
-std::uint64_t Accessor(DeclarationKind kind)
-{
-    switch (kind) {
-    case DeclarationKind::PropertyGet:
-        return 1;
-    case DeclarationKind::PropertyLet:
-        return 2;
-    case DeclarationKind::PropertySet:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 std::uint64_t MemberNameKey(std::int32_t member, std::int32_t name, std::uint64_t accessor)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(member)) << 32 | static_cast<std::uint32_t>(name))
@@ -230,12 +216,7 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         const qsizetype slash = item.name.indexOf(u'/');
         const QStringView name = slash < 0 ? QStringView(item.name) : QStringView(item.name).first(slash);
         const QStringView accessor = slash < 0 ? QStringView() : QStringView(item.name).sliced(slash + 1);
-        std::uint64_t accessorNumber = 0;
-        if (!accessor.isEmpty())
-            accessorNumber = accessor.compare(AccessorName(DeclarationKind::PropertyGet), Qt::CaseInsensitive) == 0 ? 1
-                             : accessor.compare(AccessorName(DeclarationKind::PropertyLet), Qt::CaseInsensitive) == 0
-                                 ? 2
-                                 : 3;
+        const std::uint64_t accessorNumber = AccessorNumber(accessor);
         const std::int32_t member = memberOfKey.value(item.member, -1);
         const std::int32_t number = model.Names().Find(name);
         if (member >= 0 && number >= 0)
@@ -247,7 +228,7 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         const Declaration &declaration = declarations[d];
         if (declaration.IsProcedure() || declaration.kind == DeclarationKind::Event) {
             const auto found =
-                listed.find(MemberNameKey(declaration.member, declaration.name, Accessor(declaration.kind)));
+                listed.find(MemberNameKey(declaration.member, declaration.name, AccessorNumber(declaration.kind)));
             if (found != listed.end())
                 mListIndex[d] = found->second;
         } else if (IsWeighed(declaration)) {
