@@ -35,36 +35,10 @@ struct LoadModel {
     {
         for (const MemberFacts &facts : input.members)
             memberProject.push_back(facts.project);
-        // A listed Sub, Function or Event is its member's declaration of that name: both bodies of
-        // one declared twice under #If are the one item's.
-        QHash<QString, std::int32_t> memberOfKey;
-        for (std::size_t m = 0; m < input.members.size(); ++m)
-            memberOfKey.insert(input.members[m].key, static_cast<std::int32_t>(m));
-        std::unordered_map<std::uint64_t, std::int32_t> listed;
-        const ProcedureList &procedures = input.procedures;
-        // Keyed by member, name and accessor: the name's number fits 30 bits, the accessor two.
-        const auto keyOf = [](std::int32_t member, std::int32_t name, std::uint64_t accessor) {
-            return MemberName(member, name) << 2 | accessor;
-        };
-        for (int p = 0; p < procedures.Count(); ++p) {
-            const ProcedureItem &item = procedures.At(p);
-            const std::int32_t member = memberOfKey.value(item.member, -1);
-            const QStringView name = NameOfItem(item);
-            const std::int32_t number = model.Names().Find(name);
-            if (member >= 0 && number >= 0)
-                listed.emplace(keyOf(member, number, AccessorNumber(QStringView(item.name).sliced(name.size()).mid(1))),
-                               p);
-        }
-        listIndex.assign(model.Declarations().size(), -1);
-        for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
-            const Declaration &declaration = model.Declarations()[d];
-            if (!declaration.IsProcedure() && declaration.kind != DeclarationKind::Event)
-                continue;
-            const auto found =
-                listed.find(keyOf(declaration.member, declaration.name, AccessorNumber(declaration.kind)));
-            if (found != listed.end())
-                listIndex[d] = found->second;
-        }
+        std::vector<QString> memberKeys;
+        for (const MemberFacts &facts : input.members)
+            memberKeys.push_back(facts.key);
+        listIndex = ListIndexOfDeclarations(model, input.procedures, memberKeys);
     }
 
     std::int32_t ListIndexOf(std::int32_t declaration) const
@@ -74,6 +48,37 @@ struct LoadModel {
 };
 
 } // namespace
+
+std::vector<std::int32_t> ListIndexOfDeclarations(const CodeModel &model, const ProcedureList &procedures,
+                                                  std::span<const QString> memberKeys)
+{
+    QHash<QString, std::int32_t> memberOfKey;
+    for (std::size_t m = 0; m < memberKeys.size(); ++m)
+        memberOfKey.insert(memberKeys[m], static_cast<std::int32_t>(m));
+    // Keyed by member, name and accessor: the name's number fits 30 bits, the accessor two.
+    const auto keyOf = [](std::int32_t member, std::int32_t name, std::uint64_t accessor) {
+        return MemberName(member, name) << 2 | accessor;
+    };
+    std::unordered_map<std::uint64_t, std::int32_t> listed;
+    for (int p = 0; p < procedures.Count(); ++p) {
+        const ProcedureItem &item = procedures.At(p);
+        const std::int32_t member = memberOfKey.value(item.member, -1);
+        const QStringView name = NameOfItem(item);
+        const std::int32_t number = model.Names().Find(name);
+        if (member >= 0 && number >= 0)
+            listed.emplace(keyOf(member, number, AccessorNumber(QStringView(item.name).sliced(name.size()).mid(1))), p);
+    }
+    std::vector<std::int32_t> listIndex(model.Declarations().size(), -1);
+    for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
+        const Declaration &declaration = model.Declarations()[d];
+        if (!declaration.IsProcedure() && declaration.kind != DeclarationKind::Event)
+            continue;
+        const auto found = listed.find(keyOf(declaration.member, declaration.name, AccessorNumber(declaration.kind)));
+        if (found != listed.end())
+            listIndex[d] = found->second;
+    }
+    return listIndex;
+}
 
 std::uint64_t AccessorNumber(DeclarationKind kind)
 {

@@ -5,6 +5,12 @@
 
 #include "vb/CodeModel.h"
 
+#include <QString>
+
+#include <span>
+#include <vector>
+
+class ProcedureList;
 struct CallReadingInput;
 
 // Whether a use runs the procedure it names: a call, and any use of a property but its address.
@@ -13,6 +19,11 @@ bool RunsTarget(UseKind kind);
 // and Set; from a declaration's kind, or from the accessor written after "/" in a list item's name.
 std::uint64_t AccessorNumber(DeclarationKind kind);
 std::uint64_t AccessorNumber(QStringView written);
+// Per declaration of the model, the procedure-list index of the item it is, or -1: a listed Sub,
+// Function, Event or property accessor is its member's declaration of that name and accessor (both
+// bodies of one declared twice under #If are the one item's). memberKeys: each model member's key.
+std::vector<std::int32_t> ListIndexOfDeclarations(const CodeModel &model, const ProcedureList &procedures,
+                                                  std::span<const QString> memberKeys);
 
 // Calls and references worked out from the code model (vb/CodeModel.h): every member read once
 // into declarations and uses of names, each use resolved as VB resolves it.

@@ -206,34 +206,12 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         },
         mReferenceStart, mReferenceOrder);
 
-    // Each listed procedure is its member's declaration of that name and accessor.
-    QHash<QString, std::int32_t> memberOfKey;
-    for (std::size_t m = 0; m < memberCount; ++m)
-        memberOfKey.insert(mMemberKey[m], static_cast<std::int32_t>(m));
-    std::unordered_map<std::uint64_t, std::int32_t> listed;
-    for (int p = 0; p < mProject.procedures.Count(); ++p) {
-        const ProcedureItem &item = mProject.procedures.At(p);
-        const qsizetype slash = item.name.indexOf(u'/');
-        const QStringView name = slash < 0 ? QStringView(item.name) : QStringView(item.name).first(slash);
-        const QStringView accessor = slash < 0 ? QStringView() : QStringView(item.name).sliced(slash + 1);
-        const std::uint64_t accessorNumber = AccessorNumber(accessor);
-        const std::int32_t member = memberOfKey.value(item.member, -1);
-        const std::int32_t number = model.Names().Find(name);
-        if (member >= 0 && number >= 0)
-            listed.emplace(MemberNameKey(member, number, accessorNumber), p);
-    }
-    mListIndex.assign(declarations.size(), -1);
+    mListIndex = ListIndexOfDeclarations(model, mProject.procedures, mMemberKey);
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> weighed;
     for (std::size_t d = 0; d < declarations.size(); ++d) {
         const Declaration &declaration = declarations[d];
-        if (declaration.IsProcedure() || declaration.kind == DeclarationKind::Event) {
-            const auto found =
-                listed.find(MemberNameKey(declaration.member, declaration.name, AccessorNumber(declaration.kind)));
-            if (found != listed.end())
-                mListIndex[d] = found->second;
-        } else if (IsWeighed(declaration)) {
+        if (IsWeighed(declaration))
             weighed[MemberNameKey(declaration.member, declaration.name, 0)].push_back(static_cast<std::int32_t>(d));
-        }
     }
     // An unused declaration node is its member's module-level declaration of the name its key ends in.
     mUnusedDeclaration.assign(declarations.size(), 0);
