@@ -10,7 +10,6 @@
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
 #include "app/WindowSettings.h"
-#include "load/UnusedDeclarationList.h"
 #include "project/TreeSearch.h"
 
 #include <QAction>
@@ -19,10 +18,10 @@
 #include <QShortcut>
 #include <QWidget>
 
-FindBar::FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel,
-                 ProjectTreeModel &treeModel, const ShownProject &shown, const WindowSettings &settings,
-                 BusyState &busy, TreeNavigator &navigator, MessageLine &messages, QWidget &window)
-    : QObject(&window), mField(*ui.txtFind), mMatches(*ui.pnlMatches), mUnusedOnly(*commands["actUnusedOnly"]),
+FindBar::FindBar(const FindWidgets &widgets, const Commands &commands, ProcedureListModel &listModel,
+                 ProjectTreeModel &treeModel, const ShownProject &shown, const ViewSettings &settings, BusyState &busy,
+                 TreeNavigator &navigator, MessageLine &messages, QWidget &window)
+    : QObject(&window), mField(widgets.field), mMatches(widgets.matches), mUnusedOnly(*commands["actUnusedOnly"]),
       mUnusedDeclarations(*commands["actUnusedDeclarations"]), mInCallTrees(*commands["actFindInCallTrees"]),
       mListModel(listModel), mTreeModel(treeModel), mShown(shown), mSettings(settings), mBusy(busy),
       mNavigator(navigator), mMessages(messages), mSearcher(new BackgroundJob(this))
@@ -63,35 +62,28 @@ FindBar::~FindBar() = default;
 void FindBar::Reset()
 {
     mSearch.reset();
-    mDeclarationRows.Clear();
-    // The list of a new project is its procedures, set by the window; the choice holds for it too.
-    if (mUnusedDeclarations.isChecked())
-        ShowUnusedDeclarations(true);
+    // The list of a new project is its procedures or its unused declarations as chosen before, in
+    // its own order; the field's filter holds for it too.
     FilterList(mField.text());
 }
 
 bool FindBar::ShowsUnusedDeclarations() const
 {
-    return mListModel.List() == &mDeclarationRows;
+    return mListModel.CurrentListing() == ProcedureListModel::Listing::UnusedDeclarations;
 }
 
 void FindBar::ShowUnusedDeclarations(bool on)
 {
     mUnusedDeclarations.setChecked(on);
-    if (on) {
-        if (mUnusedOnly.isChecked()) {
-            mUnusedOnly.setChecked(false);
-            mListModel.SetUnusedOnly(false);
-            ShowReadingNote(false);
-        }
-        if (mDeclarationRows.Count() == 0)
-            mDeclarationRows = UnusedDeclarationList(*mShown);
-        mListModel.SetList(&mDeclarationRows, nullptr, true);
-        if (!mShown->references.IsRead() && mShown.IsLoaded())
-            mMessages.SetMessage([] { return tr("この読込では参照を調べていません。再読込すると表示されます"); });
-    } else if (ShowsUnusedDeclarations()) {
-        mListModel.SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
+    if (on && mUnusedOnly.isChecked()) {
+        mUnusedOnly.setChecked(false);
+        mListModel.SetUnusedOnly(false);
+        ShowReadingNote(false);
     }
+    mListModel.SetListing(on ? ProcedureListModel::Listing::UnusedDeclarations
+                             : ProcedureListModel::Listing::Procedures);
+    if (on && !mShown->references.IsRead() && mShown.IsLoaded())
+        mMessages.SetMessage([] { return tr("この読込では参照を調べていません。再読込すると表示されます"); });
     FilterList(mField.text());
 }
 

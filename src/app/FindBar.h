@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/ProcedureList.h"
 #include "app/MessageLine.h"
+#include "app/ReportWindowUi.h"
 
 #include <QObject>
 #include <QString>
@@ -17,11 +17,10 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QWidget;
-class ReportWindowUi;
 class TreeNavigator;
 class TreeSearch;
-struct ShownProject;
-struct WindowSettings;
+class ShownProject;
+struct ViewSettings;
 
 // The find field and what it drives: the procedure list filtered as the user types (and to the
 // unused procedures, or the declarations nothing names in its place), the count of what the list shows, and the next or
@@ -30,9 +29,10 @@ class FindBar final : public QObject {
     Q_OBJECT
 
 public:
-    FindBar(ReportWindowUi &ui, const Commands &commands, ProcedureListModel &listModel, ProjectTreeModel &treeModel,
-            const ShownProject &shown, const WindowSettings &settings, BusyState &busy, TreeNavigator &navigator,
-            MessageLine &messages, QWidget &window);
+    // settings: the view's, read for the reading of calls.
+    FindBar(const FindWidgets &widgets, const Commands &commands, ProcedureListModel &listModel,
+            ProjectTreeModel &treeModel, const ShownProject &shown, const ViewSettings &settings, BusyState &busy,
+            TreeNavigator &navigator, MessageLine &messages, QWidget &window);
     ~FindBar() override;
 
     // A new project is shown: the field's filter holds for its list too.
@@ -73,7 +73,7 @@ private:
     ProcedureListModel &mListModel;
     ProjectTreeModel &mTreeModel;
     const ShownProject &mShown;
-    const WindowSettings &mSettings;
+    const ViewSettings &mSettings;
     BusyState &mBusy;
     TreeNavigator &mNavigator;
     MessageLine &mMessages;
@@ -85,6 +85,4 @@ private:
     BackgroundJob *mSearcher = nullptr;
     bool mPendingForward = true;
     MessageLine::Content mBeforeSearch;
-    // The declarations nothing names, as rows of the list; made when first shown for a project.
-    ProcedureList mDeclarationRows;
 };

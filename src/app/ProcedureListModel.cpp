@@ -5,6 +5,7 @@
 #include "analysis/ProcedureList.h"
 #include "app/IconLibrary.h"
 #include "base/TextMatch.h"
+#include "load/UnusedDeclarationRows.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -52,19 +53,49 @@ std::vector<int> ProcedureListModel::ShownMetrics() const
     return shown;
 }
 
-void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference *xref, bool allUnused,
-                                 const std::vector<ProcedureMetrics> *metrics)
+void ProcedureListModel::ShowProject(const LoadedProject *project)
+{
+    mProject = project;
+    mDeclarations.clear();
+    mDeclarationsMade = false;
+    ShowItems();
+}
+
+void ProcedureListModel::SetListing(Listing listing)
+{
+    if (listing == mListing)
+        return;
+    mListing = listing;
+    ShowItems();
+}
+
+void ProcedureListModel::ShowItems()
 {
     beginResetModel();
-    mList = list;
-    mXref = xref;
-    mMetrics = metrics;
-    mAllUnused = allUnused;
+    mItems = nullptr;
+    mXref = nullptr;
+    mMetrics = nullptr;
+    if (mProject && ListsDeclarations()) {
+        if (!mDeclarationsMade)
+            mDeclarations = UnusedDeclarationRows(*mProject);
+        mDeclarationsMade = true;
+        mItems = &mDeclarations;
+    } else if (mProject) {
+        mItems = &mProject->procedures.Items();
+        mXref = &mProject->xref;
+        mMetrics = &mProject->metrics;
+    }
+    mItemOfNode.clear();
     mOrder.clear();
     mFolded.clear();
     mFilter.clear();
-    if (mList) {
-        mOrder.resize(static_cast<std::size_t>(mList->Count()));
+    if (mItems) {
+        mItemOfNode.reserve(static_cast<qsizetype>(mItems->size()));
+        for (std::size_t item = 0; item < mItems->size(); ++item) {
+            if ((*mItems)[item].node != kNoNode)
+                mItemOfNode.insert((*mItems)[item].node, static_cast<int>(item));
+        }
+        mOrder.resize(mItems->size());
         std::iota(mOrder.begin(), mOrder.end(), 0);
     }
     ShowRows();
@@ -73,7 +104,7 @@ void ProcedureListModel::SetList(const ProcedureList *list, const CrossReference
 
 int ProcedureListModel::ItemCount() const
 {
-    return mList ? mList->Count() : 0;
+    return mItems ? static_cast<int>(mItems->size()) : 0;
 }
 
 bool ProcedureListModel::Shown(int item, const TextMatch &match)
@@ -83,9 +114,9 @@ bool ProcedureListModel::Shown(int item, const TextMatch &match)
     if (match.IsEmpty())
         return true;
     if (mFolded.empty()) {
-        mFolded.reserve(static_cast<std::size_t>(mList->Count()));
+        mFolded.reserve(mItems->size());
         // Fields apart, so that a text never matches across two of them.
-        for (const ProcedureItem &listed : mList->Items())
+        for (const ProcedureItem &listed : *mItems)
             mFolded.push_back(TextMatch::Fold(listed.name) + u'\x01' + TextMatch::Fold(listed.member) + u'\x01' +
                               TextMatch::Fold(listed.line));
     }
@@ -117,7 +148,7 @@ void ProcedureListModel::SetUnusedOnly(bool unusedOnly)
 
 void ProcedureListModel::SetFilter(const QString &text)
 {
-    if (!mList || text == mFilter)
+    if (!mItems || text == mFilter)
         return;
     beginResetModel();
     mFilter = text;
@@ -127,7 +158,7 @@ void ProcedureListModel::SetFilter(const QString &text)
 
 int ProcedureListModel::RowOf(int item) const
 {
-    if (!mList || item < 0 || item >= mList->Count())
+    if (!mItems || item < 0 || item >= ItemCount())
         return -1;
     return mRowOfItem[static_cast<std::size_t>(item)];
 }
@@ -139,7 +170,7 @@ int ProcedureListModel::ItemAt(int row) const
 
 void ProcedureListModel::Sort(int column, Qt::SortOrder order)
 {
-    if (!mList || column < 0 || column >= kFirstMetric + MetricCount())
+    if (!mItems || column < 0 || column >= kFirstMetric + MetricCount())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -154,7 +185,7 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
     const bool numeric = IsNumeric(column);
     std::vector<QString> texts(numeric ? 0 : mOrder.size());
     std::vector<int> numbers(numeric ? mOrder.size() : 0);
-    for (int item = 0; item < mList->Count(); ++item) {
+    for (int item = 0; item < ItemCount(); ++item) {
         if (numeric)
             numbers[static_cast<std::size_t>(item)] = ColumnNumber(item, column);
         else
@@ -187,7 +218,7 @@ void ProcedureListModel::Sort(int column, Qt::SortOrder order)
 
 int ProcedureListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !mList ? 0 : ShownCount();
+    return parent.isValid() || !mItems ? 0 : ShownCount();
 }
 
 int ProcedureListModel::columnCount(const QModelIndex &parent) const
@@ -197,18 +228,18 @@ int ProcedureListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
 {
-    if (!mList || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!mItems || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const int item = ItemAt(index.row());
     if (role == Qt::DecorationRole && index.column() == kName)
-        return mIcons.NodeIcon(ImageKeyFromName(mList->At(item).kind));
+        return mIcons.NodeIcon(ImageKeyFromName(Item(item).kind));
     if (role == Qt::TextAlignmentRole && IsNumeric(index.column()))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && index.column() == kState && mXref && mXref->State(item) == UseState::NeedsReview)
         return ReviewColour();
     // Why a procedure needs review: where the code names it late bound, along the whole row.
-    if (role == Qt::ToolTipRole && !mAllUnused && mXref && mXref->State(item) == UseState::NeedsReview)
-        return mXref->ReviewReason(*mList, item, true);
+    if (role == Qt::ToolTipRole && mXref && mXref->State(item) == UseState::NeedsReview)
+        return mXref->ReviewReason(mProject->procedures, item, true);
     if (role != Qt::DisplayRole)
         return QVariant();
     return ColumnText(item, index.column());
@@ -227,7 +258,7 @@ int ProcedureListModel::ColumnNumber(int item, int column) const
     }
     switch (column) {
     case kLineNumber:
-        return mList->At(item).lineNumber;
+        return Item(item).lineNumber;
     case kCallers:
         return mXref ? mXref->CallerCount(item) : 0;
     case kCallees:
@@ -243,7 +274,7 @@ QString ProcedureListModel::ColumnText(int item, int column) const
         const int figure = ColumnNumber(item, column);
         return figure >= 0 ? QString::number(figure) : QString();
     }
-    const ProcedureItem &listed = mList->At(item);
+    const ProcedureItem &listed = Item(item);
     switch (column) {
     case kName:
         return listed.name;
@@ -264,7 +295,7 @@ QString ProcedureListModel::ColumnText(int item, int column) const
         return mXref && !mXref->IsEmpty() ? QString::number(ColumnNumber(item, column)) : QString();
     case kState:
         // Shown in the window's language; the CSV and the command line keep the Japanese text.
-        if (mAllUnused)
+        if (ListsDeclarations())
             return QCoreApplication::translate("CrossReference",
                                                CrossReference::StateText(UseState::Unused).toUtf8().constData());
         return mXref ? QCoreApplication::translate("CrossReference",
@@ -297,11 +328,11 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
     if (section >= kFirstMetric && section < kFirstMetric + MetricCount())
         return QCoreApplication::translate("MetricColumns",
                                            MetricColumns()[static_cast<std::size_t>(section - kFirstMetric)].heading);
-    const QStringList headings = {mAllUnused ? tr("宣言") : tr("プロシージャ"),
+    const QStringList headings = {ListsDeclarations() ? tr("宣言") : tr("プロシージャ"),
                                   tr("モジュール"),
                                   tr("スコープ"),
                                   tr("種類"),
-                                  mAllUnused ? tr("宣言文") : tr("宣言"),
+                                  ListsDeclarations() ? tr("宣言文") : tr("宣言"),
                                   tr("行"),
                                   tr("呼出元"),
                                   tr("呼出先"),

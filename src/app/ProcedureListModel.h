@@ -1,6 +1,9 @@
 #pragma once
 
+#include "analysis/ProcedureList.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -9,8 +12,7 @@ class CrossReference;
 class QColor;
 class IconLibrary;
 class TextMatch;
-class ProcedureList;
-struct ProcedureItem;
+struct LoadedProject;
 struct ProcedureMetrics;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function, with
@@ -20,6 +22,8 @@ struct ProcedureMetrics;
 // the items whose name, member or declaration line holds a text (compared as the find field
 // compares), and, when asked, only the unused ones (those to review among them). After the state
 // come the metric columns (analysis/MetricColumns.h), each hidden until shown (SetMetricShown).
+// In the procedures' place it can list the declarations nothing names (Listing::UnusedDeclarations),
+// each in the state "未使用", with the same columns.
 class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -33,13 +37,20 @@ public:
 
     explicit ProcedureListModel(const IconLibrary &icons, QObject *parent = nullptr);
 
-    // Shows another list, or none, in its own order, with its cross reference (counts and states;
-    // none: empty columns). Both stay the caller's and must outlive their use here. allUnused: the
-    // list is of things nothing uses (the unused declarations), each in the state "未使用".
-    // metrics: the figures by list index (none: the metric columns are empty).
-    void SetList(const ProcedureList *list, const CrossReference *xref = nullptr, bool allUnused = false,
-                 const std::vector<ProcedureMetrics> *metrics = nullptr);
-    const ProcedureList *List() const { return mList; }
+    // What the rows are: the project's procedures, or the declarations nothing names.
+    enum class Listing { Procedures, UnusedDeclarations };
+
+    // Shows the project's items (none: an empty list) in their own order, as the listing chosen
+    // says, with the project's cross reference (counts and states) and figures. The project stays
+    // the caller's and must outlive its use here.
+    void ShowProject(const LoadedProject *project);
+    // Lists the procedures or the unused declarations of the project shown, in their own order.
+    void SetListing(Listing listing);
+    Listing CurrentListing() const { return mListing; }
+    // The list's item number item, which must exist.
+    const ProcedureItem &Item(int item) const { return (*mItems)[static_cast<std::size_t>(item)]; }
+    // The item whose declaration is the node, or -1.
+    int ItemOfNode(NodeIndex node) const { return mItemOfNode.value(node, -1); }
 
     // Puts the rows in order of one column's text, without regard to letter case (ties keep their
     // present order). Rows are not kept in order afterwards; selections follow their items.
@@ -88,13 +99,24 @@ private:
     void ShowRows();
     bool Shown(int item, const TextMatch &match);
 
+    // The items anew from the project and the listing.
+    void ShowItems();
+    bool ListsDeclarations() const { return mListing == Listing::UnusedDeclarations; }
+
     const IconLibrary &mIcons;
-    const ProcedureList *mList = nullptr;
+    const LoadedProject *mProject = nullptr;
+    Listing mListing = Listing::Procedures;
+    // The rows' items: the project's procedures, or mDeclarations; null when no project is shown.
+    const std::vector<ProcedureItem> *mItems = nullptr;
+    // The declarations nothing names, as items, made when first listed for the project.
+    std::vector<ProcedureItem> mDeclarations;
+    bool mDeclarationsMade = false;
+    QHash<NodeIndex, int> mItemOfNode;
+    // The procedures' cross reference and figures; none for the declarations.
     const CrossReference *mXref = nullptr;
     const std::vector<ProcedureMetrics> *mMetrics = nullptr;
     std::vector<bool> mMetricShown;
     bool mUnusedOnly = false;
-    bool mAllUnused = false;
     // Every item in the order of the last sort (the list's own order before one).
     std::vector<int> mOrder;
     // The item shown in each row, and the row of each item (-1: hidden).

@@ -37,11 +37,12 @@ constexpr std::int64_t kLargeReportBytes = std::int64_t{64} << 20;
 
 } // namespace
 
-ReportCommands::ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings,
-                               BusyState &busy, MessageLine &messages, ProjectTreeModel &treeModel,
-                               const ProcedureListModel &listModel, PromptBox &prompts, QWidget &window)
+ReportCommands::ReportCommands(const Commands &commands, const ShownProject &shown, ReportSettings &settings,
+                               const ReportColours &colours, BusyState &busy, MessageLine &messages,
+                               ProjectTreeModel &treeModel, const ProcedureListModel &listModel, PromptBox &prompts,
+                               QWidget &window)
     : QObject(&window), mShown(shown), mListModel(listModel), mReportUtf8(*commands["actReportUtf8"]),
-      mSettings(settings), mBusy(busy), mMessages(messages), mPrompts(prompts), mWindow(window),
+      mSettings(settings), mColours(colours), mBusy(busy), mMessages(messages), mPrompts(prompts), mWindow(window),
       mSaver(new ReportSaver(this)), mGrower(new BackgroundJob(this))
 {
     connect(mGrower, &BackgroundJob::Finished, this,
@@ -54,6 +55,8 @@ ReportCommands::ReportCommands(const Commands &commands, const ShownProject &sho
     connect(commands["actSaveHtml"], &QAction::triggered, this, &ReportCommands::SaveHtmlReport);
     connect(commands["actSaveWeb"], &QAction::triggered, this, &ReportCommands::SaveWebReport);
     connect(commands["actSaveCsv"], &QAction::triggered, this, &ReportCommands::SaveProcedureCsv);
+    commands["actCsvCp932"]->setChecked(mSettings.csvInCodePage932);
+    mReportUtf8.setChecked(mSettings.reportInUtf8);
     connect(commands["actCsvCp932"], &QAction::triggered, this, [this](bool on) { mSettings.csvInCodePage932 = on; });
     connect(commands["actReportUtf8"], &QAction::triggered, this, [this](bool on) { mSettings.reportInUtf8 = on; });
     // The reports are written from the ticks as they are at the start of a load or a save.
@@ -96,7 +99,7 @@ bool ReportCommands::SaveHtmlReport()
 
 bool ReportCommands::SaveWebReport()
 {
-    const LoadedProject *project = mShown.project.get();
+    const LoadedProject *project = &*mShown;
     Command command{tr("Web レポート(*.html)|*.html"),
                     QString::fromUtf16(WebReport::kExtension),
                     QT_TR_NOOP("Web レポート保存中..."),
@@ -114,14 +117,14 @@ bool ReportCommands::SaveWebReport()
 
 bool ReportCommands::SaveProcedureCsv()
 {
-    const LoadedProject *project = mShown.project.get();
+    const LoadedProject *project = &*mShown;
     const ReportFile::Encoding encoding =
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
     // A filtered list writes what it shows; the rows are taken now, as the list shows them at the start.
     // The list of the unused declarations in the procedures' place holds no procedures: the CSV
     // is the procedure list, whole.
     std::shared_ptr<const std::vector<int>> rows;
-    const bool showsProcedures = mListModel.List() == &project->procedures;
+    const bool showsProcedures = mListModel.CurrentListing() == ProcedureListModel::Listing::Procedures;
     if (showsProcedures && (!mListModel.Filter().isEmpty() || mListModel.UnusedOnly())) {
         std::vector<int> shown;
         shown.reserve(static_cast<std::size_t>(mListModel.ShownCount()));
@@ -174,7 +177,7 @@ ReportSource ReportCommands::CurrentReportSource() const
     source.encoding = mSettings.reportInUtf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932;
     // The labels' colours; a system colour is the desktop's colour of the moment.
     for (std::size_t i = 0; i < source.colours.size(); ++i)
-        source.colours[i] = ResolvedColour(mSettings.colours[i]);
+        source.colours[i] = ResolvedColour(mColours[i]);
     return source;
 }
 
@@ -232,7 +235,7 @@ bool ReportCommands::Save(const Command &command)
     mMessages.SetMessage([] { return tr("レポートを準備中..."); });
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     mBusy.Begin();
-    mGrower->Start([shown = std::make_shared<const ProjectTree>(mShown->tree), project = mShown.project.get(),
+    mGrower->Start([shown = std::make_shared<const ProjectTree>(mShown->tree), project = &*mShown,
                     source = CurrentReportSource(), measure = MeasureOf(command)](BackgroundJob::Run &run) {
         GrownTree grown;
         auto whole = std::make_shared<ReportTree>(GrowReportTree(*shown, *project, kDefaultNodeBudget, run.StopFlag()));
@@ -286,8 +289,8 @@ bool ReportCommands::SaveFromTree(const Command &command, std::optional<MessageL
     dialog.filter = command.filter;
     dialog.flags =
         FileDialogRequest::kOverwritePrompt | FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist;
-    dialog.initDir = mSavedThisSession ? mSettings.savePath : PathTools::GetFolder(mShown.path);
-    dialog.fileName = PathTools::GetBaseName(mShown.path) + u'.' + command.extension;
+    dialog.initDir = mSavedThisSession ? mSettings.savePath : PathTools::GetFolder(mShown.Path());
+    dialog.fileName = PathTools::GetBaseName(mShown.Path()) + u'.' + command.extension;
     dialog.defaultSuffix = command.extension;
     if (command.offersEncodings)
         dialog.filterIndex = mSettings.reportInUtf8 ? kUtf8Filter : kCodePage932Filter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MessageLine.h"
+#include "report/ReportColours.h"
 #include "report/ReportFile.h"
 #include "report/ReportResult.h"
 
@@ -23,8 +24,8 @@ class QWidget;
 class ReportSaver;
 struct ReportSource;
 struct ReportTree;
-struct ShownProject;
-struct WindowSettings;
+class ShownProject;
+struct ReportSettings;
 struct WriteProgress;
 
 // The files written from the shown project: the text, HTML and web reports of the ticked tree and the
@@ -61,9 +62,10 @@ public:
         bool offersEncodings = false;
     };
 
-    ReportCommands(const Commands &commands, const ShownProject &shown, WindowSettings &settings, BusyState &busy,
-                   MessageLine &messages, ProjectTreeModel &treeModel, const ProcedureListModel &listModel,
-                   PromptBox &prompts, QWidget &window);
+    // colours: the report colours the view keeps, read when a report is written.
+    ReportCommands(const Commands &commands, const ShownProject &shown, ReportSettings &settings,
+                   const ReportColours &colours, BusyState &busy, MessageLine &messages, ProjectTreeModel &treeModel,
+                   const ProcedureListModel &listModel, PromptBox &prompts, QWidget &window);
 
     // The save dialog, then the file written. True when a save has started (a report whose call
     // trees must first be grown whole starts at once, and asks its questions once they have);
@@ -110,7 +112,8 @@ private:
     const ShownProject &mShown;
     const ProcedureListModel &mListModel;
     QAction &mReportUtf8;
-    WindowSettings &mSettings;
+    ReportSettings &mSettings;
+    const ReportColours &mColours;
     BusyState &mBusy;
     MessageLine &mMessages;
     PromptBox &mPrompts;

@@ -25,6 +25,35 @@ class QTreeWidget;
 class QWidget;
 class ViewPanel;
 
+// The widgets each part of the window owns, handed to it when it is made; a part sees no other.
+struct NavigatorWidgets { // TreeNavigator
+    QTreeView &tree;
+    QTreeView &list;
+    QMenu &treeMenu; // the Tree menu, also the tree's context menu
+    QMenu &listMenu; // the procedure list's context menu
+};
+struct FindWidgets { // FindBar
+    QLineEdit &field;
+    QLabel &matches;
+};
+struct SourceWidgets { // SourcePane
+    QWidget &pane;
+    QLabel &file;
+    SourceView &text;
+    QMenu &menu; // the lines' context menu
+    QWidget &referencesPanel;
+    QLabel &referencesTitle;
+    QToolButton &closeReferences;
+    QTreeWidget &references;
+};
+struct OptionWidgets { // ViewOptions
+    ColourStrip &colours;
+    std::array<ViewPanel *, 7> panels;
+    // Painted in the page's colour.
+    QTreeView &tree;
+    QWidget &backdrop;
+};
+
 // The controls of the main window, built once, and where they go when the window changes size:
 // the menus, the toolbar with the colour strip, the view bar with the seven panels, the project
 // tree over the procedure list, and the status bar. It holds none of the window's state; the
@@ -49,6 +78,16 @@ public:
     // Each column of the list as wide as the wider of its heading and its widest item.
     void FitListColumns();
     ViewPanel *Panel(const QString &key) const;
+
+    // The widgets of each part.
+    NavigatorWidgets ForNavigator() const { return {*trvReport, *lsvFuncs, *mnuTree, *mnuList}; }
+    FindWidgets ForFind() const { return {*txtFind, *pnlMatches}; }
+    SourceWidgets ForSource() const
+    {
+        return {*pnlSource,     *lblSourceFile, *txtSource,          *mnuSource,
+                *pnlReferences, *lblReferences, *btnCloseReferences, *lstReferences};
+    }
+    OptionWidgets ForOptions() const { return {*picColor, pnlViews, *trvReport, *backdrop}; }
 
     QWidget *client = nullptr;
     // The window's own background, where no control covers it.

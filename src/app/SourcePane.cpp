@@ -87,15 +87,16 @@ public:
 
 } // namespace
 
-SourcePane::SourcePane(ReportWindowUi &ui, const Commands &commands, const ShownProject &shown,
-                       WindowSettings &settings, const BusyState &busy, const TreeNavigator &navigator,
+SourcePane::SourcePane(const SourceWidgets &widgets, const Commands &commands, const ShownProject &shown,
+                       SourceSettings &settings, const BusyState &busy, const TreeNavigator &navigator,
                        MessageLine &messages, PromptBox &prompts, QWidget &window)
-    : QObject(&window), mPane(*ui.pnlSource), mFile(*ui.lblSourceFile), mText(*ui.txtSource),
-      mReferencesPanel(*ui.pnlReferences), mReferencesTitle(*ui.lblReferences), mReferences(*ui.lstReferences),
-      mShowAction(*commands["actShowSource"]), mShown(shown), mSettings(settings), mBusy(busy), mNavigator(navigator),
-      mMessages(messages), mPrompts(prompts), mWindow(window)
+    : QObject(&window), mPane(widgets.pane), mFile(widgets.file), mText(widgets.text),
+      mReferencesPanel(widgets.referencesPanel), mReferencesTitle(widgets.referencesTitle),
+      mReferences(widgets.references), mShowAction(*commands["actShowSource"]), mShown(shown), mSettings(settings),
+      mBusy(busy), mNavigator(navigator), mMessages(messages), mPrompts(prompts), mWindow(window)
 {
     mPane.setVisible(mSettings.showSource);
+    mShowAction.setChecked(mSettings.showSource);
     connect(&mShowAction, &QAction::triggered, this, &SourcePane::Show);
     connect(commands["actOpenInEditor"], &QAction::triggered, this, &SourcePane::OpenInEditor);
     connect(commands["actChooseEditor"], &QAction::triggered, this, &SourcePane::ChooseEditor);
@@ -109,7 +110,7 @@ SourcePane::SourcePane(ReportWindowUi &ui, const Commands &commands, const Shown
     mTextViewport = mText.viewport();
     mTextViewport->installEventFilter(this);
     mText.setContextMenuPolicy(Qt::CustomContextMenu);
-    QMenu *menu = ui.mnuSource;
+    QMenu *menu = &widgets.menu;
     connect(&mText, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &pos) {
         // The click puts the cursor on the name under it, unless it falls in the selection.
         const QTextCursor under = mText.cursorForPosition(pos);
@@ -126,7 +127,7 @@ SourcePane::SourcePane(ReportWindowUi &ui, const Commands &commands, const Shown
     connect(&mReferences, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { ShowPlace(current); });
     connect(&mReferences, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { OpenPlace(item); });
-    connect(ui.btnCloseReferences, &QToolButton::clicked, this, &SourcePane::HideReferences);
+    connect(&widgets.closeReferences, &QToolButton::clicked, this, &SourcePane::HideReferences);
 }
 
 void SourcePane::Reset()

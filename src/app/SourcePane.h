@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReportWindowUi.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectTree.h"
 #include "widgets/SourceView.h"
@@ -18,10 +19,9 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-class ReportWindowUi;
 class TreeNavigator;
-struct ShownProject;
-struct WindowSettings;
+class ShownProject;
+struct SourceSettings;
 
 // The source pane beside the tree (shown or not, the lines of the selected node in it), the editor
 // command that opens the selected node's member file at its line, and what the code's names lead
@@ -31,9 +31,9 @@ class SourcePane final : public QObject {
     Q_OBJECT
 
 public:
-    SourcePane(ReportWindowUi &ui, const Commands &commands, const ShownProject &shown, WindowSettings &settings,
-               const BusyState &busy, const TreeNavigator &navigator, MessageLine &messages, PromptBox &prompts,
-               QWidget &window);
+    SourcePane(const SourceWidgets &widgets, const Commands &commands, const ShownProject &shown,
+               SourceSettings &settings, const BusyState &busy, const TreeNavigator &navigator, MessageLine &messages,
+               PromptBox &prompts, QWidget &window);
 
     // Shows or hides the pane, as the settings keep it.
     void Show(bool show);
@@ -91,7 +91,7 @@ private:
     QTreeWidget &mReferences;
     QAction &mShowAction;
     const ShownProject &mShown;
-    WindowSettings &mSettings;
+    SourceSettings &mSettings;
     const BusyState &mBusy;
     const TreeNavigator &mNavigator;
     MessageLine &mMessages;

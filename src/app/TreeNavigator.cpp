@@ -19,10 +19,10 @@
 
 #include <vector>
 
-TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, ProjectTreeModel &treeModel,
+TreeNavigator::TreeNavigator(const NavigatorWidgets &widgets, const Commands &commands, ProjectTreeModel &treeModel,
                              ProcedureListModel &listModel, const ShownProject &shown, const BusyState &busy,
                              QWidget &window)
-    : QObject(&window), mUi(ui), mTreeModel(treeModel), mListModel(listModel), mShown(shown), mBusy(busy)
+    : QObject(&window), mWidgets(widgets), mTreeModel(treeModel), mListModel(listModel), mShown(shown), mBusy(busy)
 {
     connect(commands["actExpandAll"], &QAction::triggered, this, [this] { ExpandAll(true); });
     connect(commands["actCollapseAll"], &QAction::triggered, this, [this] { ExpandAll(false); });
@@ -32,7 +32,7 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
     mUnusedDeclarations = commands["actTreeUnusedDeclarations"];
     connect(mUnusedDeclarations, &QAction::triggered, this, &TreeNavigator::ShowUnusedDeclarationsOnly);
 
-    QTreeView *tree = mUi.trvReport;
+    QTreeView *tree = &mWidgets.tree;
     // The Tree menu on a right click (for the node under the mouse, which the click selects), on
     // the keyboard's menu key and on Shift+F10 (for the selected node).
     mTreeViewport = tree->viewport();
@@ -50,13 +50,13 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
             [this](const QModelIndex &index) { mTreeModel.Grow(mTreeModel.NodeOf(index)); });
     connect(&mTreeModel, &ProjectTreeModel::ManyNodesChanged, tree->viewport(), qOverload<>(&QWidget::update));
     // The list's own menu on a right click, for the procedure under the mouse, which the click chooses.
-    mListViewport = mUi.lsvFuncs->viewport();
+    mListViewport = mWidgets.list.viewport();
     mListViewport->installEventFilter(this);
-    connect(mUi.lsvFuncs->header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
-    connect(mUi.lsvFuncs->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(mWidgets.list.header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
+    connect(mWidgets.list.selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TreeNavigator::OnProcedureChosen);
     // A right click on the list's heading shows or hides each metric column.
-    mListColumnsMenu = new QMenu(mUi.lsvFuncs);
+    mListColumnsMenu = new QMenu(&mWidgets.list);
     mListColumnsMenu->setObjectName(QStringLiteral("mnuListColumns"));
     for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric) {
         QAction *action = mListColumnsMenu->addAction(QString());
@@ -65,11 +65,11 @@ TreeNavigator::TreeNavigator(ReportWindowUi &ui, const Commands &commands, Proje
         connect(action, &QAction::toggled, this, [this, metric](bool on) { mListModel.SetMetricShown(metric, on); });
     }
     connect(&mListModel, &ProcedureListModel::MetricShownChanged, this, [this](int column, bool shown) {
-        mUi.lsvFuncs->setColumnHidden(column, !shown);
+        mWidgets.list.setColumnHidden(column, !shown);
         if (shown)
-            mUi.lsvFuncs->resizeColumnToContents(column);
+            mWidgets.list.resizeColumnToContents(column);
     });
-    QHeaderView *header = mUi.lsvFuncs->header();
+    QHeaderView *header = mWidgets.list.header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, header](const QPoint &pos) { ShowListColumnsMenu(header->mapToGlobal(pos)); });
@@ -94,7 +94,7 @@ void TreeNavigator::Reset()
     // A new tree is shown whole.
     mUnusedDeclarations->setChecked(false);
     // A new list stands in its own order, not in the order of the last header click.
-    mUi.lsvFuncs->header()->setSortIndicatorShown(false);
+    mWidgets.list.header()->setSortIndicatorShown(false);
 }
 
 void TreeNavigator::ShowUnusedDeclarationsOnly(bool on)
@@ -108,7 +108,7 @@ void TreeNavigator::ShowUnusedDeclarationsOnly(bool on)
     if (on) {
         mTreeModel.ShowOnly(mShown->unusedDeclarations);
         // What is left is short: the members and their unused declarations, all open.
-        mUi.trvReport->expandAll();
+        mWidgets.tree.expandAll();
     } else {
         mTreeModel.ShowAll();
         ExpandProjectsAndFiles();
@@ -120,7 +120,7 @@ void TreeNavigator::ShowUnusedDeclarationsOnly(bool on)
 
 NodeIndex TreeNavigator::SelectedNode() const
 {
-    return mTreeModel.NodeOf(mUi.trvReport->currentIndex());
+    return mTreeModel.NodeOf(mWidgets.tree.currentIndex());
 }
 
 void TreeNavigator::SelectNode(NodeIndex node)
@@ -136,8 +136,8 @@ void TreeNavigator::SelectInSight(NodeIndex node)
     const QModelIndex index = mTreeModel.IndexOf(node);
     if (!index.isValid())
         return;
-    mUi.trvReport->setCurrentIndex(index);
-    mUi.trvReport->scrollTo(index);
+    mWidgets.tree.setCurrentIndex(index);
+    mWidgets.tree.scrollTo(index);
 }
 
 BrowseHistory::Place TreeNavigator::Here() const
@@ -188,7 +188,7 @@ void TreeNavigator::ExpandAll(bool expand)
         return;
     const NodeIndex selected = SelectedNode();
     const NodeIndex keep = selected != kNoNode ? selected : tree.Root();
-    QTreeView *view = mUi.trvReport;
+    QTreeView *view = &mWidgets.tree;
     // One layout for the whole tree instead of a repaint per node. Call trees that grow on demand
     // are opened as far as they have grown: growing them all could make millions of nodes.
     view->setUpdatesEnabled(false);
@@ -222,7 +222,7 @@ void TreeNavigator::ExpandBelow(NodeIndex top)
 bool TreeNavigator::ExpandStep(const std::vector<NodeIndex> &starts, bool grow)
 {
     const ProjectTree &tree = mShown->tree;
-    QTreeView *view = mUi.trvReport;
+    QTreeView *view = &mWidgets.tree;
     // Breadth first, so that a step that stops has opened the upper levels whole. The next step
     // from the same nodes goes on where it stopped, when nothing has grown meanwhile; otherwise it
     // walks what is open again, without counting it.
@@ -286,9 +286,8 @@ void TreeNavigator::ExpandProjectsAndFiles()
 {
     const LoadedProject &project = *mShown;
     for (const ProjectPart &part : project.projects) {
-        mUi.trvReport->setExpanded(mTreeModel.IndexOf(part.root), true);
-        mUi.trvReport->setExpanded(mTreeModel.IndexOf(project.tree.Find(part.keyPrefix + QStringLiteral("File"))),
-                                   true);
+        mWidgets.tree.setExpanded(mTreeModel.IndexOf(part.root), true);
+        mWidgets.tree.setExpanded(mTreeModel.IndexOf(project.tree.Find(part.keyPrefix + QStringLiteral("File"))), true);
     }
 }
 
@@ -300,7 +299,7 @@ TreeNavigator::ViewState TreeNavigator::CaptureViewState() const
     const ProjectTree &tree = mShown->tree;
     if (tree.Count() == 0)
         return state;
-    const QTreeView *view = mUi.trvReport;
+    const QTreeView *view = &mWidgets.tree;
     std::vector<NodeIndex> open;
     for (const NodeIndex root : tree.Roots())
         open.push_back(root);
@@ -324,7 +323,7 @@ void TreeNavigator::RestoreViewState(const ViewState &state)
     for (const QString &key : state.expanded) {
         const NodeIndex node = mTreeModel.FindNode(key);
         if (node != kNoNode)
-            mUi.trvReport->setExpanded(mTreeModel.IndexOf(node), true);
+            mWidgets.tree.setExpanded(mTreeModel.IndexOf(node), true);
     }
     const NodeIndex selected = state.selected.isEmpty() ? kNoNode : mTreeModel.FindNode(state.selected);
     if (selected != kNoNode)
@@ -337,7 +336,7 @@ void TreeNavigator::RestoreViewState(const ViewState &state)
 
 void TreeNavigator::ShowTreeMenu(const QPoint &viewportPos, bool atMouse)
 {
-    QTreeView *view = mUi.trvReport;
+    QTreeView *view = &mWidgets.tree;
     QPoint pos = viewportPos;
     if (atMouse) {
         // The click that opens the menu selects the node under the mouse first.
@@ -349,7 +348,7 @@ void TreeNavigator::ShowTreeMenu(const QPoint &viewportPos, bool atMouse)
         pos = current.isValid() ? current.center() : QPoint();
     }
     emit StateChanged();
-    mUi.mnuTree->popup(view->viewport()->mapToGlobal(pos));
+    mWidgets.treeMenu.popup(view->viewport()->mapToGlobal(pos));
 }
 
 bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
@@ -367,12 +366,12 @@ bool TreeNavigator::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::ContextMenu && watched == mListViewport) {
         const auto *menu = static_cast<QContextMenuEvent *>(event);
-        const QModelIndex under = mUi.lsvFuncs->indexAt(menu->pos());
+        const QModelIndex under = mWidgets.list.indexAt(menu->pos());
         if (!under.isValid())
             return true;
-        mUi.lsvFuncs->setCurrentIndex(under);
+        mWidgets.list.setCurrentIndex(under);
         emit StateChanged();
-        mUi.mnuList->popup(mListViewport->mapToGlobal(menu->pos()));
+        mWidgets.listMenu.popup(mListViewport->mapToGlobal(menu->pos()));
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -390,10 +389,8 @@ void TreeNavigator::OnNodeSelected(const QModelIndex &current)
     emit NodeShown(node);
     // The row that the node stands for: its target (the node itself when it is no call node), in
     // the list shown (the procedures, or the unused declarations).
-    const ProcedureList *listed = mListModel.List();
-    const int item = listed ? listed->IndexOf(tree.Key(tree.Target(node))) : -1;
-    const int row = mListModel.RowOf(item);
-    QTreeView *list = mUi.lsvFuncs;
+    const int row = mListModel.RowOf(mListModel.ItemOfNode(tree.Target(node)));
+    QTreeView *list = &mWidgets.list;
     if (row < 0) {
         list->selectionModel()->clearSelection();
         return;
@@ -411,7 +408,7 @@ void TreeNavigator::OnProcedureChosen(const QModelIndex &current)
     if (mListFollowsTree || mBusy.IsBusy() || !current.isValid())
         return;
     const int item = mListModel.ItemAt(current.row());
-    const NodeIndex node = item >= 0 ? mListModel.List()->At(item).node : kNoNode;
+    const NodeIndex node = item >= 0 ? mListModel.Item(item).node : kNoNode;
     if (node != kNoNode && node != SelectedNode())
         GoToNode(node);
 }
@@ -421,7 +418,7 @@ void TreeNavigator::OnColumnClick(int column)
     // Every click flips the direction, whichever column it is on.
     mSortOrder = mSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     mListModel.Sort(column, mSortOrder);
-    QHeaderView *header = mUi.lsvFuncs->header();
+    QHeaderView *header = mWidgets.list.header();
     header->setSortIndicator(column, mSortOrder);
     header->setSortIndicatorShown(true);
 }

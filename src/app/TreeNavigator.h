@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BrowseHistory.h"
+#include "app/ReportWindowUi.h"
 #include "project/ProjectTree.h"
 
 #include <QObject>
@@ -17,9 +18,8 @@ class ProcedureListModel;
 class ProjectTreeModel;
 class QModelIndex;
 class QPoint;
-class ReportWindowUi;
 class QWidget;
-struct ShownProject;
+class ShownProject;
 
 // Where the user is in the tree and the procedure list: the selection, the browse history with
 // back and forward, jumps, opening and closing every node, the Tree menu, the list's order, and
@@ -38,7 +38,7 @@ public:
         BrowseHistory history;
     };
 
-    TreeNavigator(ReportWindowUi &ui, const Commands &commands, ProjectTreeModel &treeModel,
+    TreeNavigator(const NavigatorWidgets &widgets, const Commands &commands, ProjectTreeModel &treeModel,
                   ProcedureListModel &listModel, const ShownProject &shown, const BusyState &busy, QWidget &window);
 
     // A new project is shown: no history, and the list in its own order.
@@ -102,7 +102,7 @@ private:
     // The heading's menu of metric columns, each checked when shown.
     void ShowListColumnsMenu(const QPoint &globalPos);
 
-    ReportWindowUi &mUi;
+    NavigatorWidgets mWidgets;
     // The tree view, whose "*" key opens a subtree in steps.
     QWidget *mTreeWidget = nullptr;
     // The tree's viewport, whose context-menu events open the Tree menu.

@@ -16,9 +16,9 @@
 #include <QTreeView>
 #include <QWidget>
 
-ViewOptions::ViewOptions(ReportWindowUi &ui, const Commands &commands, WindowSettings &settings, const BusyState &busy,
-                         ProjectTreeModel &treeModel, QWidget &window)
-    : QObject(&window), mUi(ui), mCommands(commands), mSettings(settings), mBusy(busy), mTreeModel(treeModel),
+ViewOptions::ViewOptions(const OptionWidgets &widgets, const Commands &commands, ViewSettings &settings,
+                         const BusyState &busy, ProjectTreeModel &treeModel, QWidget &window)
+    : QObject(&window), mWidgets(widgets), mCommands(commands), mSettings(settings), mBusy(busy), mTreeModel(treeModel),
       mColorPicker(new frmColor(&window))
 {
     mColorPicker->setObjectName(QStringLiteral("frmColor"));
@@ -27,7 +27,7 @@ ViewOptions::ViewOptions(ReportWindowUi &ui, const Commands &commands, WindowSet
         connect(commands[view.command], &QAction::triggered, this,
                 [this, member = view.member](bool checked) { SetSwitch(member, checked); });
     }
-    for (ViewPanel *panel : mUi.pnlViews) {
+    for (ViewPanel *panel : mWidgets.panels) {
         connect(panel, &ViewPanel::Clicked, this, [this](const QString &key) {
             for (const SwitchInfo &view : kSwitchTable) {
                 if (key == QLatin1String(view.key))
@@ -59,7 +59,7 @@ ViewOptions::ViewOptions(ReportWindowUi &ui, const Commands &commands, WindowSet
         readings->addAction(action);
         connect(action, &QAction::triggered, this, [this, reading = choice.reading] { SetCallReading(reading); });
     }
-    connect(mUi.picColor, &ColourStrip::Clicked, this, &ViewOptions::ChooseColor);
+    connect(&mWidgets.colours, &ColourStrip::Clicked, this, &ViewOptions::ChooseColor);
 }
 
 void ViewOptions::ShowChecks()
@@ -67,15 +67,10 @@ void ViewOptions::ShowChecks()
     for (const SwitchInfo &view : kSwitchTable)
         mCommands[view.command]->setChecked(mSettings.switches.*view.member);
     mCommands.Get(Commands::DepthNames().at(mSettings.callDepth - 1))->setChecked(true);
-    mCommands["actShowSource"]->setChecked(mSettings.showSource);
-    mCommands["actCsvCp932"]->setChecked(mSettings.csvInCodePage932);
     for (const EncodingChoice &choice : Commands::EncodingChoices())
         mCommands[choice.name]->setChecked(QLatin1String(choice.encoding) == ChosenEncoding());
-    mCommands["actReportUtf8"]->setChecked(mSettings.reportInUtf8);
     for (const CallReadingChoice &choice : Commands::CallReadingChoices())
         mCommands[choice.name]->setChecked(choice.reading == mSettings.switches.calls);
-    const bool english = mSettings.language == QLatin1String(Translation::kEnglish);
-    mCommands[english ? "actLanguageEn" : "actLanguageJa"]->setChecked(true);
 }
 
 QString ViewOptions::ChosenEncoding() const
@@ -114,20 +109,20 @@ void ViewOptions::SetCallReading(CallReading reading)
 void ViewOptions::ShowColours()
 {
     const ReportColours &colours = mSettings.colours;
-    mUi.picColor->ShowColours(colours);
+    mWidgets.colours.ShowColours(colours);
     mTreeModel.SetColours(colours);
     // The tree's own background and text, where no node is; a system colour is resolved for them.
-    QPalette tree = mUi.trvReport->palette();
+    QPalette tree = mWidgets.tree.palette();
     tree.setColor(QPalette::Base, ToQColor(colours[0]));
     // The text colour also draws the branches' arrows.
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         tree.setColor(role, ToQColor(ReadableTextColour(colours[0])));
-    mUi.trvReport->setPalette(tree);
+    mWidgets.tree.setPalette(tree);
     // The backdrop shows where no control covers the window; a palette of the window itself would
     // spread the colour into the bars.
-    QPalette backdrop = mUi.backdrop->palette();
+    QPalette backdrop = mWidgets.backdrop.palette();
     backdrop.setColor(QPalette::Window, ToQColor(colours[0]));
-    mUi.backdrop->setPalette(backdrop);
+    mWidgets.backdrop.setPalette(backdrop);
 }
 
 void ViewOptions::SetReportColour(int index, WinColour colour)
@@ -144,5 +139,5 @@ void ViewOptions::ChooseColor(int index)
     if (mBusy.IsBusy() || index < 0 || index >= ColourStrip::kLabelCount)
         return;
     const WinColour current = mSettings.colours[static_cast<std::size_t>(index)];
-    SetReportColour(index, mColorPicker->ShowEx(current, mUi.picColor->Label(index)));
+    SetReportColour(index, mColorPicker->ShowEx(current, mWidgets.colours.Label(index)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReportWindowUi.h"
 #include "colour/ColourValues.h"
 #include "project/ViewSwitches.h"
 
@@ -10,9 +11,8 @@ class BusyState;
 class Commands;
 class ProjectTreeModel;
 class QWidget;
-class ReportWindowUi;
 class frmColor;
-struct WindowSettings;
+struct ViewSettings;
 
 // How the project is shown and read, as the settings keep it: the View menu's switches, call
 // depths, encodings and readings of calls, the view bar's panels, the check marks of the other
@@ -21,7 +21,7 @@ class ViewOptions final : public QObject {
     Q_OBJECT
 
 public:
-    ViewOptions(ReportWindowUi &ui, const Commands &commands, WindowSettings &settings, const BusyState &busy,
+    ViewOptions(const OptionWidgets &widgets, const Commands &commands, ViewSettings &settings, const BusyState &busy,
                 ProjectTreeModel &treeModel, QWidget &window);
 
     // Every check mark of the menus from the settings.
@@ -44,9 +44,9 @@ private:
     void SetSwitch(bool ViewSwitches::*member, bool on);
     void SetCallReading(CallReading reading);
 
-    ReportWindowUi &mUi;
+    OptionWidgets mWidgets;
     const Commands &mCommands;
-    WindowSettings &mSettings;
+    ViewSettings &mSettings;
     const BusyState &mBusy;
     ProjectTreeModel &mTreeModel;
     frmColor *mColorPicker = nullptr;

@@ -78,7 +78,7 @@ QString WindowSettings::FirstFolder()
 WindowSettings WindowSettings::Defaults()
 {
     WindowSettings settings;
-    settings.openPath = settings.savePath = FirstFolder();
+    settings.openPath = settings.reports.savePath = FirstFolder();
     return settings;
 }
 

@@ -82,19 +82,22 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mSettings = WindowSettings::Read(*mStore);
     mTreeModel = new ProjectTreeModel(*mIcons, this);
     mListModel = new ProcedureListModel(*mIcons, this);
-    mTreeModel->SetTree(&mShown.project->tree);
-    mListModel->SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
+    mTreeModel->SetTree(&mShown.Tree());
+    mListModel->ShowProject(&*mShown);
     mCommands = std::make_unique<Commands>(this, *mIcons);
     const Commands &act = *mCommands;
     mUi = new ReportWindowUi(*this, act, *mTreeModel, *mListModel);
     mBusy = new BusyState(mPrompts, *this);
     mMessages = new MessageLine(*mUi->pnlInfo, this);
-    mNavigator = new TreeNavigator(*mUi, act, *mTreeModel, *mListModel, mShown, *mBusy, *this);
-    mFind = new FindBar(*mUi, act, *mListModel, *mTreeModel, mShown, mSettings, *mBusy, *mNavigator, *mMessages, *this);
-    mSource = new SourcePane(*mUi, act, mShown, mSettings, *mBusy, *mNavigator, *mMessages, mPrompts, *this);
-    mReports =
-        new ReportCommands(act, mShown, mSettings, *mBusy, *mMessages, *mTreeModel, *mListModel, mPrompts, *this);
-    mOptions = new ViewOptions(*mUi, act, mSettings, *mBusy, *mTreeModel, *this);
+    // Each part is handed the widgets it owns and keeps its own settings.
+    mNavigator = new TreeNavigator(mUi->ForNavigator(), act, *mTreeModel, *mListModel, mShown, *mBusy, *this);
+    mFind = new FindBar(mUi->ForFind(), act, *mListModel, *mTreeModel, mShown, mSettings.view, *mBusy, *mNavigator,
+                        *mMessages, *this);
+    mSource = new SourcePane(mUi->ForSource(), act, mShown, mSettings.source, *mBusy, *mNavigator, *mMessages, mPrompts,
+                             *this);
+    mReports = new ReportCommands(act, mShown, mSettings.reports, mSettings.view.colours, *mBusy, *mMessages,
+                                  *mTreeModel, *mListModel, mPrompts, *this);
+    mOptions = new ViewOptions(mUi->ForOptions(), act, mSettings.view, *mBusy, *mTreeModel, *this);
     mProblems = new frmProblems(this);
     mLoader = new ProjectLoader(this);
 
@@ -106,6 +109,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
     mRecent.SetFiles(mSettings.recentFiles);
     mOptions->ShowChecks();
     mOptions->ShowColours();
+    ShowLanguageCheck();
     WireCommands();
     // The language of the last session (another window of this program may have installed another).
     if (mSettings.language != Translation::Current())
@@ -122,7 +126,7 @@ frmReport::~frmReport()
     delete std::exchange(mReports, nullptr);
     // The models must not outlive the project they show.
     mTreeModel->SetTree(nullptr);
-    mListModel->SetList(nullptr);
+    mListModel->ShowProject(nullptr);
 }
 
 void frmReport::WireCommands()
@@ -134,7 +138,7 @@ void frmReport::WireCommands()
     for (int i = 0; i < Commands::RecentNames().size(); ++i)
         connect(act.Get(Commands::RecentNames().at(i)), &QAction::triggered, this,
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
-    connect(act["actReload"], &QAction::triggered, this, [this] { LoadProject(mShown.path); });
+    connect(act["actReload"], &QAction::triggered, this, [this] { LoadProject(mShown.Path()); });
     connect(act["actQuit"], &QAction::triggered, this, &QWidget::close);
     connect(act["actManual"], &QAction::triggered, this, &frmReport::OpenManual);
     connect(act["actAbout"], &QAction::triggered, this, [this] {
@@ -257,7 +261,7 @@ QString frmReport::Description() const
 
 void frmReport::ShowCaption()
 {
-    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mShown.path) : ShownDescription());
+    setWindowTitle(IsProjectLoaded() ? QDir::toNativeSeparators(mShown.Path()) : ShownDescription());
 }
 
 QString frmReport::ShownDescription() const
@@ -272,8 +276,15 @@ void frmReport::SetLanguage(const QString &language)
     mSettings.language = Translation::Normalised(language);
     Translation::Install(mSettings.language);
     QtTranslation::Install(mSettings.language);
+    ShowLanguageCheck();
     // At once rather than when the posted LanguageChange arrives; that one shows the same again.
     RetranslateUi();
+}
+
+void frmReport::ShowLanguageCheck()
+{
+    const bool english = mSettings.language == QLatin1String(Translation::kEnglish);
+    (*mCommands)[english ? "actLanguageEn" : "actLanguageJa"]->setChecked(true);
 }
 
 void frmReport::changeEvent(QEvent *event)
@@ -333,14 +344,13 @@ void frmReport::ReadCallsAgain(CallReading reading)
     // at once, as 再読込 reads it, rather than shown beside a menu that says otherwise.
     // The files are taken as the shown project read them, not read again.
     mReuseFiles = mShown->files;
-    mReadingSwitched = LoadProject(mShown.path);
+    mReadingSwitched = LoadProject(mShown.Path());
     mReuseFiles.reset();
 }
 
 void frmReport::UpdateCommandState()
 {
-    const LoadedProject &project = *mShown;
-    const ProjectTree &tree = project.tree;
+    const ProjectTree &tree = mShown->tree;
     const NodeIndex selected = mNavigator->SelectedNode();
     CommandInputs inputs;
     inputs.projectLoaded = IsProjectLoaded();
@@ -348,16 +358,12 @@ void frmReport::UpdateCommandState()
     for (const NodeIndex root : tree.Roots())
         inputs.rootChecked = inputs.rootChecked || tree.Checked(root);
     inputs.selectedIsCallNode = selected != kNoNode && tree.IsCallNode(selected);
-    // A member that could not be read counts: the editor command says why it opens nothing.
-    inputs.selectedHasSource = selected != kNoNode && (project.sources.members.contains(tree.Target(selected)) ||
-                                                       project.sources.lines.Has(tree.Target(selected)) ||
-                                                       project.sources.unread.contains(tree.Target(selected)));
-    inputs.selectedIsProcedure =
-        selected != kNoNode && project.procedures.IndexOf(tree.Key(tree.Target(selected))) >= 0;
-    inputs.referencesRead = project.references.IsRead();
+    inputs.selectedHasSource = mShown.HasSource(selected);
+    inputs.selectedIsProcedure = mShown.ProcedureOf(selected) >= 0;
+    inputs.referencesRead = mShown->references.IsRead();
     inputs.canGoBack = mNavigator->CanGoBack();
     inputs.canGoForward = mNavigator->CanGoForward();
-    inputs.switches = mSettings.switches;
+    inputs.switches = mSettings.view.switches;
     inputs.busy = mBusy->IsBusy();
     const CommandState state = ComputeCommandState(inputs);
 
@@ -425,10 +431,9 @@ bool frmReport::LoadProject(const QString &requestedPath)
     // leaves it as it was.
     mLoadingPath = path;
     mViewBeforeLoad = mNavigator->CaptureViewState();
-    mReloading = IsProjectLoaded() && PathTools::SamePath(path, mShown.path);
+    mReloading = IsProjectLoaded() && PathTools::SamePath(path, mShown.Path());
     mUi->trvReport->hide();
-    mPrevious = std::move(mShown.project);
-    InstallProject(std::make_unique<LoadedProject>());
+    mPrevious = InstallProject(std::make_unique<LoadedProject>());
     // The count belongs to the project out of sight; the list keeps showing until the load ends.
     mUi->btnProblems->hide();
     // Busy, but the window answers (Esc, the close box): the pointer says both.
@@ -437,8 +442,8 @@ bool frmReport::LoadProject(const QString &requestedPath)
     mBusy->Begin();
     LoadOptions options;
     // The switches in force now apply to the whole load.
-    options.switches = mSettings.switches;
-    options.depthLimit = mSettings.callDepth;
+    options.switches = mSettings.view.switches;
+    options.depthLimit = mSettings.view.callDepth;
     options.encoding = mOptions->ChosenEncoding();
     options.keepFiles = true;
     options.reuse = mReuseFiles;
@@ -467,7 +472,7 @@ void frmReport::OnLoadFailed(const ProblemList &problems)
         InstallProject(std::move(mPrevious));
     } else {
         // The load failed after it had let go of the shown project: nothing is loaded now.
-        mShown.path.clear();
+        mShown.SetPath(QString());
         ShowCaption();
     }
     mReloading = false;
@@ -512,7 +517,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
     mUi->FitListColumns();
     mSettings.openPath = PathTools::GetFolder(path);
     mRecent.AddFile(path);
-    mShown.path = path;
+    mShown.SetPath(path);
     ShowCaption();
     mMessages->SetMessage(
         [cancelled] { return cancelled ? tr("プロジェクト読込は中止されました") : tr("プロジェクト読込完了"); });
@@ -527,22 +532,21 @@ void frmReport::FinishLoad(LoadedProject loaded)
     emit LoadFinished();
 }
 
-void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
+std::unique_ptr<LoadedProject> frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
 {
     // The old project lives until the models have let go of it.
-    const std::unique_ptr<LoadedProject> old = std::move(mShown.project);
-    mShown.project = std::move(project);
+    std::unique_ptr<LoadedProject> old = mShown.Install(std::move(project));
     NodeIndex startup = kNoNode;
     for (const ProjectPart &part : mShown->projects) {
         if (mShown->group && part.startup)
             startup = part.root;
     }
-    mTreeModel->SetTree(&mShown.project->tree, startup, mShown->callTrees);
+    mTreeModel->SetTree(&mShown.Tree(), startup, mShown->callTrees);
     QHash<NodeIndex, QString> unread;
     for (auto member = mShown->sources.unread.constBegin(); member != mShown->sources.unread.constEnd(); ++member)
         unread.insert(member.key(), UnreadTip(member->path, member->problem.message));
     mTreeModel->SetGreyed(std::move(unread));
-    mListModel->SetList(&mShown->procedures, &mShown->xref, false, &mShown->metrics);
+    mListModel->ShowProject(&*mShown);
     mNavigator->Reset();
     // The graph shows the project going away.
     if (mCallGraph)
@@ -551,6 +555,7 @@ void frmReport::InstallProject(std::unique_ptr<LoadedProject> project)
         mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics);
     mSource->Reset();
     mFind->Reset();
+    return old;
 }
 
 QString frmReport::UnreadTip(const QString &path, const QString &problem)
@@ -613,8 +618,7 @@ void frmReport::ShowCallGraph()
     const NodeIndex selected = mNavigator->SelectedNode();
     if (mBusy->IsBusy() || selected == kNoNode)
         return;
-    const LoadedProject &project = *mShown;
-    const int procedure = project.procedures.IndexOf(project.tree.Key(project.tree.Target(selected)));
+    const int procedure = mShown.ProcedureOf(selected);
     if (procedure < 0)
         return;
     if (!mCallGraph) {
@@ -628,5 +632,5 @@ void frmReport::ShowCallGraph()
                 mNavigator->GoToNode(node);
         });
     }
-    mCallGraph->ShowGraph(project, procedure);
+    mCallGraph->ShowGraph(*mShown, procedure);
 }

@@ -64,24 +64,13 @@ public:
     // outcome and the problems reported, and the busy state ended.
     void FinishLoad(LoadedProject loaded);
 
-    // The parts, for what drives the window from outside (the tests).
+    // The parts, read and driven through their own interfaces (the tests do).
     TreeNavigator &Navigator() const { return *mNavigator; }
     ReportCommands &Reports() const { return *mReports; }
-    bool SaveTextReport() { return mReports->SaveTextReport(); }
-    bool SaveHtmlReport() { return mReports->SaveHtmlReport(); }
-    bool SaveWebReport() { return mReports->SaveWebReport(); }
-    bool SaveProcedureCsv() { return mReports->SaveProcedureCsv(); }
-    void ExpandAll(bool expand) { mNavigator->ExpandAll(expand); }
-    void JumpToTarget() { mNavigator->JumpToTarget(); }
-    bool IsBusy() const { return mBusy->IsBusy(); }
-    void BeginBusy() { mBusy->Begin(); }
-    void EndBusy() { mBusy->End(); }
-    bool StopRequested() const { return mBusy->StopRequested(); }
-
-    // The palette opens under the colour label and the label's report colour becomes the one picked.
-    void ChooseColor(int index) { mOptions->ChooseColor(index); }
-    // Sets one report colour (0 page, 1 project, 2 folders, 3 items) and repaints what it paints.
-    void SetReportColour(int index, WinColour colour) { mOptions->SetReportColour(index, colour); }
+    BusyState &Busy() const { return *mBusy; }
+    ViewOptions &Options() const { return *mOptions; }
+    // What the window and its parts keep between sessions, as they are now.
+    const WindowSettings &Settings() const { return mSettings; }
 
     // The program's description, as the reports name it.
     QString Description() const;
@@ -89,10 +78,6 @@ public:
     QString ShownDescription() const;
     bool IsProjectLoaded() const { return mShown.IsLoaded(); }
     const LoadedProject &Project() const { return *mShown; }
-    ViewSwitches Switches() const { return mSettings.switches; }
-    WinColour ReportColour(int index) const { return mSettings.colours[static_cast<std::size_t>(index)]; }
-    QString OpenPath() const { return mSettings.openPath; }
-    QString SavePath() const { return mSettings.savePath; }
     QString InfoText() const { return mMessages->Text(); }
     // A text of its own on the message line (a node's key, a problem), kept as it is when the
     // language changes.
@@ -129,6 +114,8 @@ private:
     bool SaveSettings();
     // What the window shows of its state.
     void ShowCaption();
+    // The Language menu's check mark on the language of the settings.
+    void ShowLanguageCheck();
     void UpdateCommandState();
     // Sets every caption, tooltip, heading and status text again in the language installed now,
     // and re-derives the texts made from the window's state (the caption, the counts, the message
@@ -142,7 +129,8 @@ private:
     void OnLoadFinished(LoadedProject &loaded);
     // The load could not read the file, or threw: the shown project stays as it was.
     void OnLoadFailed(const ProblemList &problems);
-    void InstallProject(std::unique_ptr<LoadedProject> project);
+    // Shows another project in the models and the parts; the one shown before is handed back.
+    std::unique_ptr<LoadedProject> InstallProject(std::unique_ptr<LoadedProject> project);
     // The tooltip of a member whose file could not be read: why, as the file is now.
     static QString UnreadTip(const QString &path, const QString &problem);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);

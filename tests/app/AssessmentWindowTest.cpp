@@ -84,7 +84,7 @@ private slots:
         // Nothing shown: the list's CSV is what it always was.
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("plain.csv")};
-        QVERIFY(SaveAndWait(*window, [&] { return window->SaveProcedureCsv(); }));
+        QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveProcedureCsv(); }));
         QVERIFY(ProcedureCsv::Write(out.Path("expected.csv"), window->Project().procedures, window->Project().xref,
                                     {{}, nullptr, ProcedureCsv::kDefaultEncoding})
                     .Written());
@@ -114,7 +114,7 @@ private slots:
 
         // The CSV carries the shown column after the list's own, in the heading's words.
         mFixture->Prompts().chosenFiles = {out.Path("shown.csv")};
-        QVERIFY(SaveAndWait(*window, [&] { return window->SaveProcedureCsv(); }));
+        QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveProcedureCsv(); }));
         const QStringList lines = QString::fromUtf8(ReadAll(out.Path("shown.csv"))).split(QStringLiteral("\r\n"));
         QVERIFY2(lines.first().endsWith(QStringLiteral(",宣言,要確認の理由,複雑度")), qPrintable(lines.first()));
         QVERIFY2(lines.filter(QStringLiteral("modA.Tangled,")).value(0).endsWith(QStringLiteral(",12")),
@@ -124,7 +124,7 @@ private slots:
         menu->actions().at(3)->trigger();
         QVERIFY(list->isColumnHidden(complexity));
         mFixture->Prompts().chosenFiles = {out.Path("again.csv")};
-        QVERIFY(SaveAndWait(*window, [&] { return window->SaveProcedureCsv(); }));
+        QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveProcedureCsv(); }));
         QCOMPARE(ReadAll(out.Path("again.csv")), ReadAll(out.Path("expected.csv")));
     }
 

@@ -79,7 +79,7 @@ QStringList ListKeys(const QTreeView &list)
     QStringList keys;
     const auto *model = static_cast<const ProcedureListModel *>(list.model());
     for (int row = 0; row < model->rowCount(); ++row)
-        keys.append(model->List()->At(model->ItemAt(row)).key);
+        keys.append(model->Item(model->ItemAt(row)).key);
     return keys;
 }
 
@@ -113,7 +113,7 @@ QString SelectedListKey(const frmReport &window)
     const QModelIndexList rows = ProcedureView(window)->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return rows.isEmpty() ? QString() : QStringLiteral("(several)");
-    return ListModel(window)->List()->At(ListModel(window)->ItemAt(rows.first().row())).key;
+    return ListModel(window)->Item(ListModel(window)->ItemAt(rows.first().row())).key;
 }
 
 QString ReadCp932(const QString &path)
@@ -149,7 +149,7 @@ private slots:
             QVERIFY(window.LoadProject(WindowFixture::DemoPath()));
             hiddenWhileLoading = TreeView(window)->isHidden();
             emptyWhileLoading = TreeModel(window)->rowCount() == 0 && ProcedureView(window)->model()->rowCount() == 0;
-            QVERIFY(window.IsBusy());
+            QVERIFY(window.Busy().IsBusy());
             QVERIFY(QGuiApplication::overrideCursor());
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
         }));
@@ -177,7 +177,7 @@ private slots:
 
         QVERIFY(TreeView(window)->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(!ProblemButton(window)->isVisible());
         // Every column as wide as the wider of its heading and its widest item; the declaration
@@ -230,7 +230,7 @@ private slots:
             else
                 window.windowHandle()->close();
             QVERIFY(window.isVisible());
-            QVERIFY(window.StopRequested());
+            QVERIFY(window.Busy().StopRequested());
             gate.release();
         });
         QVERIFY(finished);
@@ -243,14 +243,16 @@ private slots:
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(files.Path("Shop.vbp")));
         QVERIFY(TreeView(window)->isVisible());
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         const ProjectTree &tree = window.Project().tree;
         QCOMPARE(tree.Count(), 5); // no line was read: the project and its four folders
         for (NodeIndex node = 0; node < tree.Count(); ++node)
             QVERIFY(tree.Checked(node));
-        QCOMPARE(TreeModel(window)->BackColor(tree.Root()), window.ReportColour(1));
-        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")), window.ReportColour(2));
+        QCOMPARE(TreeModel(window)->BackColor(tree.Root()),
+                 window.Settings().view.colours[static_cast<std::size_t>(1)]);
+        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")),
+                 window.Settings().view.colours[static_cast<std::size_t>(2)]);
         QCOMPARE(TreeView(window)->currentIndex(), TreeModel(window)->IndexOf(tree.Root()));
         // The commands are usable again, and the window closes once nothing runs.
         QVERIFY(window.Action("actReload")->isEnabled());
@@ -328,7 +330,7 @@ private slots:
         QCOMPARE(window.Project().tree.Count(), nodes);
         QCOMPARE(ProcedureView(window)->model()->rowCount(), procedures);
         QVERIFY(TreeView(window)->isVisible());
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(!window.InfoText().isEmpty());
         QCOMPARE(ProblemWindow(window)->Lines().size(), 1);
         // The problem is listed against the file that failed, not the project shown.
@@ -360,22 +362,23 @@ private slots:
             const NodeIndex node = tree.Find(e.key);
             QVERIFY2(node != kNoNode, qPrintable(QString::fromUtf16(e.key)));
             QCOMPARE(model.ForeColor(node), ReportTextColour(window, e.label));
-            QCOMPARE(model.BackColor(node), window.ReportColour(e.label));
+            QCOMPARE(model.BackColor(node), window.Settings().view.colours[static_cast<std::size_t>(e.label)]);
             // What the view draws.
             const QModelIndex index = model.IndexOf(node);
-            QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(window.ReportColour(e.label)));
+            QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color(),
+                     ToQColor(window.Settings().view.colours[static_cast<std::size_t>(e.label)]));
             QCOMPARE(index.data(Qt::ForegroundRole).value<QBrush>().color(),
                      ToQColor(ReportTextColour(window, e.label)));
         }
 
         // A page colour that is a system colour reference: the nodes keep the reference, what is
         // drawn is the system's colour, on the nodes and on the tree's own background alike.
-        window.SetReportColour(0, kSystemWindow);
+        window.Options().SetReportColour(0, kSystemWindow);
         const NodeIndex main = tree.Find(u"modA.Main");
         QCOMPARE(model.BackColor(main), kSystemWindow);
         QCOMPARE(model.IndexOf(main).data(Qt::BackgroundRole).value<QBrush>().color(), ToQColor(kSystemWindow));
         QCOMPARE(TreeView(window)->palette().color(QPalette::Base), ToQColor(kSystemWindow));
-        QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
+        QCOMPARE(model.BackColor(tree.Root()), window.Settings().view.colours[static_cast<std::size_t>(1)]);
     }
 
     void selectionShowsTheKeyAndTheProcedure()
@@ -384,7 +387,7 @@ private slots:
         window.FinishLoad(CallProject());
         const ProjectTree &tree = window.Project().tree;
         QTreeView *view = TreeView(window);
-        window.ExpandAll(true);
+        window.Navigator().ExpandAll(true);
         // The list sorted the other way round first: the selection finds the row wherever it is.
         ClickHeader(*ProcedureView(window), ProcedureListModel::kName);
 
@@ -417,12 +420,12 @@ private slots:
         }
 
         // While busy, a click in the tree leaves the list and the message line alone.
-        window.BeginBusy();
+        window.Busy().Begin();
         window.SetInfoText("busy");
         view->setCurrentIndex(TreeModel(window)->IndexOf(tree.Find(u"modB.Calc")));
         QCOMPARE(window.InfoText(), QString("busy"));
         QCOMPARE(SelectedListKey(window), QString("modA.Main"));
-        window.EndBusy();
+        window.Busy().End();
     }
 
     void selectionScrollsALongListToTheItem()
@@ -435,7 +438,7 @@ private slots:
         files.Write("Many.vbp", "Type=Exe\nModule=modMany; modMany.bas\n");
         frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, files.Path("Many.vbp")));
-        window.ExpandAll(true);
+        window.Navigator().ExpandAll(true);
         const NodeIndex last = window.Project().tree.Find(u"modMany.Proc399");
         QVERIFY(last != kNoNode);
         QTreeView *list = ProcedureView(window);
@@ -512,7 +515,7 @@ private slots:
         QVERIFY2(ProblemWindow(window)->Lines().constFirst().startsWith("Shop.vbp"),
                  qPrintable(ProblemWindow(window)->Lines().constFirst()));
         QVERIFY(ProblemButton(window)->isVisible());
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
     }
 
     void aSaveThatThrowsIsAFailureAndTheWindowGoesOn()
@@ -537,11 +540,11 @@ private slots:
                  qPrintable(mFixture->Prompts().messages.constFirst().text));
         QVERIFY(!QFile::exists(path));
         // The window is as it was before the save, and the next save writes its report.
-        QVERIFY(!window->IsBusy());
+        QVERIFY(!window->Busy().IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(window->InfoText(), QString("プロジェクト読込完了"));
         mFixture->Prompts().chosenFiles = {path};
-        QVERIFY(SaveAndWait(*window, [&] { return window->SaveTextReport(); }));
+        QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveTextReport(); }));
         QVERIFY(QFile::exists(path));
     }
 
@@ -732,7 +735,7 @@ private slots:
         // Where the text lies is worked out beside the window first; the search then goes on. The
         // form comes first in the sorted folder, and its Form_Load calls Main, which calls Calc.
         QTRY_COMPARE(tree.Key(SelectedNode(window)), QString("frmShop.Form_Load@modA.Main@modB.Calc"));
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"frmShop.Form_Load@modA.Main"))));
         QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"modB"))));
         QVERIFY(!TreeView(window)->isExpanded(TreeModel(window)->IndexOf(tree.Find(u"Info"))));
@@ -875,7 +878,7 @@ private slots:
                 QVERIFY(TriggerAction(window, "actCsvCp932"));
             const QString name = cp932 ? "list932" : "list";
             mFixture->Prompts().chosenFiles = {out.Path(name)};
-            QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+            QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveProcedureCsv(); }));
             QCOMPARE(mFixture->Prompts().dialogs.last().filter, QString("CSV(*.csv)|*.csv"));
             QCOMPARE(window.InfoText(), QString("一覧CSV保存しました"));
             const QString expected = out.Path(name + "-expected.csv");
@@ -888,7 +891,7 @@ private slots:
         QVERIFY(window.Action("actCsvCp932")->isChecked());
         // Refused for another extension, as the reports are.
         mFixture->Prompts().chosenFiles = {out.Path("list.txt")};
-        QVERIFY(!SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        QVERIFY(!SaveAndWait(window, [&] { return window.Reports().SaveProcedureCsv(); }));
         QVERIFY(mFixture->Prompts().messages.last().text.contains(".csv"));
         QVERIFY(!QFileInfo::exists(out.Path("list.txt")));
     }
@@ -927,7 +930,7 @@ private slots:
 
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveProcedureCsv(); }));
         // The heading, then the rows shown, in the list's own order whatever the list's sort.
         QStringList lines = QString::fromUtf8(out.ReadBytes("list.csv")).split("\r\n");
         QCOMPARE(lines.takeLast(), QString());
@@ -1134,7 +1137,7 @@ private slots:
         QVERIFY(LoadAndWait(window, project.Path("p.vbp")));
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("r.txt")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }));
         QVERIFY(out.ReadBytes("r.txt").contains("Heind?rfer"));
         QCOMPARE(window.InfoText(),
                  QString("テキスト保存しました 1 文字をコードページ 932 で表せないため「?」にしました（UTF-8 "
@@ -1153,11 +1156,11 @@ private slots:
         QFETCH(bool, html);
         const QString extension = html ? "htm" : "txt";
         const auto save = [&](frmReport &w) {
-            return SaveAndWait(w, [&] { return html ? w.SaveHtmlReport() : w.SaveTextReport(); });
+            return SaveAndWait(w, [&] { return html ? w.Reports().SaveHtmlReport() : w.Reports().SaveTextReport(); });
         };
         frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
-        const QString savedFrom = window.SavePath();
+        const QString savedFrom = window.Settings().reports.savePath;
         const QString loaded = window.InfoText();
 
         // The dialog as set up, then cancelled: nothing changes.
@@ -1185,7 +1188,7 @@ private slots:
             QVERIFY(mFixture->Prompts().messages.last().text.contains(out.Path(name)));
         }
         QCOMPARE(mFixture->Prompts().messages.size(), 2);
-        QCOMPARE(window.SavePath(), savedFrom);
+        QCOMPARE(window.Settings().reports.savePath, savedFrom);
         QCOMPARE(window.InfoText(), loaded);
         mFixture->Prompts().messages.clear();
 
@@ -1207,8 +1210,8 @@ private slots:
         // The call trees, grown as they are opened, are grown whole for the report first.
         QCOMPARE(texts, html ? QStringList({"レポートを準備中...", "HTML保存中...", "HTML保存しました"})
                              : QStringList({"レポートを準備中...", "テキスト保存中...", "テキスト保存しました"}));
-        QCOMPARE(window.SavePath(), out.Path("sub"));
-        QVERIFY(!window.IsBusy());
+        QCOMPARE(window.Settings().reports.savePath, out.Path("sub"));
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
         const QString written = ReadCp932(report);
         QVERIFY(written.contains("Demo.vbp"));
@@ -1228,9 +1231,9 @@ private slots:
         QVERIFY(mFixture->Prompts().messages.first().text.contains(QDir::toNativeSeparators(nowhere)));
         QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
         QCOMPARE(window.InfoText(), QString("before"));
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(window.SavePath(), out.Path("sub"));
+        QCOMPARE(window.Settings().reports.savePath, out.Path("sub"));
         QVERIFY(window.Action(html ? "actSaveHtml" : "actSaveText")->isEnabled());
     }
 
@@ -1248,7 +1251,7 @@ private slots:
         QDir().mkpath(out.Path("reports"));
         const auto firstDialogIn = [&](frmReport &window) {
             mFixture->Prompts().chosenFiles = {QString()};
-            if (SaveAndWait(window, [&] { return window.SaveTextReport(); }))
+            if (SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }))
                 return QStringLiteral("(saved)");
             return mFixture->Prompts().dialogs.last().initDir;
         };
@@ -1257,7 +1260,7 @@ private slots:
             QVERIFY(LoadAndWait(window, files.Path("Shop.vbp")));
             QCOMPARE(firstDialogIn(window), QFileInfo(files.Path("Shop.vbp")).absolutePath());
             mFixture->Prompts().chosenFiles = {out.Path("reports/Shop.txt")};
-            QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+            QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }));
             QCOMPARE(firstDialogIn(window), out.Path("reports"));
             // Another project in the same session: the folder last saved to.
             QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
@@ -1266,7 +1269,7 @@ private slots:
         }
         mFixture->CloseWindow();
         frmReport &window = mFixture->NewWindow();
-        QCOMPARE(window.SavePath(), out.Path("reports"));
+        QCOMPARE(window.Settings().reports.savePath, out.Path("reports"));
         QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         QCOMPARE(firstDialogIn(window), QFileInfo(WindowFixture::DemoPath()).absolutePath());
     }
@@ -1279,7 +1282,7 @@ private slots:
         const auto save = [&](frmReport &w, const QString &path, QList<int> filter) {
             mFixture->Prompts().chosenFiles = {path};
             mFixture->Prompts().chosenFilters = filter;
-            return SaveAndWait(w, [&] { return html ? w.SaveHtmlReport() : w.SaveTextReport(); });
+            return SaveAndWait(w, [&] { return html ? w.Reports().SaveHtmlReport() : w.Reports().SaveTextReport(); });
         };
         const QString extension = html ? "htm" : "txt";
         frmReport &window = mFixture->NewWindow();
@@ -1328,7 +1331,7 @@ private slots:
         window.FinishLoad(std::move(project));
 
         mFixture->Prompts().answers = {PromptBox::kIdNo};
-        QVERIFY(!window.SaveTextReport());
+        QVERIFY(!window.Reports().SaveTextReport());
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
         // It counts nodes, not lines (a node's text can run over several lines).
         QVERIFY(mFixture->Prompts().messages.first().text.contains(QString::number(200002) + " ノード"));
@@ -1339,7 +1342,7 @@ private slots:
         TempProject out;
         mFixture->Prompts().answers = {PromptBox::kIdYes};
         mFixture->Prompts().chosenFiles = {out.Path("big.txt")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }));
         QCOMPARE(mFixture->Prompts().dialogs.size(), 1);
         QCOMPARE(mFixture->Prompts().messages.size(), 2);
         const QString size = ReportSaver::SizeText(QFileInfo(out.Path("big.txt")).size());
@@ -1364,7 +1367,7 @@ private slots:
         for (const bool html : {false, true}) {
             mFixture->Prompts().messages.clear();
             mFixture->Prompts().chosenFiles = {out.Path(html ? "r.htm" : "r.txt")};
-            QVERIFY(!(html ? window.SaveHtmlReport() : window.SaveTextReport()));
+            QVERIFY(!(html ? window.Reports().SaveHtmlReport() : window.Reports().SaveTextReport()));
             QCOMPARE(mFixture->Prompts().messages.size(), 1);
             const QString text = mFixture->Prompts().messages.first().text;
             QVERIFY2(text.contains(ReportSaver::SizeText(ReportFile::kDefaultMaxBytes)), qPrintable(text));
@@ -1373,7 +1376,7 @@ private slots:
                      qPrintable(text));
             QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kOk | PromptBox::kIconExclamation);
             QVERIFY(mFixture->Prompts().dialogs.isEmpty());
-            QVERIFY(!window.IsBusy());
+            QVERIFY(!window.Busy().IsBusy());
             QVERIFY(QDir(out.Folder()).isEmpty());
         }
     }
@@ -1405,7 +1408,7 @@ private slots:
         const QList<WinColour> before = Colours(window);
         const QStringList nodeColours = NodeColours(window);
         const PaletteVisit visit = VisitPalette(
-            *ColourPicker(window), [&] { window.ChooseColor(2); },
+            *ColourPicker(window), [&] { window.Options().ChooseColor(2); },
             [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(Colours(window), before);
@@ -1425,17 +1428,18 @@ private slots:
             });
         QVERIFY(visit.opened && visit.closedByActions);
         QCOMPARE(visit.position, items->mapToGlobal(QPoint(0, items->height())));
-        QCOMPARE(window.ReportColour(3), kBlack);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(3)], kBlack);
         QCOMPARE(ReportTextColour(window, 3), kWhite);
         const ProjectTree &tree = window.Project().tree;
         const NodeIndex member = tree.Find(u"modMain");
         QCOMPARE(TreeModel(window)->BackColor(member), kBlack);
         QCOMPARE(TreeModel(window)->ForeColor(member), kWhite);
-        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")), window.ReportColour(2));
+        QCOMPARE(TreeModel(window)->BackColor(tree.Find(u"File")),
+                 window.Settings().view.colours[static_cast<std::size_t>(2)]);
 
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("Demo.htm")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveHtmlReport(); }));
         const QString html = ReadCp932(out.Path("Demo.htm"));
         QVERIFY(html.contains("<TR bgcolor=#000000>"));
         QVERIFY(html.contains("<FONT color=#FFFFFF>"));
@@ -1451,21 +1455,21 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
         const PaletteVisit visit = VisitPalette(
-            *ColourPicker(window), [&] { window.ChooseColor(0); },
+            *ColourPicker(window), [&] { window.Options().ChooseColor(0); },
             [](frmColor &picker) {
                 QTest::mouseClick(&picker, Qt::LeftButton, {}, CellCentre({6, 6}));
             });
         QVERIFY(visit.closedByActions);
-        const WinColour page = window.ReportColour(0);
+        const WinColour page = window.Settings().view.colours[static_cast<std::size_t>(0)];
         QCOMPARE(page, WinColour(0x00404000));
         const ProjectTree &tree = window.Project().tree;
         const ProjectTreeModel &model = *TreeModel(window);
         const NodeIndex declaration = tree.Find(u"modMain.Main");
         QCOMPARE(model.BackColor(declaration), page);
         QCOMPARE(model.ForeColor(declaration), kWhite);
-        QCOMPARE(model.BackColor(tree.Root()), window.ReportColour(1));
-        QCOMPARE(model.BackColor(tree.Find(u"Info")), window.ReportColour(2));
-        QCOMPARE(model.BackColor(tree.Find(u"modMain")), window.ReportColour(3));
+        QCOMPARE(model.BackColor(tree.Root()), window.Settings().view.colours[static_cast<std::size_t>(1)]);
+        QCOMPARE(model.BackColor(tree.Find(u"Info")), window.Settings().view.colours[static_cast<std::size_t>(2)]);
+        QCOMPARE(model.BackColor(tree.Find(u"modMain")), window.Settings().view.colours[static_cast<std::size_t>(3)]);
         QCOMPARE(model.ForeColor(tree.Find(u"modMain")), ReportTextColour(window, 3));
         QCOMPARE(TreeView(window)->palette().color(QPalette::Base), ToQColor(page));
         QCOMPARE(TreeView(window)->palette().color(QPalette::Text), ToQColor(kWhite));
@@ -1480,16 +1484,16 @@ private slots:
     {
         frmReport &window = mFixture->NewWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.BeginBusy();
+        window.Busy().Begin();
         const PaletteVisit visit = VisitPalette(
             *ColourPicker(window),
             [&] {
                 QTest::mouseClick(ColourSwatch(window, 1), Qt::LeftButton);
-                window.ChooseColor(1);
+                window.Options().ChooseColor(1);
             },
             [](frmColor &picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
         QVERIFY(!visit.opened);
-        window.EndBusy();
+        window.Busy().End();
     }
 
     void realProjectsLoadThroughTheWindow()
@@ -1522,7 +1526,7 @@ private:
     {
         QList<WinColour> colours;
         for (int i = 0; i < 4; ++i)
-            colours << window.ReportColour(i) << ReportTextColour(window, i);
+            colours << window.Settings().view.colours[static_cast<std::size_t>(i)] << ReportTextColour(window, i);
         return colours;
     }
 

@@ -121,10 +121,11 @@ private slots:
             QCOMPARE(window.Action("actCallsCode")->text(), QString("字句解析"));
             QVERIFY(window.Action(qPrintable(checked))->isChecked());
             QVERIFY(!window.Action(qPrintable(other))->isChecked());
-            QCOMPARE(window.Switches().calls, checked == "actCallsCode" ? CallReading::Code : CallReading::Text);
+            QCOMPARE(window.Settings().view.switches.calls,
+                     checked == "actCallsCode" ? CallReading::Code : CallReading::Text);
             // The other one, with nothing loaded: nothing loads.
             window.Action(qPrintable(other))->trigger();
-            QVERIFY(!window.IsBusy());
+            QVERIFY(!window.Busy().IsBusy());
             QVERIFY(window.Action(qPrintable(other))->isChecked());
             QVERIFY(!window.Action(qPrintable(checked))->isChecked());
             QVERIFY(window.close());
@@ -143,7 +144,7 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         // With nothing loaded, the choice waits for the next load.
         QVERIFY(TriggerAction(window, "actCallsCode"));
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
         QCOMPARE(window.Project().switches.calls, CallReading::Code);
         // The procedures that the call tree shows under A.
@@ -174,7 +175,7 @@ private slots:
 
         // The reading in force already: nothing to load again.
         QVERIFY(TriggerAction(window, "actCallsText"));
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         QVERIFY(window.Action("actCallsText")->isChecked());
 
         // The reading is switched on the files as they were read: a change on disk since then shows

@@ -162,9 +162,9 @@ private slots:
 
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("window.txt")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }));
         mFixture->Prompts().chosenFiles = {out.Path("window.htm")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveHtmlReport(); }));
         mFixture->Prompts().chosenFiles = {out.Path("window.html")};
         QVERIFY(SaveAndWait(window, [&] { return TriggerAction(window, "actSaveWeb"); }));
 
@@ -195,12 +195,12 @@ private slots:
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("r.txt")};
         mFixture->Prompts().answers = {PromptBox::kIdNo};
-        QVERIFY(!SaveAndWait(window, [&] { return window.SaveTextReport(); }));
+        QVERIFY(!SaveAndWait(window, [&] { return window.Reports().SaveTextReport(); }));
         QVERIFY(!mFixture->Prompts().messages.isEmpty());
         QVERIFY2(mFixture->Prompts().messages.last().text.startsWith("レポートは 1000000 ノード"),
                  qPrintable(mFixture->Prompts().messages.last().text));
         QVERIFY(!QFileInfo::exists(out.Path("r.txt")));
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().IsBusy());
         // The window's own tree has not grown.
         QCOMPARE(window.Project().tree.Count(), nodes);
     }

@@ -91,9 +91,9 @@ private slots:
         frmReport &window = fixture.NewWindow();
         window.resize(800, 900);
         for (int i = 0; i < 4; ++i)
-            window.SetReportColour(i, colours.at(i));
+            window.Options().SetReportColour(i, colours.at(i));
         window.FinishLoad(CallProject());
-        window.ExpandAll(true);
+        window.Navigator().ExpandAll(true);
         QTreeView &view = *TreeView(window);
         view.setCurrentIndex(QModelIndex());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -123,7 +123,7 @@ private slots:
     {
         WindowFixture fixture;
         frmReport &window = fixture.NewWindow();
-        window.SetReportColour(0, 0x00000000u);
+        window.Options().SetReportColour(0, 0x00000000u);
         window.SetInfoText(QStringLiteral("プロジェクト読込完了"));
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QColor desktop = QApplication::palette().color(QPalette::Window);

@@ -256,7 +256,7 @@ private slots:
         LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.SetList(&demo.procedures);
+        model.ShowProject(&demo);
         const int item = demo.procedures.Count() / 2;
         QPersistentModelIndex kept = model.index(item, ProcedureListModel::kScope);
         for (int column : {int(ProcedureListModel::kKind), int(ProcedureListModel::kName)}) {
@@ -285,7 +285,7 @@ private slots:
         for (int row = 0; row < model.rowCount(); ++row)
             QCOMPARE(model.ItemAt(row), once[static_cast<std::size_t>(row)]);
         // A new list stands in its own order.
-        model.SetList(&demo.procedures);
+        model.ShowProject(&demo);
         QCOMPARE(model.ItemAt(0), 0);
         QCOMPARE(model.RowOf(3), 3);
         QCOMPARE(model.RowOf(-1), -1);
@@ -295,11 +295,11 @@ private slots:
     void listModelPassesTheTesterAndShowsColumns()
     {
         LoadedProject demo = LoadProject(DemoPath(), LoadOptions());
-        ProcedureList empty;
+        const LoadedProject empty;
         ProcedureListModel model(mIcons);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.SetList(&empty);
-        model.SetList(&demo.procedures, &demo.xref);
+        model.ShowProject(&empty);
+        model.ShowProject(&demo);
         QVERIFY(!QTest::currentTestFailed());
 
         // The list's own columns, then the metric columns (shown when asked), empty without figures.
@@ -332,13 +332,13 @@ private slots:
         model.SetFilter("main");
         model.Sort(ProcedureListModel::kName, Qt::DescendingOrder);
         model.SetFilter(QString());
-        ProcedureList huge;
-        huge.Add({"m.A", "A", "m", "PUBLIC", "SUB", "Public Sub A(" + QString(1 << 20, u'x') + ")"});
-        model.SetList(&huge);
+        LoadedProject huge;
+        huge.procedures.Add({"m.A", "A", "m", "PUBLIC", "SUB", "Public Sub A(" + QString(1 << 20, u'x') + ")"});
+        model.ShowProject(&huge);
         QCOMPARE(model.index(0, ProcedureListModel::kLine).data().toString().size(),
                  ProcedureListModel::kMostLineShown + 1);
         QVERIFY(!QTest::currentTestFailed());
-        model.SetList(nullptr);
+        model.ShowProject(nullptr);
     }
 
     void countsSortAsNumbersAndTheUnusedCanBeShownAlone()
@@ -355,7 +355,7 @@ private slots:
                                 "Sub Aux()\nEnd Sub\n");
         const LoadedProject project = files.Load("p.vbp");
         ProcedureListModel model(mIcons);
-        model.SetList(&project.procedures, &project.xref);
+        model.ShowProject(&project);
         const auto column = [&](int c) {
             QStringList texts;
             for (int row = 0; row < model.rowCount(); ++row)
@@ -384,8 +384,10 @@ private slots:
         model.SetFilter(QString());
         QCOMPARE(model.rowCount(), 5);
 
-        // Without a cross reference the new columns stay empty.
-        model.SetList(&project.procedures);
+        // A load stopped before its cross reference: the counts stay empty.
+        LoadedProject stopped;
+        stopped.procedures = project.procedures;
+        model.ShowProject(&stopped);
         QCOMPARE(column(ProcedureListModel::kCallers), QStringList({"", "", "", "", ""}));
     }
 

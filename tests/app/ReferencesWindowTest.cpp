@@ -110,7 +110,7 @@ QStringList ListKeys(const frmReport &window)
     const ProcedureListModel &model = *ListModel(window);
     QStringList keys;
     for (int row = 0; row < model.rowCount(); ++row)
-        keys.append(model.List()->At(model.ItemAt(row)).key);
+        keys.append(model.Item(model.ItemAt(row)).key);
     return keys;
 }
 
@@ -262,7 +262,7 @@ private slots:
         // The CSV holds procedures: with the declarations shown it is the procedure list, whole.
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveProcedureCsv(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveProcedureCsv(); }));
         QCOMPARE(window.InfoText(), QString("一覧CSV保存しました"));
         QVERIFY(ProcedureCsv::Write(out.Path("all.csv"), window.Project().procedures, window.Project().xref,
                                     {{}, nullptr, ProcedureCsv::kDefaultEncoding})
@@ -271,6 +271,9 @@ private slots:
         // A row chosen is the declaration's node in the tree.
         ProcedureView(window)->setCurrentIndex(list.index(1, 0));
         QCOMPARE(SelectedKey(window), QString("modA.GetTickCount"));
+        // And the declaration selected in the tree is its row.
+        window.Navigator().SelectNode(Tree(window).Find(u"modB.mSpare"));
+        QCOMPARE(ProcedureView(window)->currentIndex().row(), 2);
         // The unused procedures take the list's place again, and the other way round.
         QVERIFY(TriggerAction(window, "actUnusedOnly"));
         QVERIFY(!window.Action("actUnusedDeclarations")->isChecked());

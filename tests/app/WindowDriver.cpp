@@ -48,7 +48,7 @@ bool WaitForLoad(frmReport &window, const std::function<void()> &start)
         return false;
     if (!finished.isEmpty())
         return true;
-    if (!window.IsBusy())
+    if (!window.Busy().IsBusy())
         return false; // nothing started
     return finished.wait(kLoadTimeoutMs);
 }
@@ -131,7 +131,7 @@ NodeIndex SelectedNode(const frmReport &window)
 
 WinColour ReportTextColour(const frmReport &window, int index)
 {
-    return ReadableTextColour(window.ReportColour(index));
+    return ReadableTextColour(window.Settings().view.colours[static_cast<std::size_t>(index)]);
 }
 
 LoadedProject CallProject()

@@ -23,20 +23,20 @@ private slots:
     {
         WindowSettings written = WindowSettings::Defaults();
         written.openPath = "/projects/在庫";
-        written.savePath = "/reports";
-        written.switches.Const = false;
-        written.switches.Call = false;
-        written.switches.Rev = true;
-        written.switches.calls = CallReading::Code;
-        written.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
-        written.callDepth = 3;
+        written.reports.savePath = "/reports";
+        written.view.switches.Const = false;
+        written.view.switches.Call = false;
+        written.view.switches.Rev = true;
+        written.view.switches.calls = CallReading::Code;
+        written.view.colours = {0x00000000u, 0x80000005u, 0x00123456u, 0x00FFFF00u};
+        written.view.callDepth = 3;
         written.recentFiles = {"/a/x.vbp", "/b/y,z.vbp"};
         written.geometry = QByteArray("\x01\xd9\xd0\xcb\x00place", 10);
-        written.showSource = true;
-        written.editorCommand = "code -g \"%f:%l\"";
-        written.csvInCodePage932 = true;
-        written.sourceEncoding = "UTF-8";
-        written.reportInUtf8 = true;
+        written.source.showSource = true;
+        written.source.editorCommand = "code -g \"%f:%l\"";
+        written.reports.csvInCodePage932 = true;
+        written.view.sourceEncoding = "UTF-8";
+        written.reports.reportInUtf8 = true;
         written.language = "en";
         {
             SettingsStore store(File());
@@ -56,7 +56,7 @@ private slots:
     void firstStartDefaults()
     {
         WindowSettings defaults;
-        defaults.openPath = defaults.savePath = WindowSettings::FirstFolder();
+        defaults.openPath = defaults.reports.savePath = WindowSettings::FirstFolder();
 #ifdef Q_OS_WIN
         QCOMPARE(defaults.openPath, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 #else

@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(window.IsProjectLoaded());
         QCOMPARE(window.InfoText(), QString("プロジェクト読込完了"));
-        QVERIFY(!window.IsBusy());
-        QCOMPARE(window.OpenPath(), QFileInfo(WindowFixture::DemoPath()).absolutePath());
+        QVERIFY(!window.Busy().IsBusy());
+        QCOMPARE(window.Settings().openPath, QFileInfo(WindowFixture::DemoPath()).absolutePath());
         QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(window.Action("actRecent1")->isVisible());
         QCOMPARE(ProcedureView(window)->model()->rowCount(), window.Project().procedures.Count());
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(asked.filter, QString("VBプロジェクト(*.vbp;*.vbg)|*.vbp;*.vbg"));
         QCOMPARE(asked.flags, FileDialogRequest::kHideReadOnly | FileDialogRequest::kPathMustExist |
                                   FileDialogRequest::kFileMustExist);
-        QCOMPARE(asked.initDir, window.OpenPath());
+        QCOMPARE(asked.initDir, window.Settings().openPath);
         QVERIFY(asked.fileName.isEmpty());
         QCOMPARE(mFixture->Prompts().dialogModes.first(), PromptBox::FileDialogMode::Open);
         QVERIFY(!window.IsProjectLoaded());
@@ -260,7 +260,7 @@ private slots:
         // A right click selects the node under the mouse and shows the Tree menu for it.
         QTreeView *view = TreeView(window);
         view->setCurrentIndex(TreeModel(window)->IndexOf(main));
-        window.ExpandAll(true);
+        window.Navigator().ExpandAll(true);
         const QPoint onCall = view->visualRect(TreeModel(window)->IndexOf(back)).center();
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onCall);
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onCall, view->viewport()->mapToGlobal(onCall));
@@ -371,7 +371,7 @@ private slots:
                          window.palette().color(QPalette::Disabled, QPalette::WindowText),
                      !expected.at(i));
         }
-        const ViewSwitches switches = window.Switches();
+        const ViewSwitches switches = window.Settings().view.switches;
         QCOMPARE(QList<bool>({switches.Const, switches.Api, switches.Type, switches.Enum, switches.Dim, switches.Call,
                               switches.Rev}),
                  expected);
@@ -450,7 +450,7 @@ private slots:
         QVERIFY(window.Project().problems.isEmpty());
         // The report in UTF-8 holds the Chinese that code page 932 cannot, and says it is UTF-8.
         mFixture->Prompts().chosenFiles = {files.Path("r.htm")};
-        QVERIFY(SaveAndWait(window, [&] { return window.SaveHtmlReport(); }));
+        QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveHtmlReport(); }));
         const QString html = QString::fromUtf8(files.ReadBytes("r.htm"));
         QVERIFY(html.startsWith("<HTML>\r\n<HEAD>\r\n<META charset=utf-8>\r\n"));
         QVERIFY(html.contains("タイトル 库存管理"));
@@ -511,18 +511,18 @@ private slots:
     void settingsDefaultsOnFirstStart()
     {
         frmReport &window = mFixture->NewWindow();
-        QCOMPARE(window.Switches(), ViewSwitches());
-        QVERIFY(window.Switches().Call && !window.Switches().Rev);
+        QCOMPARE(window.Settings().view.switches, ViewSwitches());
+        QVERIFY(window.Settings().view.switches.Call && !window.Settings().view.switches.Rev);
         const QList<WinColour> colours = {0x00FFFFFFu, 0x00FF0000u, 0x00C00000u, 0x00FFFF00u};
         const QList<WinColour> texts = {kBlack, kWhite, kWhite, kBlack};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(window.ReportColour(i), colours.at(i));
+            QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(i)], colours.at(i));
             QCOMPARE(ReportTextColour(window, i), texts.at(i));
         }
         QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::Window), QColor(0, 0, 255));
         QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-        QCOMPARE(window.OpenPath(), QDir::currentPath());
-        QCOMPARE(window.SavePath(), QDir::currentPath());
+        QCOMPARE(window.Settings().openPath, QDir::currentPath());
+        QCOMPARE(window.Settings().reports.savePath, QDir::currentPath());
     }
 
     void settingsRoundTrip()
@@ -531,8 +531,8 @@ private slots:
             frmReport &window = mFixture->NewWindow();
             QVERIFY(TriggerAction(window, "actConst"));
             QVERIFY(TriggerAction(window, "actRev"));
-            window.SetReportColour(0, 0x00000000u);
-            window.SetReportColour(3, 0x00808080u);
+            window.Options().SetReportColour(0, 0x00000000u);
+            window.Options().SetReportColour(3, 0x00808080u);
             QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
             QVERIFY(window.close());
         }
@@ -542,16 +542,16 @@ private slots:
         expected.Const = false;
         expected.Call = false;
         expected.Rev = true;
-        QCOMPARE(window.Switches(), expected);
-        QCOMPARE(window.ReportColour(0), 0x00000000u);
+        QCOMPARE(window.Settings().view.switches, expected);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(0)], 0x00000000u);
         QCOMPARE(ReportTextColour(window, 0), kWhite);
-        QCOMPARE(window.ReportColour(3), 0x00808080u);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(3)], 0x00808080u);
         QCOMPARE(ReportTextColour(window, 3), kWhite);
-        QCOMPARE(window.ReportColour(1), 0x00FF0000u);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(1)], 0x00FF0000u);
         // The page colour paints the tree.
         QCOMPARE(TreeView(window)->palette().color(QPalette::Base), QColor(0, 0, 0));
         QCOMPARE(TreeView(window)->palette().color(QPalette::Text), QColor(255, 255, 255));
-        QCOMPARE(window.OpenPath(), QFileInfo(WindowFixture::DemoPath()).absolutePath());
+        QCOMPARE(window.Settings().openPath, QFileInfo(WindowFixture::DemoPath()).absolutePath());
         QVERIFY(window.Action("actRecent1")->isVisible());
         QCOMPARE(window.Action("actRecent1")->text(), "&1 " + QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(!window.IsProjectLoaded());
@@ -570,15 +570,15 @@ private slots:
             raw.setValue("SavePath", "/saved/here");
         }
         frmReport &window = mFixture->NewWindow();
-        QCOMPARE(window.ReportColour(1), 0x00FF0000u);
-        QCOMPARE(window.ReportColour(2), 0x000000FFu);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(1)], 0x00FF0000u);
+        QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(2)], 0x000000FFu);
         QCOMPARE(ReportTextColour(window, 2), kWhite);
-        const ViewSwitches switches = window.Switches();
+        const ViewSwitches switches = window.Settings().view.switches;
         QVERIFY(switches.Const);
         QVERIFY(!switches.Api);
         QVERIFY(switches.Call && switches.Rev);
-        QCOMPARE(window.OpenPath(), QDir::currentPath());
-        QCOMPARE(window.SavePath(), QString("/saved/here"));
+        QCOMPARE(window.Settings().openPath, QDir::currentPath());
+        QCOMPARE(window.Settings().reports.savePath, QString("/saved/here"));
     }
 
     void commandLine_data()
@@ -615,7 +615,7 @@ private slots:
             // handled, nothing was started.
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            QVERIFY(!window.IsBusy());
+            QVERIFY(!window.Busy().IsBusy());
             QVERIFY(!window.IsProjectLoaded());
             QVERIFY(window.InfoText().isEmpty());
         }
@@ -640,7 +640,7 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.BeginBusy();
+        window.Busy().Begin();
         mFixture->Prompts().answers = {answer};
         if (door == "close box")
             window.windowHandle()->close();
@@ -653,11 +653,11 @@ private slots:
         QCOMPARE(mFixture->Prompts().messages.first().text, QString("処理中です。中止しますか？"));
         QCOMPARE(mFixture->Prompts().messages.first().style, PromptBox::kYesNo | PromptBox::kIconQuestion);
         QVERIFY(window.isVisible());
-        QCOMPARE(window.StopRequested(), answer == PromptBox::kIdYes);
-        QVERIFY(window.IsBusy());
+        QCOMPARE(window.Busy().StopRequested(), answer == PromptBox::kIdYes);
+        QVERIFY(window.Busy().IsBusy());
 
         // Once the operation has ended, closing closes.
-        window.EndBusy();
+        window.Busy().End();
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
@@ -668,23 +668,23 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.BeginBusy();
+        window.Busy().Begin();
         // The operation ends while the question is open; Yes would come too late.
-        mFixture->Prompts().whileOpen = [&] { window.EndBusy(); };
+        mFixture->Prompts().whileOpen = [&] { window.Busy().End(); };
         mFixture->Prompts().answers = {PromptBox::kIdYes};
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
         QCOMPARE(mFixture->Prompts().messages.size(), 1);
         QCOMPARE(mFixture->Prompts().closedMessages, 1);
-        QVERIFY(!window.StopRequested());
-        QVERIFY(!window.IsBusy());
+        QVERIFY(!window.Busy().StopRequested());
+        QVERIFY(!window.Busy().IsBusy());
 
         // A question answered while the operation runs is not closed.
-        window.BeginBusy();
+        window.Busy().Begin();
         mFixture->Prompts().answers = {PromptBox::kIdYes};
         QTest::keyClick(TreeView(window), Qt::Key_Escape);
         QCOMPARE(mFixture->Prompts().closedMessages, 1);
-        QVERIFY(window.StopRequested());
-        window.EndBusy();
+        QVERIFY(window.Busy().StopRequested());
+        window.Busy().End();
     }
 
     void idleEscapeDoesNothingAndCloseSaves()
@@ -706,7 +706,7 @@ private slots:
     void sessionEndIsNeverRefused()
     {
         frmReport &window = mFixture->NewWindow();
-        window.BeginBusy();
+        window.Busy().Begin();
         window.NoteSessionEnding();
         QVERIFY(window.close());
         QVERIFY(mFixture->Prompts().messages.isEmpty());
@@ -720,7 +720,7 @@ private slots:
                                           window.Action("actReload"),   window.Action("actSaveText"),
                                           window.Action("actSaveHtml"), window.Action("actCallsText"),
                                           window.Action("actCallsCode")};
-        window.BeginBusy();
+        window.Busy().Begin();
         for (QAction *item : refused)
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         for (int i = 0; i < 4; ++i)
@@ -731,9 +731,9 @@ private slots:
         QVERIFY(window.Action("actQuit")->isEnabled());
         QVERIFY(window.Action("actExpandAll")->isEnabled());
         QVERIFY(TriggerAction(window, "actDim"));
-        QVERIFY(!window.Switches().Dim);
+        QVERIFY(!window.Settings().view.switches.Dim);
 
-        window.EndBusy();
+        window.Busy().End();
         for (QAction *item : refused)
             QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QVERIFY(ColourSwatch(window, 0)->isEnabled());

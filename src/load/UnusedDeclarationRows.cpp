@@ -1,6 +1,8 @@
-#include "load/UnusedDeclarationList.h"
+#include "load/UnusedDeclarationRows.h"
 
 #include "project/ImageKey.h"
+
+#include <QSet>
 
 namespace {
 
@@ -19,10 +21,13 @@ QString ScopeOf(const QString &text, ImageKey image)
 
 } // namespace
 
-ProcedureList UnusedDeclarationList(const LoadedProject &project)
+std::vector<ProcedureItem> UnusedDeclarationRows(const LoadedProject &project)
 {
     const ProjectTree &tree = project.tree;
-    ProcedureList list;
+    std::vector<ProcedureItem> rows;
+    rows.reserve(project.unusedDeclarations.size());
+    // One row per key, as in the procedure list.
+    QSet<QString> keys;
     for (const NodeIndex node : project.unusedDeclarations) {
         const NodeIndex member = tree.Parent(node);
         ProcedureItem item;
@@ -41,7 +46,10 @@ ProcedureList UnusedDeclarationList(const LoadedProject &project)
             if (project.projects[part].root == root)
                 item.project = static_cast<int>(part);
         }
-        list.Add(item);
+        if (!keys.contains(item.key)) {
+            keys.insert(item.key);
+            rows.push_back(std::move(item));
+        }
     }
-    return list;
+    return rows;
 }
