@@ -14,9 +14,9 @@ class QWidget;
 class frmColor;
 struct ViewSettings;
 
-// How the project is shown and read, as the settings keep it: the View menu's switches, call
-// depths, encodings and readings of calls, the view bar's panels, the check marks of the other
-// menus, and the four report colours with their palette.
+// How the project is shown and read, as its settings (ViewSettings) keep it: the View menu's
+// switches, call depths, encodings and readings of calls with their check marks, the view bar's
+// panels, and the four report colours with their palette.
 class ViewOptions final : public QObject {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ public:
     ViewOptions(const OptionWidgets &widgets, const Commands &commands, ViewSettings &settings, const BusyState &busy,
                 ProjectTreeModel &treeModel, QWidget &window);
 
-    // Every check mark of the menus from the settings.
+    // Every check mark of its commands from the settings.
     void ShowChecks();
     // The colour labels, the tree and the window's backdrop in the report colours.
     void ShowColours();
