@@ -6,7 +6,6 @@
 #include "app/MessageLine.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
-#include "app/ReportWindowUi.h"
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
 #include "app/WindowSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MessageLine.h"
-#include "app/ReportWindowUi.h"
+#include "app/PartWidgets.h"
 
 #include <QObject>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PartWidgets.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -24,35 +26,6 @@ class QTreeView;
 class QTreeWidget;
 class QWidget;
 class ViewPanel;
-
-// The widgets each part of the window owns, handed to it when it is made; a part sees no other.
-struct NavigatorWidgets { // TreeNavigator
-    QTreeView &tree;
-    QTreeView &list;
-    QMenu &treeMenu; // the Tree menu, also the tree's context menu
-    QMenu &listMenu; // the procedure list's context menu
-};
-struct FindWidgets { // FindBar
-    QLineEdit &field;
-    QLabel &matches;
-};
-struct SourceWidgets { // SourcePane
-    QWidget &pane;
-    QLabel &file;
-    SourceView &text;
-    QMenu &menu; // the lines' context menu
-    QWidget &referencesPanel;
-    QLabel &referencesTitle;
-    QToolButton &closeReferences;
-    QTreeWidget &references;
-};
-struct OptionWidgets { // ViewOptions
-    ColourStrip &colours;
-    std::array<ViewPanel *, 7> panels;
-    // Painted in the page's colour.
-    QTreeView &tree;
-    QWidget &backdrop;
-};
 
 // The controls of the main window, built once, and where they go when the window changes size:
 // the menus, the toolbar with the colour strip, the view bar with the seven panels, the project

@@ -4,7 +4,6 @@
 #include "app/Commands.h"
 #include "app/EditorLauncher.h"
 #include "app/MessageLine.h"
-#include "app/ReportWindowUi.h"
 #include "app/ShownProject.h"
 #include "app/TreeNavigator.h"
 #include "app/WindowSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReportWindowUi.h"
+#include "app/PartWidgets.h"
 #include "load/SourceExcerpt.h"
 #include "project/ProjectTree.h"
 #include "widgets/SourceView.h"

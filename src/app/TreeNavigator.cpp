@@ -4,7 +4,6 @@
 #include "app/Commands.h"
 #include "app/ProcedureListModel.h"
 #include "app/ProjectTreeModel.h"
-#include "app/ReportWindowUi.h"
 #include "app/ShownProject.h"
 
 #include <QAction>

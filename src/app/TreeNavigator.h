@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/BrowseHistory.h"
-#include "app/ReportWindowUi.h"
+#include "app/PartWidgets.h"
 #include "project/ProjectTree.h"
 
 #include <QObject>

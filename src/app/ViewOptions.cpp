@@ -4,7 +4,6 @@
 #include "app/ColourStrip.h"
 #include "app/Commands.h"
 #include "app/ProjectTreeModel.h"
-#include "app/ReportWindowUi.h"
 #include "app/SwitchTable.h"
 #include "app/ViewPanel.h"
 #include "app/WindowSettings.h"

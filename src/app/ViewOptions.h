@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReportWindowUi.h"
+#include "app/PartWidgets.h"
 #include "colour/ColourValues.h"
 #include "project/ViewSwitches.h"
 
