@@ -23,6 +23,7 @@
 #include <vector>
 
 class CodeModel;
+class CodeWalks;
 
 struct LoadOptions {
     ViewSwitches switches;
@@ -56,6 +57,11 @@ struct LoadOptions {
     // Keep the code model the calls and references were worked out from (LoadedProject::code),
     // for what asks the model itself (a language server, the benchmarks).
     bool keepCodeModel = false;
+    // What walking each member added to the code model, kept for a later load (LoadedProject::walks),
+    // and the walks of an earlier load, whose members of the same text this load does not walk
+    // again (a language server reading a project again after an edit).
+    bool keepWalks = false;
+    std::shared_ptr<const CodeWalks> reuseWalks;
     // Whether the load makes the procedure list. Without calls or references only the list and the
     // reports that show it need it; a caller that prints the tree alone goes without (the list is
     // then empty), and so without a list item of three strings for each procedure.
@@ -113,4 +119,6 @@ struct LoadedProject {
     std::shared_ptr<const Assessment> assessment;
     // The code model, when LoadOptions::keepCodeModel asked for it and anything read the code.
     std::shared_ptr<const CodeModel> code;
+    // The members' walks, when LoadOptions::keepWalks asked for them and anything read the code.
+    std::shared_ptr<const CodeWalks> walks;
 };

@@ -213,6 +213,10 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     CodeMetrics metrics; // what the model's walk counts, when measuring
     if (options.measure)
         codeModel.CountMetrics(metrics);
+    if (options.keepWalks)
+        codeModel.KeepWalks();
+    if (options.reuseWalks)
+        codeModel.ReuseWalks(options.reuseWalks);
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -303,6 +307,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         const auto model = std::make_shared<const CodeModel>(codeModel.Finish(codeProjects));
         if (options.keepCodeModel)
             project.code = model;
+        project.walks = codeModel.KeptWalks();
         const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
                                      model.get()};
         // References and calls are worked out from the one model and change nothing they share, so

@@ -425,6 +425,7 @@ void LanguageServer::Reload(bool full)
             ++it;
         }
         job.reuse = std::move(files);
+        job.walks = mIndex->Project().walks;
     }
     mChangedOnDisk.clear();
     StartLoad(std::move(job));
@@ -462,6 +463,8 @@ void LanguageServer::StartLoad(LoadJob job)
         options.keepCodeModel = true;
         options.keepFiles = true;
         options.reuse = job.reuse;
+        options.keepWalks = true;
+        options.reuseWalks = job.walks;
         options.stop = &mStop;
         if (job.progress) {
             auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);

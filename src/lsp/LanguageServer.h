@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+class CodeWalks;
 class ProjectIndex;
 struct ReadFiles;
 
@@ -56,6 +57,7 @@ private:
         QString chooseBy;
         QString encoding;
         std::shared_ptr<const ReadFiles> reuse;
+        std::shared_ptr<const CodeWalks> walks; // the last load's, whose members of the same text are not walked again
         bool progress = false;
     };
 
