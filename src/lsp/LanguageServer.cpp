@@ -425,7 +425,7 @@ void LanguageServer::Reload(bool full)
             ++it;
         }
         job.reuse = std::move(files);
-        job.walks = mIndex->Project().walks;
+        job.readings = mIndex->Project().readings;
     }
     mChangedOnDisk.clear();
     StartLoad(std::move(job));
@@ -463,8 +463,8 @@ void LanguageServer::StartLoad(LoadJob job)
         options.keepCodeModel = true;
         options.keepFiles = true;
         options.reuse = job.reuse;
-        options.keepWalks = true;
-        options.reuseWalks = job.walks;
+        options.keepReadings = true;
+        options.reuseReadings = job.readings;
         options.stop = &mStop;
         if (job.progress) {
             auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
@@ -536,7 +536,9 @@ void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QSt
         }
     }
     const bool first = !mIndex;
-    mIndex = std::move(index);
+    // The last index goes once the new diagnostics and the answers waiting are sent: freeing a
+    // large project's index takes a while.
+    const std::shared_ptr<const ProjectIndex> previous = std::exchange(mIndex, std::move(index));
     if (!mIndex->Project().loaded) {
         QStringList messages;
         for (const Problem &problem : mIndex->Project().problems)

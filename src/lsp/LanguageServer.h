@@ -16,8 +16,8 @@
 #include <memory>
 #include <thread>
 
-class CodeWalks;
 class ProjectIndex;
+struct MemberReadings;
 struct ReadFiles;
 
 // The language server: JSON-RPC messages in, answers and notifications out, all on the thread it
@@ -57,7 +57,8 @@ private:
         QString chooseBy;
         QString encoding;
         std::shared_ptr<const ReadFiles> reuse;
-        std::shared_ptr<const CodeWalks> walks; // the last load's, whose members of the same text are not walked again
+        // The last load's readings of its members: those of the same text are not read again.
+        std::shared_ptr<const MemberReadings> readings;
         bool progress = false;
     };
 

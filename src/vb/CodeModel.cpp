@@ -103,14 +103,15 @@ bool IsName(const std::vector<Token> &t, std::size_t at)
     return at < t.size() && t[at].kind == TokenKind::Name;
 }
 
-bool IsWord(const std::vector<Token> &t, std::size_t at, const char *word)
+// The words are literals: their length is known without counting (a walk asks millions of times).
+template <std::size_t N> bool IsWord(const std::vector<Token> &t, std::size_t at, const char (&word)[N])
 {
-    return IsName(t, at) && IsKeyword(t[at].text, QLatin1StringView(word));
+    return IsName(t, at) && IsKeyword(t[at].text, QLatin1StringView(word, N - 1));
 }
 
-bool IsOther(const std::vector<Token> &t, std::size_t at, const char *text)
+template <std::size_t N> bool IsOther(const std::vector<Token> &t, std::size_t at, const char (&text)[N])
 {
-    return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text);
+    return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text, N - 1);
 }
 
 // The words that are never a name of the code: statements, operators and declarations. A name
