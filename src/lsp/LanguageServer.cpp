@@ -407,26 +407,11 @@ void LanguageServer::Reload(bool full)
     job.progress = full && mProgressSupported;
     // What the last load read is read again only where it changed: the members changed on disk
     // (and the project files, in a full reload); an open member is the editor's text.
-    if (mIndex && mIndex->Project().files) {
-        auto files = std::make_shared<ReadFiles>(*mIndex->Project().files);
-        if (full)
-            files->projects.clear();
-        for (auto it = files->members.begin(); it != files->members.end();) {
-            const QString key = PathTools::ComparisonKey(it.key());
-            if (mChangedOnDisk.contains(key)) {
-                it = files->members.erase(it);
-                continue;
-            }
-            if (const auto open = mDocuments.constFind(key); open != mDocuments.cend()) {
-                files->PutMemberText(it.key(), open->text);
-                ++it;
-                continue;
-            }
-            ++it;
-        }
-        job.reuse = std::move(files);
-        job.readings = mIndex->Project().readings;
-    }
+    QHash<QString, QString> openTexts;
+    for (auto it = mDocuments.cbegin(); it != mDocuments.cend(); ++it)
+        openTexts.insert(it.key(), it->text);
+    job.options = mIndex ? mIndex->ReloadOptions(mEncoding, full, openTexts, mChangedOnDisk)
+                         : ProjectIndex::LoadOptionsFor(mEncoding);
     mChangedOnDisk.clear();
     StartLoad(std::move(job));
 }
@@ -453,18 +438,7 @@ void LanguageServer::StartLoad(LoadJob job)
                                         {QStringLiteral("percentage"), 0}}}});
     }
     mLoader = std::thread([this, job = std::move(job)] {
-        LoadOptions options;
-        options.encoding = job.encoding;
-        options.switches.calls = CallReading::Code;
-        options.switches.Call = false; // no call trees: the server asks the relation itself
-        options.switches.Rev = false;
-        options.readCalls = true;
-        options.readReferences = true;
-        options.keepCodeModel = true;
-        options.keepFiles = true;
-        options.reuse = job.reuse;
-        options.keepReadings = true;
-        options.reuseReadings = job.readings;
+        LoadOptions options = job.options;
         options.stop = &mStop;
         if (job.progress) {
             auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
@@ -610,6 +584,7 @@ void LanguageServer::DidOpen(const QJsonObject &params)
         job.candidates = mCandidates;
         job.chooseBy = document.path;
         job.encoding = mEncoding;
+        job.options = ProjectIndex::LoadOptionsFor(mEncoding);
         job.progress = mProgressSupported;
         StartLoad(std::move(job));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "load/LoadedProject.h"
 #include "lsp/MessageStream.h"
 
 #include <QHash>
@@ -17,8 +18,6 @@
 #include <thread>
 
 class ProjectIndex;
-struct MemberReadings;
-struct ReadFiles;
 
 // The language server: JSON-RPC messages in, answers and notifications out, all on the thread it
 // lives on; loads of the project run on a thread of their own and hand back a ProjectIndex. Every
@@ -56,9 +55,7 @@ private:
         QStringList candidates; // several projects: the one whose members hold chooseBy
         QString chooseBy;
         QString encoding;
-        std::shared_ptr<const ReadFiles> reuse;
-        // The last load's readings of its members: those of the same text are not read again.
-        std::shared_ptr<const MemberReadings> readings;
+        LoadOptions options; // but for the stop and the progress
         bool progress = false;
     };
 

@@ -228,6 +228,45 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
     }
 }
 
+LoadOptions ProjectIndex::LoadOptionsFor(const QString &encoding)
+{
+    LoadOptions options;
+    options.encoding = encoding;
+    options.switches.calls = CallReading::Code;
+    options.switches.Call = false; // no call trees: the server asks the relation itself
+    options.switches.Rev = false;
+    options.readCalls = true;
+    options.readReferences = true;
+    options.keepCodeModel = true;
+    options.keepFiles = true;
+    options.keepReadings = true;
+    return options;
+}
+
+LoadOptions ProjectIndex::ReloadOptions(const QString &encoding, bool full, const QHash<QString, QString> &openTexts,
+                                        const QSet<QString> &changedOnDisk) const
+{
+    LoadOptions options = LoadOptionsFor(encoding);
+    if (!mProject.files)
+        return options;
+    auto files = std::make_shared<ReadFiles>(*mProject.files);
+    if (full)
+        files->projects.clear();
+    for (auto it = files->members.begin(); it != files->members.end();) {
+        const QString key = PathTools::ComparisonKey(it.key());
+        if (changedOnDisk.contains(key)) {
+            it = files->members.erase(it);
+            continue;
+        }
+        if (const auto open = openTexts.constFind(key); open != openTexts.cend())
+            files->PutMemberText(it.key(), open.value());
+        ++it;
+    }
+    options.reuse = std::move(files);
+    options.reuseReadings = mProject.readings;
+    return options;
+}
+
 const Declaration &ProjectIndex::DeclarationAt(std::int32_t d) const
 {
     return mModel->DeclarationAt(d);

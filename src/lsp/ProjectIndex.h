@@ -26,6 +26,16 @@ public:
     ProjectIndex(const ProjectIndex &) = delete;
     ProjectIndex &operator=(const ProjectIndex &) = delete;
 
+    // What a load the server answers from is told: the calls read as code, the references, and
+    // the code model, the files read and each member's readings kept for a load again.
+    static LoadOptions LoadOptionsFor(const QString &encoding);
+    // What a load again of this index's project is told (LoadOptionsFor and more): the files of
+    // this load and the readings of its members taken again where they are unchanged. A member
+    // file changed on disk is read again, one open in an editor is its text there (both by
+    // PathTools::ComparisonKey); with full, the project files are read again too.
+    LoadOptions ReloadOptions(const QString &encoding, bool full, const QHash<QString, QString> &openTexts,
+                              const QSet<QString> &changedOnDisk) const;
+
     const LoadedProject &Project() const { return mProject; }
     // The model's members read from the file (a file listed by several projects of a group is
     // several members); empty for a file outside the project.
