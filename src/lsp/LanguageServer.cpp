@@ -225,7 +225,22 @@ bool LanguageServer::AnswerFromProject(const QJsonObject &request)
     const ProjectIndex *index = mIndex.get();
 
     if (method == QLatin1String("workspace/symbol")) {
-        Respond(id, index ? index->WorkspaceSymbols(params.value(QLatin1String("query")).toString()) : QJsonArray());
+        int matched = 0;
+        const QJsonArray symbols =
+            index ? index->WorkspaceSymbols(params.value(QLatin1String("query")).toString(), mSymbolLimit, &matched)
+                  : QJsonArray();
+        // The answer has no way to say it is cut short (only a completion list has): the log, sent
+        // before it, says so.
+        if (mSymbolLimit > 0 && matched > mSymbolLimit)
+            Notify(QStringLiteral("window/logMessage"),
+                   QJsonObject{
+                       {QStringLiteral("type"), kInfo},
+                       {QStringLiteral("message"),
+                        QCoreApplication::translate("LanguageServer", "workspace/symbol: %1 件中 %2 件を返しました "
+                                                                      "(initializationOptions.workspaceSymbolLimit)")
+                            .arg(matched)
+                            .arg(mSymbolLimit)}});
+        Respond(id, symbols);
         return true;
     }
     if (method == QLatin1String("textDocument/documentSymbol")) {
@@ -344,6 +359,8 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
     const QJsonObject options = params.value(QLatin1String("initializationOptions")).toObject();
     QStringList problems;
     mEncoding = QStringLiteral("windows-31j");
+    if (const QJsonValue limit = options.value(QLatin1String("workspaceSymbolLimit")); limit.isDouble())
+        mSymbolLimit = std::max(0, limit.toInt());
     if (const QString encoding = options.value(QLatin1String("encoding")).toString(); !encoding.isEmpty()) {
         if (TextCodec::IsKnownEncoding(TextCodec::ConverterName(encoding)))
             mEncoding = TextCodec::ConverterName(encoding);

@@ -2,6 +2,7 @@
 
 #include "load/LoadedProject.h"
 #include "lsp/MessageStream.h"
+#include "lsp/ProjectIndex.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -16,8 +17,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-
-class ProjectIndex;
 
 // The language server: JSON-RPC messages in, answers and notifications out, all on the thread it
 // lives on; loads of the project run on a thread of their own and hand back a ProjectIndex. Every
@@ -91,6 +90,7 @@ private:
     QString mProject;
     QStringList mCandidates;
     QString mEncoding;
+    int mSymbolLimit = ProjectIndex::kMostSymbols; // the most workspace symbols an answer holds, 0: all
     bool mProgressSupported = false;
     bool mWatchRegistration = false;
     int mNextRequest = 1;

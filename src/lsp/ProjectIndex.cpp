@@ -564,26 +564,35 @@ const QString &ProjectIndex::FoldedName(std::int32_t name) const
     return folded;
 }
 
-QJsonArray ProjectIndex::WorkspaceSymbols(const QString &query) const
+QJsonArray ProjectIndex::WorkspaceSymbols(const QString &query, int limit, int *matched) const
 {
     QJsonArray symbols;
-    if (!mModel)
-        return symbols;
-    const TextMatch match(query);
-    const auto &declarations = mModel->Declarations();
-    for (std::size_t i = 0; i < declarations.size() && symbols.size() < kMostSymbols; ++i) {
-        const auto d = static_cast<std::int32_t>(i);
-        const Declaration &declaration = declarations[i];
-        if (!IsShownSymbol(declaration) || static_cast<std::size_t>(declaration.member) >= mMemberFile.size())
-            continue;
-        if (!match.IsEmpty() && !match.MatchesFolded(FoldedName(declaration.name)))
-            continue;
-        symbols.append(
-            QJsonObject{{QStringLiteral("name"), NameOf(d)},
-                        {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
-                        {QStringLiteral("location"), NameLocation(d)},
-                        {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
+    int count = 0;
+    if (mModel) {
+        const TextMatch match(query);
+        const auto &declarations = mModel->Declarations();
+        for (std::size_t i = 0; i < declarations.size(); ++i) {
+            const auto d = static_cast<std::int32_t>(i);
+            const Declaration &declaration = declarations[i];
+            if (!IsShownSymbol(declaration) || static_cast<std::size_t>(declaration.member) >= mMemberFile.size())
+                continue;
+            if (!match.IsEmpty() && !match.MatchesFolded(FoldedName(declaration.name)))
+                continue;
+            ++count;
+            if (limit > 0 && symbols.size() >= limit) {
+                if (!matched)
+                    break;
+                continue;
+            }
+            symbols.append(QJsonObject{
+                {QStringLiteral("name"), NameOf(d)},
+                {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
+                {QStringLiteral("location"), NameLocation(d)},
+                {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
+        }
     }
+    if (matched)
+        *matched = count;
     return symbols;
 }
 

@@ -56,13 +56,16 @@ public:
     QJsonArray IncomingCalls(const QString &path, int line, int character) const;
     QJsonArray OutgoingCalls(const QString &path, int line, int character) const;
     QJsonArray DocumentSymbols(const QString &path) const;
-    // At most kMostSymbols, in declaration order.
-    QJsonArray WorkspaceSymbols(const QString &query) const;
+    // The declarations the query matches, in declaration order: at most limit of them (0: all);
+    // matched, when given, says how many there are in all.
+    QJsonArray WorkspaceSymbols(const QString &query, int limit = kMostSymbols, int *matched = nullptr) const;
     QJsonValue Hover(const QString &path, int line, int character) const;
     // Every file's diagnostics, by path: the unused procedures and declarations, those to review,
     // the load's problems. A file without any is not listed.
     QHash<QString, QJsonArray> Diagnostics() const;
 
+    // How many workspace symbols an answer holds unless the client asks otherwise: an editor asks
+    // again at each key typed, and a list of every declaration of a large project is megabytes.
     static constexpr int kMostSymbols = 2000;
 
 private:
