@@ -174,11 +174,16 @@ public:
     std::vector<Member> members;
     QHash<QString, std::int32_t> byName; // project and name: the first member of them
     FoldedNames names;
-    std::vector<std::uint8_t> reserved; // by name: a reserved word
     // By name: whether adding its folded form again gives it, as adding the text gave it (a name
     // that ends in a type character or folds again does not; its members are walked again).
     std::vector<std::uint8_t> refolds;
     std::vector<std::int32_t> memberNames;
+    // Whether a name is a reserved word is decided where the load first writes it ("LI\u212AE",
+    // with the Kelvin sign, folds as "LIKE" does and is no keyword), and a walk reads every
+    // keyword of its text by that: by name, what the walks here were read by; beside memberNames,
+    // what the member's own first writing of the name says.
+    std::vector<std::uint8_t> reserved;
+    std::vector<std::uint8_t> memberNameReserved;
     std::vector<Declaration> declarations;
     std::vector<RawUse> raw;
     std::vector<TableEntry> entries;
@@ -297,6 +302,7 @@ public:
             mKept->entries = std::move(mEntries);
             mKept->reDims = std::move(mReDimTypes);
             mKept->memberNames = std::move(mMemberNames);
+            mKept->memberNameReserved = std::move(mMemberNameReserved);
         }
         return std::move(mModel);
     }
@@ -310,7 +316,8 @@ private:
     {
         const int before = mModel.mNames.Count();
         const int number = mModel.mNames.Add(text);
-        if (number == before)
+        const bool added = number == before;
+        if (added)
             mReserved.push_back(IsReservedWord(text) ? 1 : 0);
         if (mNoting) {
             // The names a member uses, each once, in the order it first uses them.
@@ -320,6 +327,7 @@ private:
             if (mNotedBy[static_cast<std::size_t>(number)] != member) {
                 mNotedBy[static_cast<std::size_t>(number)] = member;
                 mMemberNames.push_back(number);
+                mMemberNameReserved.push_back(added ? mReserved.back() : (IsReservedWord(text) ? 1 : 0));
             }
         }
         return number;
@@ -334,10 +342,23 @@ private:
 
     // --- Taking a member's walk from an earlier builder ----------------------------------------
 
-    bool Replayable(const CodeWalks::Member &earlier) const
+    // Whether the earlier walk is the one a walk here would make: every name it used gets its
+    // number here by its folded text, and is a reserved word here as it was there (here: as this
+    // load first wrote it, or as the member writes it when the name is new).
+    bool Replayable(const CodeWalks::Member &earlier)
     {
+        const CodeWalks &from = *mEarlier;
+        if (mRemap.empty())
+            mRemap.assign(static_cast<std::size_t>(from.names.Count()), -1);
         for (std::uint32_t i = earlier.names.first; i < earlier.names.end; ++i) {
-            if (!mEarlier->refolds[static_cast<std::size_t>(mEarlier->memberNames[i])])
+            const auto old = static_cast<std::size_t>(from.memberNames[i]);
+            if (!from.refolds[old])
+                return false;
+            if (mRemap[old] < 0)
+                mRemap[old] = mModel.mNames.Find(from.names.Name(from.memberNames[i]));
+            const std::uint8_t reservedHere =
+                mRemap[old] >= 0 ? mReserved[static_cast<std::size_t>(mRemap[old])] : from.memberNameReserved[i];
+            if (reservedHere != from.reserved[old])
                 return false;
         }
         return true;
@@ -350,8 +371,6 @@ private:
     void Replay(std::int32_t m, const CodeWalks::Member &earlier)
     {
         const CodeWalks &from = *mEarlier;
-        if (mRemap.empty())
-            mRemap.assign(static_cast<std::size_t>(from.names.Count()), -1);
         for (std::uint32_t i = earlier.names.first; i < earlier.names.end; ++i) {
             const std::int32_t old = from.memberNames[i];
             std::int32_t &name = mRemap[static_cast<std::size_t>(old)];
@@ -359,10 +378,12 @@ private:
                 const int before = mModel.mNames.Count();
                 name = mModel.mNames.Add(from.names.Name(old));
                 if (name == before)
-                    mReserved.push_back(from.reserved[static_cast<std::size_t>(old)]);
+                    mReserved.push_back(from.memberNameReserved[i]);
             }
-            if (mKept)
+            if (mKept) {
                 mMemberNames.push_back(name);
+                mMemberNameReserved.push_back(from.memberNameReserved[i]);
+            }
         }
         const auto name = [&](std::int32_t old) { return old < 0 ? old : mRemap[static_cast<std::size_t>(old)]; };
         const auto declarationShift = static_cast<std::int32_t>(mModel.mDeclarations.size()) -
@@ -1602,6 +1623,7 @@ private:
     bool mNoting = false;
     std::vector<TableEntry> mEntries;
     std::vector<std::int32_t> mMemberNames;
+    std::vector<std::uint8_t> mMemberNameReserved;
     std::vector<std::int32_t> mNotedBy;
     std::shared_ptr<CodeWalks> mKept;
     std::shared_ptr<const CodeWalks> mEarlier;

@@ -36,7 +36,7 @@ Members Project()
          "Public Sub Main()\n    Dim b As New clsB\n    b.Count = LIMIT\n    Call Helper(b.Count)\n"
          "    CallByName b, \"Refresh\", VbMethod\n    frmC.Show\nEnd Sub\n"
          "Public Function Helper(ByVal n As Long) As Long\n    Static calls\n    ReDim buffer(n) As Byte\n"
-         "    If n > 0 Then Helper = Helper(n - 1) Else GoTo done\n"
+         "    Helper = Helper(n - 1)\n    GoTo done\n"
          "done:\n    Total = Total + 1\nEnd Function\n"
          "Private Sub Unused()\n    Dim p As Pair\n    p.Left = Red\nEnd Sub\n"},
         {"clsB", 0, MemberKind::Class,
@@ -45,7 +45,9 @@ Members Project()
          "Public Event Changed()\n"
          "Public Property Get Count() As Long\nAttribute Count.VB_UserMemId = 0\n    Count = mCount\nEnd Property\n"
          "Public Property Let Count(ByVal value As Long)\n    mCount = value\n    RaiseEvent Changed\nEnd Property\n"
-         "Public Sub Refresh()\n    With Me\n        .Count = .Count + 1\n    End With\nEnd Sub\n"},
+         "Public Sub Refresh()\n    With Me\n        .Count = .Count + 1\n        If .Name Like \"a*\" Then .Count = "
+         "0\n"
+         "    End With\nEnd Sub\n"},
         {"frmC", 0, MemberKind::Form,
          "VERSION 5.00\nBegin VB.Form frmC\n   Begin VB.CommandButton cmdGo\n   End\n"
          "   Begin VB.TextBox txtName\n   End\nEnd\nAttribute VB_Name = \"frmC\"\n"
@@ -170,6 +172,8 @@ TEST(CodeWalks, ATakenWalkMakesTheModelAWalkMakes)
         {"syntax broken mid-procedure", 0, "    Call Helper(b.Count)\n", "    Call Helper(b.Count\n    If Then (\n"},
         {"new names before every other member's", 0, "Public Total As Long\n",
          "Public Zebra As Yak\nPublic Total As Long\nPublic ｗｉｄｅ As Long\n"},
+        {"a name first written as a variant of a keyword", 0, "Public Total As Long\n",
+         "Public LI\u212AE As Long\nPublic Total As Long\n"},
         {"a name that ends in a type character", 1, "Attribute VB_Name = \"clsB\"", "Attribute VB_Name = \"clsB$$\""},
         {"a member emptied", 4, "Attribute VB_Name = \"modE\"\nPublic Sub Shared()\n    Helper2\nEnd Sub\n", ""},
         {"a member the same text as another's", 4, "Public Sub Shared()\n    Helper2\nEnd Sub\n",
@@ -207,4 +211,21 @@ TEST(CodeWalks, AMemberMovedOrInAnotherProjectOrKindIsWalkedAgain)
     // The two moved members are found by name; the others stand where they stood.
     EXPECT_EQ(again.taken, static_cast<int>(original.size()) - 2);
     ExpectSame(again.model, Build(moved, nullptr).model);
+}
+
+TEST(CodeWalks, WhetherANameIsAKeywordIsDecidedWhereThisLoadFirstWritesIt)
+{
+    // "LI\u212AE" (with the Kelvin sign) folds as "LIKE" does: the load's first writing of the name
+    // decides whether "Like" is a keyword or names what "LI\u212AE" declares. The earlier load first
+    // wrote "LI\u212AE" (modA), so its walk of clsB read clsB's "Like" as a name; this one first
+    // writes "Like" in clsB, a keyword: clsB is walked again, and modE's "Like" is no use of its
+    // local.
+    Members earlier = Project();
+    earlier[0].text.replace("Public Total As Long\n", "Public LI\u212AE As Long\nPublic Total As Long\n");
+    const Built first = Build(earlier, nullptr);
+    Members now = Project();
+    now[4].text.replace("    Helper2\n", "    Dim LI\u212AE As Long\n    If LI\u212AE Like \"x\" Then Helper2\n");
+    const Built again = Build(now, first.walks);
+    EXPECT_EQ(again.taken, static_cast<int>(now.size()) - 3);
+    ExpectSame(again.model, Build(now, nullptr).model);
 }
