@@ -8,13 +8,14 @@
 // right after it.
 //
 //   kestrune_lsp_bench [--project PATH] [--runs N] [--requests N] [--keep DIR] [--server EXE]
-//   kestrune_lsp_bench --changes [--requests N] [--server EXE] [--vs EXE]
+//   kestrune_lsp_bench --changes [--whole] [--requests N] [--server EXE] [--vs EXE]
 //   kestrune_lsp_bench --first-answer PROJECT
 //
 // Without --project, a project made for it (70,000 lines) in a temporary folder (in DIR, kept, with
 // --keep); with one, only the paired load runs and workspace symbols. --server runs that program
 // instead of the one built with the benchmark. --changes measures the changed member alone; with
 // --vs, two servers side by side, changed in turn (A B A B ...), with the ratio pair by pair.
+// --whole sends each change as the member's whole text, as some editors do.
 // --first-answer only starts the server on the project, waits for its first answer and ends it: a
 // whole process to time from outside.
 
@@ -202,11 +203,11 @@ void Report(const char *what, QList<double> ms, const QString &size)
 }
 
 // The big member opened in a session, then changed as an editor changes it (one line replaced, the
-// last change's line put back) and read again, timed.
+// last change's line put back; or, whole, its whole text sent again) and read again, timed.
 class ChangeRun final {
 public:
-    ChangeRun(Session &session, const MadeProject &made)
-        : mSession(session), mPath(made.bigFile), mUri(Uri(made.bigFile))
+    ChangeRun(Session &session, const MadeProject &made, bool whole)
+        : mSession(session), mPath(made.bigFile), mUri(Uri(made.bigFile)), mWhole(whole)
     {
         QFile big(made.bigFile);
         big.open(QIODevice::ReadOnly);
@@ -227,10 +228,17 @@ public:
         const int procedures = static_cast<int>(mLines.size() - 1) / 6;
         const int cut = procedures - 2 - i % 40;
         const int line = 1 + 6 * cut + 3; // "    If y > 0 Then y = Big<cut + 1>(y - 1)"
+        const QString cutText = QStringLiteral("    If y > 0 Then y = y - 1");
         QJsonArray changes;
-        if (mCutLine >= 0)
-            changes.append(Replace(mCutLine, mLines[mCutLine]));
-        changes.append(Replace(line, QStringLiteral("    If y > 0 Then y = y - 1")));
+        if (mWhole) {
+            QStringList lines = mLines;
+            lines[line] = cutText;
+            changes.append(QJsonObject{{"text", lines.join(QStringLiteral("\r\n"))}});
+        } else {
+            if (mCutLine >= 0)
+                changes.append(Replace(mCutLine, mLines[mCutLine]));
+            changes.append(Replace(line, cutText));
+        }
         mCutLine = line;
         QElapsedTimer timer;
         timer.start();
@@ -257,6 +265,7 @@ private:
     QString mPath, mUri;
     QStringList mLines;
     int mCutLine = -1;
+    bool mWhole = false;
 };
 
 } // namespace
@@ -266,7 +275,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QString projectPath, keep, server = KESTRUNE_LSP_EXE, other;
     int runs = 5, requests = 30;
-    bool changesOnly = false;
+    bool changesOnly = false, whole = false;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == "--first-answer") {
         Session session(server, QFileInfo(args[2]).absoluteFilePath());
@@ -275,6 +284,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--changes")
             changesOnly = true;
+        else if (args[i] == "--whole")
+            whole = true;
         else if (i + 1 == args.size())
             break;
         else if (args[i] == "--project")
@@ -309,7 +320,7 @@ int main(int argc, char *argv[])
         std::vector<std::unique_ptr<ChangeRun>> changes;
         for (const QString &exe : servers) {
             sessions.push_back(std::make_unique<Session>(exe, projectPath));
-            changes.push_back(std::make_unique<ChangeRun>(*sessions.back(), made));
+            changes.push_back(std::make_unique<ChangeRun>(*sessions.back(), made, whole));
         }
         QList<QList<double>> diagnostics(servers.size()), answers(servers.size());
         QList<double> ratio;
@@ -324,8 +335,8 @@ int main(int argc, char *argv[])
             if (i > 0 && servers.size() == 2)
                 ratio << diagnostics[0].back() / diagnostics[1].back();
         }
-        Print("a 10,000-line member changed and read again, %d changes; load average %s:\n", requests,
-              qPrintable(LoadAverage()));
+        Print("a 10,000-line member changed (%s) and read again, %d changes; load average %s:\n",
+              whole ? "its whole text sent" : "one line", requests, qPrintable(LoadAverage()));
         for (qsizetype s = 0; s < servers.size(); ++s) {
             Print(" %s %s\n", s == 0 ? "A" : "B", qPrintable(servers[s]));
             Report("until its diagnostics", diagnostics[s], QStringLiteral("%1").arg(s == 0 ? "A" : "B"));
@@ -391,7 +402,7 @@ int main(int argc, char *argv[])
     ms = timed("callHierarchy/incomingCalls", {{"item", item}}, &count);
     Report("incoming calls of Target", ms, QStringLiteral("%1 callers").arg(count));
 
-    ChangeRun change(session, made);
+    ChangeRun change(session, made, whole);
     QList<double> untilAnswer;
     ms.clear();
     for (int i = 0; i < requests; ++i) {

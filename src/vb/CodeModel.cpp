@@ -156,8 +156,10 @@ struct TableEntry {
 // What walking each member added to the builder, numbered as in the builder that walked them: a
 // member's declarations, raw uses, table entries, ReDim types and unnamed calls are ranges of the
 // arrays below, and the names it used are listed in the order it first used them. A member's walk
-// depends on its name, project, kind and text alone, so a later builder given the same four takes
-// the walk from here, numbered again for its own arrays and names, instead of walking the text.
+// depends on its name, project, kind and text, and on which of the names it writes are reserved
+// words in the load; a later builder given the same four, where the same names are reserved words,
+// takes the walk from here, numbered again for its own arrays and names, instead of walking the
+// text.
 class CodeWalks final {
 public:
     struct Range {

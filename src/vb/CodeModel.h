@@ -174,9 +174,10 @@ class CodeWalks;
 // member has been read (a body may name what a later member declares).
 //
 // A builder given the walks an earlier one kept takes from them every member of the same name,
-// project, kind and text instead of walking it again, and makes the very model a walk of every
-// member would make (the same numbers for every declaration, use and name): a member changed in
-// an editor is walked alone, then every use of the project is resolved again.
+// project, kind and text (whose names are reserved words here as they were there) instead of
+// walking it again, and makes the very model a walk of every member would make (the same numbers
+// for every declaration, use and name): a member changed in an editor is walked alone, then every
+// use of the project is resolved again.
 class CodeModelBuilder final {
 public:
     CodeModelBuilder();
