@@ -9,7 +9,7 @@
 //
 //   kestrune_lsp_bench [--project PATH] [--runs N] [--requests N] [--keep DIR] [--server EXE]
 //   kestrune_lsp_bench --changes [--whole] [--requests N] [--server EXE] [--vs EXE]
-//   kestrune_lsp_bench --first-answer PROJECT
+//   kestrune_lsp_bench --first-answer PROJECT [--server EXE]
 //
 // Without --project, a project made for it (70,000 lines) in a temporary folder (in DIR, kept, with
 // --keep); with one, only the paired load runs and workspace symbols. --server runs that program
@@ -277,7 +277,9 @@ int main(int argc, char *argv[])
     int runs = 5, requests = 30;
     bool changesOnly = false, whole = false;
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == "--first-answer") {
+    if (args.size() >= 3 && args[1] == "--first-answer") {
+        if (args.size() == 5 && args[3] == "--server")
+            server = QFileInfo(args[4]).absoluteFilePath();
         Session session(server, QFileInfo(args[2]).absoluteFilePath());
         return session.Request("workspace/symbol", {{"query", "\x01"}}).contains("result") ? 0 : 1;
     }
