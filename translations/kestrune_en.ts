@@ -1395,5 +1395,9 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <source>未使用の宣言: %1</source>
         <translation>Unused declaration: %1</translation>
     </message>
+    <message>
+        <source>workspace/symbol: %1 件中 %2 件を返しました (initializationOptions.workspaceSymbolLimit)</source>
+        <translation>workspace/symbol: %2 of %1 symbols sent (initializationOptions.workspaceSymbolLimit)</translation>
+    </message>
 </context>
 </TS>

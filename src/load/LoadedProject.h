@@ -3,6 +3,7 @@
 #include "analysis/Assessment.h"
 #include "analysis/CallTrees.h"
 #include "analysis/CrossReference.h"
+#include "analysis/MemberFacts.h"
 #include "analysis/ProcedureList.h"
 #include "analysis/References.h"
 #include "load/SourceMap.h"
@@ -12,6 +13,7 @@
 #include "project/ProjectTree.h"
 #include "project/ViewSwitches.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@
 #include <vector>
 
 class CodeModel;
+class CodeWalks;
+struct MemberReadings;
 
 struct LoadOptions {
     ViewSwitches switches;
@@ -56,6 +60,11 @@ struct LoadOptions {
     // Keep the code model the calls and references were worked out from (LoadedProject::code),
     // for what asks the model itself (a language server, the benchmarks).
     bool keepCodeModel = false;
+    // Keep what reading each member's text made (LoadedProject::readings), and take it from an
+    // earlier load's for every member of the same text instead of reading that again: a language
+    // server reading a project again after an edit reads the edited member alone.
+    bool keepReadings = false;
+    std::shared_ptr<const MemberReadings> reuseReadings;
     // Whether the load makes the procedure list. Without calls or references only the list and the
     // reports that show it need it; a caller that prints the tree alone goes without (the list is
     // then empty), and so without a list item of three strings for each procedure.
@@ -113,4 +122,13 @@ struct LoadedProject {
     std::shared_ptr<const Assessment> assessment;
     // The code model, when LoadOptions::keepCodeModel asked for it and anything read the code.
     std::shared_ptr<const CodeModel> code;
+    // What reading each member's text made, when LoadOptions::keepReadings asked for it.
+    std::shared_ptr<const MemberReadings> readings;
+};
+
+// What a load made of each member's text alone, for a later load of mostly the same texts: the
+// code model's walks, and the member facts by member key (each with the text it was read from).
+struct MemberReadings {
+    std::shared_ptr<const CodeWalks> walks;
+    QHash<QString, MemberFacts> facts;
 };

@@ -213,6 +213,14 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     CodeMetrics metrics; // what the model's walk counts, when measuring
     if (options.measure)
         codeModel.CountMetrics(metrics);
+    std::shared_ptr<MemberReadings> readings;
+    if (options.keepReadings) {
+        readings = std::make_shared<MemberReadings>();
+        codeModel.KeepWalks();
+    }
+    const MemberReadings *earlier = options.reuseReadings.get();
+    if (earlier)
+        codeModel.ReuseWalks(earlier->walks);
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
@@ -274,13 +282,23 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
                 ScanDeclarations(scan, member.node, member.kind, member.source, member.path);
             if (!readMembers)
                 return;
-            MemberFacts &facts = members.emplace_back(ReadMemberFacts(*member.source));
+            const QString key = project.tree.Key(member.node);
+            const MemberFacts *read = nullptr;
+            if (earlier) {
+                const auto found = earlier->facts.constFind(key);
+                if (found != earlier->facts.cend() && found->source &&
+                    (found->source == member.source || found->source->Text() == member.source->Text()))
+                    read = &found.value();
+            }
+            MemberFacts &facts = members.emplace_back(read ? *read : ReadMemberFacts(*member.source));
             facts.source = member.source;
-            facts.key = project.tree.Key(member.node);
+            facts.key = key;
             facts.kind = member.kind;
             facts.file = loadFolder.relativeFilePath(member.path);
             facts.project = projectIndex;
             facts.projectType = projectType;
+            if (readings)
+                readings->facts.insert(key, facts);
         };
         project.cancelled = !ProjectReader::ReadProjectLines(
             file.path, file.lines, {project.tree, project.problems, project.sourceFiles}, hooks);
@@ -303,6 +321,10 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         const auto model = std::make_shared<const CodeModel>(codeModel.Finish(codeProjects));
         if (options.keepCodeModel)
             project.code = model;
+        if (readings) {
+            readings->walks = codeModel.KeptWalks();
+            project.readings = std::move(readings);
+        }
         const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
                                      model.get()};
         // References and calls are worked out from the one model and change nothing they share, so

@@ -225,7 +225,22 @@ bool LanguageServer::AnswerFromProject(const QJsonObject &request)
     const ProjectIndex *index = mIndex.get();
 
     if (method == QLatin1String("workspace/symbol")) {
-        Respond(id, index ? index->WorkspaceSymbols(params.value(QLatin1String("query")).toString()) : QJsonArray());
+        int matched = 0;
+        const QJsonArray symbols =
+            index ? index->WorkspaceSymbols(params.value(QLatin1String("query")).toString(), mSymbolLimit, &matched)
+                  : QJsonArray();
+        // The answer has no way to say it is cut short (only a completion list has): the log, sent
+        // before it, says so.
+        if (mSymbolLimit > 0 && matched > mSymbolLimit)
+            Notify(QStringLiteral("window/logMessage"),
+                   QJsonObject{
+                       {QStringLiteral("type"), kInfo},
+                       {QStringLiteral("message"),
+                        QCoreApplication::translate("LanguageServer", "workspace/symbol: %1 件中 %2 件を返しました "
+                                                                      "(initializationOptions.workspaceSymbolLimit)")
+                            .arg(matched)
+                            .arg(mSymbolLimit)}});
+        Respond(id, symbols);
         return true;
     }
     if (method == QLatin1String("textDocument/documentSymbol")) {
@@ -344,6 +359,8 @@ void LanguageServer::Initialize(const QJsonValue &id, const QJsonObject &params)
     const QJsonObject options = params.value(QLatin1String("initializationOptions")).toObject();
     QStringList problems;
     mEncoding = QStringLiteral("windows-31j");
+    if (const QJsonValue limit = options.value(QLatin1String("workspaceSymbolLimit")); limit.isDouble())
+        mSymbolLimit = std::max(0, limit.toInt());
     if (const QString encoding = options.value(QLatin1String("encoding")).toString(); !encoding.isEmpty()) {
         if (TextCodec::IsKnownEncoding(TextCodec::ConverterName(encoding)))
             mEncoding = TextCodec::ConverterName(encoding);
@@ -407,25 +424,11 @@ void LanguageServer::Reload(bool full)
     job.progress = full && mProgressSupported;
     // What the last load read is read again only where it changed: the members changed on disk
     // (and the project files, in a full reload); an open member is the editor's text.
-    if (mIndex && mIndex->Project().files) {
-        auto files = std::make_shared<ReadFiles>(*mIndex->Project().files);
-        if (full)
-            files->projects.clear();
-        for (auto it = files->members.begin(); it != files->members.end();) {
-            const QString key = PathTools::ComparisonKey(it.key());
-            if (mChangedOnDisk.contains(key)) {
-                it = files->members.erase(it);
-                continue;
-            }
-            if (const auto open = mDocuments.constFind(key); open != mDocuments.cend()) {
-                files->PutMemberText(it.key(), open->text);
-                ++it;
-                continue;
-            }
-            ++it;
-        }
-        job.reuse = std::move(files);
-    }
+    QHash<QString, QString> openTexts;
+    for (auto it = mDocuments.cbegin(); it != mDocuments.cend(); ++it)
+        openTexts.insert(it.key(), it->text);
+    job.options = mIndex ? mIndex->ReloadOptions(mEncoding, full, openTexts, mChangedOnDisk)
+                         : ProjectIndex::LoadOptionsFor(mEncoding);
     mChangedOnDisk.clear();
     StartLoad(std::move(job));
 }
@@ -452,16 +455,7 @@ void LanguageServer::StartLoad(LoadJob job)
                                         {QStringLiteral("percentage"), 0}}}});
     }
     mLoader = std::thread([this, job = std::move(job)] {
-        LoadOptions options;
-        options.encoding = job.encoding;
-        options.switches.calls = CallReading::Code;
-        options.switches.Call = false; // no call trees: the server asks the relation itself
-        options.switches.Rev = false;
-        options.readCalls = true;
-        options.readReferences = true;
-        options.keepCodeModel = true;
-        options.keepFiles = true;
-        options.reuse = job.reuse;
+        LoadOptions options = job.options;
         options.stop = &mStop;
         if (job.progress) {
             auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
@@ -533,7 +527,9 @@ void LanguageServer::LoadFinished(std::shared_ptr<const ProjectIndex> index, QSt
         }
     }
     const bool first = !mIndex;
-    mIndex = std::move(index);
+    // The last index goes once the new diagnostics and the answers waiting are sent: freeing a
+    // large project's index takes a while.
+    const std::shared_ptr<const ProjectIndex> previous = std::exchange(mIndex, std::move(index));
     if (!mIndex->Project().loaded) {
         QStringList messages;
         for (const Problem &problem : mIndex->Project().problems)
@@ -605,6 +601,7 @@ void LanguageServer::DidOpen(const QJsonObject &params)
         job.candidates = mCandidates;
         job.chooseBy = document.path;
         job.encoding = mEncoding;
+        job.options = ProjectIndex::LoadOptionsFor(mEncoding);
         job.progress = mProgressSupported;
         StartLoad(std::move(job));
         return;

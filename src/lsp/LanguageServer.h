@@ -1,6 +1,8 @@
 #pragma once
 
+#include "load/LoadedProject.h"
 #include "lsp/MessageStream.h"
+#include "lsp/ProjectIndex.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -15,9 +17,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-
-class ProjectIndex;
-struct ReadFiles;
 
 // The language server: JSON-RPC messages in, answers and notifications out, all on the thread it
 // lives on; loads of the project run on a thread of their own and hand back a ProjectIndex. Every
@@ -55,7 +54,7 @@ private:
         QStringList candidates; // several projects: the one whose members hold chooseBy
         QString chooseBy;
         QString encoding;
-        std::shared_ptr<const ReadFiles> reuse;
+        LoadOptions options; // but for the stop and the progress
         bool progress = false;
     };
 
@@ -91,6 +90,7 @@ private:
     QString mProject;
     QStringList mCandidates;
     QString mEncoding;
+    int mSymbolLimit = ProjectIndex::kMostSymbols; // the most workspace symbols an answer holds, 0: all
     bool mProgressSupported = false;
     bool mWatchRegistration = false;
     int mNextRequest = 1;

@@ -228,6 +228,45 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
     }
 }
 
+LoadOptions ProjectIndex::LoadOptionsFor(const QString &encoding)
+{
+    LoadOptions options;
+    options.encoding = encoding;
+    options.switches.calls = CallReading::Code;
+    options.switches.Call = false; // no call trees: the server asks the relation itself
+    options.switches.Rev = false;
+    options.readCalls = true;
+    options.readReferences = true;
+    options.keepCodeModel = true;
+    options.keepFiles = true;
+    options.keepReadings = true;
+    return options;
+}
+
+LoadOptions ProjectIndex::ReloadOptions(const QString &encoding, bool full, const QHash<QString, QString> &openTexts,
+                                        const QSet<QString> &changedOnDisk) const
+{
+    LoadOptions options = LoadOptionsFor(encoding);
+    if (!mProject.files)
+        return options;
+    auto files = std::make_shared<ReadFiles>(*mProject.files);
+    if (full)
+        files->projects.clear();
+    for (auto it = files->members.begin(); it != files->members.end();) {
+        const QString key = PathTools::ComparisonKey(it.key());
+        if (changedOnDisk.contains(key)) {
+            it = files->members.erase(it);
+            continue;
+        }
+        if (const auto open = openTexts.constFind(key); open != openTexts.cend())
+            files->PutMemberText(it.key(), open.value());
+        ++it;
+    }
+    options.reuse = std::move(files);
+    options.reuseReadings = mProject.readings;
+    return options;
+}
+
 const Declaration &ProjectIndex::DeclarationAt(std::int32_t d) const
 {
     return mModel->DeclarationAt(d);
@@ -525,26 +564,35 @@ const QString &ProjectIndex::FoldedName(std::int32_t name) const
     return folded;
 }
 
-QJsonArray ProjectIndex::WorkspaceSymbols(const QString &query) const
+QJsonArray ProjectIndex::WorkspaceSymbols(const QString &query, int limit, int *matched) const
 {
     QJsonArray symbols;
-    if (!mModel)
-        return symbols;
-    const TextMatch match(query);
-    const auto &declarations = mModel->Declarations();
-    for (std::size_t i = 0; i < declarations.size() && symbols.size() < kMostSymbols; ++i) {
-        const auto d = static_cast<std::int32_t>(i);
-        const Declaration &declaration = declarations[i];
-        if (!IsShownSymbol(declaration) || static_cast<std::size_t>(declaration.member) >= mMemberFile.size())
-            continue;
-        if (!match.IsEmpty() && !match.MatchesFolded(FoldedName(declaration.name)))
-            continue;
-        symbols.append(
-            QJsonObject{{QStringLiteral("name"), NameOf(d)},
-                        {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
-                        {QStringLiteral("location"), NameLocation(d)},
-                        {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
+    int count = 0;
+    if (mModel) {
+        const TextMatch match(query);
+        const auto &declarations = mModel->Declarations();
+        for (std::size_t i = 0; i < declarations.size(); ++i) {
+            const auto d = static_cast<std::int32_t>(i);
+            const Declaration &declaration = declarations[i];
+            if (!IsShownSymbol(declaration) || static_cast<std::size_t>(declaration.member) >= mMemberFile.size())
+                continue;
+            if (!match.IsEmpty() && !match.MatchesFolded(FoldedName(declaration.name)))
+                continue;
+            ++count;
+            if (limit > 0 && symbols.size() >= limit) {
+                if (!matched)
+                    break;
+                continue;
+            }
+            symbols.append(QJsonObject{
+                {QStringLiteral("name"), NameOf(d)},
+                {QStringLiteral("kind"), SymbolKindOf(declaration, MemberKind::Module)},
+                {QStringLiteral("location"), NameLocation(d)},
+                {QStringLiteral("containerName"), mMemberKey[static_cast<std::size_t>(declaration.member)]}});
+        }
     }
+    if (matched)
+        *matched = count;
     return symbols;
 }
 

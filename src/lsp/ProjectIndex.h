@@ -26,6 +26,16 @@ public:
     ProjectIndex(const ProjectIndex &) = delete;
     ProjectIndex &operator=(const ProjectIndex &) = delete;
 
+    // What a load the server answers from is told: the calls read as code, the references, and
+    // the code model, the files read and each member's readings kept for a load again.
+    static LoadOptions LoadOptionsFor(const QString &encoding);
+    // What a load again of this index's project is told (LoadOptionsFor and more): the files of
+    // this load and the readings of its members taken again where they are unchanged. A member
+    // file changed on disk is read again, one open in an editor is its text there (both by
+    // PathTools::ComparisonKey); with full, the project files are read again too.
+    LoadOptions ReloadOptions(const QString &encoding, bool full, const QHash<QString, QString> &openTexts,
+                              const QSet<QString> &changedOnDisk) const;
+
     const LoadedProject &Project() const { return mProject; }
     // The model's members read from the file (a file listed by several projects of a group is
     // several members); empty for a file outside the project.
@@ -46,13 +56,16 @@ public:
     QJsonArray IncomingCalls(const QString &path, int line, int character) const;
     QJsonArray OutgoingCalls(const QString &path, int line, int character) const;
     QJsonArray DocumentSymbols(const QString &path) const;
-    // At most kMostSymbols, in declaration order.
-    QJsonArray WorkspaceSymbols(const QString &query) const;
+    // The declarations the query matches, in declaration order: at most limit of them (0: all);
+    // matched, when given, says how many there are in all.
+    QJsonArray WorkspaceSymbols(const QString &query, int limit = kMostSymbols, int *matched = nullptr) const;
     QJsonValue Hover(const QString &path, int line, int character) const;
     // Every file's diagnostics, by path: the unused procedures and declarations, those to review,
     // the load's problems. A file without any is not listed.
     QHash<QString, QJsonArray> Diagnostics() const;
 
+    // How many workspace symbols an answer holds unless the client asks otherwise: an editor asks
+    // again at each key typed, and a list of every declaration of a large project is megabytes.
     static constexpr int kMostSymbols = 2000;
 
 private:

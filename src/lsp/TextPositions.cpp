@@ -4,10 +4,14 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-qsizetype OffsetOf(QStringView text, int line, int character)
+#include <algorithm>
+
+namespace {
+
+// The offset where the line lines below the one beginning at start begins, or the text's size.
+qsizetype LineStart(QStringView text, qsizetype start, int lines)
 {
-    qsizetype start = 0;
-    for (int l = 0; l < line; ++l) {
+    for (int l = 0; l < lines; ++l) {
         qsizetype i = start;
         while (i < text.size() && text[i] != u'\n' && text[i] != u'\r')
             ++i;
@@ -15,10 +19,23 @@ qsizetype OffsetOf(QStringView text, int line, int character)
             return text.size();
         start = i + ((text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1);
     }
+    return start;
+}
+
+// The offset of a character of the line beginning at start, at most the line's end.
+qsizetype InLine(QStringView text, qsizetype start, int character)
+{
     qsizetype end = start;
     while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
         ++end;
     return start + std::clamp<qsizetype>(character, 0, end - start);
+}
+
+} // namespace
+
+qsizetype OffsetOf(QStringView text, int line, int character)
+{
+    return InLine(text, LineStart(text, 0, line), character);
 }
 
 bool ApplyChange(QString &text, const QJsonObject &change)
@@ -35,9 +52,15 @@ bool ApplyChange(QString &text, const QJsonObject &change)
     const QJsonObject end = range[QLatin1String("end")].toObject();
     if (!start.value(QLatin1String("line")).isDouble() || !end.value(QLatin1String("line")).isDouble())
         return false;
-    const qsizetype from =
-        OffsetOf(text, start[QLatin1String("line")].toInt(), start[QLatin1String("character")].toInt());
-    const qsizetype to = OffsetOf(text, end[QLatin1String("line")].toInt(), end[QLatin1String("character")].toInt());
+    // A line above the first is the first.
+    const int startLine = std::max(0, start[QLatin1String("line")].toInt());
+    const int endLine = std::max(0, end[QLatin1String("line")].toInt());
+    const qsizetype startOfLine = LineStart(text, 0, startLine);
+    const qsizetype from = InLine(text, startOfLine, start[QLatin1String("character")].toInt());
+    // The end's line is counted on from the start's, not from the top again.
+    const qsizetype endOfLine =
+        endLine >= startLine ? LineStart(text, startOfLine, endLine - startLine) : LineStart(text, 0, endLine);
+    const qsizetype to = InLine(text, endOfLine, end[QLatin1String("character")].toInt());
     if (to < from)
         return false;
     text.replace(from, to - from, newText.toString());

@@ -11,6 +11,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include <QHash>
+
 bool Declaration::IsPrivate() const
 {
     switch (kind) {
@@ -101,14 +103,15 @@ bool IsName(const std::vector<Token> &t, std::size_t at)
     return at < t.size() && t[at].kind == TokenKind::Name;
 }
 
-bool IsWord(const std::vector<Token> &t, std::size_t at, const char *word)
+// The words are literals: their length is known without counting (a walk asks millions of times).
+template <std::size_t N> bool IsWord(const std::vector<Token> &t, std::size_t at, const char (&word)[N])
 {
-    return IsName(t, at) && IsKeyword(t[at].text, QLatin1StringView(word));
+    return IsName(t, at) && IsKeyword(t[at].text, QLatin1StringView(word, N - 1));
 }
 
-bool IsOther(const std::vector<Token> &t, std::size_t at, const char *text)
+template <std::size_t N> bool IsOther(const std::vector<Token> &t, std::size_t at, const char (&text)[N])
 {
-    return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text);
+    return at < t.size() && t[at].kind == TokenKind::Other && t[at].text == QLatin1StringView(text, N - 1);
 }
 
 // The words that are never a name of the code: statements, operators and declarations. A name
@@ -133,7 +136,85 @@ bool IsReservedWord(QStringView name)
     return false;
 }
 
+// "ReDim x(...) As T": the raw use of x and the type written.
+struct ReDimType {
+    std::int32_t raw;
+    std::int32_t typeName;
+    std::int32_t typeLibrary;
+};
+
+// A name entered in a lookup table while a member was walked.
+struct TableEntry {
+    Table table;
+    std::int32_t scope;
+    std::int32_t name;
+    std::int32_t declaration;
+};
+
 } // namespace
+
+// What walking each member added to the builder, numbered as in the builder that walked them: a
+// member's declarations, raw uses, table entries, ReDim types and unnamed calls are ranges of the
+// arrays below, and the names it used are listed in the order it first used them. A member's walk
+// depends on its name, project, kind and text, and on which of the names it writes are reserved
+// words in the load; a later builder given the same four, where the same names are reserved words,
+// takes the walk from here, numbered again for its own arrays and names, instead of walking the
+// text.
+class CodeWalks final {
+public:
+    struct Range {
+        std::uint32_t first = 0, end = 0;
+    };
+    struct Member {
+        QString name;
+        std::int32_t project = 0;
+        MemberKind kind = MemberKind::Other;
+        QString text; // shares the source's characters
+        Range declarations, raw, entries, reDims, unnamed, names;
+    };
+
+    std::vector<Member> members;
+    QHash<QString, std::int32_t> byName; // project and name: the first member of them
+    FoldedNames names;
+    // By name: whether adding its folded form again gives it, as adding the text gave it (a name
+    // that ends in a type character or folds again does not; its members are walked again).
+    std::vector<std::uint8_t> refolds;
+    std::vector<std::int32_t> memberNames;
+    // Whether a name is a reserved word is decided where the load first writes it ("LI\u212AE",
+    // with the Kelvin sign, folds as "LIKE" does and is no keyword), and a walk reads every
+    // keyword of its text by that: by name, what the walks here were read by; beside memberNames,
+    // what the member's own first writing of the name says.
+    std::vector<std::uint8_t> reserved;
+    std::vector<std::uint8_t> memberNameReserved;
+    std::vector<Declaration> declarations;
+    std::vector<RawUse> raw;
+    std::vector<TableEntry> entries;
+    std::vector<ReDimType> reDims;
+    std::vector<std::int32_t> unnamed;
+
+    static QString MemberKey(std::int32_t project, const QString &name)
+    {
+        return QString::number(project) + u':' + name;
+    }
+
+    // The walk of a member of that name, project, kind and text, or null.
+    const Member *Find(std::size_t at, const CodeMemberInput &input) const
+    {
+        const auto same = [&](const Member &member) {
+            if (member.name != input.name || member.project != input.project || member.kind != input.kind)
+                return false;
+            const QString &text = input.source->Text();
+            return (member.text.constData() == text.constData() && member.text.size() == text.size()) ||
+                   member.text == text;
+        };
+        if (at < members.size() && same(members[at]))
+            return &members[at];
+        const auto found = byName.constFind(MemberKey(input.project, input.name));
+        if (found != byName.cend() && same(members[static_cast<std::size_t>(found.value())]))
+            return &members[static_cast<std::size_t>(found.value())];
+        return nullptr;
+    }
+};
 
 class ModelReader final {
 public:
@@ -142,10 +223,50 @@ public:
         const auto m = static_cast<int>(mMembers.size());
         mMembers.push_back(member);
         mLastMemberFirst = mModel.mDeclarations.size();
-        DeclareMember(m);
-        if (member.source)
-            Walk(m);
+        CodeWalks::Member kept;
+        if (mKept) {
+            kept.name = member.name;
+            kept.project = member.project;
+            kept.kind = member.kind;
+            kept.text = member.source ? member.source->Text() : QString();
+            kept.declarations.first = static_cast<std::uint32_t>(mModel.mDeclarations.size());
+            kept.raw.first = static_cast<std::uint32_t>(mRaw.size());
+            kept.entries.first = static_cast<std::uint32_t>(mEntries.size());
+            kept.reDims.first = static_cast<std::uint32_t>(mReDimTypes.size());
+            kept.unnamed.first = static_cast<std::uint32_t>(mModel.mCalledUnnamed.size());
+            kept.names.first = static_cast<std::uint32_t>(mMemberNames.size());
+        }
+        const CodeWalks::Member *earlier =
+            mEarlier && member.source && !mMetrics ? mEarlier->Find(static_cast<std::size_t>(m), member) : nullptr;
+        if (earlier && Replayable(*earlier)) {
+            Replay(m, *earlier);
+            ++mTaken;
+        } else {
+            mNoting = mKept != nullptr;
+            DeclareMember(m);
+            if (member.source)
+                Walk(m);
+            mNoting = false;
+        }
+        if (mKept) {
+            kept.declarations.end = static_cast<std::uint32_t>(mModel.mDeclarations.size());
+            kept.raw.end = static_cast<std::uint32_t>(mRaw.size());
+            kept.entries.end = static_cast<std::uint32_t>(mEntries.size());
+            kept.reDims.end = static_cast<std::uint32_t>(mReDimTypes.size());
+            kept.unnamed.end = static_cast<std::uint32_t>(mModel.mCalledUnnamed.size());
+            kept.names.end = static_cast<std::uint32_t>(mMemberNames.size());
+            mKept->byName.insert(CodeWalks::MemberKey(member.project, member.name),
+                                 static_cast<std::int32_t>(mKept->members.size()));
+            mKept->members.push_back(std::move(kept));
+        }
     }
+
+    // Asked before the first member: keeps what each member's walk adds for a later builder.
+    void KeepWalks() { mKept = std::make_shared<CodeWalks>(); }
+    // Asked before the first member: a member walked by that builder is taken from its walk.
+    void ReuseWalks(std::shared_ptr<const CodeWalks> earlier) { mEarlier = std::move(earlier); }
+    std::shared_ptr<const CodeWalks> KeptWalks() const { return mKept; }
+    int Taken() const { return mTaken; }
 
     std::span<const Declaration> LastMember() const
     {
@@ -164,8 +285,27 @@ public:
                 mLibraryNames.push_back(name);
         }
         std::sort(mLibraryNames.begin(), mLibraryNames.end());
+        if (mKept) {
+            // As walked: Resolve adds the locals ReDim declares, and the unnamed calls are sorted.
+            mKept->declarations = mModel.mDeclarations;
+            mKept->unnamed = mModel.mCalledUnnamed;
+            mKept->names = mModel.mNames;
+            mKept->reserved = mReserved;
+            mKept->refolds.resize(static_cast<std::size_t>(mModel.mNames.Count()));
+            for (int n = 0; n < mModel.mNames.Count(); ++n) {
+                const QStringView folded = mModel.mNames.Name(n);
+                mKept->refolds[static_cast<std::size_t>(n)] = mModel.mNames.Find(folded) == n;
+            }
+        }
         Resolve();
         std::sort(mModel.mCalledUnnamed.begin(), mModel.mCalledUnnamed.end());
+        if (mKept) {
+            mKept->raw = std::move(mRaw);
+            mKept->entries = std::move(mEntries);
+            mKept->reDims = std::move(mReDimTypes);
+            mKept->memberNames = std::move(mMemberNames);
+            mKept->memberNameReserved = std::move(mMemberNameReserved);
+        }
         return std::move(mModel);
     }
 
@@ -178,14 +318,128 @@ private:
     {
         const int before = mModel.mNames.Count();
         const int number = mModel.mNames.Add(text);
-        if (number == before)
+        const bool added = number == before;
+        if (added)
             mReserved.push_back(IsReservedWord(text) ? 1 : 0);
+        if (mNoting) {
+            // The names a member uses, each once, in the order it first uses them.
+            if (static_cast<std::size_t>(number) >= mNotedBy.size())
+                mNotedBy.resize(static_cast<std::size_t>(number) + 1, -1);
+            const auto member = static_cast<std::int32_t>(mMembers.size()) - 1;
+            if (mNotedBy[static_cast<std::size_t>(number)] != member) {
+                mNotedBy[static_cast<std::size_t>(number)] = member;
+                mMemberNames.push_back(number);
+                mMemberNameReserved.push_back(added ? mReserved.back() : (IsReservedWord(text) ? 1 : 0));
+            }
+        }
         return number;
     }
 
     void Enter(Table table, std::int32_t scope, std::int32_t name, std::int32_t declaration)
     {
         mTables.Enter(Key(table, scope, name), declaration);
+        if (mNoting)
+            mEntries.push_back({table, scope, name, declaration});
+    }
+
+    // --- Taking a member's walk from an earlier builder ----------------------------------------
+
+    // Whether the earlier walk is the one a walk here would make: every name it used gets its
+    // number here by its folded text, and is a reserved word here as it was there (here: as this
+    // load first wrote it, or as the member writes it when the name is new).
+    bool Replayable(const CodeWalks::Member &earlier)
+    {
+        const CodeWalks &from = *mEarlier;
+        if (mRemap.empty())
+            mRemap.assign(static_cast<std::size_t>(from.names.Count()), -1);
+        for (std::uint32_t i = earlier.names.first; i < earlier.names.end; ++i) {
+            const auto old = static_cast<std::size_t>(from.memberNames[i]);
+            if (!from.refolds[old])
+                return false;
+            if (mRemap[old] < 0)
+                mRemap[old] = mModel.mNames.Find(from.names.Name(from.memberNames[i]));
+            const std::uint8_t reservedHere =
+                mRemap[old] >= 0 ? mReserved[static_cast<std::size_t>(mRemap[old])] : from.memberNameReserved[i];
+            if (reservedHere != from.reserved[old])
+                return false;
+        }
+        return true;
+    }
+
+    // Adds member m as the earlier builder's walk of the same text added it, numbered for this one:
+    // its names added in the order the walk first used them (so that every name gets the number a
+    // walk here would give it), then its declarations, table entries and raw uses moved by the
+    // difference between where they stood there and where they stand here.
+    void Replay(std::int32_t m, const CodeWalks::Member &earlier)
+    {
+        const CodeWalks &from = *mEarlier;
+        for (std::uint32_t i = earlier.names.first; i < earlier.names.end; ++i) {
+            const std::int32_t old = from.memberNames[i];
+            std::int32_t &name = mRemap[static_cast<std::size_t>(old)];
+            if (name < 0) {
+                const int before = mModel.mNames.Count();
+                name = mModel.mNames.Add(from.names.Name(old));
+                if (name == before)
+                    mReserved.push_back(from.memberNameReserved[i]);
+            }
+            if (mKept) {
+                mMemberNames.push_back(name);
+                mMemberNameReserved.push_back(from.memberNameReserved[i]);
+            }
+        }
+        const auto name = [&](std::int32_t old) { return old < 0 ? old : mRemap[static_cast<std::size_t>(old)]; };
+        const auto declarationShift = static_cast<std::int32_t>(mModel.mDeclarations.size()) -
+                                      static_cast<std::int32_t>(earlier.declarations.first);
+        const auto declaration = [&](std::int32_t old) { return old < 0 ? old : old + declarationShift; };
+        const std::int32_t project = mMembers[static_cast<std::size_t>(m)].project;
+
+        mMemberDeclaration.push_back(static_cast<std::int32_t>(mModel.mDeclarations.size()));
+        for (std::uint32_t i = earlier.declarations.first; i < earlier.declarations.end; ++i) {
+            Declaration d = from.declarations[i];
+            d.member = m;
+            d.parent = declaration(d.parent);
+            d.name = name(d.name);
+            d.typeName = name(d.typeName);
+            d.typeLibrary = name(d.typeLibrary);
+            mModel.mDeclarations.push_back(d);
+        }
+        for (std::uint32_t i = earlier.entries.first; i < earlier.entries.end; ++i) {
+            TableEntry entry = from.entries[i];
+            switch (entry.table) {
+            case Table::Local:
+            case Table::Fields:
+                entry.scope = declaration(entry.scope);
+                break;
+            case Table::Module:
+                entry.scope = m;
+                break;
+            case Table::Public:
+            case Table::Members:
+                entry.scope = project;
+                break;
+            }
+            entry.name = name(entry.name);
+            entry.declaration = declaration(entry.declaration);
+            mTables.Enter(Key(entry.table, entry.scope, entry.name), entry.declaration);
+            if (mKept)
+                mEntries.push_back(entry);
+        }
+        const auto rawShift = static_cast<std::int32_t>(mRaw.size()) - static_cast<std::int32_t>(earlier.raw.first);
+        for (std::uint32_t i = earlier.raw.first; i < earlier.raw.end; ++i) {
+            RawUse raw = from.raw[i];
+            raw.member = m;
+            raw.scope = declaration(raw.scope);
+            raw.name = name(raw.name);
+            if (raw.qualifier >= 0)
+                raw.qualifier += rawShift;
+            mRaw.push_back(raw);
+        }
+        for (std::uint32_t i = earlier.reDims.first; i < earlier.reDims.end; ++i) {
+            const ReDimType &reDim = from.reDims[i];
+            mReDimTypes.push_back({reDim.raw + rawShift, name(reDim.typeName), name(reDim.typeLibrary)});
+        }
+        for (std::uint32_t i = earlier.unnamed.first; i < earlier.unnamed.end; ++i)
+            mModel.mCalledUnnamed.push_back(declaration(from.unnamed[i]));
     }
 
     std::optional<DeclarationTable::Chain> Find(Table table, std::int32_t scope, std::int32_t name) const
@@ -996,15 +1250,16 @@ private:
         mRunsForValue.assign(mRaw.size(), 0);
         std::size_t nextReDim = 0;
         for (std::size_t r = 0; r < mRaw.size(); ++r) {
-            RawUse &raw = mRaw[r];
+            const RawUse &raw = mRaw[r];
             UseTarget target;
             if (raw.role == Role::NameString) {
                 const CodeMemberInput &member = mMembers[static_cast<std::size_t>(raw.member)];
                 const std::int32_t name =
                     mModel.mNames.Find(member.source->Line(raw.line).sliced(raw.column, raw.length));
                 if (IsProcedureName(name)) {
-                    raw.name = name;
-                    Record(raw, UseTarget(), UseKind::NameString);
+                    RawUse named = raw;
+                    named.name = name;
+                    Record(named, UseTarget(), UseKind::NameString);
                 }
                 continue;
             }
@@ -1364,12 +1619,18 @@ private:
     std::unordered_map<std::uint64_t, std::int32_t> mSets;
     std::vector<std::int32_t> mMemberDeclaration; // by member
     std::vector<RawUse> mRaw;
-    struct ReDimType {
-        std::int32_t raw;
-        std::int32_t typeName;
-        std::int32_t typeLibrary;
-    };
     std::vector<ReDimType> mReDimTypes;
+    // Keeping the walks: the table entries and the names each member's walk made, and by name the
+    // member that used it last; the walks kept, and those of an earlier builder taken.
+    bool mNoting = false;
+    std::vector<TableEntry> mEntries;
+    std::vector<std::int32_t> mMemberNames;
+    std::vector<std::uint8_t> mMemberNameReserved;
+    std::vector<std::int32_t> mNotedBy;
+    std::shared_ptr<CodeWalks> mKept;
+    std::shared_ptr<const CodeWalks> mEarlier;
+    std::vector<std::int32_t> mRemap;        // by the earlier builder's name number: this one's, or -1
+    int mTaken = 0;                          // members taken from the earlier walks
     std::vector<std::int32_t> mTypeOf;       // by raw use
     std::vector<std::uint8_t> mRunsForValue; // by raw use: its value comes from code it runs
     std::vector<std::uint8_t> mProcedureNames;
@@ -1396,6 +1657,16 @@ void CodeModelBuilder::CountMetrics(CodeMetrics &metrics)
     mReader->CountMetrics(metrics);
 }
 
+void CodeModelBuilder::KeepWalks()
+{
+    mReader->KeepWalks();
+}
+
+void CodeModelBuilder::ReuseWalks(std::shared_ptr<const CodeWalks> earlier)
+{
+    mReader->ReuseWalks(std::move(earlier));
+}
+
 std::span<const Declaration> CodeModelBuilder::LastMember() const
 {
     return mReader->LastMember();
@@ -1404,6 +1675,8 @@ std::span<const Declaration> CodeModelBuilder::LastMember() const
 CodeModel CodeModelBuilder::Finish(std::span<const CodeProjectInput> projects)
 {
     CodeModel model = mReader->Finish(projects);
+    mWalks = mReader->KeptWalks();
+    mTaken = mReader->Taken();
     // The tables, the uses before they were resolved and the types worked out for them go now,
     // before what rests on the model is worked out.
     mReader.reset();

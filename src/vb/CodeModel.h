@@ -165,9 +165,19 @@ private:
     std::vector<std::int32_t> mCalledUnnamed; // sorted
 };
 
+// What walking each member of a load added to its model (vb/CodeModel.cpp), kept for a later load
+// of mostly the same texts.
+class CodeWalks;
+
 // Builds the model member by member, as a load reads them: each member's code is walked once when
 // it is added, its declarations known at once; the names its code uses are resolved when every
 // member has been read (a body may name what a later member declares).
+//
+// A builder given the walks an earlier one kept takes from them every member of the same name,
+// project, kind and text (whose names are reserved words here as they were there) instead of
+// walking it again, and makes the very model a walk of every member would make (the same numbers
+// for every declaration, use and name): a member changed in an editor is walked alone, then every
+// use of the project is resolved again.
 class CodeModelBuilder final {
 public:
     CodeModelBuilder();
@@ -178,13 +188,24 @@ public:
     // Counts the metrics and constructs of vb/Metrics.h into metrics as members are added (in the
     // same walk); asked before the first member, metrics living until Finish.
     void CountMetrics(CodeMetrics &metrics);
+    // Asked before the first member: Finish keeps what each member's walk added (KeptWalks).
+    void KeepWalks();
+    // Asked before the first member: the walks of an earlier builder to take members from (none
+    // while metrics are counted, which need the walk itself).
+    void ReuseWalks(std::shared_ptr<const CodeWalks> earlier);
     // Members are numbered in the order they are added. The source must live until Finish.
     void AddMember(const CodeMemberInput &member);
     // The declarations of the member added last, in the order its code holds them.
     std::span<const Declaration> LastMember() const;
     // Resolves every use; the builder is spent (nothing may be added or asked after).
     CodeModel Finish(std::span<const CodeProjectInput> projects);
+    // After Finish, when KeepWalks asked: the walks of its members; else null.
+    std::shared_ptr<const CodeWalks> KeptWalks() const { return mWalks; }
+    // How many members were taken from the earlier walks rather than walked.
+    int TakenWalks() const { return mTaken; }
 
 private:
     std::unique_ptr<class ModelReader> mReader;
+    std::shared_ptr<const CodeWalks> mWalks;
+    int mTaken = 0;
 };

@@ -192,6 +192,37 @@ TEST(LanguageServer, AnswersEachRequestOnTheSample)
     EXPECT_EQ(lsp.ShutDown(), 0);
 }
 
+TEST(LanguageServer, WorkspaceSymbolsAreCutAtTheLimitAndTheLogSaysSo)
+{
+    const auto logged = [](const LspSession &lsp) {
+        QStringList messages;
+        for (const QJsonObject &m : lsp.Seen())
+            if (m.value("method").toString() == "window/logMessage")
+                messages.append(m["params"]["message"].toString());
+        return messages;
+    };
+    int all = 0;
+    {
+        LspSession lsp;
+        lsp.Initialize(kOrders, {{"workspaceSymbolLimit", 0}});
+        all = static_cast<int>(lsp.Call("workspace/symbol", {{"query", ""}}).toArray().size());
+        EXPECT_GT(all, 40);
+        EXPECT_EQ(logged(lsp), QStringList());
+        EXPECT_EQ(lsp.ShutDown(), 0);
+    }
+    LspSession lsp;
+    lsp.Initialize(kOrders, {{"workspaceSymbolLimit", 5}});
+    const QStringList first = Names(lsp.Call("workspace/symbol", {{"query", ""}}));
+    EXPECT_EQ(first.size(), 5);
+    EXPECT_EQ(logged(lsp), QStringList{QStringLiteral("workspace/symbol: %1 件中 5 件を返しました "
+                                                      "(initializationOptions.workspaceSymbolLimit)")
+                                           .arg(all)});
+    // Within the limit: every match, and nothing logged.
+    EXPECT_EQ(Names(lsp.Call("workspace/symbol", {{"query", "saveorder"}})), QStringList{"SaveOrder"});
+    EXPECT_EQ(logged(lsp).size(), 1);
+    EXPECT_EQ(lsp.ShutDown(), 0);
+}
+
 TEST(LanguageServer, BadInputGetsAnErrorAndTheServerGoesOn)
 {
     LspSession lsp;
