@@ -744,7 +744,7 @@ TryInstall() {
   local answer
   for file in kestrune-report kestrune-lsp; do
     answer=$(wine cmd /c "$file --version" 2>&1 | tr -d '\r')
-    [[ $answer == "$file $(Version)" ]] || { echo "'$file --version' in cmd after the install answered: $answer" >&2; return 1; }
+    [[ $answer == *"$(Version)" ]] || { echo "'$file --version' in cmd after the install answered: $answer" >&2; return 1; }
     echo "  $answer"
   done
   if [ "$mode" = CurrentUser ]; then

@@ -72,6 +72,8 @@ Var NewFolder
 Var PathEntry
 ; Set when the installer was started again elevated for all users.
 Var Elevated
+; The folder given with /D=, which no default replaces.
+Var GivenFolder
 Var ModePage.AllUsers
 
 !ifdef ICON
@@ -266,8 +268,8 @@ Function ${UN}WritePath
 FunctionEnd
 
 ; Takes the PATH $0 apart at its semicolons and puts it together again without the first entry
-; equal to $INSTDIR (letter case aside, a trailing backslash too): on $0, and $1 1 when one went.
-; Every other entry stays as it was, empty ones too.
+; equal to $9 (letter case aside, a trailing backslash too): on $0, and $1 1 when one went. Every
+; other entry stays as it was, empty ones too.
 Function ${UN}WithoutInstallFolder
   StrCpy $1 0
   StrCpy $2 ""  ; the PATH put together again
@@ -289,11 +291,11 @@ Function ${UN}WithoutInstallFolder
     StrCpy $5 $5 "" $3
     ${If} $1 == 0
     ${AndIf} $6 != ""
-    ${AndIf} $6 == $INSTDIR
+    ${AndIf} $6 == $9
       StrCpy $1 1
     ${ElseIf} $1 == 0
     ${AndIf} $6 != ""
-    ${AndIf} $6 == "$INSTDIR\"
+    ${AndIf} $6 == "$9\"
       StrCpy $1 1
     ${ElseIf} $7 == 0
       StrCpy $2 $6
@@ -312,8 +314,13 @@ FunctionEnd
 !insertmacro ModeFunctions ""
 !insertmacro ModeFunctions "un."
 
-; The install folder's default for the mode, or the folder of an install there before.
+; The install folder's default for the mode, or the folder of an install there before, unless one
+; was given with /D=.
 Function DefaultFolder
+  ${If} $GivenFolder != ""
+    StrCpy $INSTDIR $GivenFolder
+    Return
+  ${EndIf}
   ${If} $InstallMode == AllUsers
     StrCpy $INSTDIR "$PROGRAMFILES64\Kestrune"
     ReadRegStr $0 HKLM "${SETTINGS_KEY}" "InstallDir"
@@ -344,11 +351,14 @@ Function NoteNewFolder
 FunctionEnd
 
 Section "-Kestrune"
-  ; What an install there before noted stays noted: it made those keys and folders, not this one.
+  ; What an install there before noted stays noted: it made those keys (and, in the same folder,
+  ; those folders), not this one.
   ReadRegStr $NewKeys SHCTX "${SETTINGS_KEY}" "NewKeys"
-  ReadRegStr $NewFolder SHCTX "${SETTINGS_KEY}" "NewFolder"
   ReadRegStr $PathEntry SHCTX "${SETTINGS_KEY}" "PathEntry"
-  ${If} $NewFolder == ""
+  ReadRegStr $0 SHCTX "${SETTINGS_KEY}" "InstallDir"
+  ${If} $0 == $INSTDIR
+    ReadRegStr $NewFolder SHCTX "${SETTINGS_KEY}" "NewFolder"
+  ${Else}
     Call NoteNewFolder
   ${EndIf}
   !insertmacro NoteNewKey "${SETTINGS_KEY}"
@@ -396,8 +406,21 @@ SectionEnd
 ; The install folder on PATH (the user's or the system's, by the mode), unless it is there already;
 ; the uninstaller takes out that entry alone.
 Section "$(PathSection)" SecPath
-  ${If} $PathEntry != ""
+  ${If} $PathEntry == $INSTDIR
     Return
+  ${EndIf}
+  ; An install in another folder before put that one on PATH: it goes, as its uninstaller would.
+  ${If} $PathEntry != ""
+    Call ReadPath
+    ${IfNot} ${Errors}
+      StrCpy $9 $PathEntry
+      Call WithoutInstallFolder
+      ${If} $1 == 1
+        Call WritePath
+      ${EndIf}
+    ${EndIf}
+    StrCpy $PathEntry ""
+    DeleteRegValue SHCTX "${SETTINGS_KEY}" "PathEntry"
   ${EndIf}
   Call ReadPath
   ${If} ${Errors}
@@ -411,6 +434,7 @@ Section "$(PathSection)" SecPath
     StrCpy $0 ""
   ${EndIf}
   StrCpy $8 $0
+  StrCpy $9 $INSTDIR
   Call WithoutInstallFolder
   ${If} $1 == 1
     ; On PATH already, put there by someone else.
@@ -474,6 +498,8 @@ FunctionEnd
 
 Function .onInit
   SetRegView 64
+  ; No InstallDir is declared, so $INSTDIR holds a folder here only when /D= gave it.
+  StrCpy $GivenFolder $INSTDIR
   ${IfNot} ${AtLeastWin10}
   ${OrIfNot} ${AtLeastBuild} ${OLDEST_BUILD}
     MessageBox MB_OK|MB_ICONSTOP "$(OldWindows)" /SD IDOK
@@ -572,11 +598,23 @@ FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  ; The mode the uninstall entry names; started without one (from the folder), the mode whose
+  ; install is in this folder.
   Call un.UseCurrentUser
   ${GetParameters} $R0
   ${GetOptions} $R0 "/AllUsers" $R1
-  ${IfNot} ${Errors}
+  ${If} ${Errors}
+    ${GetOptions} $R0 "/CurrentUser" $R1
+    ${If} ${Errors}
+      ReadRegStr $0 HKLM "${SETTINGS_KEY}" "InstallDir"
+      ${If} $0 == $INSTDIR
+        Call un.UseAllUsers
+      ${EndIf}
+    ${EndIf}
+  ${Else}
     Call un.UseAllUsers
+  ${EndIf}
+  ${If} $InstallMode == AllUsers
     Call un.IsElevated
     ${If} $0 != 1
       ${If} ${Silent}
@@ -603,6 +641,7 @@ Section "Uninstall"
   ${If} $PathEntry != ""
     Call un.ReadPath
     ${IfNot} ${Errors}
+      StrCpy $9 $PathEntry
       Call un.WithoutInstallFolder
       ${If} $1 == 1
         Call un.WritePath
@@ -615,8 +654,11 @@ Section "Uninstall"
   !insertmacro RemoveFolders
   RMDir "$INSTDIR"
   ; The folders above it that the installer made, when nothing else is in them.
+  StrLen $1 $NewFolder
+  StrCpy $2 $INSTDIR $1
   ${If} $NewFolder != ""
   ${AndIf} $NewFolder != $INSTDIR
+  ${AndIf} $2 == $NewFolder
     StrLen $1 $NewFolder
     ${GetParent} $INSTDIR $0
     ${Do}
