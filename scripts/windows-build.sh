@@ -739,8 +739,12 @@ TryInstall() {
   # The uninstaller asks for no elevation either; for all users it starts itself again elevated.
   grep -q 'level="asInvoker"' <<< "$(Manifest "$unix_folder/uninstall.exe")" \
     || { echo "uninstall.exe's manifest does not say asInvoker" >&2; missing=1; }
+  local path_key='HKCU\Environment'
+  [ "$mode" = AllUsers ] && path_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+  [[ ";$(RegistryValue "$path_key" Path);" == *";$folder;"* ]] \
+    || { echo "the install folder is not on the PATH of $path_key" >&2; missing=1; }
   [ $missing = 0 ] || return 1
-  say "the command line through PATH, in a new cmd (the ${root} PATH has $folder)"
+  say "the command line through PATH ($path_key), by name in a new cmd"
   local answer
   for file in kestrune-report kestrune-lsp; do
     answer=$(wine cmd /c "$file --version" 2>&1 | tr -d '\r')
@@ -834,7 +838,7 @@ PictureInstaller() {
   local page
   for page in 1 2 3 4; do
     sleep 3
-    xdotool key --window "$window" Return
+    xdotool key --window "$window" Return 2> /dev/null
   done
   sleep 8
   import -window "$window" "$picture"
