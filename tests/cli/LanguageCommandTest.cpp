@@ -106,8 +106,9 @@ TEST(KestruneReportLanguage, APortableCopyReadsTheSettingsBesideItAlone)
         ASSERT_TRUE(QFile::copy(KESTRUNE_REPORT_EXE, copy));
         if (c.marker == Marker::kFile)
             WriteFile(program.filePath("portable.txt"), "");
-        if (c.marker == Marker::kFolder)
+        if (c.marker == Marker::kFolder) {
             ASSERT_TRUE(QDir(program.path()).mkdir("portable.txt"));
+        }
         if (!c.beside.isEmpty())
             WriteFile(program.filePath("Kestrune.ini"), c.beside);
         if (!c.users.isEmpty()) {
