@@ -32,13 +32,18 @@ if(WIN32)
   endif()
 endif()
 
-# Adds the version information, and the icon when there is one, to a Windows executable.
+# Adds the application manifest (packaging/windows/kestrune.manifest.in) and the version
+# information, and the icon when there is one, to a Windows executable, and marks it as a program
+# for Windows 10 and later: the PE header's subsystem and OS versions are 10.0, so that older
+# Windows refuses to start it instead of failing inside Qt.
 function(kestrune_add_windows_resources target description)
   if(NOT WIN32)
     return()
   endif()
   set(KESTRUNE_RC_NAME ${target})
   set(KESTRUNE_RC_DESCRIPTION ${description})
+  set(KESTRUNE_RC_MANIFEST ${CMAKE_BINARY_DIR}/generated/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kestrune.manifest.in ${KESTRUNE_RC_MANIFEST} @ONLY)
   # Without the tool the version information goes in alone.
   set(KESTRUNE_RC_ICON_LINE "")
   if(kestrune_icon_tool)
@@ -46,9 +51,25 @@ function(kestrune_add_windows_resources target description)
   endif()
   set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kestrune.rc.in ${rc} @ONLY)
+  set(rc_depends ${KESTRUNE_RC_MANIFEST})
   if(kestrune_icon_tool)
-    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${kestrune_icon_file})
+    list(APPEND rc_depends ${kestrune_icon_file})
     add_dependencies(${target} kestrune_icon)
   endif()
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${rc_depends}")
   target_sources(${target} PRIVATE ${rc})
+  if(MINGW)
+    target_link_options(${target} PRIVATE -Wl,--major-subsystem-version,10,--minor-subsystem-version,0
+                        -Wl,--major-os-version,10,--minor-os-version,0)
+  elseif(MSVC)
+    # The subsystem itself stays as the target chose it (console or windows).
+    get_target_property(gui ${target} WIN32_EXECUTABLE)
+    if(gui)
+      target_link_options(${target} PRIVATE /SUBSYSTEM:WINDOWS,10.00)
+    else()
+      target_link_options(${target} PRIVATE /SUBSYSTEM:CONSOLE,10.00)
+    endif()
+    # MSVC's linker writes a manifest of its own unless told not to; ours is in the resources.
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  endif()
 endfunction()

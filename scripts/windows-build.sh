@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
 # Builds and checks the Windows version of Kestrune on this Debian 12 machine:
-#   deps        install the MinGW-w64 toolchain, Wine, Xvfb, xdotool, nsis, zip, and bison and flex
-#               for Graphviz's grammars; add a deb-src entry
+#   deps        install the MinGW-w64 toolchain, Wine, Xvfb, xdotool, nsis, zip, osslsigncode,
+#               openssl, and bison and flex for Graphviz's grammars; fetch the Debian sources of Qt,
+#               Graphviz and uchardet into the cache (with a deb-src entry added for that and taken
+#               out again)
 #   qt          cross-compile Qt 6 base from Debian's own source package, once, into the cache
 #   graphviz    cross-compile Graphviz's layout libraries from Debian's source, once, into the cache
 #   uchardet    cross-compile the encoding detector uchardet from Debian's source, once, into the cache
 #   build       build Kestrune for x86_64-w64-mingw32 against that Qt, Graphviz and uchardet
-#               (build-windows/)
+#               (build-windows/); check that the three programs are marked for Windows 10 and later
+#               and carry their manifests
 #   test        run every test under Wine, the window tests on Qt's offscreen platform
 #   compare     run kestrune-report under Wine on every corpus project and group (the tree and
 #               procedure list, the cross reference under both readings, caller trees) and
-#               compare the output with the Linux build's, byte for byte
+#               compare the output with the Linux build's (its kestrune-report alone), byte for byte
 #   bench       time --tree under Wine against the Linux build on every corpus project and a generated
 #               one of 20,000 procedures (kestrune_load_bench --wine)
 #   screenshot  start the window under Wine on Xvfb with the demo project: docs/window-windows.png
-#   zip         pack build-windows/kestrune-windows-x64.zip
+#   zip         pack build-windows/kestrune-windows-x64.zip, the portable form; check that its
+#               programs keep their settings beside them while its marker portable.txt is there
 #   installer   compile build-windows/kestrune-setup-VERSION.exe from the zip's folder with makensis
-#   try-installer  install it under Wine silently, check what it put where, run the installed
-#               kestrune-report.exe, uninstall and check that nothing is left; then picture its
-#               finish page and Qt's Japanese message box over the window run from the zip's
-#               folder: docs/installer-windows.png, docs/qt-dialog-windows.png
+#   sign-check  sign copies of the programs, an installer and its uninstaller with a throwaway
+#               certificate and verify each signature against it (osslsigncode)
+#   try-installer  in a new Wine prefix: install silently for the current user and for all users,
+#               check what went where, run the installed programs (also through PATH from cmd, and
+#               kestrune-lsp.exe over its standard input), uninstall and check that the prefix is
+#               as it was; check that an older Windows is refused; then picture the finish page and
+#               Qt's Japanese message box over the window run from the zip's folder:
+#               docs/installer-windows.png, docs/qt-dialog-windows.png
 # With no arguments every step runs in that order; a step that fails stops the script.
 #
 # The cache lives outside the work tree: KESTRUNE_WINDOWS_CACHE, by default
-# ${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-windows. The first Qt build takes about an hour on two
-# cores, Graphviz's about a minute; later runs reuse them. KESTRUNE_JOBS sets the compile jobs
-# (default 2).
+# ${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-windows. The first Qt build takes about half an hour to an
+# hour on two cores, Graphviz's about a minute; later runs reuse them. KESTRUNE_JOBS sets the compile
+# jobs (default 2). With KESTRUNE_SIGN_CERT and KESTRUNE_SIGN_KEY (and KESTRUNE_SIGN_PASSWORD_FILE,
+# KESTRUNE_SIGN_TIMESTAMP: packaging/windows/sign.sh) the zip step signs the programs and the
+# installer step the uninstaller and the installer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -45,57 +55,92 @@ linux_build=${KESTRUNE_LINUX_BUILD:-$repo/build}
 corpus=$repo/../shared/corpus
 export WINEPREFIX=$cache/wine
 export WINEDEBUG=-all
+# Wine's menu builder would turn the Start-menu entries the installer makes into desktop entries and
+# icons in this machine's home folder.
+export WINEDLLOVERRIDES=winemenubuilder.exe=d
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 say() { printf '== %s\n' "$*"; }
 
+# What the script started or added and must not leave behind, however it ends.
+CleanUp() {
+  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2> /dev/null || true
+  RemoveSourceEntry
+}
+trap CleanUp EXIT
+
 InstallDeps() {
   local packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   mingw-w64-tools wine wine64 xvfb xauth x11-utils xdotool imagemagick zip unzip dpkg-dev librsvg2-bin nsis
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk
-                  bison flex)
+                  bison flex osslsigncode openssl
+                  qt6-svg-dev qt6-charts-dev qt6-tools-dev qt6-l10n-tools)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  # apt-get source needs a deb-src entry; Debian 12 keeps its sources in deb822 form.
-  local src_list=/etc/apt/sources.list.d/debian-src.sources
-  local added_src=0
+  # Another apt-get or dpkg holding the package lock is waited for, up to ten minutes.
+  if [ ${#missing[@]} -gt 0 ]; then
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+    say "installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  FetchSources
+}
+
+# The Debian source packages the libraries are cross-built from, the versions Debian ships (for Qt
+# the host Qt's version), fetched with apt-get source into the cache once.
+sources=("qt6-base $qt_version" "graphviz $graphviz_version" "uchardet $uchardet_version")
+src_list=/etc/apt/sources.list.d/kestrune-windows-src.sources
+
+# The folder a source package unpacked to in the cache, or nothing.
+SourceFolder() {
+  find "$cache/src" -maxdepth 1 -type d -name "$1-$2*" 2> /dev/null | head -n 1
+}
+
+# apt-get source needs a deb-src entry; Debian 12 keeps its sources in deb822 form. Where the
+# machine has none, one is added for the fetch and taken out again afterwards, also when the fetch
+# fails (RemoveSourceEntry runs when the script ends).
+FetchSources() {
+  local wanted=() entry package version
+  for entry in "${sources[@]}"; do
+    read -r package version <<< "$entry"
+    [ -n "$(SourceFolder "$package" "$version")" ] || wanted+=("$package")
+  done
+  [ ${#wanted[@]} -gt 0 ] || return 0
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    say "adding $src_list"
-    $sudo tee "$src_list" > /dev/null <<'EOF'
+    say "adding $src_list for apt-get source"
+    $sudo tee "$src_list" > /dev/null <<'EOF2'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    added_src=1
+EOF2
+    added_src_list=1
   fi
-  # Another apt-get or dpkg holding the package lock is waited for, up to ten minutes.
-  if [ ${#missing[@]} -gt 0 ] || [ $added_src = 1 ]; then
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-  fi
-  if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  mkdir -p "$cache/src"
+  say "fetching the sources of ${wanted[*]} into $cache/src"
+  (cd "$cache/src" && apt-get source -qq "${wanted[@]}" > /dev/null)
+  RemoveSourceEntry
 }
 
-# Fetches a Debian source package (the version Debian ships, which for Qt is the host Qt's version)
-# into the cache and prints the folder it unpacked to.
+RemoveSourceEntry() {
+  [ "${added_src_list:-0}" = 1 ] || return 0
+  say "removing $src_list again"
+  $sudo rm -f "$src_list"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq || true
+  added_src_list=0
+}
+
+# The folder of a fetched source package; the deps step fetches them.
 FetchSource() {
-  local package=$1 version=$2
-  mkdir -p "$cache/src"
   local dir
-  dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
-  if [ -z "$dir" ]; then
-    (cd "$cache/src" && apt-get source -qq "$package" >&2)
-    dir=$(find "$cache/src" -maxdepth 1 -type d -name "$package-$version*" | head -n 1)
-  fi
-  [ -n "$dir" ] || { echo "no source of $package $version in $cache/src" >&2; return 1; }
+  dir=$(SourceFolder "$1" "$2")
+  [ -n "$dir" ] || { echo "no source of $1 $2 in $cache/src: run the deps step first" >&2; return 1; }
   echo "$dir"
 }
 
@@ -241,19 +286,33 @@ SetWinePath() {
   export WINEPATH
   # Wine reads the command line and the file names in the locale's encoding.
   export LC_ALL=C.UTF-8
-  if [ ! -d "$WINEPREFIX" ]; then
-    say "creating the Wine prefix $WINEPREFIX"
-    wineboot --init > /dev/null 2>&1 || true
-    wineserver --wait || true
-  fi
+  [ -d "$WINEPREFIX" ] || MakePrefix
+}
+
+# A new Wine prefix at $WINEPREFIX that says it is Windows 10: Wine 8 says Windows 7 unless told,
+# which the installer refuses, as Windows 7 refuses the programs.
+MakePrefix() {
+  say "creating the Wine prefix $WINEPREFIX"
+  wineboot --init > /dev/null 2>&1 || true
+  wineserver --wait || true
+  wine winecfg -v win10 > /dev/null 2>&1
+  # The first program run in a prefix finishes setting it up; nothing of that is the installer's.
+  wine cmd /c exit > /dev/null 2>&1 || true
+  wineserver --wait || true
 }
 
 # kestrune-icon, which draws the executables' icon, runs on this machine: the Linux build makes it.
 BuildHostIconTool() {
+  BuildLinux kestrune-icon
+}
+
+# Targets of the Linux build (by default its command line, which the Windows one is compared with),
+# configured the first time; nothing else of it is built.
+BuildLinux() {
   if [ ! -f "$linux_build/CMakeCache.txt" ]; then
     cmake -S "$repo" -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
   fi
-  cmake --build "$linux_build" --target kestrune-icon > /dev/null
+  cmake --build "$linux_build" --target "${@:-kestrune-report}" > /dev/null
 }
 
 # Qt's own translations, the same files on every system, where the cross-built Qt looks for them:
@@ -280,6 +339,41 @@ BuildKestrune() {
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"
+  CheckPrograms
+}
+
+programs=(src/app/kestrune.exe src/cli/kestrune-report.exe src/lsp/kestrune-lsp.exe)
+
+# Each program is marked for Windows 10 and later (subsystem and OS version 10.0 in its PE header)
+# and carries its manifest among its resources: Windows 10 and 11, no elevation, per-monitor DPI
+# awareness, long paths.
+CheckPrograms() {
+  local program headers manifest want bad=0
+  for program in "${programs[@]}"; do
+    headers=$("$triplet-objdump" -p "$build/$program")
+    local value
+    for want in MajorSubsystemVersion MinorSubsystemVersion MajorOSystemVersion MinorOSystemVersion; do
+      case $want in Major*) value=10 ;; *) value=0 ;; esac
+      grep -Eq "^$want[[:space:]]+$value\$" <<< "$headers" \
+        || { echo "$program: $want is not $value" >&2; bad=1; }
+    done
+    manifest=$(Manifest "$build/$program")
+    for want in '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' '<dpiAwareness[^>]*>PerMonitorV2<' \
+                '<longPathAware[^>]*>true<' '<requestedExecutionLevel level="asInvoker"'; do
+      grep -q -- "$want" <<< "$manifest" || { echo "$program: no $want in its manifest" >&2; bad=1; }
+    done
+  done
+  [ $bad = 0 ] || return 1
+  say "${programs[*]##*/}: Windows 10 and later (PE subsystem 10.0), manifests with DPI awareness and long paths"
+}
+
+# The application manifest a Windows program carries in its resources, as text.
+Manifest() {
+  local rsrc
+  rsrc=$(mktemp)
+  "$triplet-objcopy" -O binary --only-section=.rsrc "$1" "$rsrc"
+  tr -d '\0' < "$rsrc" | sed -n '/<assembly/,/<\/assembly>/p'
+  rm -f "$rsrc"
 }
 
 # A virtual display for Wine's windows; stopped when the script ends.
@@ -287,7 +381,6 @@ StartDisplay() {
   [ -n "${xvfb_pid:-}" ] && return
   Xvfb :97 -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2> /dev/null || true' EXIT
   export DISPLAY=:97
   sleep 2
 }
@@ -324,12 +417,6 @@ RunTests() {
   return $status
 }
 
-BuildLinux() {
-  if [ ! -x "$linux_build/src/cli/kestrune-report" ]; then
-    bash scripts/build.sh "$linux_build"
-  fi
-}
-
 # What is compared: each prints no path of this machine, so Wine's drive letters do not show.
 compare_options=("--tree --procs" "--xref" "--xref --calls code" "--tree --mode rev --calls code --depth 3")
 
@@ -363,8 +450,7 @@ CompareWithLinux() {
 }
 
 BenchUnderWine() {
-  BuildLinux
-  cmake --build "$linux_build" --target kestrune_load_bench > /dev/null
+  BuildLinux kestrune-report kestrune_load_bench
   SetWinePath
   "$linux_build/bench/load/kestrune_load_bench" --rounds "${KESTRUNE_BENCH_ROUNDS:-5}" \
     --wine "$build/src/cli/kestrune-report.exe"
@@ -400,7 +486,10 @@ PackZip() {
   local stage=$build/kestrune-windows-x64
   rm -rf "$stage" "$build/kestrune-windows-x64.zip"
   mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
-  cp "$build/src/app/kestrune.exe" "$build/src/cli/kestrune-report.exe" README.md "$stage/"
+  cp "${programs[@]/#/$build/}" README.md "$stage/"
+  # The zip is the portable form: with this marker beside the programs they keep their settings in
+  # Kestrune.ini there. The installer leaves it out.
+  cp packaging/windows/portable.txt "$stage/"
   # Qt's own dialogs in Japanese: its translations are the same files on every system, so Debian's
   # (qt6-translations-l10n) are shipped, found through qt.conf.
   cp packaging/windows/qt.conf "$stage/"
@@ -425,42 +514,157 @@ PackZip() {
   # Debug symbols are left out: the run-time DLLs as MinGW ships them are mostly symbols
   # (libstdc++-6.dll is 23.7 MB unstripped).
   "$triplet-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/platforms/*.dll "$stage"/styles/*.dll
+  if Signing; then
+    say "signing the programs with $KESTRUNE_SIGN_CERT"
+    SignPrograms "$stage"
+  fi
+  CheckPortable "$stage"
   (cd "$build" && zip -qr kestrune-windows-x64.zip kestrune-windows-x64)
   say "$build/kestrune-windows-x64.zip: $(unzip -Z1 "$build/kestrune-windows-x64.zip" | grep -vc '/$') files"
 }
 
-# The installer installs what the zip holds (the Payload list of packaging/windows/kestrune.nsi,
-# checked against the zip's folder first) and carries the version of the build.
+# Whether a certificate to sign with is given (packaging/windows/sign.sh reads it).
+Signing() { [ -n "${KESTRUNE_SIGN_CERT:-}" ] && [ -n "${KESTRUNE_SIGN_KEY:-}" ]; }
+
+SignPrograms() {
+  local stage=$1
+  packaging/windows/sign.sh "${programs[@]/#*\//$stage/}"
+}
+
+# The zip's folder run as it is unpacked (the DLLs beside the programs, none from elsewhere):
+# kestrune-report reads its language from the Kestrune.ini beside it while the marker is there,
+# and not once it is gone.
+CheckPortable() {
+  local copy=$build/portable-check err
+  rm -rf "$copy"
+  cp -r "$1" "$copy"
+  printf '[General]\r\nLanguage=en\r\n' > "$copy/Kestrune.ini"
+  SetWinePath
+  unset WINEPATH
+  err=$(wine "$copy/kestrune-report.exe" --tree 'C:\no-such-project.vbp' 2>&1 > /dev/null || true)
+  [[ $err == *"No such project file"* ]] \
+    || { echo "the zip's kestrune-report did not read the Kestrune.ini beside it: $err" >&2; return 1; }
+  rm "$copy/portable.txt"
+  err=$(wine "$copy/kestrune-report.exe" --tree 'C:\no-such-project.vbp' 2>&1 > /dev/null || true)
+  [[ $err == *"プロジェクトファイルがありません"* ]] \
+    || { echo "without portable.txt the zip's kestrune-report still read the Kestrune.ini beside it: $err" >&2; return 1; }
+  rm -rf "$copy"
+  say "the zip's programs keep their settings beside them while portable.txt is there"
+}
+
+# The files of the installer's Payload list in packaging/windows/kestrune.nsi, as FOLDER/FILE.
+PayloadList() {
+  sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' packaging/windows/kestrune.nsi | sed 's#^/##'
+}
+
+Version() { sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt"; }
+
+# The installer installs what the zip holds but its portable marker (the Payload list of
+# packaging/windows/kestrune.nsi, checked against the zip's folder first) and carries the version
+# of the build. With a certificate given, the uninstaller inside it and the installer are signed.
 PackInstaller() {
   local stage=$build/kestrune-windows-x64
   [ -d "$stage" ] || { echo "no $stage: run the zip step first" >&2; return 1; }
-  local nsi=$repo/packaging/windows/kestrune.nsi
+  MakeInstaller "$stage" "$build"
+}
+
+# MakeInstaller STAGE OUTDIR: OUTDIR/kestrune-setup-VERSION.exe from the folder STAGE.
+MakeInstaller() {
+  local stage=$1 outdir=$2
   local listed packed
-  listed=$(sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' "$nsi" | sed 's#^/##' | sort)
-  packed=$(cd "$stage" && find . -type f | sed 's#^\./##' | sort)
+  listed=$(PayloadList | sort)
+  packed=$(cd "$stage" && find . -type f ! -name portable.txt | sed 's#^\./##' | sort)
   if [ "$listed" != "$packed" ]; then
     echo "the installer's file list differs from the zip's folder:" >&2
     diff <(echo "$listed") <(echo "$packed") >&2 || true
     return 1
   fi
-  local version icon=()
-  version=$(sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+  local version setup icon=() sign=()
+  version=$(Version)
+  setup=$outdir/kestrune-setup-$version.exe
   [ -f "$build/generated/kestrune.ico" ] && icon=(-DICON="$build/generated/kestrune.ico")
-  rm -f "$build"/kestrune-setup-*.exe
-  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPAYLOAD="$stage" -DOUTDIR="$build" "${icon[@]}" "$nsi"
-  say "$build/kestrune-setup-$version.exe: $(stat -c %s "$build/kestrune-setup-$version.exe") bytes"
+  Signing && sign=(-DSIGN="$repo/packaging/windows/sign.sh")
+  rm -f "$outdir"/kestrune-setup-*.exe
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPAYLOAD="$stage" -DOUTDIR="$outdir" "${icon[@]}" "${sign[@]}" \
+    packaging/windows/kestrune.nsi
+  if Signing; then
+    packaging/windows/sign.sh "$setup"
+  fi
+  say "$setup: $(stat -c %s "$setup") bytes$(Signing && echo ', signed')"
+}
+
+# The signing tried on copies, whether or not a certificate is given: with a throwaway certificate
+# made here (openssl, valid for a day), the zip's programs are signed, an installer is made from
+# them with its uninstaller signed and is signed itself, and each signature verifies against that
+# certificate (osslsigncode verify) and not against another one. The uninstaller is checked as the
+# installer writes it, installed under Wine in a prefix of its own. Nothing of this is shipped.
+CheckSigning() {
+  local stage=$build/kestrune-windows-x64 work=$build/sign-check
+  [ -d "$stage" ] || { echo "no $stage: run the zip step first" >&2; return 1; }
+  rm -rf "$work"
+  mkdir -p "$work"
+  local name
+  for name in signer other; do
+    openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Kestrune throwaway $name" \
+      -addext extendedKeyUsage=codeSigning -addext keyUsage=digitalSignature \
+      -keyout "$work/$name-key.pem" -out "$work/$name.pem" 2> /dev/null
+  done
+  cp -r "$stage" "$work/stage"
+  say "signing copies of the programs and an installer with a throwaway certificate"
+  (
+    export KESTRUNE_SIGN_CERT=$work/signer.pem KESTRUNE_SIGN_KEY=$work/signer-key.pem
+    unset KESTRUNE_SIGN_PASSWORD_FILE KESTRUNE_SIGN_TIMESTAMP
+    SignPrograms "$work/stage"
+    MakeInstaller "$work/stage" "$work"
+  )
+  local setup
+  setup=$work/kestrune-setup-$(Version).exe
+  # The uninstaller as the installer writes it.
+  (
+    export WINEPREFIX=$work/wine
+    SetWinePath
+    unset WINEPATH
+    wine "$setup" /S /NoPath '/D=C:\kestrune-signed'
+    wineserver -w
+  )
+  local file bad=0
+  for file in "${programs[@]/#*\//$work/stage/}" "$setup" "$work/wine/drive_c/kestrune-signed/uninstall.exe"; do
+    if ! osslsigncode verify -CAfile "$work/signer.pem" -in "$file" > "$work/verify.txt" 2>&1; then
+      echo "the signature of $file does not verify:" >&2
+      cat "$work/verify.txt" >&2
+      bad=1
+    elif osslsigncode verify -CAfile "$work/other.pem" -in "$file" > /dev/null 2>&1; then
+      echo "the signature of $file verifies against another certificate too" >&2
+      bad=1
+    else
+      echo "  signed and verified: ${file#"$work"/}"
+    fi
+  done
+  [ $bad = 0 ] || return 1
+  rm -rf "$work"
+  say "the programs, the uninstaller and the installer are signed and verify against the certificate"
 }
 
 # This machine's form of a Windows path under Wine.
 UnixName() { winepath -u "$1" 2> /dev/null | tr -d '\r'; }
 
+# A registry value as text, or nothing.
+RegistryValue() {
+  wine reg query "$1" /v "$2" 2> /dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
 # What the installer may leave behind: the files under the prefix's drive C (the temporary folders
-# aside) and the registry keys it writes.
+# aside), the registry keys it writes and their parents, and both PATHs.
 InstallerTraces() {
   find "$WINEPREFIX/drive_c" -path '*/Temp' -prune -o -path '*/temp' -prune -o -print | sort
   local key
   for key in 'HKCU\Software\Classes' 'HKCU\Software\Kestrune' \
-             'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+             'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 'HKCU\Environment' \
+             'HKLM\Software\Kestrune' 'HKLM\Software\Classes\.vbp' 'HKLM\Software\Classes\.vbg' \
+             'HKLM\Software\Classes\Kestrune.Project' 'HKLM\Software\Classes\Kestrune.ProjectGroup' \
+             'HKLM\Software\Classes\Applications' 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+             'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'; do
+    printf '%s\n' "[$key]"
     wine reg query "$key" /s 2> /dev/null | tr -d '\r' || true
   done
 }
@@ -475,59 +679,145 @@ ExpectRegistry() {
   fi
 }
 
-TryInstaller() {
-  local version setup
-  version=$(sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
-  setup=$build/kestrune-setup-$version.exe
-  [ -f "$setup" ] || { echo "no $setup: run the installer step first" >&2; return 1; }
-  SetWinePath
-  # The installed programs must run on what the installer put beside them alone.
-  unset WINEPATH
-  wineserver -k 2> /dev/null || true
-  local before=$build/installer-before.txt after=$build/installer-after.txt
+# kestrune-lsp started as an editor starts it, answering initialize and shutdown on standard
+# output and ending with status 0 after exit: LspExchange PROGRAM [wine ARGUMENTS...].
+LspExchange() {
+  local out=$build/lsp-exchange.txt status=0 message
+  {
+    for message in '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}}' \
+                   '{"jsonrpc":"2.0","method":"initialized","params":{}}' \
+                   '{"jsonrpc":"2.0","id":2,"method":"shutdown"}' \
+                   '{"jsonrpc":"2.0","method":"exit"}'; do
+      printf 'Content-Length: %d\r\n\r\n%s' "${#message}" "$message"
+    done
+  } | wine "$@" > "$out" || status=$?
+  if [ $status != 0 ] || ! grep -q '"id":1,"jsonrpc":"2.0","result":{"capabilities":' "$out" ||
+     ! grep -q '"id":2,"jsonrpc":"2.0","result":null' "$out"; then
+    echo "kestrune-lsp under Wine (status $status) answered:" >&2
+    cat "$out" >&2
+    return 1
+  fi
+}
+
+# One silent install for the current user or for all users (elevated, as Wine's user is), what it
+# put where checked, the programs run from it and through PATH, and a silent uninstall that leaves
+# the prefix as it was before: TryInstall SETUP CurrentUser|AllUsers.
+TryInstall() {
+  local setup=$1 mode=$2 root=HKCU before=$build/installer-before.txt after=$build/installer-after.txt
+  [ "$mode" = AllUsers ] && root=HKLM
   InstallerTraces > "$before"
-  say "installing $setup under Wine, silently, for the current user"
-  wine "$setup" /S
+  say "installing $setup under Wine, silently, for $([ "$mode" = AllUsers ] && echo 'all users, with PATH' || echo 'the current user')"
+  if [ "$mode" = AllUsers ]; then wine "$setup" /S /AllUsers /Path; else wine "$setup" /S; fi
   wineserver -w
-  local folder
-  folder=$(wine reg query 'HKCU\Software\Kestrune' /v InstallDir 2> /dev/null | tr -d '\r' |
-           sed -n 's/^ *InstallDir *REG_SZ *//p')
-  [ -n "$folder" ] || { echo "the installer wrote no InstallDir" >&2; return 1; }
-  local unix_folder
+  local folder unix_folder
+  folder=$(RegistryValue "$root\\Software\\Kestrune" InstallDir)
+  [ -n "$folder" ] || { echo "the installer wrote no InstallDir under $root" >&2; return 1; }
   unix_folder=$(UnixName "$folder")
   say "installed in $folder"
   local file missing=0
   while IFS= read -r file; do
     [ -f "$unix_folder/$file" ] || { echo "missing after install: $file" >&2; missing=1; }
-  done < <(sed -n 's/^ *!insertmacro \${DO} "\([^"]*\)" "\([^"]*\)"$/\1\/\2/p' packaging/windows/kestrune.nsi | sed 's#^/##'; echo uninstall.exe)
+  done < <(PayloadList; echo uninstall.exe)
+  [ ! -e "$unix_folder/portable.txt" ] || { echo "the installer installed the zip's portable marker" >&2; missing=1; }
   local start_menu
-  start_menu=$(UnixName "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
+  if [ "$mode" = AllUsers ]; then
+    start_menu=$(UnixName "$(wine cmd /c 'echo %ProgramData%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
+  else
+    start_menu=$(UnixName "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
+  fi
   [ -f "$start_menu/Kestrune.lnk" ] || { echo "missing after install: the Start-menu entry" >&2; missing=1; }
-  ExpectRegistry 'HKCU\Software\Classes\Kestrune.Project\shell\open\command' "" || missing=1
-  ExpectRegistry 'HKCU\Software\Classes\Kestrune.ProjectGroup\shell\open\command' "" || missing=1
-  ExpectRegistry 'HKCU\Software\Classes\.vbp\OpenWithProgids' Kestrune.Project || missing=1
-  ExpectRegistry 'HKCU\Software\Classes\.vbg\OpenWithProgids' Kestrune.ProjectGroup || missing=1
-  ExpectRegistry 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune' UninstallString || missing=1
+  ExpectRegistry "$root\\Software\\Classes\\Kestrune.Project\\shell\\open\\command" "" || missing=1
+  ExpectRegistry "$root\\Software\\Classes\\Kestrune.ProjectGroup\\shell\\open\\command" "" || missing=1
+  ExpectRegistry "$root\\Software\\Classes\\.vbp\\OpenWithProgids" Kestrune.Project || missing=1
+  ExpectRegistry "$root\\Software\\Classes\\.vbg\\OpenWithProgids" Kestrune.ProjectGroup || missing=1
+  local uninstall_key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kestrune"
+  ExpectRegistry "$uninstall_key" UninstallString || missing=1
+  local size
+  size=$(RegistryValue "$uninstall_key" EstimatedSize)
+  [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -gt 10000 ] \
+    || { echo "the uninstall entry's EstimatedSize is '$size', not the installed kilobytes" >&2; missing=1; }
+  # The uninstaller asks for no elevation either; for all users it starts itself again elevated.
+  grep -q 'level="asInvoker"' <<< "$(Manifest "$unix_folder/uninstall.exe")" \
+    || { echo "uninstall.exe's manifest does not say asInvoker" >&2; missing=1; }
+  local path_key='HKCU\Environment'
+  [ "$mode" = AllUsers ] && path_key='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+  [[ ";$(RegistryValue "$path_key" Path);" == *";$folder;"* ]] \
+    || { echo "the install folder is not on the PATH of $path_key" >&2; missing=1; }
   [ $missing = 0 ] || return 1
-  say "the installed kestrune-report.exe on the demo project"
-  wine "$unix_folder/kestrune-report.exe" --tree "$repo/samples/Demo/Demo.vbp" > "$build/installed-tree.txt"
-  BuildLinux
-  "$linux_build/src/cli/kestrune-report" --tree "$repo/samples/Demo/Demo.vbp" > "$build/linux-tree.txt"
-  cmp "$build/linux-tree.txt" "$build/installed-tree.txt" || { echo "the installed program writes another tree" >&2; return 1; }
+  say "the command line through PATH ($path_key), by name in a new cmd"
+  local answer
+  for file in kestrune-report kestrune-lsp; do
+    answer=$(wine cmd /c "$file --version" 2>&1 | tr -d '\r')
+    [[ $answer == *"$(Version)" ]] || { echo "'$file --version' in cmd after the install answered: $answer" >&2; return 1; }
+    echo "  $answer"
+  done
+  if [ "$mode" = CurrentUser ]; then
+    say "the installed kestrune-report.exe on the demo project, kestrune-lsp.exe over its standard input and output"
+    wine "$unix_folder/kestrune-report.exe" --tree "$repo/samples/Demo/Demo.vbp" > "$build/installed-tree.txt"
+    BuildLinux
+    "$linux_build/src/cli/kestrune-report" --tree "$repo/samples/Demo/Demo.vbp" > "$build/linux-tree.txt"
+    cmp "$build/linux-tree.txt" "$build/installed-tree.txt" || { echo "the installed program writes another tree" >&2; return 1; }
+    LspExchange "$unix_folder/kestrune-lsp.exe"
+  fi
   say "uninstalling, silently"
-  wine "$unix_folder/uninstall.exe" /S
+  if [ "$mode" = AllUsers ]; then wine "$unix_folder/uninstall.exe" /S /AllUsers; else wine "$unix_folder/uninstall.exe" /S; fi
   wineserver -w
   # The uninstaller runs from a copy of itself in the temporary folder and ends after it has gone.
   local tries=0
   while [ -e "$unix_folder" ] && [ $tries -lt 30 ]; do sleep 1; tries=$((tries + 1)); done
   InstallerTraces > "$after"
   if ! diff "$before" "$after" > "$build/installer-left.txt"; then
-    echo "the uninstaller left something behind:" >&2
+    echo "the uninstaller left something behind or took something away:" >&2
     cat "$build/installer-left.txt" >&2
     return 1
   fi
-  say "installed, ran and uninstalled without a trace"
+  say "installed, ran and uninstalled for $mode without a trace"
+}
+
+# On a Windows older than 10 version 1809 (Wine told to be Windows 7 and 8.1) the installer ends
+# with status 1150 (ERROR_OLD_WIN_VERSION; Wine hands on its low byte, 126) and changes nothing; run
+# with a window, it says so in a message box first.
+RefuseOldWindows() {
+  local setup=$1 before=$build/installer-before.txt after=$build/installer-after.txt version status
+  InstallerTraces > "$before"
+  for version in win7 win81; do
+    wine winecfg -v $version > /dev/null 2>&1
+    status=0
+    wine "$setup" /S || status=$?
+    wineserver -w
+    [ $status = 126 ] || { echo "the installer on $version ended with status $status, not 126 (1150)" >&2; return 1; }
+  done
+  wine winecfg -v win10 > /dev/null 2>&1
+  wineserver -w
+  InstallerTraces > "$after"
+  diff "$before" "$after" > "$build/installer-left.txt" \
+    || { echo "the refused installer changed something:" >&2; cat "$build/installer-left.txt" >&2; return 1; }
+  say "on Windows 7 and 8.1 the installer ends with status 1150 and installs nothing"
+}
+
+TryInstaller() {
+  local setup
+  setup=$build/kestrune-setup-$(Version).exe
+  [ -f "$setup" ] || { echo "no $setup: run the installer step first" >&2; return 1; }
+  SetWinePath
+  local main_prefix=$WINEPREFIX
+  # A new prefix every time, as a user's Windows would be before the first install: a trace left by
+  # an earlier run, or made by another step, must not hide one left by this run.
+  export WINEPREFIX=$cache/wine-installer
+  wineserver -k 2> /dev/null || true
+  rm -rf "$WINEPREFIX"
+  MakePrefix
+  # The installed programs must run on what the installer put beside them alone.
+  unset WINEPATH
+  grep -q 'level="asInvoker"' <<< "$(Manifest "$setup")" \
+    || { echo "the installer's manifest does not say asInvoker: it would ask for elevation" >&2; return 1; }
+  say "the installer asks for no elevation (its manifest says asInvoker)"
+  TryInstall "$setup" CurrentUser
+  TryInstall "$setup" AllUsers
+  RefuseOldWindows "$setup"
   PictureInstaller "$setup"
+  wineserver -k 2> /dev/null || true
+  export WINEPREFIX=$main_prefix
   PictureQtDialog
 }
 
@@ -543,22 +833,21 @@ PictureInstaller() {
     window=$(xdotool search --name 'Kestrune' 2> /dev/null | head -n 1 || true)
   done
   [ -n "$window" ] || { echo "the installer showed no window" >&2; return 1; }
-  # Welcome, install mode, folder: the default answer of each, then the files are copied.
+  # Welcome, install mode, the PATH entry, folder: the default answer of each, then the files are
+  # copied.
   local page
-  for page in 1 2 3; do
+  for page in 1 2 3 4; do
     sleep 3
-    xdotool key --window "$window" Return
+    xdotool key --window "$window" Return 2> /dev/null
   done
   sleep 8
   import -window "$window" "$picture"
   wineserver -k 2> /dev/null || true
   local folder
-  folder=$(wine reg query 'HKCU\Software\Kestrune' /v InstallDir 2> /dev/null | tr -d '\r' |
-           sed -n 's/^ *InstallDir *REG_SZ *//p')
-  if [ -n "$folder" ]; then
-    wine "$(UnixName "$folder")/uninstall.exe" /S
-    wineserver -w
-  fi
+  folder=$(RegistryValue 'HKCU\Software\Kestrune' InstallDir)
+  [ -n "$folder" ] || { echo "the installer clicked through installed nothing" >&2; return 1; }
+  wine "$(UnixName "$folder")/uninstall.exe" /S
+  wineserver -w
   say "$picture"
 }
 
@@ -580,7 +869,7 @@ PictureQtDialog() {
 }
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(deps qt graphviz uchardet build test compare bench screenshot zip installer try-installer)
+[ ${#steps[@]} -gt 0 ] || steps=(deps qt graphviz uchardet build test compare bench screenshot zip installer sign-check try-installer)
 for step in "${steps[@]}"; do
   case $step in
     deps) InstallDeps ;;
@@ -594,6 +883,7 @@ for step in "${steps[@]}"; do
     screenshot) TakeScreenshot ;;
     zip) PackZip ;;
     installer) PackInstaller ;;
+    sign-check) CheckSigning ;;
     try-installer) TryInstaller ;;
     *) echo "unknown step: $step" >&2; exit 2 ;;
   esac

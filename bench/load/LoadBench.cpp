@@ -173,7 +173,9 @@ int main(int argc, char *argv[])
     }
     const bool haveCtags = !QStandardPaths::findExecutable("ctags").isEmpty();
     QTemporaryDir scratch;
-    Print("load average %s; %d rounds; medians of processor time\n\n", qPrintable(LoadAverage()), rounds);
+    // Under Wine the program's work is shared with Wine's server, so those runs are timed by the clock.
+    Print("load average %s; %d rounds; medians of %s\n\n", qPrintable(LoadAverage()), rounds,
+          wineExe.isEmpty() || groupOnly ? "processor time" : "wall-clock time");
     if (groupOnly) {
         CompareGroupWithOneProject(scratch.path(), rounds);
         return 0;

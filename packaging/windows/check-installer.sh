@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compiles kestrune.nsi with makensis against a stand-in payload: one small file for each file the
 # installer takes from the zip's folder. It shows that the script compiles and names no file twice
-# or wrongly; running the installer needs Windows. Exits 77 (skipped) without makensis.
+# or wrongly, and that the installer asks for no elevation when it starts (its manifest says
+# asInvoker); running the installer needs Windows or Wine (scripts/windows-build.sh try-installer).
+# Exits 77 (skipped) without makensis.
 #   check-installer.sh NSI VERSION WORK_FOLDER [ICON_TOOL SVG]
 set -euo pipefail
 nsi=$1 version=$2 work=$3 icon_tool=${4:-} svg=${5:-}
@@ -27,4 +29,7 @@ makensis -V2 -WX -INPUTCHARSET UTF8 -DVERSION="$version" -DPAYLOAD="$work/payloa
   "${icon[@]}" "$nsi"
 setup=$work/out/kestrune-setup-$version.exe
 [ "$(head -c 2 "$setup")" = "MZ" ] || { echo "$setup is not a Windows program" >&2; exit 1; }
+# The manifest lies uncompressed among the installer's resources.
+grep -aq '<requestedExecutionLevel level="asInvoker"' "$setup" \
+  || { echo "$setup asks for elevation when it starts (its manifest does not say asInvoker)" >&2; exit 1; }
 echo "$setup: $(stat -c %s "$setup") bytes"

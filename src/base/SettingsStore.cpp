@@ -1,5 +1,8 @@
 #include "base/SettingsStore.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <limits>
@@ -22,14 +25,33 @@ bool StoredText(const QSettings &settings, const QString &key, QString *text)
     return false;
 }
 
+// The file named, else a portable copy's, else none: the user's settings folder.
+QString ChosenFile(const QString &fileName)
+{
+    if (!fileName.isEmpty() || QCoreApplication::instance() == nullptr)
+        return fileName;
+    return SettingsStore::PortableFile(QCoreApplication::applicationDirPath());
+}
+
+std::unique_ptr<QSettings> OpenSettings(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                           QString::fromLatin1(SettingsStore::kApplication),
+                                           QString::fromLatin1(SettingsStore::kApplication));
+    return std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(const QString &fileName)
-    : mSettings(fileName.isEmpty()
-                    ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                  QString::fromLatin1(kApplication), QString::fromLatin1(kApplication))
-                    : std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+SettingsStore::SettingsStore(const QString &fileName) : mSettings(OpenSettings(ChosenFile(fileName))) {}
+
+QString SettingsStore::PortableFile(const QString &programFolder)
 {
+    const QDir folder(programFolder);
+    if (programFolder.isEmpty() || !QFileInfo(folder.filePath(QString::fromLatin1(kPortableMarker))).isFile())
+        return QString();
+    return folder.filePath(QString::fromLatin1(kApplication) + QStringLiteral(".ini"));
 }
 
 SettingsStore::~SettingsStore() = default;

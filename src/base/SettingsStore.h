@@ -16,8 +16,12 @@ class SettingsStore final {
 public:
     static constexpr const char *kApplication = "Kestrune";
 
-    // An empty file name means the user's own settings of the application; tests pass a file of
-    // their own.
+    // A copy of the programs with a file of this name beside them (the zip, unpacked anywhere) is
+    // portable: its settings are kept beside the programs, not in the user's settings folder.
+    static constexpr const char *kPortableMarker = "portable.txt";
+
+    // An empty file name means the user's own settings of the application, or those of a portable
+    // copy; tests pass a file of their own.
     explicit SettingsStore(const QString &fileName = QString());
     ~SettingsStore();
     SettingsStore(const SettingsStore &) = delete;
@@ -42,6 +46,10 @@ public:
     // Writes what was changed to the file; false when it could not be written.
     bool Sync();
     QString FileName() const;
+
+    // The settings file of a portable copy whose programs lie in programFolder (Kestrune.ini
+    // there), or empty when the marker is not there.
+    static QString PortableFile(const QString &programFolder);
 
 private:
     std::unique_ptr<QSettings> mSettings;
