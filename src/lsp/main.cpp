@@ -42,6 +42,9 @@ const char kHelp[] =
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The protocol's bytes as they are, and the help's lines ending as kestrune-report's do.
+    Platform::SetBinaryMode(stdin);
+    Platform::SetBinaryMode(stdout);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         std::fputs(kHelp, stdout);
@@ -56,8 +59,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kestrune-lsp: unknown argument: %s\n%s", qPrintable(arguments.front()), kHelp);
         return 2;
     }
-    Platform::SetBinaryMode(stdin);
-    Platform::SetBinaryMode(stdout);
 
     LanguageServer server([](const QByteArray &body) {
         const QByteArray framed = MessageStream::Frame(body);

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
@@ -32,6 +33,17 @@
 #include <QtTest>
 
 namespace {
+
+// Where the dialogs start before any folder was used: the user's documents on Windows, the folder
+// the program was started in elsewhere.
+QString ExpectedFirstFolder()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir::currentPath();
+#endif
+}
 
 QStringList Captions(const QList<QAction *> &actions)
 {
@@ -521,8 +533,8 @@ private slots:
         }
         QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::Window), QColor(0, 0, 255));
         QCOMPARE(ColourSwatch(window, 1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-        QCOMPARE(window.Settings().openPath, QDir::currentPath());
-        QCOMPARE(window.Settings().reports.savePath, QDir::currentPath());
+        QCOMPARE(window.Settings().openPath, ExpectedFirstFolder());
+        QCOMPARE(window.Settings().reports.savePath, ExpectedFirstFolder());
     }
 
     void settingsRoundTrip()
@@ -577,7 +589,7 @@ private slots:
         QVERIFY(switches.Const);
         QVERIFY(!switches.Api);
         QVERIFY(switches.Call && switches.Rev);
-        QCOMPARE(window.Settings().openPath, QDir::currentPath());
+        QCOMPARE(window.Settings().openPath, ExpectedFirstFolder());
         QCOMPARE(window.Settings().reports.savePath, QString("/saved/here"));
     }
 

@@ -256,7 +256,12 @@ TEST(KestruneReport, AnUnknownKeyIsQuotedAsAnExcerptAndReadingsTakeAnyLetterCase
     project.Write("m.bas", "Public Sub A()\n  B\nEnd Sub\nPublic Sub B()\nEnd Sub\n");
     const QString vbp = project.Path("p.vbp");
     // A key as long as a hostile command line makes it: the message quotes its first 80 characters.
+    // Windows takes at most 32,767 characters on a command line.
+#ifdef Q_OS_WIN
+    const QString key = "m." + QString(20000, u'K');
+#else
     const QString key = "m." + QString(120000, u'K');
+#endif
     const QString quoted = "m." + QString(78, u'K') + "…";
     const struct {
         const char *option;
