@@ -179,7 +179,7 @@ TEST(LanguageServer, AnswersEachRequestOnTheSample)
     EXPECT_EQ(symbols[1]["range"]["end"]["line"].toInt(), 27);
 
     // Unused procedures and declarations are greyed hints; the load's diagnostics are per file.
-    const QJsonArray utilDiagnostics = lsp.Diagnostics().value(LspSession::Uri(util));
+    const QJsonArray utilDiagnostics = lsp.DiagnosticsOf(util);
     EXPECT_TRUE(HasMessage(utilDiagnostics, "未使用の宣言: OLD_TAX_RATE"));
     for (const QJsonValue d : utilDiagnostics) {
         if (d["message"].toString().contains("OLD_TAX_RATE")) {
@@ -187,8 +187,7 @@ TEST(LanguageServer, AnswersEachRequestOnTheSample)
             EXPECT_EQ(d["tags"].toArray(), QJsonArray{1});
         }
     }
-    EXPECT_TRUE(
-        HasMessage(lsp.Diagnostics().value(LspSession::Uri(Orders("modCustomers.bas"))), "未使用: SaveCustomer"));
+    EXPECT_TRUE(HasMessage(lsp.DiagnosticsOf(Orders("modCustomers.bas")), "未使用: SaveCustomer"));
     EXPECT_EQ(lsp.ShutDown(), 0);
 }
 
@@ -285,8 +284,8 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
                {{"textDocument",
                  QJsonObject{{"uri", LspSession::Uri(orders)}, {"languageId", "vb"}, {"version", 1}, {"text", text}}}});
     EXPECT_EQ(references(), QStringList());
-    lsp.WaitUntil([&] { return HasMessage(lsp.Diagnostics().value(LspSession::Uri(orders)), "未使用: SaveOrder"); });
-    EXPECT_TRUE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(orders)), "未使用: SaveOrder"));
+    lsp.WaitUntil([&] { return HasMessage(lsp.DiagnosticsOf(orders), "未使用: SaveOrder"); });
+    EXPECT_TRUE(HasMessage(lsp.DiagnosticsOf(orders), "未使用: SaveOrder"));
 
     // An incremental change puts a call back two lines lower, after a line of a surrogate pair
     // and half-width kana, whose columns count in UTF-16 code units.
@@ -297,7 +296,7 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
                                                               {"end", QJsonObject{{"line", 78}, {"character", 13}}}}},
                                         {"text", "\"𠮷ｶﾅ\" <> \"\" And SaveOrder(Order)"}}}}});
     EXPECT_EQ(references(), QStringList{"modOrders.bas 78:26-35"});
-    EXPECT_FALSE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(orders)), "SaveOrder"));
+    EXPECT_FALSE(HasMessage(lsp.DiagnosticsOf(orders), "SaveOrder"));
 
     // Closed unsaved: the disk's text again.
     lsp.Notify("textDocument/didClose", {{"textDocument", QJsonObject{{"uri", LspSession::Uri(orders)}}}});
@@ -309,9 +308,8 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
                {{"changes", QJsonArray{QJsonObject{{"uri", LspSession::Uri(folder + "/modUtil.bas")}, {"type", 3}}}}});
     EXPECT_EQ(Places(lsp.Call("textDocument/definition", At(orders, 53, 25))), QStringList{"clsOrder.cls 15:20-29"});
     // Its file vanished: a warning on the project file, nothing answered from it.
-    lsp.WaitUntil(
-        [&] { return HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"); });
-    EXPECT_TRUE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"));
+    lsp.WaitUntil([&] { return HasMessage(lsp.DiagnosticsOf(folder + "/Orders.vbp"), "modUtil.bas"); });
+    EXPECT_TRUE(HasMessage(lsp.DiagnosticsOf(folder + "/Orders.vbp"), "modUtil.bas"));
     EXPECT_EQ(Places(lsp.Call("textDocument/definition", At(folder + "/modUtil.bas", 22, 30))), QStringList());
 
     // The project file no longer names it: the project is read again, and the warning goes.
@@ -326,7 +324,7 @@ TEST(LanguageServer, AnEditIsReadAgainFromTheEditorsText)
     lsp.Notify("workspace/didChangeWatchedFiles",
                {{"changes", QJsonArray{QJsonObject{{"uri", LspSession::Uri(folder + "/Orders.vbp")}, {"type", 2}}}}});
     lsp.WaitForLoad();
-    EXPECT_FALSE(HasMessage(lsp.Diagnostics().value(LspSession::Uri(folder + "/Orders.vbp")), "modUtil.bas"));
+    EXPECT_FALSE(HasMessage(lsp.DiagnosticsOf(folder + "/Orders.vbp"), "modUtil.bas"));
     EXPECT_EQ(lsp.ShutDown(), 0);
 }
 

@@ -129,10 +129,26 @@ public:
     }
 
     const QHash<QString, QJsonArray> &Diagnostics() const { return mDiagnostics; }
+    // The last diagnostics of a file, by its path however the server spells its URI: under Wine a
+    // test's path has no drive letter, the server's has Z:.
+    QJsonArray DiagnosticsOf(const QString &path) const
+    {
+        const QString wanted = QFileInfo(path).absoluteFilePath();
+        for (auto it = mDiagnostics.constBegin(); it != mDiagnostics.constEnd(); ++it) {
+            if (QFileInfo(QUrl(it.key()).toLocalFile()).absoluteFilePath().compare(wanted, kPathCase) == 0)
+                return it.value();
+        }
+        return QJsonArray();
+    }
     const QList<QJsonObject> &Seen() const { return mSeen; }
     QProcess &Process() { return mProcess; }
 
 private:
+#ifdef Q_OS_WIN
+    static constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
+#else
+    static constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
+#endif
     QProcess mProcess;
     MessageStream mStream;
     int mNextId = 1;

@@ -557,7 +557,8 @@ TEST(HostileInput, ProblemsAboutHugeValuesAndPathsQuoteOnlyAPart)
         {"Module=m2; " + climbs + "gone.bas", "メンバーファイルを開けません", ": " + root + "gone.bas"},
         {"Module=m3; " + climbs, "メンバーファイルがフォルダーです", ": " + root},
         {"Module=m4; C:\\" + megabyte, Platform::HasDriveLetters() ? "メンバーファイルを開けません" : "絶対パス",
-         Platform::HasDriveLetters() ? QStringLiteral("…ddd") : QString()},
+         // A name longer than the quote keeps its last 80 characters.
+         Platform::HasDriveLetters() ? QStringLiteral("…") + QString(80, u'd') : QString()},
         {QStringLiteral("Module=m5; nul") + QChar(u'\0') + megabyte, "NUL", ""},
         {"Module=" + megabyte + "; a.bas", "", ""},
         {"Module=" + megabyte + "; a.bas", "キーが重複しています", ""},
