@@ -55,6 +55,13 @@ void ProjectLoader::Dispose(std::unique_ptr<LoadedProject> project)
 {
     if (!project)
         return;
-    (void)QtConcurrent::run(
-        [doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable { doomed.reset(); });
+    std::erase_if(mDisposals, [](const QFuture<void> &disposal) { return disposal.isFinished(); });
+    mDisposals.push_back(
+        QtConcurrent::run([doomed = std::shared_ptr<LoadedProject>(std::move(project))]() mutable { doomed.reset(); }));
+}
+
+ProjectLoader::~ProjectLoader()
+{
+    for (QFuture<void> &disposal : mDisposals)
+        disposal.waitForFinished();
 }

@@ -3,10 +3,12 @@
 #include "app/BackgroundJob.h"
 #include "load/LoadedProject.h"
 
+#include <QFuture>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Loads projects for the window as a BackgroundJob, one at a time: the window never waits for a
 // load. Progress is passed on as the message line's text, a few dozen times a second at most; a
@@ -19,6 +21,7 @@ public:
     using LoadFunction = std::function<LoadedProject(const QString &path, const LoadOptions &options)>;
 
     explicit ProjectLoader(QObject *parent = nullptr, LoadFunction load = {});
+    ~ProjectLoader() override;
 
     // Starts loading path; the stop request and the progress of options are the loader's own.
     void Start(const QString &path, LoadOptions options);
@@ -27,8 +30,9 @@ public:
     bool IsRunning() const { return mJob.IsRunning(); }
 
     // Frees the project on a worker thread: freeing a tree of a million nodes takes tens of
-    // milliseconds.
-    static void Dispose(std::unique_ptr<LoadedProject> project);
+    // milliseconds. The loader waits for what it frees when it goes: a thread still freeing when
+    // the program ends would be cut off in the middle of the heap.
+    void Dispose(std::unique_ptr<LoadedProject> project);
 
 signals:
     // "ツリー作成中...   12/340(modMain.Init)": the node being visited, the nodes so far, its key.
@@ -46,6 +50,8 @@ private:
     void OnFinished();
     void OnFailed(const QString &reason, bool outOfMemory);
 
+    // Frees still running; waited for when the loader goes.
+    std::vector<QFuture<void>> mDisposals;
     // Declared last: destroyed first, so a running load is stopped and waited for while the
     // loader it reports to is whole.
     LoadFunction mLoad;

@@ -461,7 +461,7 @@ bool frmReport::LoadProject(const QString &requestedPath)
 void frmReport::OnProjectFileRead()
 {
     // The new project will replace the old one whatever happens now: one tree in memory at a time.
-    ProjectLoader::Dispose(std::move(mPrevious));
+    mLoader->Dispose(std::move(mPrevious));
 }
 
 void frmReport::OnLoadFailed(const ProblemList &problems)
@@ -503,7 +503,7 @@ void frmReport::FinishLoad(LoadedProject loaded)
     const QString path = loaded.path;
     const bool cancelled = loaded.cancelled;
     InstallProject(std::make_unique<LoadedProject>(std::move(loaded)));
-    ProjectLoader::Dispose(std::move(mPrevious));
+    mLoader->Dispose(std::move(mPrevious));
     // The project and its files are open, everything else closed; the project is selected.
     const ProjectTree &tree = mShown->tree;
     if (tree.Count() > 0) {
