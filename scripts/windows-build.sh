@@ -486,7 +486,7 @@ PackZip() {
   local stage=$build/kestrune-windows-x64
   rm -rf "$stage" "$build/kestrune-windows-x64.zip"
   mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
-  cp "${programs[@]/#/$build/}" README.md "$stage/"
+  cp "${programs[@]/#/$build/}" "$stage/"
   # The zip is the portable form: with this marker beside the programs they keep their settings in
   # Kestrune.ini there. The installer leaves it out.
   cp packaging/windows/portable.txt "$stage/"
@@ -505,9 +505,12 @@ PackZip() {
   # The licence of Kestrune and those of every library shipped, from the copyright files of the
   # Debian packages they were built from or come in.
   cp LICENSE "$stage/LICENSE.txt"
-  # The manual the Help menu opens: the window's document and its pictures.
+  # The manual the Help menu opens: the pages docs/manual-pages.txt lists and the pictures they show.
   mkdir -p "$stage/manual"
-  cp docs/window.md $(grep -o '([a-z0-9-]*\.png)' docs/window.md | tr -d '()' | sort -u | sed 's#^#docs/#') "$stage/manual/"
+  local pages
+  pages=$(grep -v '^#' docs/manual-pages.txt | sed 's#^#docs/#')
+  # shellcheck disable=SC2086 # one word per page
+  cp $pages $(grep -ho '([a-z0-9-]*\.png)' $pages | tr -d '()' | sort -u | sed 's#^#docs/#') "$stage/manual/"
   cmake -DOUTPUT="$stage/THIRD-PARTY-NOTICES.txt" \
     -DPACKAGES="libqt6core6=Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Concurrent.dll qwindows.dll qwindowsvistastyle.dll (built from the source of qt6-base);qt6-translations-l10n=qtbase_ja.qm qtbase_en.qm;libgvc6=Graphviz's layout libraries, linked in (built from the source of graphviz);libuchardet0=uchardet, linked in (built from the source of uchardet);gcc-mingw-w64-x86-64-posix-runtime=libstdc++-6.dll libgcc_s_seh-1.dll;mingw-w64-x86-64-dev=libwinpthread-1.dll" \
     -P cmake/ThirdPartyNotices.cmake

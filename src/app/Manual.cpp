@@ -4,13 +4,118 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
 namespace {
 
-const char *const kPage = "window.md";
+const QString kFirstPage = QStringLiteral("window");
+
+// The anchor a heading's link names, made as the documents' links were written for: lower case,
+// letters, digits, "-" and "_" kept (Japanese included), spaces as "-", the rest dropped; a second
+// heading of the same text gets "-1", a third "-2".
+QString HeadingAnchor(const QString &heading, QHash<QString, int> &seen)
+{
+    QString anchor;
+    for (const QChar c : heading.toLower()) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+            anchor.append(c);
+        else if (c == u' ')
+            anchor.append(u'-');
+    }
+    const int before = seen.value(anchor, 0);
+    seen.insert(anchor, before + 1);
+    return before == 0 ? anchor : anchor + u'-' + QString::number(before);
+}
+
+struct Page {
+    QString html;
+    QStringList linkedPages; // names of the pages its links lead to, without ".md"
+};
+
+// One page's HTML: headings carry their anchors, pictures their whole path in from, and every
+// link to another page its name so that the caller can decide what it points to.
+Page RenderPage(const QString &from, const QString &markdown)
+{
+    QTextDocument document;
+    document.setMarkdown(markdown);
+    QStringList anchors;
+    QHash<QString, int> seen;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() > 0)
+            anchors.append(HeadingAnchor(block.text(), seen));
+    }
+    Page page;
+    const QString html = document.toHtml();
+    static const QRegularExpression heading(QStringLiteral("<h[1-6][^>]*>"));
+    static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"/:]+)\""));
+    // A link within the documents: no scheme, not only a heading of this page.
+    static const QRegularExpression link(QStringLiteral("<a href=\"([^\":#]+)(#[^\"]*)?\">"));
+    qsizetype at = 0;
+    qsizetype headingNumber = 0;
+    // One pass over the tags that change, in the order they come.
+    static const QRegularExpression changed(heading.pattern() + u'|' + picture.pattern() + u'|' + link.pattern());
+    for (auto it = changed.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        page.html += QStringView(html).mid(at, match.capturedStart() - at);
+        at = match.capturedEnd();
+        const QString tag = match.captured();
+        if (tag.startsWith(u"<h")) {
+            page.html += tag;
+            if (headingNumber < anchors.size())
+                page.html += QStringLiteral("<a name=\"%1\"></a>").arg(anchors[headingNumber++]);
+        } else if (tag.startsWith(u"<img")) {
+            page.html += QStringLiteral("<img src=\"%1\"")
+                             .arg(QUrl::fromLocalFile(from + u'/' + match.captured(1)).toString(QUrl::FullyEncoded));
+        } else {
+            // A page of the manual is a document beside this one; any other file is not shipped.
+            const QString target = match.captured(2);
+            const bool isPage = target.endsWith(QStringLiteral(".md")) && !target.contains(u'/');
+            const QString name = isPage ? target.chopped(3) : QString();
+            if (isPage)
+                page.linkedPages.append(name);
+            // Marked for the caller: the page's HTML name, or nothing when it is not rendered.
+            page.html += QStringLiteral("<a href=\"\x01%1\x02%2\">").arg(name, match.captured(3));
+        }
+    }
+    page.html += QStringView(html).mid(at);
+    return page;
+}
+
+// A link's text without the link's colour, for a link that is left as text.
+QString LinkText(const QString &html)
+{
+    static const QRegularExpression coloured(QStringLiteral("^<span style=\"[^\"]*color:#0000ff;\">(.*)</span>$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = coloured.match(html);
+    return match.hasMatch() ? match.captured(1) : html;
+}
+
+// Points each marked link at its rendered page, or leaves its text alone when the page is not
+// rendered or the link is to a file that is not a page.
+QString ResolveLinks(const QString &html, const QSet<QString> &rendered)
+{
+    static const QRegularExpression marked(QStringLiteral("<a href=\"\x01([^\x02]*)\x02([^\"]*)\">(.*?)</a>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = marked.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(html).mid(at, match.capturedStart() - at);
+        at = match.capturedEnd();
+        if (!match.captured(1).isEmpty() && rendered.contains(match.captured(1)))
+            out += QStringLiteral("<a href=\"%1.html%2\">%3</a>")
+                       .arg(match.captured(1), match.captured(2), match.captured(3));
+        else
+            out += LinkText(match.captured(3));
+    }
+    out += QStringView(html).mid(at);
+    return out;
+}
 
 } // namespace
 
@@ -23,7 +128,7 @@ QString Manual::Folder()
     candidates.append(QStringLiteral(KESTRUNE_SOURCE_DOCS));
 #endif
     for (const QString &folder : candidates) {
-        if (QFileInfo(folder + u'/' + QLatin1StringView(kPage)).isFile())
+        if (QFileInfo(folder + u'/' + kFirstPage + QStringLiteral(".md")).isFile())
             return QDir::cleanPath(folder);
     }
     return QString();
@@ -31,22 +136,35 @@ QString Manual::Folder()
 
 QString Manual::Render(const QString &from, const QString &into)
 {
-    QFile source(from + u'/' + QLatin1StringView(kPage));
-    if (!source.open(QIODevice::ReadOnly))
+    const QString source = QDir(from).absolutePath();
+    // Every page the first leads to, read and rendered once.
+    QHash<QString, Page> pages;
+    QStringList waiting = {kFirstPage};
+    while (!waiting.isEmpty()) {
+        const QString name = waiting.takeFirst();
+        if (pages.contains(name))
+            continue;
+        QFile file(source + u'/' + name + QStringLiteral(".md"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (name == kFirstPage)
+                return QString();
+            continue;
+        }
+        Page page = RenderPage(source, QString::fromUtf8(file.readAll()));
+        waiting.append(page.linkedPages);
+        pages.insert(name, std::move(page));
+    }
+    const QString folder = into + QStringLiteral("/manual");
+    if (!QDir().mkpath(folder))
         return QString();
-    QTextDocument document;
-    document.setMarkdown(QString::fromUtf8(source.readAll()));
-    QString html = document.toHtml();
-    // The page is written elsewhere than its pictures: a base makes its relative links find them.
-    const QString base = QStringLiteral("<base href=\"%1\">")
-                             .arg(QUrl::fromLocalFile(QDir(from).absolutePath() + u'/').toString(QUrl::FullyEncoded));
-    html.replace(QLatin1StringView("<head>"), QLatin1StringView("<head>") + base);
-    if (!QDir().mkpath(into))
-        return QString();
-    const QString path = into + QStringLiteral("/kestrune-manual.html");
-    QSaveFile page(path);
-    if (!page.open(QIODevice::WriteOnly))
-        return QString();
-    page.write(html.toUtf8());
-    return page.commit() ? path : QString();
+    const QSet<QString> rendered(pages.keyBegin(), pages.keyEnd());
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        QSaveFile page(folder + u'/' + it.key() + QStringLiteral(".html"));
+        if (!page.open(QIODevice::WriteOnly))
+            return QString();
+        page.write(ResolveLinks(it->html, rendered).toUtf8());
+        if (!page.commit())
+            return QString();
+    }
+    return folder + u'/' + kFirstPage + QStringLiteral(".html");
 }

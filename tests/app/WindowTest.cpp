@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -792,17 +793,85 @@ private slots:
         frmReport &window = mFixture->NewWindow();
         QVERIFY(TriggerAction(window, "actManual"));
         QCOMPARE(mFixture->Prompts().pagesOpened.size(), 1);
-        QFile page(mFixture->Prompts().pagesOpened.first().toLocalFile());
+        const QString path = mFixture->Prompts().pagesOpened.first().toLocalFile();
+        QCOMPARE(QFileInfo(path).fileName(), QString("window.html"));
+        QFile page(path);
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(page.readAll());
-        QVERIFY(html.contains("<base href=\"" + QUrl::fromLocalFile(Manual::Folder() + '/').toString() + "\">"));
         QVERIFY(html.contains("The window"));
-        QVERIFY(html.contains("<img src=\"window.png\""));
-        QVERIFY(QFileInfo::exists(Manual::Folder() + "/window.png"));
+        QVERIFY(html.contains("<img src=\"" + QUrl::fromLocalFile(Manual::Folder() + "/window.png").toString() + "\""));
 
         // Nothing to render: said, nothing opened.
         QTemporaryDir empty;
         QVERIFY(Manual::Render(empty.path(), empty.path()).isEmpty());
+    }
+
+    void manualAsThePackagesCarryIt()
+    {
+        // The pages the packages carry, with the pictures they show, in a folder of their own:
+        // every page is reached from the first, every link leads to a page and a heading that are
+        // there, every picture is found, and a link to a document left out is plain text.
+        QFile list(Manual::Folder() + "/manual-pages.txt");
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QStringList pages;
+        for (const QByteArray &line : list.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+                pages.append(QString::fromUtf8(line.trimmed()));
+        }
+        QTemporaryDir shipped;
+        static const QRegularExpression picture("\\]\\(([a-z0-9-]+\\.png)\\)");
+        for (const QString &name : pages) {
+            QVERIFY2(QFile::copy(Manual::Folder() + '/' + name, shipped.filePath(name)), qPrintable(name));
+            QFile text(Manual::Folder() + '/' + name);
+            QVERIFY(text.open(QIODevice::ReadOnly));
+            for (auto it = picture.globalMatch(QString::fromUtf8(text.readAll())); it.hasNext();) {
+                const QString png = it.next().captured(1);
+                if (!QFileInfo::exists(shipped.filePath(png)))
+                    QVERIFY2(QFile::copy(Manual::Folder() + '/' + png, shipped.filePath(png)), qPrintable(png));
+            }
+        }
+        QTemporaryDir cache;
+        const QString first = Manual::Render(shipped.path(), cache.path());
+        QVERIFY(!first.isEmpty());
+        const QDir rendered = QFileInfo(first).dir();
+        QStringList expected;
+        for (const QString &name : pages)
+            expected.append(QFileInfo(name).completeBaseName() + ".html");
+        expected.sort();
+        QCOMPARE(rendered.entryList(QDir::Files, QDir::Name), expected);
+
+        static const QRegularExpression href("<a href=\"([^\"#]*)(?:#([^\"]*))?\"");
+        static const QRegularExpression source("<img src=\"([^\"]*)\"");
+        int links = 0;
+        for (const QString &name : expected) {
+            QFile file(rendered.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(file.readAll());
+            QVERIFY2(!html.contains(".md\"") && !html.contains(".md#"), qPrintable(name));
+            for (auto it = href.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch link = it.next();
+                if (link.captured(1).startsWith("http"))
+                    continue;
+                const QString target = link.captured(1).isEmpty() ? name : link.captured(1);
+                QFile to(rendered.filePath(target));
+                QVERIFY2(to.open(QIODevice::ReadOnly), qPrintable(name + ": " + link.captured()));
+                if (!link.captured(2).isEmpty())
+                    QVERIFY2(QString::fromUtf8(to.readAll()).contains("<a name=\"" + link.captured(2) + "\">"),
+                             qPrintable(name + ": " + link.captured()));
+                ++links;
+            }
+            for (auto it = source.globalMatch(html); it.hasNext();) {
+                const QString src = it.next().captured(1);
+                QVERIFY2(QFileInfo::exists(QUrl(src).toLocalFile()), qPrintable(name + ": " + src));
+            }
+        }
+        QVERIFY(links > 20);
+        // window.md links to how to build Kestrune, which no package carries.
+        QFile window(first);
+        QVERIFY(window.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(window.readAll());
+        QVERIFY(!html.contains("building."));
+        QVERIFY(html.contains("Once the package is installed"));
     }
 
 private:
