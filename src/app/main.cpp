@@ -72,9 +72,7 @@ bool DisplayNamed(int argc, char *argv[])
     return false;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int RunWindow(int argc, char *argv[])
 {
     if (HelpAsked(argc, argv)) {
         // Where there is no one to read standard output (a window program started from the
@@ -117,4 +115,13 @@ int main(int argc, char *argv[])
     frmReport window(prompts);
     window.Start(frmReport::CommandLineText(app.arguments().mid(1)));
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The window and the application are gone when RunWindow returns; the application has waited
+    // for the threads of its pool.
+    Platform::EndProcess(RunWindow(argc, argv));
 }

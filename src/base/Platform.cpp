@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -487,4 +488,13 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes, con
     CloseHandle(handle);
     return file;
 #endif
+}
+
+void Platform::EndProcess(int status)
+{
+    std::fflush(nullptr);
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+#endif
+    std::_Exit(status);
 }

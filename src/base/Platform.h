@@ -36,6 +36,11 @@ public:
     // console of its own, so this attaches the console it was started from (or finds its output
     // redirected); false when there is neither, started from the desktop. Always true elsewhere.
     static bool ConnectStandardOutput();
+    // Ends the process with status once its work is done and what it owns is gone: what the C
+    // streams hold is written, and no library's exit code runs. On Windows that code can wait
+    // for ever: the C++ library, unloaded after the system has stopped every other thread, waits
+    // for a lock of the thread library that one of them may have held.
+    [[noreturn]] static void EndProcess(int status);
     // The running program's file, asked of the system, so that it is known before (and without) a
     // QCoreApplication.
     static QString ProgramFile();

@@ -89,7 +89,6 @@ int main(int argc, char *argv[])
     // The reader may wait on an input that never ends; the work is stopped and the process ends
     // without waiting for it.
     server.StopWork();
-    std::fflush(stdout);
     reader.detach();
-    std::_Exit(code);
+    Platform::EndProcess(code);
 }

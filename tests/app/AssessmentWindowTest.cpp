@@ -9,6 +9,7 @@
 #include "app/frmReport.h"
 #include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #ifdef KESTRUNE_CHARTS
 #include <QChartView>
@@ -193,5 +194,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(AssessmentWindowTest)
+KESTRUNE_WINDOW_TEST_MAIN(AssessmentWindowTest)
 #include "AssessmentWindowTest.moc"

@@ -18,6 +18,7 @@
 #include "report/ProcedureCsv.h"
 #include "report/ReportFile.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
@@ -1544,5 +1545,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(BrowseTest)
+KESTRUNE_WINDOW_TEST_MAIN(BrowseTest)
 #include "BrowseTest.moc"

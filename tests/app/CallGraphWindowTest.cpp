@@ -12,6 +12,7 @@
 
 #include "app/frmCallGraph.h"
 #include "graph/GraphLayoutJob.h"
+#include "support/WindowTestMain.h"
 
 #include <QAction>
 #include <QFont>
@@ -370,5 +371,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(CallGraphWindowTest)
+KESTRUNE_WINDOW_TEST_MAIN(CallGraphWindowTest)
 #include "CallGraphWindowTest.moc"

@@ -10,6 +10,7 @@
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -284,5 +285,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(CallReadingTest)
+KESTRUNE_WINDOW_TEST_MAIN(CallReadingTest)
 #include "CallReadingTest.moc"

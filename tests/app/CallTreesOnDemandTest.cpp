@@ -10,6 +10,7 @@
 #include "app/frmReport.h"
 #include "load/ProjectLoad.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -315,5 +316,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(CallTreesOnDemandTest)
+KESTRUNE_WINDOW_TEST_MAIN(CallTreesOnDemandTest)
 #include "CallTreesOnDemandTest.moc"

@@ -1,6 +1,7 @@
 // The colour labels of the toolbar: what they show, and which mouse actions count as a click.
 
 #include "app/ColourStrip.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SystemColours.h"
 
 #include <QLabel>
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ColourStripTest)
+KESTRUNE_WINDOW_TEST_MAIN(ColourStripTest)
 #include "ColourStripTest.moc"

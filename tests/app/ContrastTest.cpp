@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SystemColours.h"
 
 #include <QApplication>
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ContrastTest)
+KESTRUNE_WINDOW_TEST_MAIN(ContrastTest)
 #include "ContrastTest.moc"

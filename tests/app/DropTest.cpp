@@ -8,6 +8,7 @@
 #include "app/frmReport.h"
 #include "support/SampleGroup.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -149,5 +150,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(DropTest)
+KESTRUNE_WINDOW_TEST_MAIN(DropTest)
 #include "DropTest.moc"

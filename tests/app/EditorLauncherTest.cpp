@@ -4,6 +4,7 @@
 #include "app/EditorLauncher.h"
 #include "WindowFixture.h"
 #include "app/frmReport.h"
+#include "support/WindowTestMain.h"
 #include "widgets/PromptBox.h"
 
 #include <QAction>
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorLauncherTest)
+KESTRUNE_WINDOW_TEST_MAIN(EditorLauncherTest)
 #include "EditorLauncherTest.moc"

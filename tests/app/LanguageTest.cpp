@@ -12,6 +12,7 @@
 #include "app/frmReport.h"
 #include "base/Translation.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -435,5 +436,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(LanguageTest)
+KESTRUNE_WINDOW_TEST_MAIN(LanguageTest)
 #include "LanguageTest.moc"

@@ -11,6 +11,7 @@
 #include "colour/ColourValues.h"
 #include "report/ReportColours.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SourceView.h"
 #include "widgets/SystemColours.h"
 
@@ -163,5 +164,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(MissingMemberTest)
+KESTRUNE_WINDOW_TEST_MAIN(MissingMemberTest)
 #include "MissingMemberTest.moc"

@@ -8,6 +8,7 @@
 #include "project/ProjectReader.h"
 #include "project/TreeText.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SystemColours.h"
 
 #include <QAbstractItemModelTester>
@@ -422,5 +423,5 @@ private:
     IconLibrary mIcons;
 };
 
-QTEST_MAIN(ModelTest)
+KESTRUNE_WINDOW_TEST_MAIN(ModelTest)
 #include "ModelTest.moc"

@@ -10,6 +10,7 @@
 #include "app/frmReport.h"
 #include "report/ProcedureCsv.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SourceView.h"
 
 #include <QAction>
@@ -346,5 +347,5 @@ private:
     std::unique_ptr<WindowFixture> mFixture;
 };
 
-QTEST_MAIN(ReferencesWindowTest)
+KESTRUNE_WINDOW_TEST_MAIN(ReferencesWindowTest)
 #include "ReferencesWindowTest.moc"

@@ -4,6 +4,7 @@
 #include "ValuePrinters.h"
 #include "app/RecentFileList.h"
 #include "base/SettingsStore.h"
+#include "support/WindowTestMain.h"
 
 #include <QAction>
 #include <QDir>
@@ -131,5 +132,5 @@ private:
     std::unique_ptr<QTemporaryDir> mDir;
 };
 
-QTEST_MAIN(WindowSettingsTest)
+KESTRUNE_WINDOW_TEST_MAIN(WindowSettingsTest)
 #include "WindowSettingsTest.moc"

@@ -11,6 +11,7 @@
 #include "app/frmReport.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
+#include "support/WindowTestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -879,5 +880,5 @@ private:
     TempProject mCommandLineFiles;
 };
 
-QTEST_MAIN(WindowTest)
+KESTRUNE_WINDOW_TEST_MAIN(WindowTest)
 #include "WindowTest.moc"

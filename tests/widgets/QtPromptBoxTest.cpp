@@ -3,6 +3,7 @@
 
 #include "widgets/QtPromptBox.h"
 #include "base/ApplicationInfo.h"
+#include "support/WindowTestMain.h"
 #include "widgets/FileDialogRequest.h"
 #include "widgets/QtTranslation.h"
 
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QtPromptBoxTest)
+KESTRUNE_WINDOW_TEST_MAIN(QtPromptBoxTest)
 #include "QtPromptBoxTest.moc"

@@ -1,6 +1,7 @@
 // The source pane's text view: long texts come in pieces and are coloured as they come into sight.
 
 #include "widgets/SourceView.h"
+#include "support/WindowTestMain.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -101,5 +102,5 @@ private:
     std::unique_ptr<SourceView> mView;
 };
 
-QTEST_MAIN(SourceViewTest)
+KESTRUNE_WINDOW_TEST_MAIN(SourceViewTest)
 #include "SourceViewTest.moc"

@@ -1,6 +1,7 @@
 #include "PaletteDriver.h"
 
 #include "colour/ColourPalette.h"
+#include "support/WindowTestMain.h"
 #include "widgets/SystemColours.h"
 #include "widgets/frmColor.h"
 
@@ -379,5 +380,5 @@ void frmColorTest::SelectedCellShowsWhiteAndBlackRings()
     QCOMPARE(after.pixelColor(below + QPoint(1, 1)), QColor(Qt::black));
 }
 
-QTEST_MAIN(frmColorTest)
+KESTRUNE_WINDOW_TEST_MAIN(frmColorTest)
 #include "frmColorTest.moc"
