@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -26,6 +27,9 @@ struct CallReadingInput {
     // The code model of the members, in the same order (vb/CodeModel.h): what the code reading of
     // calls and the references are worked out from. Null when neither is read.
     const CodeModel *model = nullptr;
+    // Per declaration of the model, its procedure-list item or -1 (ListIndexOfDeclarations), worked
+    // out once for the load; worked out again by whoever reads the model when it does not fit.
+    std::span<const std::int32_t> listIndex;
 };
 
 // The calls of one load, read one way: the relation, and for the text rule the index of names its

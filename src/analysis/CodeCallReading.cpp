@@ -29,16 +29,17 @@ QStringView NameOfItem(const ProcedureItem &item)
 struct LoadModel {
     const CodeModel &model;
     std::vector<std::int32_t> memberProject; // per member
-    std::vector<std::int32_t> listIndex;     // per declaration: its procedure-list index, or -1
+    std::span<const std::int32_t> listIndex; // per declaration: its procedure-list index, or -1
+    std::vector<std::int32_t> ownListIndex;  // when the input's does not fit the model
 
-    explicit LoadModel(const CallReadingInput &input) : model(*input.model)
+    explicit LoadModel(const CallReadingInput &input) : model(*input.model), listIndex(input.listIndex)
     {
         for (const MemberFacts &facts : input.members)
             memberProject.push_back(facts.project);
-        std::vector<QString> memberKeys;
-        for (const MemberFacts &facts : input.members)
-            memberKeys.push_back(facts.key);
-        listIndex = ListIndexOfDeclarations(model, input.procedures, memberKeys);
+        if (listIndex.size() != model.Declarations().size()) {
+            ownListIndex = ListIndexOfDeclarations(model, input.procedures, MemberKeysOf(input.members));
+            listIndex = ownListIndex;
+        }
     }
 
     std::int32_t ListIndexOf(std::int32_t declaration) const
@@ -48,6 +49,15 @@ struct LoadModel {
 };
 
 } // namespace
+
+std::vector<QString> MemberKeysOf(std::span<const MemberFacts> members)
+{
+    std::vector<QString> keys;
+    keys.reserve(members.size());
+    for (const MemberFacts &facts : members)
+        keys.push_back(facts.key);
+    return keys;
+}
 
 std::vector<std::int32_t> ListIndexOfDeclarations(const CodeModel &model, const ProcedureList &procedures,
                                                   std::span<const QString> memberKeys)

@@ -12,6 +12,7 @@
 
 class ProcedureList;
 struct CallReadingInput;
+struct MemberFacts;
 
 // Whether a use runs the procedure it names: a call, and any use of a property but its address.
 bool RunsTarget(UseKind kind);
@@ -24,6 +25,8 @@ std::uint64_t AccessorNumber(QStringView written);
 // bodies of one declared twice under #If are the one item's). memberKeys: each model member's key.
 std::vector<std::int32_t> ListIndexOfDeclarations(const CodeModel &model, const ProcedureList &procedures,
                                                   std::span<const QString> memberKeys);
+// Each member's key, in the members' order: the memberKeys of ListIndexOfDeclarations.
+std::vector<QString> MemberKeysOf(std::span<const MemberFacts> members);
 
 // Calls and references worked out from the code model (vb/CodeModel.h): every member read once
 // into declarations and uses of names, each use resolved as VB resolves it.

@@ -122,6 +122,8 @@ struct LoadedProject {
     std::shared_ptr<const Assessment> assessment;
     // The code model, when LoadOptions::keepCodeModel asked for it and anything read the code.
     std::shared_ptr<const CodeModel> code;
+    // Per declaration of code: its procedure-list item, or -1; empty without code.
+    std::vector<std::int32_t> codeListIndex;
     // What reading each member's text made, when LoadOptions::keepReadings asked for it.
     std::shared_ptr<const MemberReadings> readings;
 };

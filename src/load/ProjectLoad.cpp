@@ -325,8 +325,11 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
             readings->walks = codeModel.KeptWalks();
             project.readings = std::move(readings);
         }
-        const CallReadingInput input{project.tree, project.procedures, members, project.group ? &groupCalls : nullptr,
-                                     model.get()};
+        // Which list item each declaration is, worked out once for the calls, the references and
+        // whoever keeps the model.
+        project.codeListIndex = ListIndexOfDeclarations(*model, project.procedures, MemberKeysOf(members));
+        const CallReadingInput input{project.tree, project.procedures,   members, project.group ? &groupCalls : nullptr,
+                                     model.get(),  project.codeListIndex};
         // References and calls are worked out from the one model and change nothing they share, so
         // with both asked for the references are worked out beside the calls, until the trees grow.
         std::future<void> references;
@@ -339,6 +342,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
                                references);
         if (options.measure && !project.cancelled)
             Measure(project, input, metrics, files, projectNames);
+        if (!project.code)
+            project.codeListIndex = {};
     }
 
     // Closing steps, also after a stop: every node ticked, no body text left.

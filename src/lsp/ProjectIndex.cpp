@@ -206,7 +206,9 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         },
         mReferenceStart, mReferenceOrder);
 
-    mListIndex = ListIndexOfDeclarations(model, mProject.procedures, mMemberKey);
+    mListIndex = mProject.codeListIndex.size() == declarations.size()
+                     ? mProject.codeListIndex
+                     : ListIndexOfDeclarations(model, mProject.procedures, mMemberKey);
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> weighed;
     for (std::size_t d = 0; d < declarations.size(); ++d) {
         const Declaration &declaration = declarations[d];
