@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -14,6 +15,14 @@
 namespace {
 
 const QString kFirstPage = QStringLiteral("window");
+
+// Qt writes a document's HTML for its own viewer, small and from edge to edge: for a browser, a
+// column that reads well and pictures that fit it.
+const char *const kStyle =
+    "body { max-width: 62em; margin: 1em auto !important; padding: 0 1em; font-size: 11pt !important;"
+    " line-height: 1.45; }"
+    " nav { padding: 0.4em 0; margin-bottom: 1em; border-bottom: 1px solid #ccc; }"
+    " img { max-width: 100%; } pre { background: #f5f5f5; }";
 
 // The anchor a heading's link names, made as the documents' links were written for: lower case,
 // letters, digits, "-" and "_" kept (Japanese included), spaces as "-", the rest dropped; a second
@@ -33,6 +42,7 @@ QString HeadingAnchor(const QString &heading, QHash<QString, int> &seen)
 }
 
 struct Page {
+    QString title; // its first heading
     QString html;
     QStringList linkedPages; // names of the pages its links lead to, without ".md"
 };
@@ -43,13 +53,16 @@ Page RenderPage(const QString &from, const QString &markdown)
 {
     QTextDocument document;
     document.setMarkdown(markdown);
+    Page page;
     QStringList anchors;
     QHash<QString, int> seen;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.blockFormat().headingLevel() > 0)
+        if (block.blockFormat().headingLevel() > 0) {
             anchors.append(HeadingAnchor(block.text(), seen));
+            if (page.title.isEmpty())
+                page.title = block.text();
+        }
     }
-    Page page;
     const QString html = document.toHtml();
     static const QRegularExpression heading(QStringLiteral("<h[1-6][^>]*>"));
     static const QRegularExpression picture(QStringLiteral("<img src=\"([^\"/:]+)\""));
@@ -139,6 +152,7 @@ QString Manual::Render(const QString &from, const QString &into)
     const QString source = QDir(from).absolutePath();
     // Every page the first leads to, read and rendered once.
     QHash<QString, Page> pages;
+    QStringList order; // the pages in the order they were reached
     QStringList waiting = {kFirstPage};
     while (!waiting.isEmpty()) {
         const QString name = waiting.takeFirst();
@@ -152,17 +166,33 @@ QString Manual::Render(const QString &from, const QString &into)
         }
         Page page = RenderPage(source, QString::fromUtf8(file.readAll()));
         waiting.append(page.linkedPages);
+        order.append(name);
         pages.insert(name, std::move(page));
     }
     const QString folder = into + QStringLiteral("/manual");
     if (!QDir().mkpath(folder))
         return QString();
-    const QSet<QString> rendered(pages.keyBegin(), pages.keyEnd());
-    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-        QSaveFile page(folder + u'/' + it.key() + QStringLiteral(".html"));
+    const QSet<QString> rendered(order.cbegin(), order.cend());
+    // Every page opens with the list of all, in the order the first leads to them.
+    QString contents = QStringLiteral("<nav>");
+    for (const QString &name : order) {
+        if (name != order.front())
+            contents += QStringLiteral(" · ");
+        contents += QStringLiteral("<a href=\"%1.html\">%2</a>").arg(name, pages[name].title.toHtmlEscaped());
+    }
+    contents += QStringLiteral("</nav>");
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>"));
+    for (const QString &name : order) {
+        QString html = ResolveLinks(pages[name].html, rendered);
+        html.replace(QLatin1StringView("<head>"),
+                     QStringLiteral("<head><title>Kestrune: %1</title><style>%2</style>")
+                         .arg(pages[name].title.toHtmlEscaped(), QLatin1StringView(kStyle)));
+        if (const QRegularExpressionMatch opening = body.match(html); opening.hasMatch())
+            html.insert(opening.capturedEnd(), contents);
+        QSaveFile page(folder + u'/' + name + QStringLiteral(".html"));
         if (!page.open(QIODevice::WriteOnly))
             return QString();
-        page.write(ResolveLinks(it->html, rendered).toUtf8());
+        page.write(html.toUtf8());
         if (!page.commit())
             return QString();
     }

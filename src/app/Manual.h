@@ -12,8 +12,9 @@ namespace Manual {
 QString Folder();
 
 // Renders from/window.md, and every page of from it leads to by its links, into into/manual/ as
-// NAME.html: a link to a page rendered points to its HTML page (and to the heading it names), a
-// link to a page that is not there is left as text, and pictures are found in from. Returns the
+// NAME.html: each page titled and opening with links to all, a link to a page rendered points to
+// its HTML page (and to the heading it names), a link to a page that is not there is left as text,
+// and pictures are found in from. Returns the
 // path of window.html, or an empty string when window.md cannot be read or a page cannot be
 // written.
 QString Render(const QString &from, const QString &into);

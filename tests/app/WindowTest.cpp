@@ -849,6 +849,10 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString html = QString::fromUtf8(file.readAll());
             QVERIFY2(!html.contains(".md\"") && !html.contains(".md#"), qPrintable(name));
+            // Each page is titled and opens with a link to every page.
+            QVERIFY2(html.contains("<title>Kestrune: "), qPrintable(name));
+            for (const QString &other : expected)
+                QVERIFY2(html.contains("<a href=\"" + other + "\">"), qPrintable(name + " to " + other));
             for (auto it = href.globalMatch(html); it.hasNext();) {
                 const QRegularExpressionMatch link = it.next();
                 if (link.captured(1).startsWith("http"))
