@@ -420,7 +420,6 @@ void LanguageServer::Reload(bool full)
     }
     LoadJob job;
     job.project = mProject;
-    job.encoding = mEncoding;
     job.progress = full && mProgressSupported;
     // What the last load read is read again only where it changed: the members changed on disk
     // (and the project files, in a full reload); an open member is the editor's text.
@@ -473,7 +472,7 @@ void LanguageServer::StartLoad(LoadJob job)
         // Several projects: the first whose members hold the file opened first.
         for (const QString &candidate : job.candidates) {
             LoadOptions look;
-            look.encoding = job.encoding;
+            look.encoding = job.options.encoding;
             look.switches.Call = false;
             look.readCalls = false;
             look.listProcedures = false;
@@ -600,7 +599,6 @@ void LanguageServer::DidOpen(const QJsonObject &params)
         LoadJob job;
         job.candidates = mCandidates;
         job.chooseBy = document.path;
-        job.encoding = mEncoding;
         job.options = ProjectIndex::LoadOptionsFor(mEncoding);
         job.progress = mProgressSupported;
         StartLoad(std::move(job));

@@ -53,7 +53,6 @@ private:
         QString project;
         QStringList candidates; // several projects: the one whose members hold chooseBy
         QString chooseBy;
-        QString encoding;
         LoadOptions options; // but for the stop and the progress
         bool progress = false;
     };

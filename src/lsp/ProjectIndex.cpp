@@ -206,9 +206,9 @@ ProjectIndex::ProjectIndex(LoadedProject project) : mProject(std::move(project))
         },
         mReferenceStart, mReferenceOrder);
 
-    mListIndex = mProject.codeListIndex.size() == declarations.size()
-                     ? mProject.codeListIndex
-                     : ListIndexOfDeclarations(model, mProject.procedures, mMemberKey);
+    // The load ties the model's procedures to the list; a load made otherwise is tied here.
+    if (mProject.codeListIndex.size() != declarations.size())
+        mProject.codeListIndex = ListIndexOfDeclarations(model, mProject.procedures, mMemberKey);
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> weighed;
     for (std::size_t d = 0; d < declarations.size(); ++d) {
         const Declaration &declaration = declarations[d];
@@ -626,7 +626,7 @@ QJsonValue ProjectIndex::Hover(const QString &path, int line, int character) con
     QStringList parts;
     for (const std::int32_t d : found) {
         QString part = DeclarationText(d);
-        if (const std::int32_t p = mListIndex[static_cast<std::size_t>(d)]; p >= 0) {
+        if (const std::int32_t p = mProject.codeListIndex[static_cast<std::size_t>(d)]; p >= 0) {
             const CrossReference &xref = mProject.xref;
             part +=
                 QStringLiteral("\n\n") + QCoreApplication::translate("LanguageServer", "呼出元 %1 件 / 呼出先 %2 件")
@@ -660,7 +660,7 @@ QHash<QString, QJsonArray> ProjectIndex::Diagnostics() const
             if (static_cast<std::size_t>(declaration.member) >= mMemberFile.size())
                 continue;
             QJsonObject diagnostic;
-            if (const std::int32_t p = mListIndex[i]; p >= 0) {
+            if (const std::int32_t p = mProject.codeListIndex[i]; p >= 0) {
                 const UseState state = mProject.xref.State(p);
                 if (state == UseState::Used)
                     continue;

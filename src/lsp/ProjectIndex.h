@@ -97,7 +97,6 @@ private:
     std::vector<std::int32_t> mUseStart, mUseOrder;
     // Per declaration, the uses that resolve to it, alone or among namesakes.
     std::vector<std::int32_t> mReferenceStart, mReferenceOrder;
-    std::vector<std::int32_t> mListIndex;         // per declaration: its procedure-list item, or -1
     std::vector<std::uint8_t> mUnusedDeclaration; // per declaration: among the unused declarations
     mutable std::vector<QString> mFoldedNames;    // per name number, folded as the find field folds
 };

@@ -229,12 +229,7 @@ public:
             kept.project = member.project;
             kept.kind = member.kind;
             kept.text = member.source ? member.source->Text() : QString();
-            kept.declarations.first = static_cast<std::uint32_t>(mModel.mDeclarations.size());
-            kept.raw.first = static_cast<std::uint32_t>(mRaw.size());
-            kept.entries.first = static_cast<std::uint32_t>(mEntries.size());
-            kept.reDims.first = static_cast<std::uint32_t>(mReDimTypes.size());
-            kept.unnamed.first = static_cast<std::uint32_t>(mModel.mCalledUnnamed.size());
-            kept.names.first = static_cast<std::uint32_t>(mMemberNames.size());
+            MarkWalk(kept, &CodeWalks::Range::first);
         }
         const CodeWalks::Member *earlier =
             mEarlier && member.source && !mMetrics ? mEarlier->Find(static_cast<std::size_t>(m), member) : nullptr;
@@ -249,12 +244,7 @@ public:
             mNoting = false;
         }
         if (mKept) {
-            kept.declarations.end = static_cast<std::uint32_t>(mModel.mDeclarations.size());
-            kept.raw.end = static_cast<std::uint32_t>(mRaw.size());
-            kept.entries.end = static_cast<std::uint32_t>(mEntries.size());
-            kept.reDims.end = static_cast<std::uint32_t>(mReDimTypes.size());
-            kept.unnamed.end = static_cast<std::uint32_t>(mModel.mCalledUnnamed.size());
-            kept.names.end = static_cast<std::uint32_t>(mMemberNames.size());
+            MarkWalk(kept, &CodeWalks::Range::end);
             mKept->byName.insert(CodeWalks::MemberKey(member.project, member.name),
                                  static_cast<std::int32_t>(mKept->members.size()));
             mKept->members.push_back(std::move(kept));
@@ -340,6 +330,18 @@ private:
         mTables.Enter(Key(table, scope, name), declaration);
         if (mNoting)
             mEntries.push_back({table, scope, name, declaration});
+    }
+
+    // Sets one end of each range of a member's walk (first or end) to where its array stands now.
+    void MarkWalk(CodeWalks::Member &kept, std::uint32_t CodeWalks::Range::*at) const
+    {
+        const auto size = [](const auto &array) { return static_cast<std::uint32_t>(array.size()); };
+        kept.declarations.*at = size(mModel.mDeclarations);
+        kept.raw.*at = size(mRaw);
+        kept.entries.*at = size(mEntries);
+        kept.reDims.*at = size(mReDimTypes);
+        kept.unnamed.*at = size(mModel.mCalledUnnamed);
+        kept.names.*at = size(mMemberNames);
     }
 
     // --- Taking a member's walk from an earlier builder ----------------------------------------
