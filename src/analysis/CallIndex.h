@@ -4,6 +4,7 @@
 #include "analysis/GroupCalls.h"
 #include "analysis/NameAutomaton.h"
 #include "project/CallTreeLinks.h"
+#include "project/MemberKey.h"
 #include "project/ProjectTree.h"
 
 #include <algorithm>
@@ -146,10 +147,11 @@ private:
     {
         return mGroup && mGroup->callableFromOutside[static_cast<std::size_t>(item)];
     }
-    // The key without its project's prefix: the key a body of its project names it by.
+    // The key without its project's prefix, as a body of its project names it ("File.Open" of a
+    // member keyed "[File]").
     QString KeyInProject(const QString &key, std::int32_t project) const
     {
-        return mGroup ? key.mid(mGroup->keyPrefixLength[static_cast<std::size_t>(project)]) : key;
+        return MemberNameOfKey(mGroup ? key.mid(mGroup->keyPrefixLength[static_cast<std::size_t>(project)]) : key);
     }
     // Whether a body of project from may call item callee of another project.
     bool MayCallAcross(std::int32_t from, std::int32_t callee) const

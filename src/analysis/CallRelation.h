@@ -22,6 +22,7 @@ struct UnresolvedPlace {
         MemberOfUnknownObject, // "obj.Name" where obj's type is unknown (Object, Variant, a chain)
         NameInString,          // the name as a string where it is called by name (CallByName)
         DefaultMember,         // a member the host or the object's default call runs unnamed
+        HandedOut,             // a public member of a class whose instance is handed to code outside
     };
     Kind kind = Kind::MemberOfUnknownObject;
     std::int32_t member = -1; // the member's index among the load's members

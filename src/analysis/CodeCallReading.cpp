@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -46,6 +47,111 @@ struct LoadModel {
     {
         return declaration >= 0 ? listIndex[static_cast<std::size_t>(declaration)] : -1;
     }
+};
+
+// The places where the code names something late bound (a member of an object of unknown type, a
+// name in a string CallByName calls), and which of the load's procedures each can reach: only
+// what an object's member can be (a public procedure of a class, form, user control, page or
+// document; a Friend one from its own project), of the accessor the use runs (a read a Get or a
+// Function, an assignment a Let, a Set a Set, a call a Sub or Function), from a project that is
+// the procedure's or uses it.
+class LatePlaces final {
+public:
+    explicit LatePlaces(const std::vector<std::int32_t> &memberProject) : mMemberProject(memberProject) {}
+
+    void Add(const Use &use)
+    {
+        if (use.name < 0)
+            return;
+        const std::int32_t project = mMemberProject[static_cast<std::size_t>(use.member)];
+        const std::uint8_t how = HowOf(use.kind);
+        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(use.name)) << 32 |
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(project)) << 3 | how;
+        if (!mSeen.insert(key).second)
+            return; // the first place of each name, project and kind of use is enough
+        mPlaces.push_back({use.name,
+                           project,
+                           how,
+                           {use.kind == UseKind::NameString ? UnresolvedPlace::Kind::NameInString
+                                                            : UnresolvedPlace::Kind::MemberOfUnknownObject,
+                            use.member, use.line}});
+    }
+
+    // Sorts the places by name, each name's in the order the code holds them.
+    void Finish()
+    {
+        std::stable_sort(mPlaces.begin(), mPlaces.end(),
+                         [](const Place &a, const Place &b) { return a.name < b.name; });
+    }
+
+    // The first place that can reach the declaration, a procedure of a member of that kind; a place
+    // of member -1 when none can. references(from, to): whether project from is or uses project to.
+    template <typename References>
+    UnresolvedPlace Reaching(const Declaration &d, const QString &memberKind, References &&references) const
+    {
+        if (memberKind == QLatin1StringView("MODULE") || d.scope == Scope::Private)
+            return {};
+        const auto first = std::lower_bound(mPlaces.begin(), mPlaces.end(), d.name,
+                                            [](const Place &place, std::int32_t name) { return place.name < name; });
+        const std::int32_t project = mMemberProject[static_cast<std::size_t>(d.member)];
+        for (auto it = first; it != mPlaces.end() && it->name == d.name; ++it) {
+            if (!Runs(it->how, d.kind) || !references(it->project, project))
+                continue;
+            if (d.scope == Scope::Friend && it->project != project)
+                continue;
+            return it->place;
+        }
+        return {};
+    }
+
+private:
+    enum How : std::uint8_t { Read, Write, SetTo, Call, ByName };
+
+    static std::uint8_t HowOf(UseKind kind)
+    {
+        switch (kind) {
+        case UseKind::Write:
+            return Write;
+        case UseKind::Set:
+            return SetTo;
+        case UseKind::Call:
+            return Call;
+        case UseKind::NameString:
+            return ByName;
+        default:
+            return Read;
+        }
+    }
+
+    // Whether a late-bound use of that kind can run a procedure of that kind.
+    static bool Runs(std::uint8_t how, DeclarationKind kind)
+    {
+        switch (kind) {
+        case DeclarationKind::Sub:
+            return how == Call || how == ByName;
+        case DeclarationKind::Function:
+            return how == Call || how == Read || how == ByName;
+        case DeclarationKind::PropertyGet:
+            return how == Read || how == ByName;
+        case DeclarationKind::PropertyLet:
+            return how == Write || how == ByName;
+        case DeclarationKind::PropertySet:
+            return how == SetTo || how == ByName;
+        default:
+            return true;
+        }
+    }
+
+    struct Place {
+        std::int32_t name;
+        std::int32_t project;
+        std::uint8_t how;
+        UnresolvedPlace place;
+    };
+
+    const std::vector<std::int32_t> &mMemberProject;
+    std::vector<Place> mPlaces;
+    std::unordered_set<std::uint64_t> mSeen;
 };
 
 } // namespace
@@ -141,16 +247,11 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
                (input.group && input.group->callableFromOutside[static_cast<std::size_t>(callee)]);
     };
     std::vector<std::int32_t> relationSet(static_cast<std::size_t>(model.SetCount()), -2);
-    // Per name, the first place the code names it late bound (member -1: nowhere).
-    std::vector<UnresolvedPlace> lateNames(static_cast<std::size_t>(model.Names().Count()));
+    LatePlaces late(load.memberProject);
     std::vector<std::int32_t> members;
     for (const Use &use : model.Uses()) {
         if (use.target.IsLateBound()) {
-            if (use.name >= 0 && lateNames[static_cast<std::size_t>(use.name)].member < 0)
-                lateNames[static_cast<std::size_t>(use.name)] = {use.kind == UseKind::NameString
-                                                                     ? UnresolvedPlace::Kind::NameInString
-                                                                     : UnresolvedPlace::Kind::MemberOfUnknownObject,
-                                                                 use.member, use.line};
+            late.Add(use);
             continue;
         }
         if (use.scope < 0)
@@ -193,18 +294,33 @@ CallRelation ReadCallsAsCode(const CallReadingInput &input)
                 relation.AddSetCall(caller, set);
         }
     }
+    late.Finish();
     // The code names these where the reading cannot tell what runs: a member of an object of
-    // unknown type, a name in a string, a member the object's default call or the host runs.
+    // unknown type or a name in a string that can reach it, a member the object's default call or
+    // the host runs unnamed, a public member of a class whose instance is handed outside.
+    std::vector<UnresolvedPlace> handedOut(load.memberProject.size());
+    for (const HandedOut &handed : model.HandedOutInstances())
+        handedOut[static_cast<std::size_t>(handed.member)] = {UnresolvedPlace::Kind::HandedOut, handed.placeMember,
+                                                              handed.line};
+    const auto groupReferences = [&](std::int32_t from, std::int32_t to) {
+        return from == to || (input.group && input.group->References(from, to));
+    };
+    std::vector<std::uint8_t> reasoned(static_cast<std::size_t>(procedures.Count()), 0);
     for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
+        const std::int32_t p = load.ListIndexOf(static_cast<std::int32_t>(d));
+        if (p < 0 || reasoned[static_cast<std::size_t>(p)])
+            continue;
         const Declaration &declaration = model.Declarations()[d];
-        UnresolvedPlace &late = lateNames[static_cast<std::size_t>(declaration.name)];
-        if (late.member < 0 && model.IsCalledUnnamed(static_cast<std::int32_t>(d)))
-            late = {UnresolvedPlace::Kind::DefaultMember, declaration.member, declaration.line};
-    }
-    for (int p = 0; p < procedures.Count(); ++p) {
-        const std::int32_t name = model.Names().Find(NameOfItem(procedures.At(p)));
-        if (name >= 0 && lateNames[static_cast<std::size_t>(name)].member >= 0)
-            relation.AddNamedUnresolved(p, lateNames[static_cast<std::size_t>(name)]);
+        UnresolvedPlace place = late.Reaching(
+            declaration, input.members[static_cast<std::size_t>(declaration.member)].kind, groupReferences);
+        if (place.member < 0 && model.IsCalledUnnamed(static_cast<std::int32_t>(d)))
+            place = {UnresolvedPlace::Kind::DefaultMember, declaration.member, declaration.line};
+        if (place.member < 0 && declaration.scope != Scope::Private && declaration.scope != Scope::Friend)
+            place = handedOut[static_cast<std::size_t>(declaration.member)];
+        if (place.member >= 0) {
+            relation.AddNamedUnresolved(p, place);
+            reasoned[static_cast<std::size_t>(p)] = 1;
+        }
     }
     relation.SetTreesFollowRelation();
     return relation.Finish();
@@ -268,17 +384,44 @@ References ReadReferences(const CallReadingInput &input)
         return found == nodesByName.end() ? nullptr : &found->second;
     };
 
+    // The public variables of classes, forms and user controls by name: a late-bound name may name
+    // one (a property of its objects) at run time.
+    std::unordered_map<std::int32_t, std::vector<std::int32_t>> objectVariables;
+    for (std::size_t d = 0; d < model.Declarations().size(); ++d) {
+        const Declaration &declaration = model.Declarations()[d];
+        if (declaration.kind == DeclarationKind::Variable && declaration.parent < 0 && !declaration.IsPrivate() &&
+            input.members[static_cast<std::size_t>(declaration.member)].kind != QLatin1StringView("MODULE"))
+            objectVariables[declaration.name].push_back(static_cast<std::int32_t>(d));
+    }
+    const auto projectOf = [&](std::int32_t member) { return input.members[static_cast<std::size_t>(member)].project; };
+    const auto reaches = [&](const Use &use, const Declaration &variable) {
+        const int from = projectOf(use.member);
+        const int to = projectOf(variable.member);
+        return from == to || (input.group && input.group->References(from, to));
+    };
+
     References::Builder references(std::move(members));
-    const auto add = [&](const Use &use, std::int32_t d) {
+    const auto add = [&](const Use &use, std::int32_t d, bool late = false) {
         if (const auto *nodes = nodesOf(d)) {
             for (const NodeIndex node : *nodes)
-                references.Add(node, {use.member, use.line, use.column, use.length});
+                references.Add(node, {use.member, use.line, use.column, use.length, late,
+                                      late && use.kind == UseKind::NameString});
         }
     };
     for (const Use &use : model.Uses()) {
-        if (use.kind == UseKind::NameString || use.kind == UseKind::Label)
+        if (use.kind == UseKind::Label)
             continue;
-        if (use.target.IsDeclaration()) {
+        if (use.target.IsLateBound()) {
+            const auto found = use.name >= 0 ? objectVariables.find(use.name) : objectVariables.end();
+            if (found == objectVariables.end())
+                continue;
+            for (const std::int32_t d : found->second) {
+                if (reaches(use, model.DeclarationAt(d)))
+                    add(use, d, true);
+            }
+        } else if (use.kind == UseKind::NameString) {
+            continue;
+        } else if (use.target.IsDeclaration()) {
             add(use, use.target.value);
         } else if (use.target.IsSet()) {
             for (const std::int32_t d : model.SetMembers(use.target.SetNumber()))

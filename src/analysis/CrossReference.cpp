@@ -65,8 +65,17 @@ QString CrossReference::ReviewReason(const ProcedureList &procedures, int proced
     if (const std::int32_t via = mReviewVia[static_cast<std::size_t>(procedure)]; via >= 0)
         return text(QT_TRANSLATE_NOOP("CrossReference", "要確認の %1 から呼ばれます")).arg(procedures.At(via).key);
     const UnresolvedPlace &place = mRelation.UnresolvedPlaceOf(procedure);
+    const QString file = place.member >= 0 && place.member < mFiles.size() ? mFiles.at(place.member) : QString();
+    return PlaceReason(place.kind, file, place.line, translated);
+}
+
+QString CrossReference::PlaceReason(UnresolvedPlace::Kind kind, const QString &file, int line, bool translated)
+{
+    const auto text = [translated](const char *japanese) {
+        return translated ? QCoreApplication::translate("CrossReference", japanese) : QString::fromUtf8(japanese);
+    };
     const char *reason = "";
-    switch (place.kind) {
+    switch (kind) {
     case UnresolvedPlace::Kind::MemberOfUnknownObject:
         reason = QT_TRANSLATE_NOOP("CrossReference", "型の分からないオブジェクトのメンバーとして名前が出ます (%1:%2)");
         break;
@@ -76,9 +85,11 @@ QString CrossReference::ReviewReason(const ProcedureList &procedures, int proced
     case UnresolvedPlace::Kind::DefaultMember:
         reason = QT_TRANSLATE_NOOP("CrossReference", "既定のメンバーです (%1:%2)");
         break;
+    case UnresolvedPlace::Kind::HandedOut:
+        reason = QT_TRANSLATE_NOOP("CrossReference", "インスタンスがプロジェクトの外のコードに渡されます (%1:%2)");
+        break;
     }
-    const QString file = place.member >= 0 && place.member < mFiles.size() ? mFiles.at(place.member) : QString();
-    return text(reason).arg(file).arg(place.line + 1);
+    return text(reason).arg(file).arg(line + 1);
 }
 
 void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,

@@ -50,6 +50,9 @@ public:
     // that calls it. Empty for any other state. In Japanese, as the reports keep it, or in the
     // program's language when translated.
     QString ReviewReason(const ProcedureList &procedures, int procedure, bool translated = false) const;
+    // Why something is named where the reading cannot tell what runs: the words for a place of that
+    // kind in a member file (relative to the load's folder) and at a line (from 0).
+    static QString PlaceReason(UnresolvedPlace::Kind kind, const QString &file, int line, bool translated = false);
 
 private:
     bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }

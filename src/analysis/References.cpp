@@ -84,25 +84,30 @@ bool IsReferenceTarget(ImageKey image)
            image == ImageKey::Property || image == ImageKey::Event;
 }
 
-std::vector<NodeIndex> UnusedDeclarations(const ProjectTree &tree, const References &references,
-                                          const std::vector<NodeIndex> &exposedMembers)
+UnusedDeclarationList UnusedDeclarations(const ProjectTree &tree, const References &references,
+                                         const std::vector<NodeIndex> &exposedMembers,
+                                         const std::vector<NodeIndex> &ignored)
 {
-    std::vector<NodeIndex> unused;
+    UnusedDeclarationList list;
     if (!references.IsRead())
-        return unused;
+        return list;
     std::vector<NodeIndex> exposed = exposedMembers;
     std::sort(exposed.begin(), exposed.end());
     // Nodes are made in tree order, the call nodes after every declaration.
     for (NodeIndex node = 0; node < tree.Count(); ++node) {
-        if (tree.IsCallNode(node) || !IsWeighedDeclaration(tree.Image(node)))
+        if (tree.IsCallNode(node) || !IsWeighedDeclaration(tree.Image(node)) ||
+            std::binary_search(ignored.begin(), ignored.end(), node))
             continue;
-        if (!references.Of(node).empty())
+        const std::span<const ReferencePlace> places = references.Of(node);
+        const bool onlyLate =
+            std::all_of(places.begin(), places.end(), [](const ReferencePlace &place) { return place.lateBound; });
+        if (!onlyLate)
             continue;
         const NodeIndex member = tree.Parent(node);
         const bool isExposed = std::binary_search(exposed.begin(), exposed.end(), member) &&
                                tree.Text(node).startsWith(QLatin1StringView("Public "), Qt::CaseInsensitive);
         if (!isExposed)
-            unused.push_back(node);
+            (places.empty() ? list.unused : list.review).push_back(node);
     }
-    return unused;
+    return list;
 }

@@ -15,6 +15,10 @@ struct ReferencePlace {
     std::int32_t line = 0;
     std::int32_t column = 0;
     std::int32_t length = 0;
+    // Named after an object of unknown type, or in a string CallByName calls (byName): it may name
+    // the declaration at run time.
+    bool lateBound = false;
+    bool byName = false;
     auto operator<=>(const ReferencePlace &) const = default;
 };
 
@@ -64,10 +68,18 @@ private:
 };
 
 // The declaration nodes (Const, Declare, Type, Enum, module-level variables) of the tree that no
-// code names, in tree order; exposed: whether a member's Public declarations are used by clients
-// the load cannot see (a class-like member of a component project), by member node.
-std::vector<NodeIndex> UnusedDeclarations(const ProjectTree &tree, const References &references,
-                                          const std::vector<NodeIndex> &exposedMembers);
+// code names, in tree order, and those the code names only late bound (a public variable of a
+// class, named after an object of unknown type: it needs review); exposed: whether a member's
+// Public declarations are used by clients the load cannot see (a class-like member of a component
+// project), by member node; ignored: nodes that are not declarations of the code (in a branch of
+// #If never compiled).
+struct UnusedDeclarationList {
+    std::vector<NodeIndex> unused;
+    std::vector<NodeIndex> review;
+};
+UnusedDeclarationList UnusedDeclarations(const ProjectTree &tree, const References &references,
+                                         const std::vector<NodeIndex> &exposedMembers,
+                                         const std::vector<NodeIndex> &ignored = {});
 // Whether the node is a declaration that the unused list weighs: Const, Declare, Type, Enum or a
 // module-level variable.
 bool IsWeighedDeclaration(ImageKey image);

@@ -23,6 +23,17 @@ bool IsHiddenFromClients(const QString &line)
            scope.compare(QLatin1StringView("Friend"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether the name is "X_Y" with X, in any letter case, one that matches says: any "_" may end X
+// (a control's or an interface's name may hold "_" itself).
+template <typename Matches> bool IsHandlerName(const QString &name, Matches &&matches)
+{
+    for (qsizetype at = name.indexOf(u'_', 1); at > 0 && at + 1 < name.size(); at = name.indexOf(u'_', at + 1)) {
+        if (matches(name.first(at).toLower()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool UnusedProcedures::IsCallableFromOutside(const QString &memberKind, const QString &declarationLine)
@@ -55,6 +66,8 @@ UnusedProcedures::UnusedProcedures(std::span<const MemberFacts> members, const Q
             for (const QString &name : *names)
                 member.handlerPrefixes.insert(name.toLower());
         }
+        for (const QString &name : facts.implementedNames)
+            member.implementedPrefixes.insert(name.toLower());
         mMembers.insert(facts.key, member);
     }
 }
@@ -69,18 +82,20 @@ bool UnusedProcedures::IsRoot(const ProcedureItem &procedure) const
         // and read by its container, unless it is Private.
         if (!member)
             return false;
+        // One that implements an interface's property ("IShape_Area/Get") is called wherever the
+        // interface's property is: removing it would break the interface.
+        if (IsHandlerName(name, [&](const QString &object) { return member->implementedPrefixes.contains(object); }))
+            return true;
         static const QSet<QString> kContained = {"USERCONTROL", "USERDOCUMENT", "PROPERTYPAGE"};
         if (kContained.contains(member->kind) &&
             !TrimSpaces(procedure.line).startsWith(QLatin1StringView("Private"), Qt::CaseInsensitive))
             return true;
         return member->inComponent && IsCallableFromOutside(member->kind, procedure.line);
     }
-    // An event handler: any "_" may end the object's name (a control may hold "_" itself).
-    for (qsizetype at = name.indexOf(u'_', 1); at > 0 && at + 1 < name.size(); at = name.indexOf(u'_', at + 1)) {
-        const QString object = name.first(at).toLower();
-        if (IsBuiltInEventSource(object) || (member && member->handlerPrefixes.contains(object)))
-            return true;
-    }
+    if (IsHandlerName(name, [&](const QString &object) {
+            return IsBuiltInEventSource(object) || (member && member->handlerPrefixes.contains(object));
+        }))
+        return true;
     if (!member)
         return false;
     if (member->kind == QLatin1StringView("MODULE") &&

@@ -40,7 +40,9 @@ public:
     // Control) every procedure of a class-like member not declared Private. Under the text reading
     // properties are no listed procedures (the relation's other callers stand for them); listed,
     // under the code reading, a property not declared Private of a user control, document or
-    // property page is a root (its container uses it), and one of a component's class as above.
+    // property page is a root (its container uses it), one that implements an interface
+    // ("IShape_Area/Get") is a root as a Sub implementing one is, and one of a component's class as
+    // above.
     bool IsRoot(const ProcedureItem &procedure) const;
 
     // The state of every listed procedure, in list order. A procedure no root reaches is
@@ -65,8 +67,9 @@ public:
 private:
     struct Member {
         QString kind;
-        QSet<QString> handlerPrefixes; // controls, WithEvents variables, interfaces; lower case
-        bool inComponent = false;      // its project serves clients
+        QSet<QString> handlerPrefixes;     // controls, WithEvents variables, interfaces; lower case
+        QSet<QString> implementedPrefixes; // interfaces alone; lower case
+        bool inComponent = false;          // its project serves clients
     };
 
     QHash<QString, Member> mMembers; // by member key

@@ -259,7 +259,8 @@ QString PlaceText(QStringView line, const ReferencePlace &place)
 }
 
 // Prints where the code names the declaration or procedure with the key, PATH:LINE:TEXT a place
-// (withProcedures: PATH:LINE TAB PROCEDURE TAB TEXT), member by member, up to the bound: the size
+// (withProcedures: PATH:LINE TAB PROCEDURE TAB TEXT), a place that names it late bound with TAB
+// 遅延バインド after it, member by member, up to the bound: the size
 // is known only as each member file is read again. Refused, with a message, when no such node is
 // there.
 Printed PrintReferences(const LoadedProject &project, const QString &key, bool withProcedures, std::int64_t bound)
@@ -303,19 +304,23 @@ Printed PrintReferences(const LoadedProject &project, const QString &key, bool w
         }
         if (place.line < excerpt.lines.size())
             out.Append(PlaceText(excerpt.lines.at(place.line), place));
+        // A place that may name it at run time, after an object of unknown type, is marked.
+        if (place.lateBound)
+            out.Append(QStringView(u"\t遅延バインド"));
         out.EndLine();
     }
     out.Flush();
     return output.Cut() ? Printed::OverBound : Printed::Whole;
 }
 
-// Prints the declarations nothing names, KEY TAB KIND TAB PATH:LINE, in tree order, unless they
-// would be larger than the bound; false then.
+// Prints the declarations nothing names, KEY TAB KIND TAB PATH:LINE, and those only late-bound
+// code names, with TAB 要確認 TAB the first such place, in tree order, unless they would be larger
+// than the bound; false then.
 bool PrintUnusedDeclarations(const LoadedProject &project, std::int64_t bound)
 {
     return PrintMeasured(QStringLiteral("the --unused-decls listing"), bound, [&](const WriteText &write) {
         PieceWriter out(write);
-        for (const NodeIndex node : project.unusedDeclarations) {
+        const auto print = [&](NodeIndex node, bool review) {
             const NodeIndex member = project.tree.Parent(node);
             const QString path = project.sources.members.value(member).path;
             out.Append(project.tree.Key(node));
@@ -326,7 +331,26 @@ bool PrintUnusedDeclarations(const LoadedProject &project, std::int64_t bound)
                 out.Append(ShownPath(project, path));
             out.Append(u':');
             out.AppendNumber(project.sources.lines.Of(node));
+            if (review) {
+                const ReferencePlace &place = project.references.Of(node).front();
+                out.Append(u'\t');
+                out.Append(CrossReference::StateText(UseState::NeedsReview));
+                out.Append(u'\t');
+                out.Append(CrossReference::PlaceReason(place.byName ? UnresolvedPlace::Kind::NameInString
+                                                                    : UnresolvedPlace::Kind::MemberOfUnknownObject,
+                                                       project.references.MemberAt(place.member).file, place.line));
+            }
             out.EndLine();
+        };
+        const std::vector<NodeIndex> &unused = project.unusedDeclarations;
+        const std::vector<NodeIndex> &review = project.reviewDeclarations;
+        std::size_t u = 0;
+        std::size_t r = 0;
+        while (u < unused.size() || r < review.size()) {
+            if (r == review.size() || (u < unused.size() && unused[u] < review[r]))
+                print(unused[u++], false);
+            else
+                print(review[r++], true);
         }
         out.Flush();
     });

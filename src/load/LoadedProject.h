@@ -25,7 +25,7 @@
 #include <vector>
 
 class CodeModel;
-class CodeWalks;
+class CodeReadings;
 struct MemberReadings;
 
 struct LoadOptions {
@@ -110,6 +110,9 @@ struct LoadedProject {
     // order, when LoadOptions::readReferences asked for them.
     References references;
     std::vector<NodeIndex> unusedDeclarations;
+    // The declarations the code names only late bound (public variables of classes named after an
+    // object of unknown type), in tree order: they need review.
+    std::vector<NodeIndex> reviewDeclarations;
     // What the call or caller trees grow from, when LoadOptions::growTreesOnDemand asked for it
     // (and the trees have call nodes); the tree then holds only the call nodes grown since. Null
     // when the trees were grown whole by the load.
@@ -129,8 +132,9 @@ struct LoadedProject {
 };
 
 // What a load made of each member's text alone, for a later load of mostly the same texts: the
-// code model's walks, and the member facts by member key (each with the text it was read from).
+// code model's member readings, and the member facts by member key (each with the text it was read
+// from).
 struct MemberReadings {
-    std::shared_ptr<const CodeWalks> walks;
+    std::shared_ptr<const CodeReadings> code;
     QHash<QString, MemberFacts> facts;
 };

@@ -9,8 +9,10 @@
 #include "base/PathTools.h"
 #include "project/Excerpt.h"
 #include "project/GroupFile.h"
+#include "project/MemberKey.h"
 #include "project/ProjectReader.h"
 #include "vb/CodeModel.h"
+#include "vb/Conditions.h"
 #include "vb/Metrics.h"
 
 #include <QCoreApplication>
@@ -216,16 +218,21 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
     std::shared_ptr<MemberReadings> readings;
     if (options.keepReadings) {
         readings = std::make_shared<MemberReadings>();
-        codeModel.KeepWalks();
+        codeModel.KeepReadings();
     }
     const MemberReadings *earlier = options.reuseReadings.get();
     if (earlier)
-        codeModel.ReuseWalks(earlier->walks);
+        codeModel.ReuseReadings(earlier->code);
     std::int64_t linesBefore = 0;
     std::int64_t allLines = 0;
     for (const ProjectFile &file : files)
         allLines += file.lines.size();
     KeyPrefixes prefixes;
+    // Each project's conditional arguments, which decide which branches of #If its code compiles.
+    std::vector<CompileConstants> conditionalArguments;
+    for (const ProjectFile &file : files)
+        conditionalArguments.push_back(CompileConstants::FromArguments(
+            UnusedProcedures::ReadProjectValue(file.lines, QLatin1StringView("CondComp"))));
 
     for (std::size_t p = 0; p < files.size() && !project.cancelled; ++p) {
         const ProjectFile &file = files[p];
@@ -273,8 +280,8 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
                                   options.listProcedures || readMembers};
             if (readMembers || readAsCode) {
                 const QString key = project.tree.Key(member.node);
-                codeModel.AddMember(
-                    {key.mid(part.keyPrefix.size()), projectIndex, MemberKindOf(member.kind), member.source.get()});
+                codeModel.AddMember({MemberNameOfKey(key.mid(part.keyPrefix.size())), projectIndex,
+                                     MemberKindOf(member.kind), member.source.get(), &conditionalArguments[p]});
             }
             if (readAsCode)
                 ScanDeclarations(scan, member.node, member.kind, *member.source, codeModel.LastMember(), member.path);
@@ -322,7 +329,7 @@ LoadedProject LoadProject(const QString &rawPath, const LoadOptions &options)
         if (options.keepCodeModel)
             project.code = model;
         if (readings) {
-            readings->walks = codeModel.KeptWalks();
+            readings->code = codeModel.KeptReadings();
             project.readings = std::move(readings);
         }
         // Which list item each declaration is, worked out once for the calls, the references and
@@ -363,7 +370,25 @@ void ReadReferencesOf(LoadedProject &project, const CallReadingInput &input, con
         if (UnusedProcedures::IsComponentType(member.projectType) && UnusedProcedures::IsClassLike(member.kind))
             exposed.push_back(project.tree.Find(member.key));
     }
-    project.unusedDeclarations = UnusedDeclarations(project.tree, project.references, exposed);
+    // A declaration the line rule finds in a branch of #If never compiled is no declaration of the
+    // code: neither used nor unused.
+    std::vector<NodeIndex> ignored;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        const std::span<const LineRange> dead = input.model->DeadLinesOf(static_cast<std::int32_t>(m));
+        const NodeIndex memberNode = dead.empty() ? kNoNode : project.tree.Find(members[m].key);
+        if (memberNode == kNoNode)
+            continue;
+        for (const NodeIndex child : project.tree.Children(memberNode)) {
+            const qsizetype line = project.sources.lines.Of(child) - 1;
+            if (std::any_of(dead.begin(), dead.end(),
+                            [&](const LineRange &range) { return line >= range.first && line < range.end; }))
+                ignored.push_back(child);
+        }
+    }
+    std::sort(ignored.begin(), ignored.end());
+    UnusedDeclarationList unused = UnusedDeclarations(project.tree, project.references, exposed, ignored);
+    project.unusedDeclarations = std::move(unused.unused);
+    project.reviewDeclarations = std::move(unused.review);
 }
 
 void Measure(LoadedProject &project, const CallReadingInput &input, const CodeMetrics &metrics,
@@ -392,13 +417,27 @@ void Measure(LoadedProject &project, const CallReadingInput &input, const CodeMe
     }
     std::vector<std::int32_t> listIndex(input.model->Declarations().size(), -1);
     project.metrics.assign(static_cast<std::size_t>(project.procedures.Count()), {});
+    std::vector<std::int32_t> unplaced;
     for (const auto &[declaration, figures] : metrics.procedures) {
         const Declaration &d = input.model->DeclarationAt(declaration);
         const auto found = itemAt.find(at(d.member, d.startLine + 1));
-        if (found == itemAt.end())
+        if (found == itemAt.end()) {
+            unplaced.push_back(declaration);
             continue;
+        }
         listIndex[static_cast<std::size_t>(declaration)] = found->second;
         project.metrics[static_cast<std::size_t>(found->second)] = figures;
+    }
+    // A procedure with a header per branch of an #If is measured from its last header, which is
+    // no item's line: it is the item of its name.
+    for (const std::int32_t declaration : unplaced) {
+        const std::int32_t item = declaration < static_cast<std::int32_t>(input.listIndex.size())
+                                      ? input.listIndex[static_cast<std::size_t>(declaration)]
+                                      : -1;
+        if (item < 0 || project.metrics[static_cast<std::size_t>(item)].Measured())
+            continue;
+        listIndex[static_cast<std::size_t>(declaration)] = item;
+        project.metrics[static_cast<std::size_t>(item)] = *metrics.Of(declaration);
     }
     std::vector<AssessedProject> projects;
     for (std::size_t p = 0; p < files.size(); ++p) {

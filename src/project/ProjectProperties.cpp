@@ -91,6 +91,15 @@ double ReadLeadingNumber(const QString &text)
     return s.left(end).toDouble();
 }
 
+bool IsProjectPropertyKey(QStringView key)
+{
+    for (const LabelledSetting &setting : kLabelled) {
+        if (key == QStringView(setting.name))
+            return true;
+    }
+    return key == QLatin1StringView("COMPATIBLEMODE") || key == QLatin1StringView("AUTOINCREMENTVER");
+}
+
 QString FormatProjectProperty(const QString &name, const QString &value)
 {
     // The setting names differ from one another, so the order of the tests does not matter.

@@ -8,6 +8,7 @@
 #include "base/TextCodec.h"
 #include "base/VbText.h"
 #include "project/Excerpt.h"
+#include "project/MemberKey.h"
 #include "project/ProjectProperties.h"
 
 #include <QCoreApplication>
@@ -195,10 +196,10 @@ bool Reader::Run(const QStringList &lines)
     const QString &prefix = mHooks.keyPrefix;
     // A project of a group comes after the projects before it, as a top-level node of its own.
     const NodeIndex root = mTree.AddTopLevel(prefix + rootText, rootText, ImageKey::Project);
-    mInfo = mTree.Add(root, prefix + "Info", "情報", ImageKey::Folder1, ImageKey::Folder2);
-    mObject = mTree.Add(root, prefix + "Object", "コントロール", ImageKey::Folder1, ImageKey::Folder2);
-    mReference = mTree.Add(root, prefix + "Reference", "参照設定", ImageKey::Folder1, ImageKey::Folder2);
-    mFile = mTree.Add(root, prefix + "File", "ファイル", ImageKey::Folder1, ImageKey::Folder2);
+    mInfo = mTree.Add(root, prefix + kInfoKey, "情報", ImageKey::Folder1, ImageKey::Folder2);
+    mObject = mTree.Add(root, prefix + kObjectKey, "コントロール", ImageKey::Folder1, ImageKey::Folder2);
+    mReference = mTree.Add(root, prefix + kReferenceKey, "参照設定", ImageKey::Folder1, ImageKey::Folder2);
+    mFile = mTree.Add(root, prefix + kFileKey, "ファイル", ImageKey::Folder1, ImageKey::Folder2);
 
     bool stopped = false;
     const auto count = static_cast<std::int64_t>(lines.size());
@@ -370,9 +371,9 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
     }
     // A name given on the line is checked before the file is read: a project that lists one name
     // thousands of times costs a lookup a line, not a read.
-    if (!name.isEmpty() && mTree.ContainsKey(mHooks.keyPrefix + name)) {
+    if (!name.isEmpty() && mTree.ContainsKey(mHooks.keyPrefix + MemberKeyOf(name))) {
         AddProblem(lineNumber, QCoreApplication::translate("ProjectReader", "キーが重複しています: %1")
-                                   .arg(Excerpt(mHooks.keyPrefix + name)));
+                                   .arg(Excerpt(mHooks.keyPrefix + MemberKeyOf(name))));
         return;
     }
 
@@ -404,7 +405,7 @@ void Reader::AddMember(const QString &kind, QString value, int lineNumber)
         name = PathTools::GetBaseName(path.left(path.indexOf(QChar(u'\0'))));
 
     QString error;
-    const NodeIndex member = mTree.Add(mFile, mHooks.keyPrefix + name, path + u'(' + name + u')',
+    const NodeIndex member = mTree.Add(mFile, mHooks.keyPrefix + MemberKeyOf(name), path + u'(' + name + u')',
                                        ImageKeyFromName(kind), ImageKey::None, &error);
     if (member == kNoNode) {
         AddProblem(lineNumber, error);

@@ -2,6 +2,7 @@
 
 #include "vb/Tokens.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -23,12 +24,16 @@ enum class MemberKind : std::uint8_t { Module, Class, Form, UserControl, Other }
 // The kind of member of an upper-case kind word of a project file's line ("MODULE", "CLASS", ...).
 MemberKind MemberKindOf(QStringView kindWord);
 
+class CompileConstants;
+
 // One member to read: the name its project's code uses for it, its project and its source.
 struct CodeMemberInput {
-    QString name;    // the member key without a group's prefix
+    QString name;    // the member's name, as its key says it without a group's prefix
     int project = 0; // in the load's order
     MemberKind kind = MemberKind::Other;
     const SourceText *source = nullptr; // null: the file was not read
+    // The project's conditional arguments (the project file's CondComp), or null for none.
+    const CompileConstants *constants = nullptr;
 };
 
 // One project of the load: its Name, and the projects of the group whose classes it may use (the
@@ -71,6 +76,9 @@ struct Declaration {
     bool withEvents = false;
     bool isNew = false;       // "As New T"
     bool conditional = false; // declared inside an #If block: it may be declared again in another
+    bool isArray = false;     // "x() As T", "x(10)", a parameter "a() As T", a local ReDim declares
+    // The type character written after its name ("$" of "Function Name$()"), or 0.
+    std::uint8_t typeCharacter = 0;
     std::int32_t member = 0;
     // The enclosing declaration: the procedure of a parameter, local or label, the Type of a
     // field, the Enum of a member; -1 at module level.
@@ -139,7 +147,27 @@ struct Use {
     // Its qualifier's value comes from code run for it: a Function or Property Get named before
     // ".", or a link after one ("GetActiveImage.MainSelection.Mask": MainSelection and Mask).
     bool throughChain = false;
+    // It runs a member the code does not name: an object's default member ("c(1)", "x = obj"), or
+    // the enumerator For Each calls; its place is the object's name.
+    bool unnamed = false;
 };
+
+// Where an instance of one of the project's classes, forms or user controls is handed to code
+// outside the project (an argument of a member of an object of unknown type, or assigned to such a
+// member): that code may call any of its public members by name.
+struct HandedOut {
+    std::int32_t member = 0; // the class whose instance leaves
+    std::int32_t placeMember = 0;
+    std::int32_t line = 0; // from 0
+};
+
+// What a member's code says of the member as a whole.
+struct MemberTraits {
+    bool optionExplicit = false;  // "Option Explicit"
+    bool globalNameSpace = false; // "Attribute VB_GlobalNameSpace = True": a global class
+};
+
+struct MemberReading;
 
 class CodeModel final {
 public:
@@ -154,30 +182,51 @@ public:
     // Whether a "Attribute X.VB_UserMemId" line makes the declaration a member the host or the
     // object's default call runs without naming it.
     bool IsCalledUnnamed(std::int32_t declaration) const;
+    // What a member's code says of it as a whole (Option Explicit, a global class).
+    const MemberTraits &TraitsOf(std::int32_t member) const;
+    // The lines of a member never compiled (branches of #If known false), in order.
+    std::span<const LineRange> DeadLinesOf(std::int32_t member) const;
+    // Per class, form or user control whose instances code hands outside the project: the first
+    // place it does so, by member.
+    const std::vector<HandedOut> &HandedOutInstances() const { return mHandedOut; }
 
 private:
-    friend class ModelReader;
+    friend class CodeModelBuilder;
+    friend class NameResolver;
     FoldedNames mNames;
     std::vector<Declaration> mDeclarations;
     std::vector<Use> mUses;
     std::vector<std::int32_t> mSetStart{0};
     std::vector<std::int32_t> mSetItems;
     std::vector<std::int32_t> mCalledUnnamed; // sorted
+    // By member.
+    std::vector<MemberTraits> mTraits;
+    std::vector<std::vector<LineRange>> mDeadLines;
+    std::vector<HandedOut> mHandedOut;
 };
 
-// What walking each member of a load added to its model (vb/CodeModel.cpp), kept for a later load
-// of mostly the same texts.
-class CodeWalks;
+// The member readings of a load (vb/MemberReading.h), kept for a later load of mostly the same
+// texts: by the member's project and name.
+class CodeReadings final {
+public:
+    void Keep(std::int32_t project, const QString &member, std::shared_ptr<const MemberReading> reading);
+    // The reading kept for that member, or null.
+    std::shared_ptr<const MemberReading> Find(std::int32_t project, const QString &member) const;
 
-// Builds the model member by member, as a load reads them: each member's code is walked once when
-// it is added, its declarations known at once; the names its code uses are resolved when every
-// member has been read (a body may name what a later member declares).
+private:
+    static QString Key(std::int32_t project, const QString &member);
+    QHash<QString, std::shared_ptr<const MemberReading>> mByMember;
+};
+
+// Builds the model member by member, as a load reads them: each member's code is read once when it
+// is added into a reading of its own (vb/MemberReading.h), joined at once to the model's
+// declarations, names and tables, so its declarations are known at once; the names its code uses
+// are resolved when every member has been read (a body may name what a later member declares).
 //
-// A builder given the walks an earlier one kept takes from them every member of the same name,
-// project, kind and text (whose names are reserved words here as they were there) instead of
-// walking it again, and makes the very model a walk of every member would make (the same numbers
-// for every declaration, use and name): a member changed in an editor is walked alone, then every
-// use of the project is resolved again.
+// A builder given the readings an earlier one kept takes each member's reading from there when its
+// kind, text and project arguments are the same (the reading depends on nothing else): a member
+// changed in an editor is read alone, then every use of the project is resolved again, and the
+// model is the one a reading of every member makes, number for number.
 class CodeModelBuilder final {
 public:
     CodeModelBuilder();
@@ -186,26 +235,29 @@ public:
     CodeModelBuilder &operator=(const CodeModelBuilder &) = delete;
 
     // Counts the metrics and constructs of vb/Metrics.h into metrics as members are added (in the
-    // same walk); asked before the first member, metrics living until Finish.
+    // same reading); asked before the first member, metrics living until Finish.
     void CountMetrics(CodeMetrics &metrics);
-    // Asked before the first member: Finish keeps what each member's walk added (KeptWalks).
-    void KeepWalks();
-    // Asked before the first member: the walks of an earlier builder to take members from (none
-    // while metrics are counted, which need the walk itself).
-    void ReuseWalks(std::shared_ptr<const CodeWalks> earlier);
+    // Asked before the first member: Finish keeps every member's reading (KeptReadings).
+    void KeepReadings();
+    // Asked before the first member: the readings of an earlier builder to take members from.
+    void ReuseReadings(std::shared_ptr<const CodeReadings> earlier);
     // Members are numbered in the order they are added. The source must live until Finish.
     void AddMember(const CodeMemberInput &member);
     // The declarations of the member added last, in the order its code holds them.
     std::span<const Declaration> LastMember() const;
     // Resolves every use; the builder is spent (nothing may be added or asked after).
     CodeModel Finish(std::span<const CodeProjectInput> projects);
-    // After Finish, when KeepWalks asked: the walks of its members; else null.
-    std::shared_ptr<const CodeWalks> KeptWalks() const { return mWalks; }
-    // How many members were taken from the earlier walks rather than walked.
-    int TakenWalks() const { return mTaken; }
+    // After Finish, when KeepReadings asked: the readings of its members; else null.
+    std::shared_ptr<const CodeReadings> KeptReadings() const { return mKept; }
+    // How many members were taken from the earlier readings rather than read.
+    int TakenReadings() const { return mTaken; }
 
 private:
-    std::unique_ptr<class ModelReader> mReader;
-    std::shared_ptr<const CodeWalks> mWalks;
+    std::unique_ptr<struct JoinedCode> mJoined;
+    CodeMetrics *mMetrics = nullptr;
+    std::shared_ptr<CodeReadings> mKept;
+    std::shared_ptr<const CodeReadings> mEarlier;
+    std::size_t mLastMemberFirst = 0;
     int mTaken = 0;
+    std::vector<std::int32_t> mNameMap; // per name of the reading joined: its number in the model
 };

@@ -93,6 +93,9 @@ public:
     void BodyStatement(const std::vector<Token> &t, std::size_t b);
     // The procedure ends on endLine (its End line, or the line before the next header).
     void EndProcedure(const SourceText &source, std::int32_t endLine);
+    // The procedure's header is followed by its header again in another branch of an #If: its
+    // figures are counted from the last header, which begins as a procedure of its own.
+    void DiscardProcedure() { mProcedure = -1; }
 
 private:
     void Place(Construct construct, const Token &token);

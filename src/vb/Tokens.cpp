@@ -1,5 +1,7 @@
 #include "vb/Tokens.h"
 
+#include <algorithm>
+
 // A name is letters, digits and "_", and any character beyond ASCII that is no blank: VB on a
 // Japanese system takes "DLine○" or "int∑" as one name.
 bool IsNameStart(QChar ch)
@@ -90,9 +92,86 @@ qsizetype NumberEnd(QStringView line, qsizetype at)
 
 } // namespace
 
-VbStatementReader::VbStatementReader(const SourceText &source, qsizetype first, qsizetype end)
-    : mSource(source), mLine(std::max<qsizetype>(first, 0)), mEnd(std::min(end, source.LineCount()))
+VbStatementReader::VbStatementReader(const SourceText &source, qsizetype first, qsizetype end,
+                                     const CompileConstants *project)
+    : mSource(source), mLine(std::max<qsizetype>(first, 0)), mEnd(std::min(end, source.LineCount())), mProject(project)
 {
+}
+
+namespace {
+
+// Whether text begins with the word (in any letter case) and no name goes on after it.
+bool StartsWithWord(QStringView text, QLatin1StringView word)
+{
+    return text.size() >= word.size() && IsKeyword(text.first(word.size()), word) &&
+           (text.size() == word.size() || !IsNameCharacter(text[word.size()]));
+}
+
+// What follows a directive's word, its comment cut off.
+QStringView AfterWord(QStringView rest, qsizetype length)
+{
+    QStringView after = rest.sliced(length);
+    if (const qsizetype comment = after.indexOf(u'\''); comment >= 0)
+        after = after.first(comment);
+    return after.trimmed();
+}
+
+// The condition of "#If x Then" or "#ElseIf x Then" from after the word: x, without "Then".
+QStringView ConditionOf(QStringView afterWord)
+{
+    const qsizetype length = afterWord.size();
+    if (length >= 4 && IsKeyword(afterWord.last(4), QLatin1StringView("THEN")) &&
+        (length == 4 || !IsNameCharacter(afterWord[length - 5])))
+        return afterWord.first(length - 4);
+    return afterWord;
+}
+
+} // namespace
+
+void VbStatementReader::EnterBranch(Block &block, CompileValue condition)
+{
+    if (block.outerDead || block.taken) {
+        block.dead = true;
+        block.certain = false;
+        return;
+    }
+    block.dead = condition && *condition == 0;
+    block.certain = condition && *condition != 0;
+    block.taken = block.certain;
+}
+
+void VbStatementReader::Directive(QStringView rest)
+{
+    if (StartsWithWord(rest, QLatin1StringView("IF"))) {
+        Block block;
+        block.outerDead = InDeadBranch();
+        EnterBranch(block, block.outerDead ? CompileValue()
+                                           : EvaluateCondition(ConditionOf(AfterWord(rest, 2)), mModule, mProject));
+        mBlocks.push_back(block);
+    } else if (StartsWithWord(rest, QLatin1StringView("ELSEIF"))) {
+        if (mBlocks.empty())
+            return;
+        Block &block = mBlocks.back();
+        const bool decided = block.outerDead || block.taken;
+        EnterBranch(block,
+                    decided ? CompileValue() : EvaluateCondition(ConditionOf(AfterWord(rest, 6)), mModule, mProject));
+    } else if (StartsWithWord(rest, QLatin1StringView("ELSE"))) {
+        if (!mBlocks.empty())
+            EnterBranch(mBlocks.back(), CompileValue(-1));
+    } else if (StartsWithWord(rest, QLatin1StringView("END"))) {
+        if (!mBlocks.empty())
+            mBlocks.pop_back();
+    } else if (StartsWithWord(rest, QLatin1StringView("CONST")) && !InDeadBranch()) {
+        // "#Const X = value": known only where every open branch is known to be compiled.
+        const QStringView definition = AfterWord(rest, 5);
+        const qsizetype equals = definition.indexOf(u'=');
+        const QStringView name = equals < 0 ? QStringView() : definition.first(equals).trimmed();
+        if (name.isEmpty() || !IsNameStart(name[0]))
+            return;
+        const bool certain = std::all_of(mBlocks.begin(), mBlocks.end(), [](const Block &b) { return b.certain; });
+        mModule.Define(name,
+                       certain ? EvaluateCondition(definition.sliced(equals + 1), mModule, mProject) : CompileValue());
+    }
 }
 
 bool VbStatementReader::Next(Statement &statement)
@@ -100,7 +179,7 @@ bool VbStatementReader::Next(Statement &statement)
     statement.tokens.clear();
     statement.startsLine = mLineStarts;
     statement.endsInColon = false;
-    statement.conditional = mConditionalDepth > 0;
+    statement.conditional = !mBlocks.empty();
     while (mLine < mEnd) {
         bool ended = false;
         ReadLine(statement, ended);
@@ -146,16 +225,19 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
         while (first < n && IsBlank(line[first]))
             ++first;
         if (first < n && line[first] == u'#') {
-            // #If, #Else, #End If, #Const: left out, but which blocks are open is kept.
+            // #If, #Else, #End If, #Const: no statements, but which branches are compiled is kept.
             qsizetype word = first + 1;
             while (word < n && IsBlank(line[word]))
                 ++word;
-            const QStringView rest = line.sliced(word);
-            if (rest.startsWith(QLatin1StringView("if"), Qt::CaseInsensitive) &&
-                (rest.size() == 2 || !IsNameCharacter(rest[2])))
-                ++mConditionalDepth;
-            else if (rest.startsWith(QLatin1StringView("end"), Qt::CaseInsensitive) && mConditionalDepth > 0)
-                --mConditionalDepth;
+            Directive(line.sliced(word));
+            endLine();
+            return;
+        }
+        if (InDeadBranch()) {
+            if (!mDead.empty() && mDead.back().end == mLine)
+                ++mDead.back().end;
+            else
+                mDead.push_back({mLine, mLine + 1});
             endLine();
             return;
         }
@@ -163,6 +245,9 @@ void VbStatementReader::ReadLine(Statement &statement, bool &ended)
     // A token at the start of a continued line counts as after a blank.
     bool blank = i == 0;
     const auto add = [&](TokenKind kind, qsizetype begin, qsizetype length) {
+        // Whether it stands inside an #If is known once the directive lines before it are read.
+        if (statement.tokens.empty())
+            statement.conditional = !mBlocks.empty();
         statement.tokens.push_back({kind, blank || statement.tokens.empty(), line.sliced(begin, length), mLine});
         blank = false;
     };
@@ -370,12 +455,31 @@ int FoldedNames::Find(QStringView name) const
 
 int FoldedNames::Add(QStringView name)
 {
-    if (const int found = Find(name); found >= 0)
-        return found;
+    return Insert(WithoutTypeCharacter(name));
+}
+
+int FoldedNames::AddFolded(QStringView folded)
+{
+    return Insert(folded);
+}
+
+// Adds a name without a type character, or finds it.
+int FoldedNames::Insert(QStringView name)
+{
+    if (!mSlots.empty()) {
+        const std::uint32_t hash = Hash(name);
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::int32_t number = mSlots[slot];
+            if (number < 0)
+                break;
+            if (mHashes[static_cast<std::size_t>(number)] == hash && Equal(name, Name(number)))
+                return number;
+        }
+    }
     if ((mHashes.size() + 1) * 2 > mSlots.size())
         Grow();
     const int number = static_cast<int>(mHashes.size());
-    name = WithoutTypeCharacter(name);
     for (const QChar ch : name)
         mChars.push_back(Folded(ch));
     mStart.push_back(static_cast<std::uint32_t>(mChars.size()));

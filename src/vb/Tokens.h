@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/SourceText.h"
+#include "vb/Conditions.h"
 
 #include <QString>
 #include <QStringView>
@@ -39,23 +40,49 @@ struct Statement {
     bool conditional = false; // it stands inside an #If block
 };
 
+// A range of lines [first, end), counted from 0.
+struct LineRange {
+    qsizetype first = 0;
+    qsizetype end = 0;
+    bool operator==(const LineRange &) const = default;
+};
+
 // Splits lines [first, end) of a source into statements. A line ending in " _" goes on in the next;
 // a string literal ("" inside it is a quote) is one token; a ' outside a string, or Rem as the first
 // word of a statement, starts a comment that runs to the end of the (continued) line; ":" separates
-// statements, ":=" does not. Lines of conditional compilation (#If, #Const, ...) are left out.
-// Any text gives some statements; nothing in it is refused.
+// statements, ":=" does not. Lines of conditional compilation (#If, #Const, ...) are no statements;
+// the lines of a branch that is never compiled (its condition known false, or an earlier one's
+// known true: "#If False Then", "#If 0 Then", a #Const or the project's argument with a literal
+// value) are left out as comments are. A condition that cannot be worked out leaves every branch
+// read. Any text gives some statements; nothing in it is refused.
 class VbStatementReader final {
 public:
     // A statement is cut after this many tokens: VB's own limits (1,023 characters a line, 24
     // continuations) keep any real statement far below it.
     static constexpr std::size_t kMostTokens = 1 << 16;
 
-    VbStatementReader(const SourceText &source, qsizetype first, qsizetype end);
+    // project: the project's conditional arguments, or null for none.
+    VbStatementReader(const SourceText &source, qsizetype first, qsizetype end,
+                      const CompileConstants *project = nullptr);
 
     // The next statement into statement; false at the end.
     bool Next(Statement &statement);
+    // The lines left out so far as never compiled, in order (directive lines not among them).
+    const std::vector<LineRange> &DeadLines() const { return mDead; }
 
 private:
+    // One #If block open: whether the branch read now is compiled, and what is known of the others.
+    struct Block {
+        bool outerDead = false; // the block stands in a branch never compiled
+        bool taken = false;     // an earlier branch is known to be compiled: no later one is
+        bool dead = false;      // the branch read now is never compiled
+        bool certain = true;    // the branch read now is known to be compiled (with the outer ones)
+    };
+    bool InDeadBranch() const { return !mBlocks.empty() && mBlocks.back().dead; }
+    // Reads a directive line ("#If", "#ElseIf", "#Else", "#End If", "#Const") from after its "#".
+    void Directive(QStringView rest);
+    void EnterBranch(Block &block, CompileValue condition);
+
     // Reads tokens of the current line from mAt on, until a statement end; true when one was found
     // on this line (the line may have more).
     void ReadLine(Statement &statement, bool &ended);
@@ -63,10 +90,13 @@ private:
     const SourceText &mSource;
     qsizetype mLine;
     qsizetype mEnd;
-    qsizetype mAt = 0;         // position in the current line
-    bool mLineStarts = true;   // the next statement begins a logical line
-    bool mInComment = false;   // a comment goes on through a continued line
-    int mConditionalDepth = 0; // #If blocks open
+    qsizetype mAt = 0;          // position in the current line
+    bool mLineStarts = true;    // the next statement begins a logical line
+    bool mInComment = false;    // a comment goes on through a continued line
+    std::vector<Block> mBlocks; // #If blocks open
+    CompileConstants mModule;   // the member's #Const values so far
+    const CompileConstants *mProject;
+    std::vector<LineRange> mDead;
 };
 
 // Whether a character can begin a name, go on in one, or end one as its type character (% & ! # @ $).
@@ -100,6 +130,8 @@ class FoldedNames final {
 public:
     // Adds a name (folded here); returns its number, the same for a name added again.
     int Add(QStringView name);
+    // Adds a name another set folded (Name of another set), as it stands.
+    int AddFolded(QStringView folded);
     // The number of the name, or -1.
     int Find(QStringView name) const;
     int Count() const { return static_cast<int>(mHashes.size()); }
@@ -111,6 +143,7 @@ public:
     }
 
 private:
+    int Insert(QStringView name);
     static std::uint32_t Hash(QStringView name);
     static bool Equal(QStringView name, QStringView folded);
     void Grow();

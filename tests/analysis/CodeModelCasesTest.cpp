@@ -17,24 +17,48 @@ struct File {
 
 struct Case {
     const char *rule;
-    std::vector<File> files;                    // modules (.bas), classes (.cls)
+    std::vector<File> files;                    // modules (.bas), classes (.cls), forms (.frm), controls (.ctl)
     std::vector<const char *> calls;            // "caller>callee" that must be there
     std::vector<const char *> noCalls;          // "caller>callee" that must not
     std::vector<const char *> references;       // "key@member:line" (line from 1) that must be listed
     std::vector<const char *> used;             // procedures that are not unused
     std::vector<const char *> review;           // procedures that need review
     std::vector<const char *> usedDeclarations; // declarations not in the unused list
+    std::vector<const char *> unused;           // procedures that are unused (directly or not)
+    std::vector<const char *> noReferences;     // "key@member:line" that must not be listed
+    std::vector<const char *> reasons;          // "key|text" the review reason of key holds
+    const char *projectLines = "";              // more lines of the project file
 };
+
+// A member's text: its VB_Name line, unless the text begins with a form's or control's header.
+QString MemberText(const QString &base, const char *text)
+{
+    const QString body = QString::fromUtf8(text);
+    return body.startsWith(QLatin1StringView("VERSION"))
+               ? body
+               : QStringLiteral("Attribute VB_Name = \"%1\"\n").arg(base) + body;
+}
+
+// The project file's line for a member file, by its extension.
+QString MemberLine(const QString &name)
+{
+    const QString base = name.section(u'.', 0, 0);
+    if (name.endsWith(QLatin1StringView(".cls")))
+        return QStringLiteral("Class=%1; %2\n").arg(base, name);
+    if (name.endsWith(QLatin1StringView(".frm")))
+        return QStringLiteral("Form=%1\n").arg(name);
+    if (name.endsWith(QLatin1StringView(".ctl")))
+        return QStringLiteral("UserControl=%1\n").arg(name);
+    return QStringLiteral("Module=%1; %2\n").arg(base, name);
+}
 
 void WriteCase(TempProject &folder, const Case &c)
 {
-    QString vbp = QStringLiteral("Type=Exe\nName=\"Cases\"\n");
+    QString vbp = QStringLiteral("Type=Exe\nName=\"Cases\"\n") + QString::fromUtf8(c.projectLines);
     for (const File &file : c.files) {
         const QString name = QString::fromUtf8(file.name);
-        const QString base = name.section(u'.', 0, 0);
-        vbp += name.endsWith(QLatin1StringView(".cls")) ? QStringLiteral("Class=%1; %2\n").arg(base, name)
-                                                        : QStringLiteral("Module=%1; %2\n").arg(base, name);
-        folder.Write(name, QStringLiteral("Attribute VB_Name = \"%1\"\n").arg(base) + QString::fromUtf8(file.text));
+        vbp += MemberLine(name);
+        folder.Write(name, MemberText(name.section(u'.', 0, 0), file.text));
     }
     folder.Write("p.vbp", vbp);
 }
@@ -64,6 +88,83 @@ QStringList PlacesOf(const LoadedProject &project, const QString &key)
                       .arg(project.tree.Key(project.references.MemberAt(place.member).node))
                       .arg(place.line + 1);
     return places;
+}
+
+// Loads the case's project under the code reading with references and checks every expectation.
+void CheckCase(const Case &c)
+{
+    SCOPED_TRACE(c.rule);
+    TempProject folder;
+    WriteCase(folder, c);
+    const LoadedProject project = folder.Load("p.vbp", TempProject::CodeWithReferences());
+    ASSERT_TRUE(project.loaded);
+    EXPECT_TRUE(project.problems.isEmpty()) << project.problems.first().ToString().toStdString();
+    for (const ProcedureItem &item : project.procedures.Items())
+        EXPECT_NE(item.name, QStringLiteral("As")) << "a phantom procedure in " << item.member.toStdString();
+    const auto index = [&](const QString &key) {
+        const int p = project.procedures.IndexOf(key);
+        EXPECT_GE(p, 0) << key.toStdString();
+        return p;
+    };
+    for (const char *edge : c.calls) {
+        const auto [caller, callee] = Split(edge, u'>');
+        const int from = index(caller);
+        const int to = index(callee);
+        if (from < 0 || to < 0)
+            continue;
+        EXPECT_TRUE(Calls(project, from, to)) << edge;
+        // The place of every call is among the callee's references.
+        const QString member = caller.section(u'.', 0, 0);
+        bool placed = false;
+        for (const QString &place : PlacesOf(project, callee))
+            placed = placed || place.startsWith(member + u':');
+        EXPECT_TRUE(placed) << edge << " has no place in the references";
+    }
+    for (const char *edge : c.noCalls) {
+        const auto [caller, callee] = Split(edge, u'>');
+        const int from = project.procedures.IndexOf(caller);
+        const int to = project.procedures.IndexOf(callee);
+        if (from >= 0 && to >= 0) {
+            EXPECT_FALSE(Calls(project, from, to)) << edge;
+        }
+    }
+    for (const char *reference : c.references) {
+        const auto [key, place] = Split(reference, u'@');
+        EXPECT_TRUE(PlacesOf(project, key).contains(place))
+            << reference << ": " << PlacesOf(project, key).join(u' ').toStdString();
+    }
+    for (const char *key : c.used) {
+        if (const int p = index(QString::fromUtf8(key)); p >= 0) {
+            EXPECT_EQ(project.xref.State(p), UseState::Used) << key;
+        }
+    }
+    for (const char *key : c.review) {
+        if (const int p = index(QString::fromUtf8(key)); p >= 0) {
+            EXPECT_EQ(project.xref.State(p), UseState::NeedsReview) << key;
+        }
+    }
+    for (const char *key : c.usedDeclarations) {
+        for (const NodeIndex node : project.unusedDeclarations)
+            EXPECT_NE(project.tree.Key(node), QString::fromUtf8(key));
+    }
+    for (const char *key : c.unused) {
+        if (const int p = index(QString::fromUtf8(key)); p >= 0) {
+            EXPECT_TRUE(project.xref.State(p) == UseState::Unused ||
+                        project.xref.State(p) == UseState::UnusedIndirectly)
+                << key << " is " << CrossReference::StateText(project.xref.State(p)).toStdString();
+        }
+    }
+    for (const char *reference : c.noReferences) {
+        const auto [key, place] = Split(reference, u'@');
+        EXPECT_FALSE(PlacesOf(project, key).contains(place)) << reference;
+    }
+    for (const char *reason : c.reasons) {
+        const auto [key, text] = Split(reason, u'|');
+        if (const int p = index(key); p >= 0) {
+            const QString given = project.xref.ReviewReason(project.procedures, p);
+            EXPECT_TRUE(given.contains(text)) << key.toStdString() << ": " << given.toStdString();
+        }
+    }
 }
 
 } // namespace
@@ -245,62 +346,158 @@ TEST(CodeModelCases, EachRuleGivesItsCallsReferencesAndStates)
          {},
          {}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.rule);
-        TempProject folder;
-        WriteCase(folder, c);
-        const LoadedProject project = folder.Load("p.vbp", TempProject::CodeWithReferences());
-        ASSERT_TRUE(project.loaded);
-        EXPECT_TRUE(project.problems.isEmpty()) << project.problems.first().ToString().toStdString();
-        for (const ProcedureItem &item : project.procedures.Items())
-            EXPECT_NE(item.name, QStringLiteral("As")) << "a phantom procedure in " << item.member.toStdString();
-        const auto index = [&](const QString &key) {
-            const int p = project.procedures.IndexOf(key);
-            EXPECT_GE(p, 0) << key.toStdString();
-            return p;
-        };
-        for (const char *edge : c.calls) {
-            const auto [caller, callee] = Split(edge, u'>');
-            const int from = index(caller);
-            const int to = index(callee);
-            if (from < 0 || to < 0)
-                continue;
-            EXPECT_TRUE(Calls(project, from, to)) << edge;
-            // The place of every call is among the callee's references.
-            const QString member = caller.section(u'.', 0, 0);
-            bool placed = false;
-            for (const QString &place : PlacesOf(project, callee))
-                placed = placed || place.startsWith(member + u':');
-            EXPECT_TRUE(placed) << edge << " has no place in the references";
-        }
-        for (const char *edge : c.noCalls) {
-            const auto [caller, callee] = Split(edge, u'>');
-            const int from = project.procedures.IndexOf(caller);
-            const int to = project.procedures.IndexOf(callee);
-            if (from >= 0 && to >= 0) {
-                EXPECT_FALSE(Calls(project, from, to)) << edge;
-            }
-        }
-        for (const char *reference : c.references) {
-            const auto [key, place] = Split(reference, u'@');
-            EXPECT_TRUE(PlacesOf(project, key).contains(place))
-                << reference << ": " << PlacesOf(project, key).join(u' ').toStdString();
-        }
-        for (const char *key : c.used) {
-            if (const int p = index(QString::fromUtf8(key)); p >= 0) {
-                EXPECT_EQ(project.xref.State(p), UseState::Used) << key;
-            }
-        }
-        for (const char *key : c.review) {
-            if (const int p = index(QString::fromUtf8(key)); p >= 0) {
-                EXPECT_EQ(project.xref.State(p), UseState::NeedsReview) << key;
-            }
-        }
-        for (const char *key : c.usedDeclarations) {
-            for (const NodeIndex node : project.unusedDeclarations)
-                EXPECT_NE(project.tree.Key(node), QString::fromUtf8(key));
-        }
-    }
+    for (const Case &c : cases)
+        CheckCase(c);
+}
+
+// VB's less common wiring, where a reading that only follows names would call live code unused.
+TEST(CodeModelCases, LessCommonWiringKeepsLiveCodeUsed)
+{
+    const Case cases[] = {
+        {"members named like the tree's folders and settings load, keyed in brackets",
+         {{"modA.bas", "Sub Main()\n    Dim f As New File\n    f.ReadAll\n    InfoSub\n    Info.InfoSub\nEnd Sub\n"},
+          {"File.cls", "Public Sub ReadAll()\nEnd Sub\n"},
+          {"Info.bas", "Public Sub InfoSub()\n    Helper\nEnd Sub\nPrivate Sub Helper()\nEnd Sub\n"},
+          {"TITLE.bas", "Public Sub Shown()\nEnd Sub\n"}},
+         {"modA.Main>[File].ReadAll", "modA.Main>[Info].InfoSub", "[Info].InfoSub>[Info].Helper"},
+         {},
+         {"[File].ReadAll@modA:4", "[Info].InfoSub@modA:5", "[Info].InfoSub@modA:6"},
+         {"[File].ReadAll", "[Info].InfoSub", "[Info].Helper"},
+         {},
+         {},
+         {"[TITLE].Shown"},
+         {},
+         {},
+         "Title=\"Cases\"\n"},
+        {"a property implementing an interface is used as the Subs and Functions implementing one are",
+         {{"IShape.cls", "Public Property Get Area() As Double\nEnd Property\n"
+                         "Public Property Let Area(ByVal v As Double)\nEnd Property\nPublic Sub Draw()\nEnd Sub\n"},
+          {"CCircle.cls", "Implements IShape\nPrivate Property Get IShape_Area() As Double\n    Helper\nEnd Property\n"
+                          "Private Property Let IShape_Area(ByVal v As Double)\nEnd Property\n"
+                          "Private Sub IShape_Draw()\nEnd Sub\nPrivate Sub Helper()\nEnd Sub\n"
+                          "Private Property Get Radius() As Double\nEnd Property\n"},
+          {"modA.bas", "Sub Main()\n    Dim s As IShape\n    Set s = New CCircle\n    x = s.Area\nEnd Sub\n"}},
+         {"CCircle.IShape_Area/Get>CCircle.Helper"},
+         {},
+         {},
+         {"CCircle.IShape_Area/Get", "CCircle.IShape_Area/Let", "CCircle.IShape_Draw", "CCircle.Helper"},
+         {},
+         {},
+         {"CCircle.Radius/Get"}},
+        {"an Enum declared in a class is named alone, through its name, and as a type anywhere in the project",
+         {{"CItems.cls",
+           "Public Enum ItemKind\n    ikBig\n    ikSmall\nEnd Enum\nPrivate Enum Hidden\n    hdOne\nEnd Enum\n"},
+          {"modA.bas",
+           "Sub Main()\n    Dim k As ItemKind\n    k = ikBig\n    k = ItemKind.ikSmall\n    k = hdOne\nEnd Sub\n"}},
+         {},
+         {},
+         {"CItems.ItemKind@modA:3", "CItems.ItemKind@modA:4", "CItems.ItemKind@modA:5"},
+         {},
+         {},
+         {"CItems.ItemKind"},
+         {},
+         {"CItems.Hidden@modA:6"}},
+        {"an index on an object or its value runs its default member; For Each its enumerator",
+         {{"CItems.cls", "Public Property Get Item(ByVal i As Long) As CItem\nAttribute Item.VB_UserMemId = 0\n"
+                         "End Property\nPublic Function NewEnum() As IUnknown\nAttribute NewEnum.VB_UserMemId = -4\n"
+                         "End Function\nPublic Property Get Count() As Long\nEnd Property\n"},
+          {"CItem.cls", "Public Property Get Size() As Long\nEnd Property\n"
+                        "Public Property Get Value() As String\nAttribute Value.VB_UserMemId = 0\nEnd Property\n"},
+          {"modA.bas", "Sub Main()\n    Dim c As New CItems\n    Debug.Print c(1).Size\n    Dim x As CItem\n"
+                       "    For Each x In c\n    Next\n    Dim s As String\n    s = x\nEnd Sub\n"
+                       "Sub Arrays()\n    Dim many(3) As CItems\n    n = many(1).Count\nEnd Sub\n"}},
+         {"modA.Main>CItems.Item/Get", "modA.Main>CItem.Size/Get", "modA.Main>CItems.NewEnum",
+          "modA.Main>CItem.Value/Get", "modA.Arrays>CItems.Count/Get"},
+         {"modA.Arrays>CItems.Item/Get"},
+         {"CItems.Item/Get@modA:4", "CItem.Size/Get@modA:4", "CItems.NewEnum@modA:6", "CItem.Value/Get@modA:9"},
+         {"CItems.Item/Get", "CItem.Size/Get", "CItems.NewEnum", "CItem.Value/Get"}},
+        {"an instance handed to code outside the project leaves its public procedures to review",
+         {{"CTests.cls", "Public Sub TestOne()\nEnd Sub\nPrivate Sub Hidden()\nEnd Sub\n"},
+          {"CKept.cls", "Public Sub Run()\nEnd Sub\n"},
+          {"CHandler.cls", "Public Sub OnEvent()\nEnd Sub\nPublic Sub Register(lib As Object)\n"
+                           "    Set lib.Handler = Me\nEnd Sub\n"},
+          {"modA.bas", "Sub Main()\n    Dim suite As Object\n    suite.Add New CTests\n"
+                       "    Dim col As New Collection\n    col.Add New CKept\n    Dim h As New CHandler\n"
+                       "    h.Register suite\nEnd Sub\n"}},
+         {},
+         {},
+         {},
+         {"CHandler.Register"},
+         {"CTests.TestOne", "CHandler.OnEvent"},
+         {},
+         {"CTests.Hidden", "CKept.Run"},
+         {},
+         {"CTests.TestOne|modA.bas:4", "CHandler.OnEvent|CHandler.cls:5"}},
+        {"a branch of #If that is never compiled declares and calls nothing; one that may be is read",
+         {{"modA.bas", "#If False Then\nPrivate LvwArrangeNone, LvwArrangeAuto\n#End If\n"
+                       "Public Enum LvwArrange\n    LvwArrangeNone\n    LvwArrangeAuto\nEnd Enum\n"
+                       "#Const LOGGING = 1\n"
+                       "Sub Main()\n    x = LvwArrangeNone\n#If DEBUGMODE Then\n    DumpState\n#ElseIf LOGGING Then\n"
+                       "    WriteLog\n#Else\n    Quiet\n#End If\n#If Win64 Then\n    Wide\n#Else\n    Narrow\n#End If\n"
+                       "#If 0 Then\n    Never\n#End If\nEnd Sub\n"
+                       "Sub DumpState()\nEnd Sub\nSub WriteLog()\nEnd Sub\nSub Quiet()\nEnd Sub\nSub Wide()\nEnd Sub\n"
+                       "Sub Narrow()\nEnd Sub\nSub Never()\nEnd Sub\n"}},
+         {"modA.Main>modA.WriteLog", "modA.Main>modA.Wide", "modA.Main>modA.Narrow"},
+         {"modA.Main>modA.DumpState", "modA.Main>modA.Quiet", "modA.Main>modA.Never"},
+         {"modA.LvwArrange@modA:11"},
+         {},
+         {},
+         {"modA.LvwArrange"},
+         {"modA.DumpState", "modA.Quiet", "modA.Never"},
+         {},
+         {},
+         "CondComp=\"DEBUGMODE = 0\"\n"},
+        {"a name with a type character is VBA's function unless the project's declaration has that type",
+         {{"CBox.cls", "Public Property Get Left() As Single\nEnd Property\n"
+                       "Public Function Caption$()\nEnd Function\n"
+                       "Public Sub Draw()\n    s = Left$(\"abc\", 1)\n    n = Left\n    t = Caption$\nEnd Sub\n"}},
+         {"CBox.Draw>CBox.Left/Get", "CBox.Draw>CBox.Caption$"},
+         {},
+         {"CBox.Left/Get@CBox:8", "CBox.Caption$@CBox:9"},
+         {},
+         {},
+         {},
+         {},
+         {"CBox.Left/Get@CBox:7"}},
+        {"a container's name of a user control reaches the Extender for the Extender's members",
+         {{"ctlGauge.ctl", "VERSION 5.00\nBegin VB.UserControl ctlGauge\nEnd\nAttribute VB_Name = \"ctlGauge\"\n"
+                           "Public Property Let Visible(ByVal v As Boolean)\nEnd Property\n"
+                           "Public Property Let Caption(ByVal v As String)\nEnd Property\n"},
+          {"frmMain.frm", "VERSION 5.00\nBegin VB.Form frmMain\n   Begin Cases.ctlGauge ctlGauge1\n   End\nEnd\n"
+                          "Attribute VB_Name = \"frmMain\"\nPrivate Sub Form_Load()\n    ctlGauge1.Visible = False\n"
+                          "    ctlGauge1.Caption = \"x\"\n    ctlGauge1.Object.Visible = True\nEnd Sub\n"}},
+         {"frmMain.Form_Load>ctlGauge.Caption/Let", "frmMain.Form_Load>ctlGauge.Visible/Let"},
+         {},
+         {"ctlGauge.Caption/Let@frmMain:9", "ctlGauge.Visible/Let@frmMain:10"},
+         {},
+         {},
+         {},
+         {},
+         {"ctlGauge.Visible/Let@frmMain:8"}},
+        {"a late-bound name can reach only what an object's member can be, as the use runs it",
+         {{"modB.bas", "Public Sub SendKeys(s)\nEnd Sub\n"},
+          {"CView.cls",
+           "Public Sub Refresh()\nEnd Sub\nPrivate Sub Repaint()\nEnd Sub\n"
+           "Public Property Get Value() As Long\nEnd Property\nPublic Property Let Value(v As Long)\nEnd Property\n"
+           "Public Sub CFB()\nEnd Sub\n"},
+          {"modA.bas",
+           "Option Explicit\nSub Main()\n    Dim o As Object\n    o.SendKeys \"x\"\n    o.Refresh\n    o.Repaint\n"
+           "    x = o.Value\n    y = CipherMode.CFB\nEnd Sub\n"}},
+         {},
+         {},
+         {},
+         {},
+         {"CView.Refresh", "CView.Value/Get"},
+         {},
+         {"modB.SendKeys", "CView.Repaint", "CView.Value/Let", "CView.CFB"},
+         {},
+         {"CView.Refresh|modA.bas:6", "CView.Value/Get|modA.bas:8"}},
+        {"a procedure named in its own body keeps the chain it heads",
+         {{"CA.cls", "Public Function F() As CB\n    Me.F.G\nEnd Function\n"}, {"CB.cls", "Public Sub G()\nEnd Sub\n"}},
+         {"CA.F>CB.G"}},
+    };
+    for (const Case &c : cases)
+        CheckCase(c);
 }
 
 TEST(CodeModelCases, PropertiesTakePartInTheListTheStatesAndTheTrees)
@@ -381,4 +578,49 @@ TEST(CodeModelCases, OnlyAStringThatIsCalledByNameNeedsReview)
         ASSERT_GE(p, 0) << c.key;
         EXPECT_EQ(project.xref.State(p), c.state) << c.key;
     }
+}
+
+TEST(CodeModelCases, ALibraryLendsItsGlobalClassesEnumsAndInstancesToTheProjectsOfItsGroup)
+{
+    TempProject folder;
+    folder.Write("Group.vbg", "VBGROUP 5.0\nStartupProject=Test\\Test.vbp\nProject=Lib\\Lib.vbp\n");
+    folder.Write("Lib/Lib.vbp",
+                 "Type=OleDll\nName=\"Lib\"\nClass=Constructors; Constructors.cls\n"
+                 "Class=CorStatic; CorStatic.cls\nClass=CItems; CItems.cls\nModule=modLib; modLib.bas\n");
+    folder.Write("Lib/Constructors.cls",
+                 "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                 "Attribute VB_Name = \"Constructors\"\nAttribute VB_GlobalNameSpace = True\n"
+                 "Public Function NewBytes(ByVal a As Long, ByVal b As Long) As Long\nEnd Function\n"
+                 "Public Property Get Cor() As CorStatic\nEnd Property\n"
+                 "Friend Sub Internal()\nEnd Sub\n");
+    folder.Write("Lib/CorStatic.cls", "VERSION 1.0 CLASS\nAttribute VB_Name = \"CorStatic\"\n"
+                                      "Public Function NewStringBuilder() As Long\nEnd Function\n");
+    folder.Write("Lib/CItems.cls", "VERSION 1.0 CLASS\nAttribute VB_Name = \"CItems\"\n"
+                                   "Public Enum ItemKind\n    ikBig\nEnd Enum\n");
+    folder.Write("Lib/modLib.bas", "Attribute VB_Name = \"modLib\"\nPublic Sub LibHelper()\nEnd Sub\n");
+    folder.Write("Test/Test.vbp", "Type=Exe\nName=\"Test\"\nReference=*\\A..\\Lib\\Lib.vbp\nModule=modT; modT.bas\n");
+    folder.Write("Test/modT.bas", "Attribute VB_Name = \"modT\"\nSub Main()\n    x = NewBytes(1, 2)\n"
+                                  "    y = Cor.NewStringBuilder\n    Dim k As ItemKind\n    k = ikBig\n"
+                                  "    LibHelper\n    Internal\nEnd Sub\n");
+    const LoadedProject group = folder.Load("Group.vbg", TempProject::CodeWithReferences());
+    ASSERT_TRUE(group.loaded);
+    const int main = group.procedures.IndexOf(u"Test:modT.Main");
+    ASSERT_GE(main, 0);
+    const struct {
+        const char *callee;
+        bool called;
+    } calls[] = {
+        {"Lib:Constructors.NewBytes", true},      // a global class's member, named alone
+        {"Lib:Constructors.Cor/Get", true},       // and what follows it through its type
+        {"Lib:CorStatic.NewStringBuilder", true}, //
+        {"Lib:modLib.LibHelper", false},          // a standard module lends nothing
+        {"Lib:Constructors.Internal", false},     // a Friend member stays in its project
+    };
+    for (const auto &c : calls) {
+        const int callee = group.procedures.IndexOf(QString::fromUtf8(c.callee));
+        ASSERT_GE(callee, 0) << c.callee;
+        EXPECT_EQ(Calls(group, main, callee), c.called) << c.callee;
+    }
+    // The Enum of the library's class: as a type and by its member's name alone.
+    EXPECT_EQ(PlacesOf(group, "Lib:CItems.ItemKind"), (QStringList{"Test:modT:5", "Test:modT:6"}));
 }

@@ -74,26 +74,27 @@ TEST(CrossReferenceCommand, WritesTheCsvTheCoreWrites)
 TEST(CrossReferenceCommand, SaysWhyAProcedureNeedsReview)
 {
     TempProject project;
-    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\nClass=CView; CView.cls\n");
     project.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
-                              "Sub Main()\n    Dim o As Object\n    o.Maybe\nEnd Sub\n"
-                              "Sub Maybe()\n    Inner\nEnd Sub\n"
-                              "Sub Inner()\nEnd Sub\n");
+                              "Sub Main()\n    Dim o As Object\n    o.Maybe\nEnd Sub\n");
+    project.Write("CView.cls", "Attribute VB_Name = \"CView\"\n"
+                               "Public Sub Maybe()\n    Inner\nEnd Sub\n"
+                               "Private Sub Inner()\nEnd Sub\n");
     const QString where = QStringLiteral("型の分からないオブジェクトのメンバーとして名前が出ます (modA.bas:4)");
     const ReportRun unused = RunReport({"--calls", "code", "--unused", project.Path("p.vbp")});
     EXPECT_EQ(unused.status, 0);
-    EXPECT_EQ(unused.out, "modA.Maybe\t0\t1\t要確認\t" + where +
-                              "\nmodA.Inner\t1\t0\t要確認\t要確認の modA.Maybe から呼ばれます\n");
+    EXPECT_EQ(unused.out, "CView.Maybe\t0\t1\t要確認\t" + where +
+                              "\nCView.Inner\t1\t0\t要確認\t要確認の CView.Maybe から呼ばれます\n");
     // --xref keeps its four columns.
     const ReportRun xref = RunReport({"--calls", "code", "--xref", project.Path("p.vbp")});
-    EXPECT_TRUE(xref.out.contains("modA.Maybe\t0\t1\t要確認\n")) << xref.out.toStdString();
+    EXPECT_TRUE(xref.out.contains("CView.Maybe\t0\t1\t要確認\n")) << xref.out.toStdString();
     // The list's CSV carries the reason in its last column.
     EXPECT_EQ(RunReport({"--calls", "code", "--csv", project.Path("l.csv"), project.Path("p.vbp")}).status, 0);
     const QStringList lines = QString::fromUtf8(project.ReadBytes("l.csv")).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].endsWith(",宣言,要確認の理由")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(",Sub Main(),")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(",Sub Maybe()," + where)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",Public Sub Maybe()," + where)) << lines[2].toStdString();
 }
 
 TEST(CrossReferenceCommand, PrintsTheGraphAndWritesItsPicture)
@@ -195,6 +196,26 @@ TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode
     const ReportRun bad = RunReport({"--calls", "words", "--xref", project.Path("p.vbp")});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("--calls needs text or code")) << bad.err.toStdString();
+}
+
+TEST(CrossReferenceCommand, AClassVariableNamedOnlyLateBoundNeedsReview)
+{
+    TempProject project;
+    project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\nClass=CData; CData.cls\n");
+    project.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                              "Sub Main()\n    Dim o As Object\n    o.Count = 3\n    Dim d As New CData\n"
+                              "    n = d.Total\nEnd Sub\n");
+    project.Write("CData.cls", "Attribute VB_Name = \"CData\"\n"
+                               "Public Count As Long\nPublic Total As Long\nPublic Unread As Long\n");
+    // Only the late-bound place names Count: marked so in --refs, and Count is to review.
+    EXPECT_EQ(RunReport({"--calls", "code", "--refs", "CData.Count", project.Path("p.vbp")}).out,
+              "modA.bas:4:    o.Count = 3\t遅延バインド\n");
+    EXPECT_EQ(RunReport({"--calls", "code", "--refs", "CData.Total", project.Path("p.vbp")}).out,
+              "modA.bas:6:    n = d.Total\n");
+    EXPECT_EQ(RunReport({"--calls", "code", "--unused-decls", project.Path("p.vbp")}).out,
+              "CData.Count\tPUBLIC\tCData.cls:2\t要確認\t型の分からないオブジェクトのメンバーとして名前が出ます "
+              "(modA.bas:4)\n"
+              "CData.Unread\tPUBLIC\tCData.cls:4\n");
 }
 
 TEST(CrossReferenceCommand, PrintsReferencesAndUnusedDeclarations)

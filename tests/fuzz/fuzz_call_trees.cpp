@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const CodeModel code = model.Finish(std::vector<CodeProjectInput>(1));
     const CallReadingInput input{tree, project.procedures, members, nullptr, &code};
     project.references = ReadReferences(input);
-    project.unusedDeclarations = UnusedDeclarations(tree, project.references, {});
+    project.unusedDeclarations = UnusedDeclarations(tree, project.references, {}).unused;
     for (const NodeIndex node : project.unusedDeclarations) {
         if (!project.references.Of(node).empty())
             __builtin_trap();

@@ -187,7 +187,7 @@ TEST(ProjectReader, MemberProblemsAreRecordedAndTheLoadGoesOn)
                            "Class=Bare.cls\n"           // neither: the base name
                            "Module=modMain; modMain.bas\n"
                            "Module=modMain; other.bas\n"      // duplicate member name
-                           "Module=File; file.bas\n"          // clashes with a folder key
+                           "Module=File; file.bas\n"          // named like a folder: keyed "[File]"
                            "Reference=broken#1\n"             // too few fields
                            "Reference=*\\A..\\Lib\\Lib.vbp\n" // another project
                            "Object=*\\A..\\Ctl\\prjCtl.vbp\n"
@@ -207,12 +207,13 @@ TEST(ProjectReader, MemberProblemsAreRecordedAndTheLoadGoesOn)
     EXPECT_EQ(tree.Text(tree.Find(u"modMain")), "modMain.bas(modMain)");
     EXPECT_EQ(tree.Text(tree.Find(u"Lib.vbp")), "Lib.vbp");
     EXPECT_EQ(tree.Image(tree.Find(u"prjCtl.vbp")), ImageKey::Object);
-    EXPECT_EQ(tree.ChildCount(tree.Find(u"File")), 4);
+    EXPECT_EQ(tree.ChildCount(tree.Find(u"File")), 5);
+    EXPECT_EQ(tree.Text(tree.Find(u"[File]")), "file.bas(File)");
 
     QList<int> lines;
     for (const Problem &p : loaded.problems)
         lines << p.line;
-    EXPECT_EQ(lines, QList<int>({1, 2, 6, 7, 8, 11})) << ProblemsOf(loaded).join('\n').toStdString();
+    EXPECT_EQ(lines, QList<int>({1, 2, 6, 8, 11})) << ProblemsOf(loaded).join('\n').toStdString();
     for (const Problem &p : loaded.problems)
         EXPECT_EQ(p.file, project.Path("p.vbp"));
 }

@@ -1,7 +1,9 @@
-// A code model built with the walks of an earlier build (its unchanged members taken, not walked)
-// must be the very model a build walking every member makes: the same declarations, uses, namesake
-// sets, names and unnamed calls, number for number. Each case edits one member of a small project
-// and builds twice more, so that walks taken from walks are checked too.
+// A code model built with the member readings of an earlier build (its unchanged members taken, not
+// read) must be the very model a build reading every member makes: the same declarations, uses,
+// namesake sets, names and unnamed calls, number for number. Each case edits one member of a small
+// project and builds twice more, so that readings taken from taken readings are checked too. A
+// member's reading depends on its own text alone: which words are reserved is decided by each
+// token's text, whatever another member wrote first.
 
 #include "base/SourceText.h"
 #include "vb/CodeModel.h"
@@ -70,24 +72,24 @@ Members Project()
 
 struct Built {
     CodeModel model;
-    std::shared_ptr<const CodeWalks> walks;
+    std::shared_ptr<const CodeReadings> readings;
     int taken = 0;
 };
 
-Built Build(const Members &members, std::shared_ptr<const CodeWalks> earlier)
+Built Build(const Members &members, std::shared_ptr<const CodeReadings> earlier)
 {
     std::vector<std::unique_ptr<SourceText>> sources;
     CodeModelBuilder builder;
-    builder.KeepWalks();
+    builder.KeepReadings();
     if (earlier)
-        builder.ReuseWalks(std::move(earlier));
+        builder.ReuseReadings(std::move(earlier));
     for (const Member &member : members) {
         sources.push_back(std::make_unique<SourceText>(member.text));
         builder.AddMember({QString::fromUtf8(member.name), member.project, member.kind, sources.back().get()});
     }
     const std::vector<CodeProjectInput> projects = {{QStringLiteral("Lib1"), {}}, {QStringLiteral("Lib2"), {0}}};
     CodeModel model = builder.Finish(projects);
-    return {std::move(model), builder.KeptWalks(), builder.TakenWalks()};
+    return {std::move(model), builder.KeptReadings(), builder.TakenReadings()};
 }
 
 // Every figure of a model as text, one line each, so that a difference shows where it is.
@@ -99,7 +101,8 @@ QStringList Describe(const CodeModel &model)
     for (std::size_t i = 0; i < model.Declarations().size(); ++i) {
         const Declaration &d = model.Declarations()[i];
         lines << QStringLiteral("declaration %1: kind %2 scope %3 static %4 events %5 new %6 cond %7 member %8 "
-                                "parent %9 name %10 at %11:%12+%13 from %14:%15 to %16 type %17.%18 unnamed %19")
+                                "parent %9 name %10 at %11:%12+%13 from %14:%15 to %16 type %17.%18 unnamed %19 "
+                                "array %20 character %21")
                      .arg(i)
                      .arg(static_cast<int>(d.kind))
                      .arg(static_cast<int>(d.scope))
@@ -118,11 +121,14 @@ QStringList Describe(const CodeModel &model)
                      .arg(d.endLine)
                      .arg(d.typeLibrary)
                      .arg(d.typeName)
-                     .arg(model.IsCalledUnnamed(static_cast<std::int32_t>(i)));
+                     .arg(model.IsCalledUnnamed(static_cast<std::int32_t>(i)))
+                     .arg(d.isArray)
+                     .arg(d.typeCharacter);
     }
     for (std::size_t i = 0; i < model.Uses().size(); ++i) {
         const Use &u = model.Uses()[i];
-        lines << QStringLiteral("use %1: member %2 at %3:%4+%5 scope %6 name %7 target %8 kind %9 chain %10")
+        lines << QStringLiteral("use %1: member %2 at %3:%4+%5 scope %6 name %7 target %8 kind %9 chain %10 "
+                                "unnamed %11")
                      .arg(i)
                      .arg(u.member)
                      .arg(u.line)
@@ -132,7 +138,8 @@ QStringList Describe(const CodeModel &model)
                      .arg(u.name)
                      .arg(u.target.value)
                      .arg(static_cast<int>(u.kind))
-                     .arg(u.throughChain);
+                     .arg(u.throughChain)
+                     .arg(u.unnamed);
     }
     for (int s = 0; s < model.SetCount(); ++s) {
         QStringList items;
@@ -140,6 +147,8 @@ QStringList Describe(const CodeModel &model)
             items << QString::number(d);
         lines << QStringLiteral("set %1: %2").arg(s).arg(items.join(u' '));
     }
+    for (const HandedOut &handed : model.HandedOutInstances())
+        lines << QStringLiteral("handed out %1 at %2:%3").arg(handed.member).arg(handed.placeMember).arg(handed.line);
     return lines;
 }
 
@@ -154,7 +163,7 @@ void ExpectSame(const CodeModel &incremental, const CodeModel &fresh)
 
 } // namespace
 
-TEST(CodeWalks, ATakenWalkMakesTheModelAWalkMakes)
+TEST(MemberReadings, ATakenReadingMakesTheModelAReadingMakes)
 {
     const struct {
         const char *edit;
@@ -189,17 +198,17 @@ TEST(CodeWalks, ATakenWalkMakesTheModelAWalkMakes)
         ASSERT_GE(text.indexOf(c.from), 0);
         text.replace(text.indexOf(c.from), c.from.size(), c.to);
 
-        const Built incremental = Build(edited, first.walks);
+        const Built incremental = Build(edited, first.readings);
         EXPECT_GE(incremental.taken, static_cast<int>(original.size()) - 2);
         ExpectSame(incremental.model, Build(edited, nullptr).model);
         // Back to the original text, from the walks of the edited one.
-        const Built back = Build(original, incremental.walks);
+        const Built back = Build(original, incremental.readings);
         EXPECT_GE(back.taken, static_cast<int>(original.size()) - 2);
         ExpectSame(back.model, first.model);
     }
 }
 
-TEST(CodeWalks, AMemberMovedOrInAnotherProjectOrKindIsWalkedAgain)
+TEST(MemberReadings, AMemberInAnotherProjectOrOfAnotherKindIsReadAgain)
 {
     const Members original = Project();
     const Built first = Build(original, nullptr);
@@ -207,25 +216,38 @@ TEST(CodeWalks, AMemberMovedOrInAnotherProjectOrKindIsWalkedAgain)
     std::swap(moved[1], moved[3]);
     moved[4].kind = MemberKind::Class; // its public names are no longer the project's
     moved[5].project = 0;
-    const Built again = Build(moved, first.walks);
-    // The two moved members are found by name; the others stand where they stood.
+    const Built again = Build(moved, first.readings);
+    // The two swapped members are found by name; the one of another kind and the one of another
+    // project are read again.
     EXPECT_EQ(again.taken, static_cast<int>(original.size()) - 2);
     ExpectSame(again.model, Build(moved, nullptr).model);
 }
 
-TEST(CodeWalks, WhetherANameIsAKeywordIsDecidedWhereThisLoadFirstWritesIt)
+TEST(MemberReadings, AReservedWordIsDecidedByItsOwnText)
 {
-    // "LI\u212AE" (with the Kelvin sign) folds as "LIKE" does: the load's first writing of the name
-    // decides whether "Like" is a keyword or names what "LI\u212AE" declares. The earlier load first
-    // wrote "LI\u212AE" (modA), so its walk of clsB read clsB's "Like" as a name; this one first
-    // writes "Like" in clsB, a keyword: clsB is walked again, and modE's "Like" is no use of its
-    // local.
-    Members earlier = Project();
-    earlier[0].text.replace("Public Total As Long\n", "Public LI\u212AE As Long\nPublic Total As Long\n");
-    const Built first = Build(earlier, nullptr);
-    Members now = Project();
-    now[4].text.replace("    Helper2\n", "    Dim LI\u212AE As Long\n    If LI\u212AE Like \"x\" Then Helper2\n");
-    const Built again = Build(now, first.walks);
-    EXPECT_EQ(again.taken, static_cast<int>(now.size()) - 3);
-    ExpectSame(again.model, Build(now, nullptr).model);
+    // "LI\u212AE" (with the Kelvin sign) folds as "LIKE" does, but is no keyword: it declares a
+    // variable, which its own writing names, while "Like" stays the operator, whichever member
+    // the load reads first.
+    const QString declaring = "Attribute VB_Name = \"modK\"\nPublic LI\u212AE As Long\n";
+    const QString using_ =
+        "Attribute VB_Name = \"modL\"\nSub Main()\n    If x Like \"a*\" Then LI\u212AE = 1\nEnd Sub\n";
+    for (const bool declaringFirst : {true, false}) {
+        SCOPED_TRACE(declaringFirst ? "declared first" : "used first");
+        Members members = {{"modK", 0, MemberKind::Module, declaring}, {"modL", 0, MemberKind::Module, using_}};
+        if (!declaringFirst)
+            std::swap(members[0], members[1]);
+        const Built built = Build(members, nullptr);
+        std::int32_t variable = -1;
+        for (std::size_t d = 0; d < built.model.Declarations().size(); ++d) {
+            if (built.model.Declarations()[d].kind == DeclarationKind::Variable)
+                variable = static_cast<std::int32_t>(d);
+        }
+        ASSERT_GE(variable, 0);
+        QStringList places;
+        for (const Use &use : built.model.Uses()) {
+            if (use.target.IsDeclaration() && use.target.value == variable)
+                places << QStringLiteral("%1:%2").arg(use.line).arg(use.column);
+        }
+        EXPECT_EQ(places, QStringList{"2:24"});
+    }
 }
