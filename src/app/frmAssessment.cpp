@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTabBar>
 
 #include <algorithm>
 
@@ -65,20 +64,16 @@ void frmAssessment::SetAssessment(std::shared_ptr<const Assessment> assessment, 
 void frmAssessment::FitToScreen()
 {
     // As large as it likes to be, but never past the room the screen leaves (its taskbar and
-    // panels), close box included; the charts and tables scroll within.
+    // panels), close box included; the charts and tables scroll within. The window system's frame
+    // is known only once it has drawn one: until then a title bar's worth is left for it.
     const QRect room = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    const QMargins frame =
-        frameGeometry().isValid() && frameGeometry() != geometry()
-            ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                       frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom())
-            : QMargins(8, 32, 8, 8);
-    const QSize most = room.size().shrunkBy(frame);
-    resize(QSize(900, 640).boundedTo(most));
-    QRect place = frameGeometry();
-    place.moveTopLeft(
-        QPoint(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())),
-               std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height()))));
-    move(place.topLeft());
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(16, 40);
+    resize(QSize(900, 640).boundedTo(room.size() - frame));
+    const QSize whole = size() + frame;
+    move(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())),
+         std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
 }
 
 void frmAssessment::changeEvent(QEvent *event)

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
