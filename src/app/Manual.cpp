@@ -47,6 +47,44 @@ QString HeadingAnchor(const QString &heading, QHash<QString, int> &seen)
     return before == 0 ? anchor : anchor + u'-' + QString::number(before);
 }
 
+// Whether a character is set as wide as a kanji: Japanese text has no blank between words.
+bool IsWide(QChar c)
+{
+    return c.unicode() >= 0x2E80 && !c.isSurrogate();
+}
+
+// The text with each line break between two wide characters of a paragraph or a list item taken
+// out: a browser shows a line break inside a paragraph as a blank, which splits a Japanese
+// sentence wherever its source line was wrapped. Fenced code, tables, headings and new items keep
+// their lines.
+QString JoinWrappedWideLines(const QString &markdown)
+{
+    const QStringList lines = markdown.split(u'\n');
+    static const QRegularExpression startsBlock(QStringLiteral("^\\s*([-*+] |\\d+\\. |#|\\||>|```|!\\[)"));
+    QStringList out;
+    bool inCode = false;
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        const bool fence = trimmed.startsWith(QLatin1StringView("```"));
+        if (!inCode && !fence && !out.isEmpty() && !trimmed.isEmpty() && !startsBlock.match(line).hasMatch()) {
+            QString &previous = out.last();
+            const QString before = previous.trimmed();
+            // Two blanks at the end make a line break of their own.
+            if (!before.isEmpty() && !before.startsWith(u'|') && !before.startsWith(u'#') && IsWide(before.back()) &&
+                IsWide(trimmed.front()) && !previous.endsWith(QLatin1StringView("  "))) {
+                while (previous.back().isSpace())
+                    previous.chop(1);
+                previous += trimmed;
+                continue;
+            }
+        }
+        if (fence)
+            inCode = !inCode;
+        out.append(line);
+    }
+    return out.join(u'\n');
+}
+
 struct Page {
     QString title; // its first heading
     QString html;
@@ -58,7 +96,7 @@ struct Page {
 Page RenderPage(const QString &from, const QString &markdown)
 {
     QTextDocument document;
-    document.setMarkdown(markdown);
+    document.setMarkdown(JoinWrappedWideLines(markdown));
     Page page;
     QStringList anchors;
     QHash<QString, int> seen;

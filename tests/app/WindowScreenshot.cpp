@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
                 pictured = window.Overview();
                 if (auto *tabs = pictured ? pictured->findChild<QTabWidget *>("tabAssessment") : nullptr) {
                     // Tall enough for the three charts, on the virtual display's screen.
-                    pictured->resize(900, 900);
+                    pictured->resize(900, 560);
                     tabs->setCurrentIndex(tabs->count() - 1);
                 }
             }

@@ -844,6 +844,27 @@ private slots:
         QVERIFY(Manual::Render(empty.path(), empty.path()).isEmpty());
     }
 
+    void aJapaneseSentenceWrappedInThePageIsNotSplitByABlank()
+    {
+        // A browser shows a line break in a paragraph as a blank: between two wide characters the
+        // break is taken out; before a Latin word, in code and in a table it stays.
+        QTemporaryDir folder;
+        QFile page(folder.filePath("window.ja.md"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("# ウィンドウ\n\n長い文は途中で\n折り返してあります。英語は\nそのままです (`kestrune`\n"
+                   "も)。\n\n- 項目の文も\n  続きます。\n- 次の項目\n\n```\n行の\n終わり\n```\n");
+        page.close();
+        QTemporaryDir cache;
+        const QString first = Manual::Render(folder.path(), cache.path(), "ja");
+        QFile html(first);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(html.readAll());
+        for (const char *joined : {"長い文は途中で折り返してあります。英語はそのままです", "項目の文も続きます。"})
+            QVERIFY2(text.contains(QString::fromUtf8(joined)), joined);
+        QVERIFY(!text.contains("続きます。次の項目"));
+        QVERIFY(!text.contains("行の終わり"));
+    }
+
     void manualAsThePackagesCarryIt()
     {
         // The pages the packages carry, with the pictures they show, in a folder of their own:
