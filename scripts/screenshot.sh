@@ -9,10 +9,11 @@ xvfb-run -a build/tests/app/kestrune_window_screenshot docs/window.png samples/D
 # The source pane with a find in progress.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/source-pane.png samples/Demo/Demo.vbp --find saveitems
 # The call-graph window, opened on a graph of 52 boxes (the order-entry sample's nightly batch,
-# three levels down), and the list showing only the unused procedures.
+# three levels down), and the list showing only the unused procedures, read as code with the
+# reasons to review beside them.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/call-graph.png samples/Orders/Orders.vbp --graph \
   --procedure modMain.RunNightlyBatch --graph-depth 3
-xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused
+xvfb-run -a build/tests/app/kestrune_window_screenshot docs/unused.png samples/Demo/Demo.vbp --unused --calls code
 # The places that name a module variable, below the source; the declarations nothing names, in the
 # list and the tree; a member whose file is missing, in a copy of the sample without it.
 xvfb-run -a build/tests/app/kestrune_window_screenshot docs/references.png samples/Demo/Demo.vbp --references modMain.gAppName

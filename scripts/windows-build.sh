@@ -76,7 +76,7 @@ InstallDeps() {
                   mingw-w64-tools wine wine64 xvfb xauth x11-utils xdotool imagemagick zip unzip dpkg-dev librsvg2-bin nsis
                   cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest fonts-noto-cjk
                   bison flex osslsigncode openssl
-                  qt6-svg-dev qt6-charts-dev qt6-tools-dev qt6-l10n-tools)
+                  qt6-svg-dev qt6-tools-dev qt6-l10n-tools)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -335,7 +335,7 @@ BuildKestrune() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$graphviz_prefix;$uchardet_prefix" -DKESTRUNE_HOST_ICON_TOOL="$linux_build/kestrune-icon" \
-    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_CHARTS=OFF \
+    -DKESTRUNE_SVG_ICONS=OFF -DKESTRUNE_GRAPHVIZ=ON -DKESTRUNE_BUILD_BENCH=OFF \
     > "$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; return 1; }
   cmake --build "$build" --parallel "$jobs"

@@ -84,6 +84,13 @@
     </message>
 </context>
 <context>
+    <name>BarChart</name>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
     <name>BusyState</name>
     <message>
         <source>処理中です。中止しますか？</source>
@@ -272,7 +279,7 @@
     </message>
     <message>
         <source>自動判定</source>
-        <translation>Detect automatically</translation>
+        <translation>Detect Automatically</translation>
     </message>
     <message>
         <source>UTF-8</source>
@@ -296,15 +303,15 @@
     </message>
     <message>
         <source>レポートをUTF-8で保存</source>
-        <translation>Save reports in UTF-8</translation>
+        <translation>Save Reports in UTF-8</translation>
     </message>
     <message>
         <source>文字列一致</source>
-        <translation>Text match</translation>
+        <translation>Text Match</translation>
     </message>
     <message>
         <source>字句解析</source>
-        <translation>Read as code</translation>
+        <translation>Read as Code</translation>
     </message>
     <message>
         <source>ジャンプ(&amp;J)</source>
@@ -328,7 +335,7 @@
     </message>
     <message>
         <source>呼出ツリーも検索</source>
-        <translation>Search call trees too</translation>
+        <translation>Search Call Trees Too</translation>
     </message>
     <message>
         <source>HTML保存(&amp;H)</source>
@@ -336,7 +343,7 @@
     </message>
     <message>
         <source>Web レポート保存(&amp;W)</source>
-        <translation>Save &amp;Web Report</translation>
+        <translation>Save as &amp;Web Report...</translation>
     </message>
     <message>
         <source>一覧CSV保存(&amp;V)</source>
@@ -380,6 +387,10 @@
     <message>
         <source>既定のメンバーです (%1:%2)</source>
         <translation>A default member (%1:%2)</translation>
+    </message>
+    <message>
+        <source>インスタンスがプロジェクトの外のコードに渡されます (%1:%2)</source>
+        <translation>An instance is handed to code outside the project (%1:%2)</translation>
     </message>
 </context>
 <context>
@@ -483,6 +494,17 @@
     </message>
 </context>
 <context>
+    <name>ManualOpener</name>
+    <message>
+        <source>説明書が見つかりません。man kestrune でも読めます</source>
+        <translation>The manual was not found. man kestrune has it too</translation>
+    </message>
+    <message>
+        <source>ブラウザーで開けませんでした: %1</source>
+        <translation>Could not open it in a browser: %1</translation>
+    </message>
+</context>
+<context>
     <name>MetricColumns</name>
     <message>
         <source>行数</source>
@@ -562,6 +584,14 @@
     <message>
         <source>宣言文</source>
         <translation>Statement</translation>
+    </message>
+    <message>
+        <source>クリックでその場所を表示します</source>
+        <translation>Click to show that place</translation>
+    </message>
+    <message>
+        <source>要確認の理由</source>
+        <translation>Reason to Review</translation>
     </message>
 </context>
 <context>
@@ -742,16 +772,43 @@ Version %3</translation>
         <translation>Licence: the MIT licence</translation>
     </message>
     <message>
-        <source>使っているライブラリのライセンス: %1</source>
-        <translation>Licences of the libraries used: %1</translation>
-    </message>
-    <message>
         <source>ライブラリのライセンス...</source>
         <translation>Libraries&apos; Licences...</translation>
     </message>
     <message>
         <source>ライブラリのライセンス</source>
         <translation>Libraries&apos; Licences</translation>
+    </message>
+    <message>
+        <source>使っているライブラリのライセンス: THIRD-PARTY-NOTICES が見つかりません</source>
+        <translation>Licences of the libraries used: THIRD-PARTY-NOTICES was not found</translation>
+    </message>
+    <message>
+        <source>使っているライブラリのライセンス: 「ライブラリのライセンス...」で表示します (%1)</source>
+        <translation>Licences of the libraries used: shown by "Libraries&apos; Licences..." (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>読み取る権限がありません</source>
+        <translation>no permission to read it</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムが使っています</source>
+        <translation>another program is using it</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>ファイル名が正しくありません</source>
+        <translation>not a valid file name</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1032,17 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     </message>
 </context>
 <context>
+    <name>TreeNavigator</name>
+    <message>
+        <source>すべて表示</source>
+        <translation>Show All</translation>
+    </message>
+    <message>
+        <source>すべて隠す</source>
+        <translation>Hide All</translation>
+    </message>
+</context>
+<context>
     <name>ViewPanel</name>
     <message>
         <source>定数</source>
@@ -1176,16 +1244,24 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>%1 and more</translation>
     </message>
     <message>
-        <source>複雑度ごとのプロシージャ数</source>
-        <translation>Procedures by complexity</translation>
-    </message>
-    <message>
         <source>コンポーネントを使うフォームの数</source>
         <translation>Forms using each component</translation>
     </message>
     <message>
         <source>グラフ</source>
         <translation>Charts</translation>
+    </message>
+    <message>
+        <source>この概要は呼出の判定「字句解析」で読んだものです (Property もプロシージャに数えます)。表示 → 呼出の判定で変えられます。</source>
+        <translation>This overview comes from calls read as code (Property procedures count as procedures). View → Call Reading changes it.</translation>
+    </message>
+    <message>
+        <source>この概要は呼出の判定「文字列一致」で読んだものです (Property はプロシージャに数えず、呼出は名前の文字列で判定します)。表示 → 呼出の判定で変えられます。</source>
+        <translation>This overview comes from calls read by text match (Property procedures are not counted as procedures, and a call is a name found as text). View → Call Reading changes it.</translation>
+    </message>
+    <message>
+        <source>複雑度ごとのプロシージャ数 (対数目盛)</source>
+        <translation>Procedures by complexity (logarithmic scale)</translation>
     </message>
 </context>
 <context>
@@ -1281,14 +1357,6 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>Kestrune VB Project Browser</translation>
     </message>
     <message>
-        <source>説明書が見つかりません。man kestrune でも読めます</source>
-        <translation>The manual was not found. man kestrune has it too</translation>
-    </message>
-    <message>
-        <source>ブラウザーで開けませんでした: %1</source>
-        <translation>Could not open it in a browser: %1</translation>
-    </message>
-    <message>
         <source>問題 %1件</source>
         <translation>Problems: %1</translation>
     </message>
@@ -1321,14 +1389,6 @@ For example: code -g %f:%l    gvim +%l %f</translation>
         <translation>VB projects (*.vbp;*.vbg)|*.vbp;*.vbg</translation>
     </message>
     <message>
-        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (全展開をもう一度選ぶと続きを開きます)</source>
-        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (choose Expand All again to go on)</translation>
-    </message>
-    <message>
-        <source>展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります (* をもう一度押すと続きを開きます)</source>
-        <translation>Expanding stopped at %L1 nodes; %L2 more wait below the nodes left closed (press * again to go on)</translation>
-    </message>
-    <message>
         <source>ファイルがありません</source>
         <translation>the file is missing</translation>
     </message>
@@ -1347,6 +1407,30 @@ For example: code -g %f:%l    gvim +%l %f</translation>
     <message>
         <source>メンバーファイルを開けません (%1): %2</source>
         <translation>Cannot open member file (%1): %2</translation>
+    </message>
+    <message>
+        <source>ツリーをすべて閉じました</source>
+        <translation>Every node of the tree closed</translation>
+    </message>
+    <message>
+        <source>呼出ツリーは %1 段目まで開いています (最深 %2 段)。</source>
+        <translation>Call trees are open to level %1 of %2. </translation>
+    </message>
+    <message>
+        <source>展開しました: これまでに %L1 ノードを開きました。</source>
+        <translation>Expanded: %L1 nodes opened so far. </translation>
+    </message>
+    <message>
+        <source>展開は %L1 ノードで止めました (これまでに %L2 ノード)。</source>
+        <translation>Expanding stopped at %L1 nodes (%L2 so far). </translation>
+    </message>
+    <message>
+        <source>全展開をもう一度選ぶと続きを開きます</source>
+        <translation>Choose Expand All again to go on</translation>
+    </message>
+    <message>
+        <source>* をもう一度押すと続きを開きます</source>
+        <translation>Press * again to go on</translation>
     </message>
 </context>
 <context>

@@ -85,8 +85,8 @@ void Compare(const QString &path, int rounds, const QString &scratch)
         qsizetype bytes = 0;
         for (int round = 0; round < rounds; ++round) {
             Stopwatch clock;
-            const QString page =
-                AssessmentPage::Page(*measured.assessment, measured.procedures, measured.metrics, measured.path);
+            const QString page = AssessmentPage::Page(*measured.assessment, measured.procedures, measured.metrics,
+                                                      measured.path, measured.switches.calls);
             const ReportResult written = AssessmentPage::Write(scratch + QStringLiteral("/assessment.html"), page, {});
             pageCpu << clock.ElapsedCpuMs();
             pageWall << clock.WallMs();

@@ -3,6 +3,7 @@
 #include "analysis/CrossReference.h"
 #include "analysis/MemberFacts.h"
 #include "analysis/ProcedureList.h"
+#include "base/PathTools.h"
 #include "base/SourceText.h"
 #include "project/NodeLines.h"
 #include "vb/CodeModel.h"
@@ -306,8 +307,20 @@ private:
                 if (!ReadComponentLine(project.lines.at(l), component))
                     continue;
                 component.project = static_cast<int>(p);
+                component.projectName = project.name;
                 component.place = {project.key, folder.relativeFilePath(project.path), static_cast<int>(l) + 1, -1};
                 const QString file = QString(component.file).replace(u'\\', u'/');
+                if (component.projectFile) {
+                    // Named as the group names it when the group holds it.
+                    const QFileInfo referenced(projectFolder, file);
+                    component.found = referenced.isFile();
+                    for (const AssessedProject &other : in.projects) {
+                        if (PathTools::SamePath(other.path, referenced.absoluteFilePath()))
+                            component.description = other.name;
+                    }
+                    out.components.push_back(std::move(component));
+                    continue;
+                }
                 component.found = !file.isEmpty() && (QFileInfo(projectFolder, file).isFile() ||
                                                       QFileInfo(projectFolder, QFileInfo(file).fileName()).isFile());
                 if (!component.reference)
@@ -503,7 +516,20 @@ bool ReadComponentLine(QStringView line, Assessment::Component &component)
     const QStringView word = line.first(equals).trimmed();
     QStringView value = line.sliced(equals + 1).trimmed();
     component.line = line.toString();
-    if (word.compare(QLatin1StringView("Object"), Qt::CaseInsensitive) == 0) {
+    component.projectFile = false;
+    const bool object = word.compare(QLatin1StringView("Object"), Qt::CaseInsensitive) == 0;
+    if ((object || word.compare(QLatin1StringView("Reference"), Qt::CaseInsensitive) == 0) &&
+        value.startsWith(QLatin1StringView("*\\A"), Qt::CaseInsensitive)) {
+        // A project, named by its file: *\A..\Lib\Lib.vbp
+        component.reference = !object;
+        component.projectFile = true;
+        component.guid.clear();
+        component.version.clear();
+        component.file = value.sliced(3).trimmed().toString();
+        component.description = QFileInfo(QString(component.file).replace(u'\\', u'/')).completeBaseName();
+        return !component.file.isEmpty();
+    }
+    if (object) {
         // {GUID}#2.0#0; FILE.OCX
         const qsizetype semicolon = value.indexOf(u';');
         const QStringView id = semicolon < 0 ? value : value.first(semicolon);

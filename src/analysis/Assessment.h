@@ -100,8 +100,12 @@ struct Assessment {
 
     struct Component {
         int project = 0;
+        QString projectName;    // the name of the project whose file has the line
         bool reference = false; // Reference= (a type library); else Object= (a control library)
-        QString line;           // the project file's line as written
+        // "*\A" and the path of a project file: a project (of the group, or on disk) rather than a
+        // registered library; its description is that project's name.
+        bool projectFile = false;
+        QString line; // the project file's line as written
         QString guid;
         QString version;
         QString file;
@@ -164,6 +168,7 @@ struct AssessmentInput {
 
 Assessment Assess(const AssessmentInput &input);
 
-// A component line of a project file: "Object={GUID}#2.0#0; FILE.OCX" or
-// "Reference=*\G{GUID}#2.0#0#PATH#DESCRIPTION"; false for any other line.
+// A component line of a project file: "Object={GUID}#2.0#0; FILE.OCX",
+// "Reference=*\G{GUID}#2.0#0#PATH#DESCRIPTION", or a project's "Reference=*\A..\Lib\Lib.vbp"
+// (and "Object=*\A..."), whose file is the path; false for any other line.
 bool ReadComponentLine(QStringView line, Assessment::Component &component);

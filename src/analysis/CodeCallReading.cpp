@@ -405,7 +405,7 @@ References ReadReferences(const CallReadingInput &input)
         if (const auto *nodes = nodesOf(d)) {
             for (const NodeIndex node : *nodes)
                 references.Add(node, {use.member, use.line, use.column, use.length, late,
-                                      late && use.kind == UseKind::NameString});
+                                      late && use.kind == UseKind::NameString, use.unnamed});
         }
     };
     for (const Use &use : model.Uses()) {

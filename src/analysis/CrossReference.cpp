@@ -15,6 +15,7 @@ CrossReference CrossReference::Build(CallRelation relation, const ProcedureList 
     for (const MemberFacts &member : members) {
         fileOfMember.insert(member.key, static_cast<std::int32_t>(xref.mFiles.size()));
         xref.mFiles.append(member.file);
+        xref.mMemberKeys.append(member.key);
     }
     xref.mRelation = std::move(relation);
     xref.mStates = UnusedProcedures(members, projectType).Find(procedures, xref.mRelation, &xref.mReviewVia);
@@ -90,6 +91,31 @@ QString CrossReference::PlaceReason(UnresolvedPlace::Kind kind, const QString &f
         break;
     }
     return text(reason).arg(file).arg(line + 1);
+}
+
+CrossReference::ReviewPlace CrossReference::ReviewPlaceOf(const ProcedureList &procedures, int procedure) const
+{
+    ReviewPlace place;
+    if (State(procedure) != UseState::NeedsReview)
+        return place;
+    if (const std::int32_t via = mReviewVia[static_cast<std::size_t>(procedure)]; via >= 0) {
+        place.via = via;
+        return place;
+    }
+    const UnresolvedPlace &unresolved = mRelation.UnresolvedPlaceOf(procedure);
+    if (unresolved.member < 0 || unresolved.member >= mMemberKeys.size() || unresolved.line < 0)
+        return place;
+    place.member = mMemberKeys.at(unresolved.member);
+    place.line = unresolved.line + 1;
+    // A member's own declarations come before its procedures: the last one declared at or above
+    // the line holds it.
+    for (int p = 0; p < procedures.Count(); ++p) {
+        const ProcedureItem &item = procedures.At(p);
+        if (item.member == place.member && item.lineNumber <= place.line &&
+            (place.procedure < 0 || item.lineNumber >= procedures.At(place.procedure).lineNumber))
+            place.procedure = p;
+    }
+    return place;
 }
 
 void WriteCrossReferenceLines(const ProcedureList &procedures, const CrossReference &xref, bool unusedOnly,

@@ -53,6 +53,15 @@ public:
     // Why something is named where the reading cannot tell what runs: the words for a place of that
     // kind in a member file (relative to the load's folder) and at a line (from 0).
     static QString PlaceReason(UnresolvedPlace::Kind kind, const QString &file, int line, bool translated = false);
+    // The place the reason names, to be shown: the procedure under review that calls it, or the
+    // member and line where the code names it with the listed procedure whose lines hold that line.
+    struct ReviewPlace {
+        int via = -1;       // the procedure under review that calls it; -1 when the reason is a place
+        QString member;     // the member's key
+        int line = 0;       // from 1; 0 when there is no place
+        int procedure = -1; // the last procedure of the member declared at or above the line, or -1
+    };
+    ReviewPlace ReviewPlaceOf(const ProcedureList &procedures, int procedure) const;
 
 private:
     bool Has(int procedure) const { return procedure >= 0 && procedure < Count(); }
@@ -63,6 +72,7 @@ private:
     int mReviewCount = 0;
     std::vector<std::int32_t> mReviewVia; // per procedure: see UnusedProcedures::Find; empty when none
     QStringList mFiles;                   // each member file once, in the load's member order
+    QStringList mMemberKeys;              // the key of each member of mFiles
     std::vector<std::int32_t> mFileIndex; // per procedure, into mFiles; -1 when unknown
 };
 

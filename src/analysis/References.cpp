@@ -50,13 +50,16 @@ std::vector<NodeIndex> References::TargetsAt(std::int32_t member, std::int32_t l
         return p < mPlaces[static_cast<std::size_t>(i)];
     });
     std::vector<NodeIndex> targets;
+    std::vector<NodeIndex> unnamed;
     while (end != mByPlace.begin()) {
         const std::int32_t i = *--end;
         const ReferencePlace &place = mPlaces[static_cast<std::size_t>(i)];
         if (place.member != member || place.line != line || place.column + place.length <= column)
             break;
-        targets.push_back(mTargets[static_cast<std::size_t>(i)]);
+        (place.unnamed ? unnamed : targets).push_back(mTargets[static_cast<std::size_t>(i)]);
     }
+    if (targets.empty())
+        targets = std::move(unnamed);
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     return targets;

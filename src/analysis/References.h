@@ -19,6 +19,8 @@ struct ReferencePlace {
     // the declaration at run time.
     bool lateBound = false;
     bool byName = false;
+    // The code runs it there without naming it: an object's default member, its enumerator.
+    bool unnamed = false;
     auto operator<=>(const ReferencePlace &) const = default;
 };
 
@@ -55,8 +57,9 @@ public:
     // The member's number among the places' members; -1 when it has none.
     std::int32_t MemberNumberOf(NodeIndex memberNode) const;
     // The nodes a name standing at that place names (its line from 0, column within any character
-    // of the name), in node order: what "go to definition" goes to. Empty when no name read as a
-    // reference stands there.
+    // of the name), in node order: what "go to definition" goes to; what the code runs there
+    // unnamed (an object's default member) only where the name itself names nothing. Empty when no
+    // name read as a reference stands there.
     std::vector<NodeIndex> TargetsAt(std::int32_t member, std::int32_t line, std::int32_t column) const;
 
 private:

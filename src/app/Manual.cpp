@@ -1,5 +1,8 @@
 #include "app/Manual.h"
 
+#include "app/BackgroundJob.h"
+#include "widgets/PromptBox.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,12 +11,15 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
+// The first page of every language, which Folder looks for.
 const QString kFirstPage = QStringLiteral("window");
 
 // Qt writes a document's HTML for its own viewer, small and from edge to edge: for a browser, a
@@ -41,6 +47,44 @@ QString HeadingAnchor(const QString &heading, QHash<QString, int> &seen)
     return before == 0 ? anchor : anchor + u'-' + QString::number(before);
 }
 
+// Whether a character is set as wide as a kanji: Japanese text has no blank between words.
+bool IsWide(QChar c)
+{
+    return c.unicode() >= 0x2E80 && !c.isSurrogate();
+}
+
+// The text with each line break between two wide characters of a paragraph or a list item taken
+// out: a browser shows a line break inside a paragraph as a blank, which splits a Japanese
+// sentence wherever its source line was wrapped. Fenced code, tables, headings and new items keep
+// their lines.
+QString JoinWrappedWideLines(const QString &markdown)
+{
+    const QStringList lines = markdown.split(u'\n');
+    static const QRegularExpression startsBlock(QStringLiteral("^\\s*([-*+] |\\d+\\. |#|\\||>|```|!\\[)"));
+    QStringList out;
+    bool inCode = false;
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        const bool fence = trimmed.startsWith(QLatin1StringView("```"));
+        if (!inCode && !fence && !out.isEmpty() && !trimmed.isEmpty() && !startsBlock.match(line).hasMatch()) {
+            QString &previous = out.last();
+            const QString before = previous.trimmed();
+            // Two blanks at the end make a line break of their own.
+            if (!before.isEmpty() && !before.startsWith(u'|') && !before.startsWith(u'#') && IsWide(before.back()) &&
+                IsWide(trimmed.front()) && !previous.endsWith(QLatin1StringView("  "))) {
+                while (previous.back().isSpace())
+                    previous.chop(1);
+                previous += trimmed;
+                continue;
+            }
+        }
+        if (fence)
+            inCode = !inCode;
+        out.append(line);
+    }
+    return out.join(u'\n');
+}
+
 struct Page {
     QString title; // its first heading
     QString html;
@@ -52,7 +96,7 @@ struct Page {
 Page RenderPage(const QString &from, const QString &markdown)
 {
     QTextDocument document;
-    document.setMarkdown(markdown);
+    document.setMarkdown(JoinWrappedWideLines(markdown));
     Page page;
     QStringList anchors;
     QHash<QString, int> seen;
@@ -147,20 +191,27 @@ QString Manual::Folder()
     return QString();
 }
 
-QString Manual::Render(const QString &from, const QString &into)
+QString Manual::FirstPage(const QString &language)
+{
+    return language.compare(QLatin1StringView("en"), Qt::CaseInsensitive) == 0 ? kFirstPage
+                                                                               : kFirstPage + QStringLiteral(".ja");
+}
+
+QString Manual::Render(const QString &from, const QString &into, const QString &language)
 {
     const QString source = QDir(from).absolutePath();
+    const QString firstPage = FirstPage(language);
     // Every page the first leads to, read and rendered once.
     QHash<QString, Page> pages;
     QStringList order; // the pages in the order they were reached
-    QStringList waiting = {kFirstPage};
+    QStringList waiting = {firstPage};
     while (!waiting.isEmpty()) {
         const QString name = waiting.takeFirst();
         if (pages.contains(name))
             continue;
         QFile file(source + u'/' + name + QStringLiteral(".md"));
         if (!file.open(QIODevice::ReadOnly)) {
-            if (name == kFirstPage)
+            if (name == firstPage)
                 return QString();
             continue;
         }
@@ -196,5 +247,67 @@ QString Manual::Render(const QString &from, const QString &into)
         if (!page.commit())
             return QString();
     }
-    return folder + u'/' + kFirstPage + QStringLiteral(".html");
+    return folder + u'/' + firstPage + QStringLiteral(".html");
+}
+
+ManualOpener::ManualOpener(PromptBox &prompts, QWidget &window)
+    : QObject(&window), mPrompts(prompts), mWindow(window), mJob(new BackgroundJob(this))
+{
+    connect(mJob, &BackgroundJob::Finished, this, &ManualOpener::OnRendered);
+    connect(mJob, &BackgroundJob::Failed, this, [this] {
+        mRendering.clear();
+        Show(QString());
+    });
+}
+
+ManualOpener::~ManualOpener() = default;
+
+void ManualOpener::Open(const QString &language)
+{
+    if (const auto rendered = mRendered.constFind(language);
+        rendered != mRendered.cend() && QFileInfo::exists(*rendered)) {
+        Show(*rendered);
+        return;
+    }
+    // Already on its way: opened when it is ready.
+    if (mJob->IsRunning())
+        return;
+    // Rendered once a run into the user's cache, from the manual as it is now: the manual beside
+    // the program may be newer than the last run's pages.
+    const QString folder = Manual::Folder();
+    if (folder.isEmpty()) {
+        Show(QString());
+        return;
+    }
+    mRendering = language;
+    ++mRenders;
+    mJob->Start([folder, language,
+                 cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)](BackgroundJob::Run &) {
+        // A manual without the pages of the language (an older copy) opens in English.
+        QString page = Manual::Render(folder, cache, language);
+        if (page.isEmpty())
+            page = Manual::Render(folder, cache, QStringLiteral("en"));
+        return page;
+    });
+}
+
+void ManualOpener::OnRendered()
+{
+    const QString page = mJob->TakeResult<QString>();
+    if (!page.isEmpty())
+        mRendered.insert(mRendering, page);
+    mRendering.clear();
+    Show(page);
+}
+
+void ManualOpener::Show(const QString &page)
+{
+    if (page.isEmpty()) {
+        mPrompts.ShowMessage(&mWindow, tr("説明書が見つかりません。man kestrune でも読めます"),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
+        return;
+    }
+    if (!mPrompts.OpenInBrowser(QUrl::fromLocalFile(page)))
+        mPrompts.ShowMessage(&mWindow, tr("ブラウザーで開けませんでした: %1").arg(QDir::toNativeSeparators(page)),
+                             PromptBox::kOk | PromptBox::kIconExclamation);
 }

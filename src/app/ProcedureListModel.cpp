@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -237,9 +238,20 @@ QVariant ProcedureListModel::data(const QModelIndex &index, int role) const
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && index.column() == kState && mXref && mXref->State(item) == UseState::NeedsReview)
         return ReviewColour();
-    // Why a procedure needs review: where the code names it late bound, along the whole row.
-    if (role == Qt::ToolTipRole && mXref && mXref->State(item) == UseState::NeedsReview)
-        return mXref->ReviewReason(mProject->procedures, item, true);
+    // Why a procedure needs review: where the code names it late bound, along the whole row, and
+    // in its own column as a link to that place.
+    if (HasReviewPlace(item)) {
+        if (role == Qt::ToolTipRole)
+            return index.column() == kReason ? tr("クリックでその場所を表示します")
+                                             : mXref->ReviewReason(mProject->procedures, item, true);
+        if (role == Qt::ForegroundRole && index.column() == kReason)
+            return QGuiApplication::palette().color(QPalette::Link);
+        if (role == Qt::FontRole && index.column() == kReason) {
+            QFont font;
+            font.setUnderline(true);
+            return font;
+        }
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     return ColumnText(item, index.column());
@@ -301,9 +313,16 @@ QString ProcedureListModel::ColumnText(int item, int column) const
         return mXref ? QCoreApplication::translate("CrossReference",
                                                    CrossReference::StateText(mXref->State(item)).toUtf8().constData())
                      : QString();
+    case kReason:
+        return HasReviewPlace(item) ? mXref->ReviewReason(mProject->procedures, item, true) : QString();
     default:
         return QString();
     }
+}
+
+bool ProcedureListModel::HasReviewPlace(int item) const
+{
+    return mXref && mProject && !ListsDeclarations() && mXref->State(item) == UseState::NeedsReview;
 }
 
 QColor ProcedureListModel::ReviewColour()
@@ -317,7 +336,7 @@ void ProcedureListModel::Retranslate()
 {
     emit headerDataChanged(Qt::Horizontal, 0, kFirstMetric + MetricCount() - 1);
     if (rowCount() > 0)
-        emit dataChanged(index(0, kState), index(rowCount() - 1, kState), {Qt::DisplayRole});
+        emit dataChanged(index(0, kState), index(rowCount() - 1, kReason), {Qt::DisplayRole});
 }
 
 QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -336,6 +355,7 @@ QVariant ProcedureListModel::headerData(int section, Qt::Orientation orientation
                                   tr("行"),
                                   tr("呼出元"),
                                   tr("呼出先"),
-                                  tr("状態")};
+                                  tr("状態"),
+                                  tr("要確認の理由")};
     return section >= 0 && section < headings.size() ? QVariant(headings.at(section)) : QVariant();
 }

@@ -17,7 +17,8 @@ struct ProcedureMetrics;
 
 // Shows the procedure list to the list view without copying it: one row per Sub and Function, with
 // its name, member, scope, kind and declaration line, the line's number, how many procedures call
-// it and it calls, and whether it is unused (the state "要確認" in a colour of its own). The rows
+// it and it calls, and whether it is unused (the state "要確認" in a colour of its own, with its
+// reason beside it as a link to the place the reason names). The rows
 // stand in the order of the list until Sort puts them in another order, once. A filter shows only
 // the items whose name, member or declaration line holds a text (compared as the find field
 // compares), and, when asked, only the unused ones (those to review among them). After the state
@@ -28,7 +29,19 @@ class ProcedureListModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { kName, kMember, kScope, kKind, kLine, kLineNumber, kCallers, kCallees, kState, kColumnCount };
+    enum Column {
+        kName,
+        kMember,
+        kScope,
+        kKind,
+        kLine,
+        kLineNumber,
+        kCallers,
+        kCallees,
+        kState,
+        kReason, // why a procedure needs review, drawn as a link to the place it names
+        kColumnCount
+    };
     // The metric columns follow the list's own: column kFirstMetric + m shows MetricColumns()[m].
     static constexpr int kFirstMetric = kColumnCount;
     static int MetricCount();
@@ -79,6 +92,8 @@ public:
 
     // The colour of the state "要確認", readable on the list's background.
     static QColor ReviewColour();
+    // Whether the item's reason is a place to be shown (a 要確認 procedure's).
+    bool HasReviewPlace(int item) const;
     // The headings and the states again, in the language installed now.
     void Retranslate();
 

@@ -120,18 +120,22 @@ bool ReportCommands::SaveProcedureCsv()
     const LoadedProject *project = &*mShown;
     const ReportFile::Encoding encoding =
         mSettings.csvInCodePage932 ? ReportFile::Encoding::Cp932 : ProcedureCsv::kDefaultEncoding;
-    // A filtered list writes what it shows; the rows are taken now, as the list shows them at the start.
-    // The list of the unused declarations in the procedures' place holds no procedures: the CSV
-    // is the procedure list, whole.
+    // The list writes what it shows, in the order it shows it (sorted by a column or not); the rows
+    // are taken now, as the list shows them at the start. The list of the unused declarations in
+    // the procedures' place holds no procedures: the CSV is the procedure list, whole, in its order.
     std::shared_ptr<const std::vector<int>> rows;
     const bool showsProcedures = mListModel.CurrentListing() == ProcedureListModel::Listing::Procedures;
-    if (showsProcedures && (!mListModel.Filter().isEmpty() || mListModel.UnusedOnly())) {
+    const bool filtered = !mListModel.Filter().isEmpty() || mListModel.UnusedOnly();
+    if (showsProcedures) {
         std::vector<int> shown;
         shown.reserve(static_cast<std::size_t>(mListModel.ShownCount()));
-        for (int row = 0; row < mListModel.ShownCount(); ++row)
+        bool inOwnOrder = true;
+        for (int row = 0; row < mListModel.ShownCount(); ++row) {
             shown.push_back(mListModel.ItemAt(row));
-        std::sort(shown.begin(), shown.end());
-        rows = std::make_shared<const std::vector<int>>(std::move(shown));
+            inOwnOrder = inOwnOrder && shown.back() == row;
+        }
+        if (filtered || !inOwnOrder)
+            rows = std::make_shared<const std::vector<int>>(std::move(shown));
     }
     // The metric columns the list shows follow the list's own; with none shown the file is the
     // list's alone, as it always was.
@@ -149,7 +153,7 @@ bool ReportCommands::SaveProcedureCsv()
             return ProcedureCsv::Write(path, project->procedures, project->xref, {project->sourceFiles, stop, encoding},
                                        rows.get(), metrics.get());
         }};
-    if (rows)
+    if (rows && filtered)
         command.filteredRows = static_cast<int>(rows->size());
     return Save(command);
 }

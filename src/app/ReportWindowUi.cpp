@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, ProjectTreeModel &treeModel,
                                ProcedureListModel &listModel)
     : QObject(&window)
@@ -65,6 +67,11 @@ ReportWindowUi::ReportWindowUi(QMainWindow &window, const Commands &commands, Pr
     // Columns are fitted to the rows in sight and a bounded sample of the others: measuring every
     // row of a list of tens of thousands would hold the window up.
     lsvFuncs->header()->setResizeContentsPrecision(kFitSampleRows);
+    // A column shown, hidden or resized changes the room the declaration line's column can take.
+    connect(lsvFuncs->header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != ProcedureListModel::kLine && !mFittingLine)
+            FitLineColumn();
+    });
 
     // The tree and, to its right, the source pane, in a splitter; the pane is hidden unless asked
     // for, and the tree then fills the place.
@@ -295,19 +302,40 @@ void ReportWindowUi::ApplyLayout()
         ReportLayout::Compute(width, height, toolHeight + viewHeight, infoHeight, cmdCancel->width());
     if (layout.tree)
         splTree->setGeometry(*layout.tree);
-    if (layout.list)
+    if (layout.list) {
         lsvFuncs->setGeometry(*layout.list);
+        FitLineColumn();
+    }
     cmdCancel->move(layout.cancelLeft, cmdCancel->y());
 }
 
 void ReportWindowUi::FitListColumns()
 {
+    mFittingLine = true;
     for (int column = 0; column < ProcedureListModel::kColumnCount; ++column)
         lsvFuncs->resizeColumnToContents(column);
-    // A long declaration line would push the counts beside it out of sight.
-    const int mostLineWidth = Twips(4500);
-    if (lsvFuncs->header()->sectionSize(ProcedureListModel::kLine) > mostLineWidth)
-        lsvFuncs->header()->resizeSection(ProcedureListModel::kLine, mostLineWidth);
+    mLineContentWidth = lsvFuncs->header()->sectionSize(ProcedureListModel::kLine);
+    mFittingLine = false;
+    FitLineColumn();
+}
+
+void ReportWindowUi::FitLineColumn()
+{
+    QHeaderView *header = lsvFuncs->header();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != ProcedureListModel::kLine && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    }
+    // A long declaration line would push the counts beside it out of sight: it is cut where the
+    // room ends, but never narrower than a line's start.
+    const int room = lsvFuncs->viewport()->width() - others;
+    const int width = std::min(mLineContentWidth, std::max(Twips(4500), room));
+    if (width <= 0 || width == header->sectionSize(ProcedureListModel::kLine))
+        return;
+    mFittingLine = true;
+    header->resizeSection(ProcedureListModel::kLine, width);
+    mFittingLine = false;
 }
 
 int ReportWindowUi::Twips(int twips) const

@@ -48,8 +48,12 @@ public:
     static QRect FirstPlace(const QRect &available);
     // Puts the bars, the tree and the list in their places for the client area's size.
     void ApplyLayout();
-    // Each column of the list as wide as the wider of its heading and its widest item.
+    // Each column of the list as wide as the wider of its heading and its widest item, the
+    // declaration line's as FitLineColumn makes it.
     void FitListColumns();
+    // The declaration line's column takes the room the other columns leave in the list, up to its
+    // widest item; with no room left it keeps a width that still shows the start of a line.
+    void FitLineColumn();
     ViewPanel *Panel(const QString &key) const;
 
     // The widgets of each part.
@@ -113,4 +117,9 @@ private:
     void CreateViewBar();
     // A size given in twips (1/1440 inch), in pixels of the screen's resolution.
     int Twips(int twips) const;
+
+    // The declaration line column's widest item, as the last fitting measured it.
+    int mLineContentWidth = 0;
+    // The line column is being sized here: its own resize asks for no fitting.
+    bool mFittingLine = false;
 };

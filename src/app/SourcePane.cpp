@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 // The columns of a place in the references list: its line, the procedure it stands in, its text.
@@ -159,6 +161,14 @@ void SourcePane::ShowFromLine(int line)
 {
     if (mSettings.showSource)
         mText.ShowFromLine(line);
+}
+
+void SourcePane::ShowLine(int line)
+{
+    if (!mSettings.showSource)
+        Show(true);
+    mText.ShowFromLine(std::max(1, line - 3));
+    mText.SelectInLine({line, 0}, std::numeric_limits<int>::max() / 2);
 }
 
 void SourcePane::Retranslate()

@@ -43,6 +43,9 @@ public:
     int TopLine() const;
     // Scrolls the lines shown so that the line is the first in sight (when it comes, for a long text).
     void ShowFromLine(int line);
+    // Shows the line (numbered as the margin numbers it) of the lines shown, selected; the pane
+    // opens when it was hidden.
+    void ShowLine(int line);
     // A new project is shown: nothing of the old one stays in the pane.
     void Reset();
     // The note beside the file and the references' title in the language installed now.

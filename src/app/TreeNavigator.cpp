@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -54,6 +55,16 @@ TreeNavigator::TreeNavigator(const NavigatorWidgets &widgets, const Commands &co
     connect(mWidgets.list.header(), &QHeaderView::sectionClicked, this, &TreeNavigator::OnColumnClick);
     connect(mWidgets.list.selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TreeNavigator::OnProcedureChosen);
+    // A reason to review is a link: a click on it shows the place it names. Taken as the button
+    // goes down, after the row's own procedure is shown: the list may scroll back to its first
+    // column then, and the release would fall on another cell.
+    connect(&mWidgets.list, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (QGuiApplication::mouseButtons() != Qt::LeftButton)
+            return;
+        const int item = mListModel.ItemAt(index.row());
+        if (index.column() == ProcedureListModel::kReason && !mBusy.IsBusy() && mListModel.HasReviewPlace(item))
+            emit ReviewPlaceChosen(item);
+    });
     // A right click on the list's heading shows or hides each metric column.
     mListColumnsMenu = new QMenu(&mWidgets.list);
     mListColumnsMenu->setObjectName(QStringLiteral("mnuListColumns"));
@@ -62,6 +73,16 @@ TreeNavigator::TreeNavigator(const NavigatorWidgets &widgets, const Commands &co
         action->setObjectName(QStringLiteral("actListColumn%1").arg(metric));
         action->setCheckable(true);
         connect(action, &QAction::toggled, this, [this, metric](bool on) { mListModel.SetMetricShown(metric, on); });
+    }
+    // Every metric at once, rather than one right click each.
+    mListColumnsMenu->addSeparator();
+    for (const bool shown : {true, false}) {
+        QAction *action = mListColumnsMenu->addAction(QString());
+        action->setObjectName(shown ? QStringLiteral("actListColumnsAll") : QStringLiteral("actListColumnsNone"));
+        connect(action, &QAction::triggered, this, [this, shown] {
+            for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric)
+                mListModel.SetMetricShown(metric, shown);
+        });
     }
     connect(&mListModel, &ProcedureListModel::MetricShownChanged, this, [this](int column, bool shown) {
         mWidgets.list.setColumnHidden(column, !shown);
@@ -78,12 +99,14 @@ void TreeNavigator::ShowListColumnsMenu(const QPoint &globalPos)
 {
     // Captions in the language installed now.
     const QList<QAction *> actions = mListColumnsMenu->actions();
-    for (int metric = 0; metric < actions.size(); ++metric) {
+    for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric) {
         QAction *action = actions.at(metric);
         action->setText(mListModel.headerData(ProcedureListModel::kFirstMetric + metric, Qt::Horizontal).toString());
         const QSignalBlocker quiet(action);
         action->setChecked(mListModel.MetricShown(metric));
     }
+    mListColumnsMenu->findChild<QAction *>(QStringLiteral("actListColumnsAll"))->setText(tr("すべて表示"));
+    mListColumnsMenu->findChild<QAction *>(QStringLiteral("actListColumnsNone"))->setText(tr("すべて隠す"));
     mListColumnsMenu->popup(globalPos);
 }
 
@@ -201,12 +224,15 @@ void TreeNavigator::ExpandAll(bool expand)
             view->doItemsLayout();
     } else {
         view->collapseAll();
+        mStep = {};
     }
     view->setUpdatesEnabled(true);
     // Showing the kept node opens the branches above it again.
     SelectNode(keep);
-    if (stopped)
-        emit ExpansionStopped(mStep.opened, mStep.waiting, true);
+    if (!expand)
+        emit AllCollapsed();
+    else if (stopped || mStep.openedInAll > mStep.opened)
+        emit ExpansionShown(Progress(true, stopped));
     emit StateChanged();
 }
 
@@ -214,8 +240,24 @@ void TreeNavigator::ExpandBelow(NodeIndex top)
 {
     if (!mShown->tree.IsValid(top) || mBusy.IsBusy())
         return;
-    if (ExpandStep({top}, true))
-        emit ExpansionStopped(mStep.opened, mStep.waiting, false);
+    const bool stopped = ExpandStep({top}, true);
+    // What opens whole at one press needs no word; steps that went on say where they ended.
+    if (stopped || mStep.openedInAll > mStep.opened)
+        emit ExpansionShown(Progress(false, stopped));
+}
+
+ExpansionProgress TreeNavigator::Progress(bool all, bool stopped) const
+{
+    ExpansionProgress progress;
+    progress.all = all;
+    progress.stopped = stopped;
+    progress.opened = mStep.opened;
+    progress.openedInAll = mStep.openedInAll;
+    if (const CallTreeLinks *links = mTreeModel.Growth()) {
+        progress.levels = links->DepthLimit();
+        progress.levelsOpened = stopped ? mStep.levelsOpened : progress.levels;
+    }
+    return progress;
 }
 
 bool TreeNavigator::ExpandStep(const std::vector<NodeIndex> &starts, bool grow)
@@ -233,6 +275,7 @@ bool TreeNavigator::ExpandStep(const std::vector<NodeIndex> &starts, bool grow)
         goesOn = parent == kNoNode || view->isExpanded(mTreeModel.IndexOf(parent));
     }
     std::vector<NodeIndex> queue = goesOn ? std::move(mStep.left) : starts;
+    const qint64 openedBefore = goesOn ? mStep.openedInAll : 0;
     mStep = {};
     mTreeModel.SetGrowthHidden(!grow);
     bool stopped = false;
@@ -264,13 +307,11 @@ bool TreeNavigator::ExpandStep(const std::vector<NodeIndex> &starts, bool grow)
         const ChildRange children = tree.Children(node);
         queue.insert(queue.end(), children.begin(), children.end());
     }
+    mStep.openedInAll = openedBefore + mStep.opened;
     if (stopped) {
-        // What the nodes left closed would show.
-        for (std::size_t rest = at; rest < queue.size(); ++rest) {
-            const QModelIndex index = mTreeModel.IndexOf(queue[rest]);
-            if (index.isValid() && !view->isExpanded(index))
-                mStep.waiting += mTreeModel.ChildrenToShow(queue[rest]);
-        }
+        // Breadth first: every call level down to the node it stopped at is shown whole; that
+        // node's level is being opened.
+        mStep.levelsOpened = tree.Depth(queue[at]);
         mStep.left.assign(queue.begin() + static_cast<std::ptrdiff_t>(at), queue.end());
     }
     mTreeModel.SetGrowthHidden(false);
@@ -420,4 +461,7 @@ void TreeNavigator::OnColumnClick(int column)
     QHeaderView *header = mWidgets.list.header();
     header->setSortIndicator(column, mSortOrder);
     header->setSortIndicatorShown(true);
+    // The arrow takes room of its own: a column fitted to its heading alone would cut the heading.
+    if (const int wanted = header->sectionSizeHint(column); header->sectionSize(column) < wanted)
+        header->resizeSection(column, wanted);
 }

@@ -25,6 +25,18 @@ class ShownProject;
 // back and forward, jumps, opening and closing every node, the Tree menu, the list's order, and
 // what was open and selected across a reload or a failed load. Owns the commands that move
 // around the tree.
+// How far opening many nodes ("*", 全展開) has come, after a step.
+struct ExpansionProgress {
+    bool all = false;       // 全展開, not "*"
+    bool stopped = false;   // the step stopped at the bound; another goes on
+    int opened = 0;         // nodes this step showed
+    qint64 openedInAll = 0; // nodes the steps from the same nodes have shown so far
+    // The call levels below the procedures shown whole so far, of the levels the trees have (0
+    // when the project has no call or caller trees).
+    int levelsOpened = 0;
+    int levels = 0;
+};
+
 class TreeNavigator final : public QObject {
     Q_OBJECT
 
@@ -80,9 +92,13 @@ signals:
     void NodeShown(NodeIndex node);
     // Back or forward has selected a node whose source was being read from that line.
     void SourceLineWanted(int line);
-    // A step of "*" (all: of 全展開) opened `opened` nodes and stopped with `waiting` more below
-    // the nodes it left closed.
-    void ExpansionStopped(int opened, qint64 waiting, bool all);
+    // A step of "*" or 全展開 (all) has ended: how far the opening has come.
+    void ExpansionShown(const ExpansionProgress &progress);
+    // 全圧縮 has closed every node.
+    void AllCollapsed();
+    // The reason of a procedure under review was clicked in the list: the place it names is to be
+    // shown (item: the list's item).
+    void ReviewPlaceChosen(int item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,9 +139,12 @@ private:
         std::vector<NodeIndex> starts;
         bool grow = false;
         int opened = 0;
-        qint64 waiting = 0;
+        qint64 openedInAll = 0;
+        int levelsOpened = 0;
         std::vector<NodeIndex> left;
     } mStep;
+    // What the last step came to, for the message line.
+    ExpansionProgress Progress(bool all, bool stopped) const;
     BrowseHistory mHistory;
     std::function<int()> mReadingLine;
     // The list's selection is being set to follow the tree's, not by the user.

@@ -2,6 +2,7 @@
 
 #include "analysis/MetricColumns.h"
 #include "analysis/ProcedureList.h"
+#include "widgets/BarChart.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -12,16 +13,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-// A build without Qt Charts (the Windows cross-build's Qt has none) shows the tables alone.
-#ifdef KESTRUNE_CHARTS
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QHorizontalBarSeries>
-#include <QValueAxis>
-#endif
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -29,52 +24,8 @@ namespace {
 
 // The item data role holding a row's place number, -1 for none.
 constexpr int kPlaceRole = Qt::UserRole + 1;
-
-#ifdef KESTRUNE_CHARTS
-// A bar chart: horizontal (one bar per label, top to bottom as given) or vertical.
-QChartView *MakeChart(const QString &objectName, const QString &title, const QStringList &labels,
-                      const std::vector<qint64> &values, bool horizontal, QWidget *parent)
-{
-    auto *set = new QBarSet(title);
-    QStringList categories;
-    qint64 most = 1;
-    // A horizontal chart draws its first category at the bottom: the largest goes on top.
-    for (qsizetype i = horizontal ? labels.size() - 1 : 0; horizontal ? i >= 0 : i < labels.size();
-         i += horizontal ? -1 : 1) {
-        *set << static_cast<qreal>(values[static_cast<std::size_t>(i)]);
-        categories << labels.at(i);
-        most = std::max(most, values[static_cast<std::size_t>(i)]);
-    }
-    auto *chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->hide();
-    auto *categoryAxis = new QBarCategoryAxis;
-    categoryAxis->append(categories);
-    auto *valueAxis = new QValueAxis;
-    valueAxis->setRange(0, static_cast<qreal>(most));
-    // Whole numbers only: no more ticks than values up to the largest.
-    valueAxis->setTickCount(static_cast<int>(std::min<qint64>(most + 1, 5)));
-    valueAxis->applyNiceNumbers();
-    valueAxis->setLabelFormat(QStringLiteral("%d"));
-    QAbstractBarSeries *series = nullptr;
-    if (horizontal)
-        series = new QHorizontalBarSeries;
-    else
-        series = new QBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    chart->addSeries(series);
-    chart->addAxis(categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    chart->addAxis(valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    series->attachAxis(categoryAxis);
-    series->attachAxis(valueAxis);
-    auto *view = new QChartView(chart, parent);
-    view->setObjectName(objectName);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(horizontal ? 120 + 22 * static_cast<int>(labels.size()) : 260);
-    return view;
-}
-#endif
+// The property of a table that lists its numeric columns.
+constexpr const char *kNumericColumns = "numericColumns";
 
 } // namespace
 
@@ -83,11 +34,17 @@ frmAssessment::frmAssessment(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmAssessment"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(900, 640);
     auto *layout = new QVBoxLayout(this);
+    mReading = new QLabel(this);
+    mReading->setObjectName(QStringLiteral("lblReading"));
+    mReading->setWordWrap(true);
+    layout->addWidget(mReading);
     mTabs = new QTabWidget(this);
     mTabs->setObjectName(QStringLiteral("tabAssessment"));
-    layout->addWidget(mTabs);
+    // Every tab's title whole: the bar scrolls when they do not all fit.
+    mTabs->setElideMode(Qt::ElideNone);
+    mTabs->setUsesScrollButtons(true);
+    layout->addWidget(mTabs, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
@@ -95,12 +52,28 @@ frmAssessment::frmAssessment(QWidget *parent) : QDialog(parent)
 }
 
 void frmAssessment::SetAssessment(std::shared_ptr<const Assessment> assessment, const ProcedureList *procedures,
-                                  const std::vector<ProcedureMetrics> *metrics)
+                                  const std::vector<ProcedureMetrics> *metrics, CallReading reading)
 {
     mAssessment = std::move(assessment);
     mProcedures = procedures;
     mMetrics = metrics;
+    mCallReading = reading;
     Fill();
+}
+
+void frmAssessment::FitToScreen()
+{
+    // As large as it likes to be, but never past the room the screen leaves (its taskbar and
+    // panels), close box included; the charts and tables scroll within. The window system's frame
+    // is known only once it has drawn one: until then a title bar's worth is left for it.
+    const QRect room = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(16, 40);
+    resize(QSize(900, 640).boundedTo(room.size() - frame));
+    const QSize whole = size() + frame;
+    move(std::clamp(x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())),
+         std::clamp(y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
 }
 
 void frmAssessment::changeEvent(QEvent *event)
@@ -118,12 +91,16 @@ QString frmAssessment::PlaceText(const AssessmentPlace &place) const
     return text;
 }
 
-QTreeWidget *frmAssessment::AddTable(const char *objectName, const char *title, const QStringList &headings)
+QTreeWidget *frmAssessment::AddTable(const char *objectName, const char *title, const QStringList &headings,
+                                     const QList<int> &numeric)
 {
     auto *table = new QTreeWidget(mTabs);
     table->setObjectName(QString::fromLatin1(objectName));
     table->setColumnCount(static_cast<int>(headings.size()));
     table->setHeaderLabels(headings);
+    table->setProperty(kNumericColumns, QVariant::fromValue(numeric));
+    for (const int column : numeric)
+        table->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     table->setUniformRowHeights(true);
     table->setAllColumnsShowFocus(true);
     table->header()->setStretchLastSection(true);
@@ -142,6 +119,8 @@ QTreeWidgetItem *frmAssessment::AddRow(QTreeWidget *table, QTreeWidgetItem *pare
                                        const AssessmentPlace *place)
 {
     auto *item = parent ? new QTreeWidgetItem(parent, cells) : new QTreeWidgetItem(table, cells);
+    for (const int column : table->property(kNumericColumns).value<QList<int>>())
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     int number = -1;
     if (place) {
         number = static_cast<int>(mPlaces.size());
@@ -155,6 +134,12 @@ QTreeWidgetItem *frmAssessment::AddRow(QTreeWidget *table, QTreeWidgetItem *pare
 void frmAssessment::Fill()
 {
     setWindowTitle(tr("プロジェクトの概要"));
+    // The figures rest on the reading of calls: what is listed as a procedure, what is unused.
+    mReading->setText(mCallReading == CallReading::Code
+                          ? tr("この概要は呼出の判定「字句解析」で読んだものです (Property もプロシージャに数えます)。"
+                               "表示 → 呼出の判定で変えられます。")
+                          : tr("この概要は呼出の判定「文字列一致」で読んだものです (Property はプロシージャに数えず、"
+                               "呼出は名前の文字列で判定します)。表示 → 呼出の判定で変えられます。"));
     const int current = mTabs->currentIndex();
     while (mTabs->count() > 0) {
         QWidget *page = mTabs->widget(0);
@@ -167,7 +152,8 @@ void frmAssessment::Fill()
 
     QTreeWidget *sizes = AddTable("tblSizes", QT_TR_NOOP("規模"),
                                   {tr("プロジェクト"), tr("メンバー"), tr("行数"), tr("実行行"), tr("コメント行"),
-                                   tr("プロシージャ"), tr("宣言"), tr("フォーム"), tr("コントロール")});
+                                   tr("プロシージャ"), tr("宣言"), tr("フォーム"), tr("コントロール")},
+                                  {2, 3, 4, 5, 6, 7, 8});
     for (const Assessment::Size &size : a.sizes) {
         QStringList kinds;
         for (const auto &[kind, count] : size.membersByKind)
@@ -182,7 +168,8 @@ void frmAssessment::Fill()
 
     QTreeWidget *members = AddTable("tblMembers", QT_TR_NOOP("メンバー"),
                                     {tr("メンバー"), tr("種類"), tr("行数"), tr("プロシージャ"), tr("実行行"),
-                                     tr("コメント行"), tr("複雑度の合計"), tr("最大の複雑度")});
+                                     tr("コメント行"), tr("複雑度の合計"), tr("最大の複雑度")},
+                                    {2, 3, 4, 5, 6, 7});
     for (const Assessment::MemberSums &member : a.members)
         AddRow(members, nullptr,
                {member.key, member.kind, QString::number(member.lines), QString::number(member.procedures),
@@ -193,7 +180,11 @@ void frmAssessment::Fill()
     QStringList procedureHeadings{tr("プロシージャ"), tr("場所")};
     for (const MetricColumn &column : MetricColumns())
         procedureHeadings << QCoreApplication::translate("MetricColumns", column.heading);
-    QTreeWidget *procedures = AddTable("tblProcedures", QT_TR_NOOP("大きい・複雑なプロシージャ"), procedureHeadings);
+    QList<int> metricColumns;
+    for (int c = 2; c < procedureHeadings.size(); ++c)
+        metricColumns.append(c);
+    QTreeWidget *procedures =
+        AddTable("tblProcedures", QT_TR_NOOP("大きい・複雑なプロシージャ"), procedureHeadings, metricColumns);
     for (const bool complex : {false, true}) {
         QTreeWidgetItem *group =
             AddRow(procedures, nullptr, {complex ? tr("最も複雑なプロシージャ") : tr("最も大きいプロシージャ")});
@@ -211,7 +202,8 @@ void frmAssessment::Fill()
         group->setExpanded(true);
     }
 
-    QTreeWidget *controls = AddTable("tblControls", QT_TR_NOOP("コントロール"), {tr("種類"), tr("数"), tr("フォーム")});
+    QTreeWidget *controls =
+        AddTable("tblControls", QT_TR_NOOP("コントロール"), {tr("種類"), tr("数"), tr("フォーム")}, {1});
     for (const Assessment::ControlType &type : a.controls) {
         QTreeWidgetItem *row = AddRow(
             controls, nullptr, {type.type, QString::number(type.places.size()), type.forms.join(QStringLiteral(", "))});
@@ -219,12 +211,17 @@ void frmAssessment::Fill()
             AddRow(controls, row, {PlaceText(place)}, &place);
     }
 
-    QTreeWidget *components =
-        AddTable("tblComponents", QT_TR_NOOP("コンポーネント"),
-                 {tr("説明"), tr("種類"), tr("バージョン"), tr("ファイル"), tr("このマシンに"), tr("使用")});
+    // Each row with the project whose file names it: a group's projects often name the same library.
+    QTreeWidget *components = AddTable(
+        "tblComponents", QT_TR_NOOP("コンポーネント"),
+        {tr("プロジェクト"), tr("説明"), tr("種類"), tr("バージョン"), tr("ファイル"), tr("このマシンに"), tr("使用")},
+        {6});
     for (const Assessment::Component &component : a.components)
         AddRow(components, nullptr,
-               {component.description, component.reference ? QStringLiteral("Reference") : QStringLiteral("Object"),
+               {component.projectName, component.description,
+                component.projectFile ? tr("プロジェクト")
+                : component.reference ? QStringLiteral("Reference")
+                                      : QStringLiteral("Object"),
                 component.version, component.file, component.found ? tr("あり") : tr("なし"),
                 component.uses >= 0 ? QString::number(component.uses) : QString()},
                &component.place);
@@ -242,7 +239,8 @@ void frmAssessment::Fill()
         row->setExpanded(true);
     }
 
-    QTreeWidget *constructs = AddTable("tblConstructs", QT_TR_NOOP("移行で手間のかかる構文"), {tr("構文"), tr("数")});
+    QTreeWidget *constructs =
+        AddTable("tblConstructs", QT_TR_NOOP("移行で手間のかかる構文"), {tr("構文"), tr("数")}, {1});
     for (const Assessment::ConstructCount &count : a.constructs) {
         QTreeWidgetItem *row =
             AddRow(constructs, nullptr,
@@ -253,7 +251,7 @@ void frmAssessment::Fill()
     }
 
     QTreeWidget *unused =
-        AddTable("tblUnused", QT_TR_NOOP("使われていないコード"), {tr("キー"), tr("行数"), tr("場所")});
+        AddTable("tblUnused", QT_TR_NOOP("使われていないコード"), {tr("キー"), tr("行数"), tr("場所")}, {1});
     for (const bool declarations : {false, true}) {
         const std::vector<Assessment::Unused> &items = declarations ? a.unusedDeclarations : a.unusedProcedures;
         qint64 lines = 0;
@@ -266,9 +264,7 @@ void frmAssessment::Fill()
             AddRow(unused, group, {item.key, QString::number(item.lines), PlaceText(item.place)}, &item.place);
     }
 
-#ifdef KESTRUNE_CHARTS
     AddCharts();
-#endif
     for (int t = 0; t < mTabs->count(); ++t) {
         if (auto *table = qobject_cast<QTreeWidget *>(mTabs->widget(t))) {
             for (int c = 0; c + 1 < table->columnCount(); ++c)
@@ -279,14 +275,25 @@ void frmAssessment::Fill()
         mTabs->setCurrentIndex(current);
 }
 
-#ifdef KESTRUNE_CHARTS
 void frmAssessment::AddCharts()
 {
-    auto *page = new QWidget(mTabs);
-    page->setObjectName(QStringLiteral("pgCharts"));
+    // The charts one under the other, in a page that scrolls: however many bars, the window stays
+    // within the screen.
+    auto *scroll = new QScrollArea(mTabs);
+    scroll->setObjectName(QStringLiteral("pgCharts"));
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget(scroll);
     auto *layout = new QVBoxLayout(page);
     const Assessment kNone;
     const Assessment &a = mAssessment ? *mAssessment : kNone;
+    const auto addChart = [&](const char *objectName, const QString &title, const QStringList &labels,
+                              const std::vector<qint64> &values, bool logarithmic) {
+        auto *chart = new BarChart(page);
+        chart->setObjectName(QString::fromLatin1(objectName));
+        chart->SetLogarithmic(logarithmic);
+        chart->SetBars(title, labels, values);
+        layout->addWidget(chart);
+    };
     {
         QStringList labels;
         std::vector<qint64> values;
@@ -294,10 +301,11 @@ void frmAssessment::AddCharts()
             labels << a.members[m].key;
             values.push_back(a.members[m].lines);
         }
-        layout->addWidget(
-            MakeChart(QStringLiteral("chtMembers"), tr("メンバーの行数 (上位 20)"), labels, values, true, page));
+        addChart("chtMembers", tr("メンバーの行数 (上位 20)"), labels, values, false);
     }
     {
+        // Most procedures are simple: on a linear scale the thousands in the first band would
+        // flatten the few dozen in the last.
         QStringList labels;
         const auto &bands = Assessment::kComplexityBands;
         for (std::size_t b = 0; b < std::size(bands); ++b)
@@ -306,8 +314,7 @@ void frmAssessment::AddCharts()
         std::vector<qint64> values(std::size(bands), 0);
         std::copy_n(a.complexityHistogram.begin(), std::min(a.complexityHistogram.size(), values.size()),
                     values.begin());
-        layout->addWidget(
-            MakeChart(QStringLiteral("chtComplexity"), tr("複雑度ごとのプロシージャ数"), labels, values, false, page));
+        addChart("chtComplexity", tr("複雑度ごとのプロシージャ数 (対数目盛)"), labels, values, true);
     }
     {
         QStringList labels;
@@ -318,9 +325,9 @@ void frmAssessment::AddCharts()
                 values.push_back(component.uses);
             }
         }
-        layout->addWidget(MakeChart(QStringLiteral("chtComponents"), tr("コンポーネントを使うフォームの数"), labels,
-                                    values, true, page));
+        addChart("chtComponents", tr("コンポーネントを使うフォームの数"), labels, values, false);
     }
-    mTabs->addTab(page, tr("グラフ"));
+    layout->addStretch(1);
+    scroll->setWidget(page);
+    mTabs->addTab(scroll, tr("グラフ"));
 }
-#endif

@@ -41,7 +41,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -99,6 +98,7 @@ frmReport::frmReport(PromptBox &prompts, const QString &settingsFile, QWidget *p
                                   *mTreeModel, *mListModel, mPrompts, *this);
     mOptions = new ViewOptions(mUi->ForOptions(), act, mSettings.view, *mBusy, *mTreeModel, *this);
     mProblems = new frmProblems(this);
+    mManual = new ManualOpener(mPrompts, *this);
     mLoader = new ProjectLoader(this);
 
     // Where it was last time, or two thirds of the screen.
@@ -140,7 +140,8 @@ void frmReport::WireCommands()
                 [this, i] { LoadProject(mRecent.FileAt(i)); });
     connect(act["actReload"], &QAction::triggered, this, [this] { LoadProject(mShown.Path()); });
     connect(act["actQuit"], &QAction::triggered, this, &QWidget::close);
-    connect(act["actManual"], &QAction::triggered, this, &frmReport::OpenManual);
+    // The manual in the window's language, rendered beside the window.
+    connect(act["actManual"], &QAction::triggered, this, [this] { mManual->Open(mSettings.language); });
     connect(act["actAbout"], &QAction::triggered, this, [this] {
         ApplicationInfo info = ApplicationInfo::Current();
         info.comments = ShownDescription();
@@ -178,16 +179,13 @@ void frmReport::WireCommands()
         mSource->ShowNode(node);
         SetInfoText(mShown->tree.Key(node));
     });
-    connect(mNavigator, &TreeNavigator::ExpansionStopped, this, [this](int opened, qint64 waiting, bool all) {
-        mMessages->SetMessage([opened, waiting, all] {
-            return (all ? tr("展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります "
-                             "(全展開をもう一度選ぶと続きを開きます)")
-                        : tr("展開は %L1 ノードで止めました。まだ閉じているノードの下に %L2 ノードあります "
-                             "(* をもう一度押すと続きを開きます)"))
-                .arg(opened)
-                .arg(waiting);
-        });
+    connect(mNavigator, &TreeNavigator::ExpansionShown, this, [this](const ExpansionProgress &progress) {
+        mMessages->SetMessage([progress] { return ExpansionText(progress); });
     });
+    // The word of the last opening goes with what it opened.
+    connect(mNavigator, &TreeNavigator::AllCollapsed, this,
+            [this] { mMessages->SetMessage([] { return tr("ツリーをすべて閉じました"); }); });
+    connect(mNavigator, &TreeNavigator::ReviewPlaceChosen, this, &frmReport::ShowReviewPlace);
     mNavigator->SetReadingLine([this] { return mSource->TopLine(); });
     connect(mNavigator, &TreeNavigator::SourceLineWanted, this, [this](int line) { mSource->ShowFromLine(line); });
     // Go to definition is a step of the browse history, like a jump.
@@ -308,23 +306,6 @@ void frmReport::RetranslateUi()
     mSource->Retranslate();
 }
 
-void frmReport::OpenManual()
-{
-    // Rendered afresh each time into the user's cache: the manual beside the program may be newer.
-    const QString folder = Manual::Folder();
-    const QString page = folder.isEmpty()
-                             ? QString()
-                             : Manual::Render(folder, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-    if (page.isEmpty()) {
-        mPrompts.ShowMessage(this, tr("説明書が見つかりません。man kestrune でも読めます"),
-                             PromptBox::kOk | PromptBox::kIconExclamation);
-        return;
-    }
-    if (!mPrompts.OpenInBrowser(QUrl::fromLocalFile(page)))
-        mPrompts.ShowMessage(this, tr("ブラウザーで開けませんでした: %1").arg(QDir::toNativeSeparators(page)),
-                             PromptBox::kOk | PromptBox::kIconExclamation);
-}
-
 void frmReport::ShowProblemCount()
 {
     // Notes (the encodings files were judged to be in) are counted apart from the problems.
@@ -388,6 +369,9 @@ void frmReport::closeEvent(QCloseEvent *event)
         mPrompts.ShowMessage(this,
                              tr("設定を保存できませんでした: %1").arg(QDir::toNativeSeparators(mStore->FileName())),
                              PromptBox::kOk | PromptBox::kIconExclamation);
+    // The overview is a window of its own: it goes with this one.
+    if (mAssessment)
+        mAssessment->close();
     event->accept();
 }
 
@@ -456,6 +440,23 @@ bool frmReport::LoadProject(const QString &requestedPath)
     options.growTreesOnDemand = true;
     mLoader->Start(path, std::move(options));
     return true;
+}
+
+QString frmReport::ExpansionText(const ExpansionProgress &progress)
+{
+    // How far the user is: the nodes shown by the presses so far and the call levels open whole,
+    // never what waits below (a count that grows with every level opened).
+    const QString levels =
+        progress.levels == 0
+            ? QString()
+            : tr("呼出ツリーは %1 段目まで開いています (最深 %2 段)。").arg(progress.levelsOpened).arg(progress.levels);
+    if (!progress.stopped)
+        return tr("展開しました: これまでに %L1 ノードを開きました。").arg(progress.openedInAll) + levels;
+    return tr("展開は %L1 ノードで止めました (これまでに %L2 ノード)。")
+               .arg(progress.opened)
+               .arg(progress.openedInAll) +
+           levels +
+           (progress.all ? tr("全展開をもう一度選ぶと続きを開きます") : tr("* をもう一度押すと続きを開きます"));
 }
 
 void frmReport::OnProjectFileRead()
@@ -552,7 +553,7 @@ std::unique_ptr<LoadedProject> frmReport::InstallProject(std::unique_ptr<LoadedP
     if (mCallGraph)
         mCallGraph->Forget();
     if (mAssessment)
-        mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics);
+        mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics, mShown->switches.calls);
     mSource->Reset();
     mFind->Reset();
     return old;
@@ -593,10 +594,14 @@ void frmReport::ShowAssessment()
 {
     if (mBusy->IsBusy())
         return;
-    if (!mAssessment) {
-        mAssessment = new frmAssessment(this);
+    const bool first = !mAssessment;
+    if (first) {
+        // A window of its own rather than one kept over this one: the place a row leads to is
+        // shown here, which comes forward over it.
+        mAssessment = std::make_unique<frmAssessment>();
+        mAssessment->setAttribute(Qt::WA_QuitOnClose, false);
         // A row clicked shows its place, as a step of the browse history.
-        connect(mAssessment, &frmAssessment::PlaceChosen, this, [this](const AssessmentPlace &place) {
+        connect(mAssessment.get(), &frmAssessment::PlaceChosen, this, [this](const AssessmentPlace &place) {
             if (mBusy->IsBusy())
                 return;
             const NodeIndex node = NodeOfPlace(*mShown, place);
@@ -604,13 +609,36 @@ void frmReport::ShowAssessment()
                 return;
             mNavigator->GoToNode(node);
             mSource->ShowFromLine(place.line);
+            raise();
+            activateWindow();
         });
     }
-    mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics);
-    // Beside the window, not over it.
+    mAssessment->SetAssessment(mShown->assessment, &mShown->procedures, &mShown->metrics, mShown->switches.calls);
     mAssessment->show();
+    if (first)
+        mAssessment->FitToScreen();
     mAssessment->raise();
     mAssessment->activateWindow();
+}
+
+void frmReport::ShowReviewPlace(int procedure)
+{
+    // The procedure under review that calls it, or the place where the code names it late bound:
+    // the procedure whose lines hold it (the member above them all), that line selected.
+    const LoadedProject &project = *mShown;
+    const CrossReference::ReviewPlace place = project.xref.ReviewPlaceOf(project.procedures, procedure);
+    NodeIndex node = kNoNode;
+    if (place.via >= 0)
+        node = project.procedures.At(place.via).node;
+    else if (place.procedure >= 0)
+        node = project.procedures.At(place.procedure).node;
+    else if (!place.member.isEmpty())
+        node = project.tree.Find(place.member);
+    if (node == kNoNode)
+        return;
+    mNavigator->GoToNode(node);
+    if (place.line > 0)
+        mSource->ShowLine(place.line);
 }
 
 void frmReport::ShowCallGraph()

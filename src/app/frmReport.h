@@ -16,6 +16,7 @@
 class Commands;
 class FindBar;
 class IconLibrary;
+class ManualOpener;
 class ProcedureListModel;
 class ProjectLoader;
 class ProjectTreeModel;
@@ -66,7 +67,10 @@ public:
 
     // The parts, read and driven through their own interfaces (the tests do).
     TreeNavigator &Navigator() const { return *mNavigator; }
+    ManualOpener &ManualPages() const { return *mManual; }
     ReportCommands &Reports() const { return *mReports; }
+    // The overview window ("プロジェクトの概要"), once it has been shown; null before.
+    frmAssessment *Overview() const { return mAssessment.get(); }
     BusyState &Busy() const { return *mBusy; }
     ViewOptions &Options() const { return *mOptions; }
     // What the window and its parts keep between sessions, as they are now.
@@ -133,11 +137,14 @@ private:
     std::unique_ptr<LoadedProject> InstallProject(std::unique_ptr<LoadedProject> project);
     // The tooltip of a member whose file could not be read: why, as the file is now.
     static QString UnreadTip(const QString &path, const QString &problem);
+    // The message line's word after a step of "*" or 全展開.
+    static QString ExpansionText(const ExpansionProgress &progress);
     void ShowProblems(const ProblemList &problems, const QString &projectPath);
-    // Help → 説明書: the manual in the browser.
-    void OpenManual();
     // The call graph of the selected node's procedure in its own window.
     void ShowCallGraph();
+    // The place a procedure's reason to review names, selected in the tree and its line in the
+    // source pane.
+    void ShowReviewPlace(int procedure);
     // "プロジェクトの概要": the assessment of the project shown, in its window.
     void ShowAssessment();
 
@@ -179,7 +186,9 @@ private:
     ReportCommands *mReports = nullptr;
     ViewOptions *mOptions = nullptr;
     frmProblems *mProblems = nullptr;
+    ManualOpener *mManual = nullptr;
     ProjectLoader *mLoader = nullptr;
     frmCallGraph *mCallGraph = nullptr;
-    frmAssessment *mAssessment = nullptr; // made when first shown
+    // Made when first shown; a window of its own, without a parent, that goes with this one.
+    std::unique_ptr<frmAssessment> mAssessment;
 };

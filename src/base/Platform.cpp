@@ -45,6 +45,18 @@ RegularFile Refuse(RegularFile::Status status, const QString &reason = QString()
     return file;
 }
 
+// The common reasons a file cannot be read, in the program's own words and language; the system
+// words them in its own language, which need not be the window's.
+const char *const kNoSuchFile = QT_TRANSLATE_NOOP("RegularFile", "ファイルがありません");
+const char *const kNoPermission = QT_TRANSLATE_NOOP("RegularFile", "読み取る権限がありません");
+const char *const kInUse = QT_TRANSLATE_NOOP("RegularFile", "ほかのプログラムが使っています");
+const char *const kNameTooLong = QT_TRANSLATE_NOOP("RegularFile", "名前が長すぎます");
+
+QString OwnReason(const char *text)
+{
+    return QCoreApplication::translate("RegularFile", text);
+}
+
 RegularFile Identified(RegularFile file, const RegularFile::Identity &identity)
 {
     file.identity = identity;
@@ -64,7 +76,18 @@ RegularFile KnownAlready(const RegularFile::Identity &identity)
 
 QString SystemReason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return OwnReason(kNoSuchFile);
+    case EACCES:
+    case EPERM:
+        return OwnReason(kNoPermission);
+    case ENAMETOOLONG:
+        return OwnReason(kNameTooLong);
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 RegularFile::Status StatusOfMode(mode_t mode)
@@ -122,6 +145,20 @@ RegularFile ReadOpened(int fd, qint64 mostBytes)
 // it ends with.
 QString SystemReason(DWORD error)
 {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return OwnReason(kNoSuchFile);
+    case ERROR_ACCESS_DENIED:
+        return OwnReason(kNoPermission);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return OwnReason(kInUse);
+    case ERROR_FILENAME_EXCED_RANGE:
+        return OwnReason(kNameTooLong);
+    default:
+        break;
+    }
     wchar_t *text = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -477,11 +514,10 @@ RegularFile Platform::ReadRegularFile(const QString &path, qint64 mostBytes, con
                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        // Said in the system's own words, in its language; in English where it has none.
-        QString reason = SystemReason(error);
+        // The common reasons in the program's words, any other in the system's (in its language).
+        QString reason = MeansMissing(error) ? OwnReason(kNoSuchFile) : SystemReason(error);
         if (reason.isEmpty())
-            reason = MeansMissing(error) ? QStringLiteral("No such file or directory")
-                                         : QStringLiteral("error %1").arg(error);
+            reason = QStringLiteral("error %1").arg(error);
         return Refuse(MeansMissing(error) ? Status::Missing : Status::Unreadable, reason);
     }
     RegularFile file = ReadHandle(handle, mostBytes, known);

@@ -17,7 +17,7 @@ struct RegularFile {
 
     enum class Status {
         Read,       // bytes holds the whole file
-        Missing,    // nothing of that name; reason says what the system said
+        Missing,    // nothing of that name; reason says so
         Folder,     // a folder
         NotRegular, // a FIFO, a device, a socket
         TooLarge,   // larger than the limit; size holds its size
@@ -34,7 +34,10 @@ struct RegularFile {
 
     Status status = Status::Unreadable;
     QByteArray bytes;
-    QString reason; // the system's reason, for Missing and Unreadable
+    // Why, for Missing and Unreadable: the common reasons (no such file, no permission, in use by
+    // another program, a name too long) in the program's words and language, any other in the
+    // system's.
+    QString reason;
     qint64 size = 0;
     QDateTime modified; // of the file read, when it was last written
     Identity identity;  // of the file read; also known for a file refused after a look at it

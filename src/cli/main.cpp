@@ -1,6 +1,7 @@
 // kestrune-report: loads a VB6 project without a window and prints or writes what the window shows.
 
 #include "Version.h"
+#include "analysis/CallTrees.h"
 #include "analysis/MetricColumns.h"
 #include "analysis/References.h"
 #include "base/PieceWriter.h"
@@ -469,7 +470,27 @@ bool WriteWebReport(const QString &path, const ReportSource &source, const Loade
     return result.Written();
 }
 
-int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project);
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project,
+                  const CallTreeLinks *links);
+
+// The expansion pass of a load whose reports are written: the trees grow as ExpandCallTrees grows
+// them, from links kept for the reports, so that the web report carries every procedure's links
+// (and grows its trees to the full depth whatever the node budget cut) and the reports name the
+// trees the budget cut. The links are whole once the pass has ended.
+ExpansionPass KeepingLinks(std::shared_ptr<CallTreeLinks> &kept)
+{
+    return [&kept](ExpansionTarget &target, const ExpansionOptions &options) {
+        auto links = std::make_shared<CallTreeLinks>(ReadCallTreeLinks(
+            target.tree, target.procedures, options.mode, options.depthLimit, target.relation, target.textIndex));
+        target.links = links.get();
+        const bool finished = ExpandCallTrees(target, options);
+        target.links = nullptr;
+        // Worked out while the reading they come from is still there.
+        if (finished && links->Complete())
+            kept = std::move(links);
+        return finished;
+    };
+}
 
 // --metrics: every measured procedure (no Event) with every metric column after the list's own.
 bool WriteMetrics(const CommandLine &command, const LoadedProject &project, std::int64_t bound)
@@ -502,7 +523,8 @@ bool WriteAssessment(const CommandLine &command, const LoadedProject &project, s
                           .arg(QDir::toNativeSeparators(command.assessmentFile)));
         return false;
     }
-    const QString page = AssessmentPage::Page(*project.assessment, project.procedures, project.metrics, project.path);
+    const QString page = AssessmentPage::Page(*project.assessment, project.procedures, project.metrics, project.path,
+                                              project.switches.calls);
     if (!WithinBound(QStringLiteral("%1: the assessment").arg(QDir::toNativeSeparators(command.assessmentFile)),
                      Utf8Size(page), bound))
         return false;
@@ -574,12 +596,16 @@ int Run(const QCoreApplication &app)
     options.listProcedures = options.readCalls || options.readReferences || command.printProcedures ||
                              !command.sourceKey.isEmpty() || !command.textReport.isEmpty() ||
                              !command.htmlReport.isEmpty() || !command.svgFile.isEmpty();
+    std::shared_ptr<CallTreeLinks> links;
+    if (options.switches.Mode() != ViewSwitches::TreeMode::None &&
+        !(command.textReport.isEmpty() && command.htmlReport.isEmpty() && command.webReport.isEmpty()))
+        options.expandPass = KeepingLinks(links);
     LoadedProject project = LoadProject(command.projectPath, options);
     for (const Problem &problem : project.problems)
         Print(stderr, problem.ToString() + u'\n');
     if (!project.loaded)
         return 1;
-    const int status = PrintAndWrite(command, colours, project);
+    const int status = PrintAndWrite(command, colours, project, links.get());
     // The loaded project is not freed: the system takes its memory back at once, where freeing a
     // tree of millions of nodes piece by piece would cost a tenth of a declarations-only run.
     StandardOutput().Flush();
@@ -589,7 +615,8 @@ int Run(const QCoreApplication &app)
 }
 
 // Prints what was asked for, unticks, and writes the reports; the exit status.
-int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project)
+int PrintAndWrite(const CommandLine &command, const ReportColours &colours, LoadedProject &project,
+                  const CallTreeLinks *links)
 {
     const std::int64_t bound = command.maxOutput;
     // A listing over the bound is left out whole (or cut, where its size is known only as it is
@@ -672,6 +699,7 @@ int PrintAndWrite(const CommandLine &command, const ReportColours &colours, Load
     if (const QString problem = ReportFacts::CheckSourceDateEpoch(); !problem.isEmpty())
         Print(stderr, QStringLiteral("kestrune-report: %1\n").arg(problem));
     ReportSource source = ReportSourceOf(project);
+    source.links = links;
     source.colours = colours;
     source.encoding = command.reportEncoding;
     const bool textWritten = WriteReport({&TextReport::Write, &TextReport::Measure, "text report"}, command.textReport,

@@ -1,5 +1,7 @@
 #include "project/CallTreeLinks.h"
 
+#include <algorithm>
+
 CallTreeLinks::CallTreeLinks(NodeIndex nodeCount, int depthLimit, Source source)
     : mDepthLimit(depthLimit), mSource(std::move(source)), mLinks(static_cast<std::size_t>(std::max(nodeCount, 0))),
       mDone(mLinks.size(), 0)
@@ -75,4 +77,26 @@ NodeIndex CallTreeLinks::FindGrowing(ProjectTree &tree, QStringView key,
             return found;
     }
     return kNoNode;
+}
+
+std::vector<NodeIndex> CallTreeLinks::CutTrees(const ProjectTree &tree) const
+{
+    std::vector<std::uint8_t> cut(static_cast<std::size_t>(std::min(tree.Count(), NodeCount())), 0);
+    for (NodeIndex node = 0; node < tree.Count(); ++node) {
+        const NodeIndex target = tree.Target(node);
+        if (target < 0 || target >= static_cast<NodeIndex>(cut.size()) || tree.Depth(node) >= mDepthLimit ||
+            static_cast<std::size_t>(tree.ChildCount(node)) >= Of(target).size())
+            continue;
+        // The procedure whose tree the node stands in.
+        NodeIndex top = node;
+        while (tree.IsCallNode(top))
+            top = tree.Parent(top);
+        cut[static_cast<std::size_t>(top)] = 1;
+    }
+    std::vector<NodeIndex> procedures;
+    for (std::size_t node = 0; node < cut.size(); ++node) {
+        if (cut[node])
+            procedures.push_back(static_cast<NodeIndex>(node));
+    }
+    return procedures;
 }

@@ -56,6 +56,11 @@ public:
     // kNoNode when no node has or would have the key.
     NodeIndex FindGrowing(ProjectTree &tree, QStringView key, const std::function<void(NodeIndex)> &grow) const;
 
+    // The procedure nodes whose call or caller trees in the tree are not whole: some node of the
+    // tree above the depth limit has fewer children than it would get (what a node budget cut), in
+    // the order of the nodes.
+    std::vector<NodeIndex> CutTrees(const ProjectTree &tree) const;
+
 private:
     int mDepthLimit = 0;
     // Worked out when first asked for, also through a constant table.

@@ -41,11 +41,15 @@ public:
         page += QStringLiteral("</tr>\n");
     }
 
+    // A cell that is a number is set to the right, as figures line up.
     void Row(const QStringList &cells)
     {
         page += QStringLiteral("<tr>");
-        for (const QString &cell : cells)
-            page += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
+        for (const QString &cell : cells) {
+            const bool number =
+                !cell.isEmpty() && std::all_of(cell.begin(), cell.end(), [](QChar c) { return c.isDigit(); });
+            page += (number ? QStringLiteral("<td class=n>") : QStringLiteral("<td>")) + cell + QStringLiteral("</td>");
+        }
         page += QStringLiteral("</tr>\n");
     }
 
@@ -151,7 +155,8 @@ QString AssessmentPage::BarChart(const QString &title, const QStringList &labels
 }
 
 QString AssessmentPage::Page(const Assessment &assessment, const ProcedureList &procedures,
-                             const std::vector<ProcedureMetrics> &metrics, const QString &projectPath)
+                             const std::vector<ProcedureMetrics> &metrics, const QString &projectPath,
+                             CallReading reading)
 {
     PageWriter w(procedures, metrics);
     QString &page = w.page;
@@ -160,6 +165,12 @@ QString AssessmentPage::Page(const Assessment &assessment, const ProcedureList &
             Escape(projectPath) + QStringLiteral("</title>\n<style>") + QString::fromUtf8(kStyle) +
             QStringLiteral("</style>\n</head>\n<body>\n");
     page += QStringLiteral("<h1>プロジェクトの概要</h1>\n<p>") + Escape(projectPath) + QStringLiteral("</p>\n");
+    // What is a procedure and what is unused rests on how calls were read.
+    page += reading == CallReading::Code
+                ? QStringLiteral("<p class=reading>呼出の判定: 字句解析 (Property もプロシージャに数えます)。"
+                                 "数字はこの判定で読んだものです。</p>\n")
+                : QStringLiteral("<p class=reading>呼出の判定: 文字列一致 (Property はプロシージャに数えず、呼出は"
+                                 "名前の文字列で判定します)。数字はこの判定で読んだものです。</p>\n");
 
     w.Heading(QStringLiteral("規模"));
     w.BeginTable({QStringLiteral("プロジェクト"), QStringLiteral("メンバー"), QStringLiteral("行数"),
@@ -230,11 +241,14 @@ QString AssessmentPage::Page(const Assessment &assessment, const ProcedureList &
         if (!labels.isEmpty())
             page += BarChart(QStringLiteral("コンポーネントを使うフォームの数"), labels, values);
     }
-    w.BeginTable({QStringLiteral("種類"), QStringLiteral("説明"), QStringLiteral("バージョン"),
-                  QStringLiteral("ファイル"), QStringLiteral("このマシンに"), QStringLiteral("使用"),
-                  QStringLiteral("場所")});
+    w.BeginTable({QStringLiteral("プロジェクト"), QStringLiteral("種類"), QStringLiteral("説明"),
+                  QStringLiteral("バージョン"), QStringLiteral("ファイル"), QStringLiteral("このマシンに"),
+                  QStringLiteral("使用"), QStringLiteral("場所")});
     for (const Assessment::Component &component : assessment.components)
-        w.Row({component.reference ? QStringLiteral("Reference") : QStringLiteral("Object"),
+        w.Row({Escape(component.projectName),
+               component.projectFile ? QStringLiteral("プロジェクト")
+               : component.reference ? QStringLiteral("Reference")
+                                     : QStringLiteral("Object"),
                Escape(component.description), Escape(component.version), Escape(component.file),
                component.found ? QStringLiteral("あり") : QStringLiteral("なし"),
                component.uses >= 0 ? Number(component.uses) : QString(), Escape(PlaceText(component.place))});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Assessment.h"
+#include "project/ViewSwitches.h"
 #include "report/ReportFile.h"
 #include "report/ReportResult.h"
 
@@ -18,9 +19,10 @@ class AssessmentPage final {
 public:
     static constexpr const char16_t *kExtension = u"html";
 
-    // The whole page. metrics: the load's figures by procedure-list index.
+    // The whole page. metrics: the load's figures by procedure-list index; reading: how the load
+    // read calls, which the figures rest on and the page says.
     static QString Page(const Assessment &assessment, const ProcedureList &procedures,
-                        const std::vector<ProcedureMetrics> &metrics, const QString &projectPath);
+                        const std::vector<ProcedureMetrics> &metrics, const QString &projectPath, CallReading reading);
     // Writes a page made by Page; path must end in ".html" (any letter case).
     static ReportResult Write(const QString &path, const QString &page, const ReportFile::Destination &destination);
 

@@ -25,6 +25,29 @@ std::optional<qint64> ReadSourceDateEpoch()
     return seconds;
 }
 
+// The keys of the procedures whose trees the budget cut, among the nodes of the project at
+// projectPath (of a group; the whole tree for a project alone); none without the links.
+QStringList CutTreeKeys(const ReportSource &source, const QString &projectPath)
+{
+    QStringList keys;
+    if (!source.links || !source.tree)
+        return keys;
+    const ProjectTree &tree = *source.tree;
+    NodeIndex root = kNoNode;
+    for (const ReportSource::Project &project : source.groupProjects) {
+        if (QFileInfo(project.path).absoluteFilePath() == projectPath)
+            root = project.root;
+    }
+    for (const NodeIndex procedure : source.links->CutTrees(tree)) {
+        NodeIndex top = procedure;
+        while (tree.Parent(top) != kNoNode)
+            top = tree.Parent(top);
+        if (root == kNoNode || top == root)
+            keys.append(tree.Key(procedure));
+    }
+    return keys;
+}
+
 } // namespace
 
 ReportFacts ReportFacts::Gather(const ReportSource &source, const QString &projectPath)
@@ -43,12 +66,16 @@ ReportFacts ReportFacts::Gather(const ReportSource &source, const QString &proje
         facts.notes.append(QStringLiteral("※ 呼出は字句解析で判定しています。"));
     if (source.stopped)
         facts.notes.append(QStringLiteral("※ 読込は中止されました。この報告は一部です。"));
-    if (source.cutAtNodes > 0)
+    if (source.cutAtNodes > 0) {
         facts.notes.append(QStringLiteral("※ %1はノード数の上限 %2 で打ち切られています。")
                                .arg(source.switches.Mode() == ViewSwitches::TreeMode::Rev
                                         ? QStringLiteral("逆引きツリー")
                                         : QStringLiteral("呼出ツリー"),
                                     QString::number(source.cutAtNodes)));
+        if (const QStringList cut = CutTreeKeys(source, path); !cut.isEmpty())
+            facts.notes.append(
+                QStringLiteral("※ 打ち切られたツリー (%1 件): %2").arg(cut.size()).arg(cut.join(QStringLiteral(", "))));
+    }
     facts.version = QStringLiteral("%1.%2.%3")
                         .arg(kestrune::kVersionMajor)
                         .arg(kestrune::kVersionMinor)

@@ -194,18 +194,37 @@ private:
 
 void PageData::CollectProjects()
 {
-    const ReportFacts facts = ReportFacts::Gather(mSource);
+    // Past the budget the page grows every tree whole: what the other reports say of the cut is not
+    // said of it, and the page says how deep its trees go instead.
+    ReportSource whole = mSource;
+    if (GrowsPastTheBudget())
+        whole.cutAtNodes = 0;
+    const auto gather = [&](const QString &projectPath) {
+        ReportFacts facts = ReportFacts::Gather(whole, projectPath);
+        if (GrowsPastTheBudget())
+            facts.notes.append(
+                QStringLiteral("※ %1はこのページでは最深 %2 段まで開けます (テキストと HTML のレポートはノード数の上限 "
+                               "%3 で打ち切られます)。")
+                    .arg(mMode == ViewSwitches::TreeMode::Rev ? QStringLiteral("逆引きツリー")
+                                                              : QStringLiteral("呼出ツリー"))
+                    .arg(mSource.links->DepthLimit())
+                    .arg(mSource.cutAtNodes));
+        return facts;
+    };
+    const ReportFacts facts = gather(QString());
+    // The page is titled by its project's node text, or the group file's name: without the
+    // outline's level dots, which the text report's lines carry.
     if (mSource.groupProjects.empty()) {
         auto outline = std::make_unique<ReportOutline>(mTree, mTree.Root());
-        mTitle = outline->Line(0);
+        mTitle = outline->Text(0);
         mProjects.push_back({std::move(outline), facts});
         return;
     }
-    mTitle = QStringLiteral(". ") + facts.fileName;
+    mTitle = facts.fileName;
     for (const ReportSource::Project &project : mSource.groupProjects) {
         auto outline = std::make_unique<ReportOutline>(mTree, project.root);
         if (outline->IsNodeIncluded(project.root))
-            mProjects.push_back({std::move(outline), ReportFacts::Gather(mSource, project.path)});
+            mProjects.push_back({std::move(outline), gather(project.path)});
     }
 }
 
@@ -492,6 +511,15 @@ QString PageData::Json() const
     QStringList states;
     json.List(u"pstate", count, [&](std::size_t p) {
         json.Number(indexIn(states, CrossReference::StateText(mXref.State(static_cast<int>(p)))));
+    });
+    // Why a procedure needs review, and the key of the node its place stands in (the procedure
+    // whose lines hold it, its member, or the procedure under review that calls it).
+    json.List(u"preason", count,
+              [&](std::size_t p) { json.String(mXref.ReviewReason(mProcedures, static_cast<int>(p))); });
+    json.List(u"preasonAt", count, [&](std::size_t p) {
+        const CrossReference::ReviewPlace place = mXref.ReviewPlaceOf(mProcedures, static_cast<int>(p));
+        const int shown = place.via >= 0 ? place.via : place.procedure;
+        json.String(shown >= 0 ? mProcedures.At(shown).key : place.member);
     });
     json.List(u"members", static_cast<std::size_t>(mMembers.size()),
               [&](std::size_t i) { json.String(mMembers.at(static_cast<qsizetype>(i))); });

@@ -1,6 +1,7 @@
 #include "widgets/QtPromptBox.h"
 
 #include "base/ApplicationInfo.h"
+#include "base/Translation.h"
 #include "widgets/FileDialogRequest.h"
 
 #include <QApplication>
@@ -113,9 +114,12 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
     const QString builtWith = QStringLiteral(QT_VERSION_STR);
     // The Help menu opens the manual; on Windows it is a folder beside the program.
 #ifdef Q_OS_WIN
+    // The first page in the window's language: window.md in English, window.ja.md in Japanese.
+    const QString firstPage = Translation::Current() == QLatin1String(Translation::kEnglish)
+                                  ? QStringLiteral("/manual/window.md")
+                                  : QStringLiteral("/manual/window.ja.md");
     const QString manual = QCoreApplication::translate("QtPromptBox", "ヘルプ → 説明書 (F1)、%1")
-                               .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
-                                                             QStringLiteral("/manual/window.md")));
+                               .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + firstPage));
 #else
     const QString manual = QCoreApplication::translate("QtPromptBox", "ヘルプ → 説明書 (F1)、%1")
                                .arg(QStringLiteral("man kestrune, man kestrune-report"));
@@ -128,20 +132,27 @@ QString QtPromptBox::AboutText(const ApplicationInfo &info)
                 : QCoreApplication::translate("QtPromptBox", "Qt %1 (ビルド時は Qt %2)").arg(qt, builtWith)) +
            QStringLiteral("\n\n") + QCoreApplication::translate("QtPromptBox", "ライセンス: MIT ライセンス") + u'\n' +
            QStringLiteral("Copyright (c) 2026 The Kestrune developers") + u'\n' +
-           QCoreApplication::translate("QtPromptBox", "使っているライブラリのライセンス: %1")
-               .arg(NoticesPath().isEmpty() ? QStringLiteral("THIRD-PARTY-NOTICES")
-                                            : QDir::toNativeSeparators(NoticesPath())) +
+           (NoticesPath().isEmpty()
+                ? QCoreApplication::translate("QtPromptBox",
+                                              "使っているライブラリのライセンス: THIRD-PARTY-NOTICES が見つかりません")
+                : QCoreApplication::translate(
+                      "QtPromptBox", "使っているライブラリのライセンス: 「ライブラリのライセンス...」で表示します (%1)")
+                      .arg(QDir::toNativeSeparators(NoticesPath()))) +
            u'\n' + QCoreApplication::translate("QtPromptBox", "説明書: %1").arg(manual);
 }
 
 QString QtPromptBox::NoticesPath()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    // Beside the program (a build tree; on Windows with ".txt", which Notepad opens), or where the
-    // Debian package puts it.
-    for (const QString &path :
-         {folder + QStringLiteral("/THIRD-PARTY-NOTICES"), folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
-          folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")}) {
+    // Beside the program (on Windows with ".txt", which Notepad opens), where the Debian package
+    // puts it, or, for a program run from its build tree, where the build wrote it.
+    QStringList candidates = {folder + QStringLiteral("/THIRD-PARTY-NOTICES"),
+                              folder + QStringLiteral("/THIRD-PARTY-NOTICES.txt"),
+                              folder + QStringLiteral("/../share/doc/kestrune/THIRD-PARTY-NOTICES")};
+#ifdef KESTRUNE_BUILD_NOTICES
+    candidates.append(QStringLiteral(KESTRUNE_BUILD_NOTICES));
+#endif
+    for (const QString &path : candidates) {
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
     }

@@ -256,7 +256,18 @@ TEST(Assessment, ComponentLinesAreReadOrRefused)
     EXPECT_EQ(c.description, "OLE Automation # 2");
     ASSERT_TRUE(ReadComponentLine(u"Object={831FDD16-0C5C-11D2-A9FC-0000F8754DA1}#2.0#0; MSCOMCTL.OCX", c));
     EXPECT_FALSE(c.reference);
+    EXPECT_FALSE(c.projectFile);
     EXPECT_EQ(c.file, "MSCOMCTL.OCX");
-    for (const char16_t *line : {u"Module=modA; modA.bas", u"Object=", u"Reference", u"Reference=*\\G"})
+    // A project of the group, or on disk, named by its file.
+    for (const char16_t *line : {u"Reference=*\\A..\\CorLib\\CorLib.vbp", u"Object=*\\a..\\CorLib\\CorLib.vbp"}) {
+        ASSERT_TRUE(ReadComponentLine(line, c));
+        EXPECT_TRUE(c.projectFile);
+        EXPECT_EQ(c.reference, QStringView(line).startsWith(u"Reference"));
+        EXPECT_EQ(c.file, "..\\CorLib\\CorLib.vbp");
+        EXPECT_EQ(c.description, "CorLib");
+        EXPECT_TRUE(c.guid.isEmpty() && c.version.isEmpty());
+    }
+    for (const char16_t *line :
+         {u"Module=modA; modA.bas", u"Object=", u"Reference", u"Reference=*\\G", u"Reference=*\\A"})
         EXPECT_FALSE(ReadComponentLine(line, c)) << QString::fromUtf16(line).toStdString();
 }

@@ -11,12 +11,14 @@
 #include "support/TempProject.h"
 #include "support/WindowTestMain.h"
 
-#ifdef KESTRUNE_CHARTS
-#include <QChartView>
-#endif
+#include "widgets/BarChart.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -97,33 +99,53 @@ private slots:
         auto *menu = list->findChild<QMenu *>("mnuListColumns");
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), ProcedureListModel::MetricCount());
+        // Every metric, none ticked, then all of them at once, shown or hidden.
+        QCOMPARE(menu->actions().size(), ProcedureListModel::MetricCount() + 3);
         QCOMPARE(menu->actions().at(3)->text(), QString("複雑度"));
         for (const QAction *action : menu->actions())
             QVERIFY(!action->isChecked());
+        QCOMPARE(menu->actions().at(ProcedureListModel::MetricCount() + 1)->text(), QString("すべて表示"));
+        QCOMPARE(menu->actions().at(ProcedureListModel::MetricCount() + 2)->text(), QString("すべて隠す"));
+        menu->actions().at(ProcedureListModel::MetricCount() + 1)->trigger();
+        for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric)
+            QVERIFY(!list->isColumnHidden(ProcedureListModel::kFirstMetric + metric));
+        menu->actions().at(ProcedureListModel::MetricCount() + 2)->trigger();
+        for (int metric = 0; metric < ProcedureListModel::MetricCount(); ++metric)
+            QVERIFY(list->isColumnHidden(ProcedureListModel::kFirstMetric + metric));
         menu->actions().at(3)->trigger();
         menu->close();
         QVERIFY(!list->isColumnHidden(complexity));
         QCOMPARE(ListModel(*window)->headerData(complexity, Qt::Horizontal).toString(), QString("複雑度"));
 
         // A click on its heading sorts by value (12 after 2, not before it); again, the other way.
+        // The heading keeps room for the arrow beside it.
         emit header->sectionClicked(complexity);
+        QVERIFY2(header->sectionSize(complexity) >= header->sectionSizeHint(complexity),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(header->sectionSize(complexity))
+                                .arg(header->sectionSizeHint(complexity))));
         QCOMPARE(Column(*window, ProcedureListModel::kName), QStringList({"Tangled", "Main", "Form_Load", "Small"}));
         QCOMPARE(Column(*window, complexity), QStringList({"12", "2", "1", "1"}));
         emit header->sectionClicked(complexity);
         QCOMPARE(Column(*window, complexity), QStringList({"1", "1", "2", "12"}));
 
-        // The CSV carries the shown column after the list's own, in the heading's words.
+        // The CSV carries the shown column after the list's own, in the heading's words, and its
+        // rows in the order the list shows them.
         mFixture->Prompts().chosenFiles = {out.Path("shown.csv")};
         QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveProcedureCsv(); }));
         const QStringList lines = QString::fromUtf8(ReadAll(out.Path("shown.csv"))).split(QStringLiteral("\r\n"));
         QVERIFY2(lines.first().endsWith(QStringLiteral(",宣言,要確認の理由,複雑度")), qPrintable(lines.first()));
         QVERIFY2(lines.filter(QStringLiteral("modA.Tangled,")).value(0).endsWith(QStringLiteral(",12")),
                  qPrintable(lines.join(u'\n')));
+        QStringList keys;
+        for (const QString &line : lines.mid(1, 4))
+            keys << line.section(u',', 0, 0);
+        QCOMPARE(keys, QStringList({"frmA.Form_Load", "modA.Small", "modA.Main", "modA.Tangled"}));
 
-        // Hidden again from the menu: the CSV is the plain one again.
+        // Hidden again from the menu and in the list's own order again: the CSV is the plain one.
         menu->actions().at(3)->trigger();
         QVERIFY(list->isColumnHidden(complexity));
+        QVERIFY(LoadAndWait(*window, files.Path("p.vbp")));
         mFixture->Prompts().chosenFiles = {out.Path("again.csv")};
         QVERIFY(SaveAndWait(*window, [&] { return window->Reports().SaveProcedureCsv(); }));
         QCOMPARE(ReadAll(out.Path("again.csv")), ReadAll(out.Path("expected.csv")));
@@ -136,7 +158,7 @@ private slots:
         frmReport *window = mFixture->NewWindowWith(files.Path("p.vbp"));
         QVERIFY(window);
         QVERIFY(TriggerAction(*window, "actAssessment"));
-        auto *overview = window->findChild<frmAssessment *>();
+        frmAssessment *overview = window->Overview();
         QVERIFY(overview);
         QVERIFY(overview->isVisible());
         QCOMPARE(overview->windowTitle(), QString("プロジェクトの概要"));
@@ -166,14 +188,16 @@ private slots:
         emit controls->itemClicked(controls->topLevelItem(0)->child(0), 0);
         QCOMPARE(window->Project().tree.Key(SelectedNode(*window)), QString("frmA"));
 
-#ifdef KESTRUNE_CHARTS
-        // The charts are there, with a bar for each of the members.
-        auto *members = overview->findChild<QChartView *>("chtMembers");
+        // The charts are there, with a bar for each of the members; no control library: said.
+        auto *members = overview->findChild<BarChart *>("chtMembers");
         QVERIFY(members);
-        QCOMPARE(members->chart()->series().size(), 1);
-        QVERIFY(overview->findChild<QChartView *>("chtComplexity"));
-        QVERIFY(overview->findChild<QChartView *>("chtComponents"));
-#endif
+        QCOMPARE(members->Rows().size(), std::size_t{2});
+        QVERIFY(overview->findChild<BarChart *>("chtComplexity"));
+        QVERIFY(overview->findChild<BarChart *>("chtComponents"));
+        QVERIFY(overview->findChild<BarChart *>("chtComponents")->Rows().empty());
+        // Figures are set to the right.
+        QCOMPARE(sizes->topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(sizes->topLevelItem(0)->textAlignment(0) & Qt::AlignRight, 0);
 
         // A reload of another project shows its assessment; English texts when asked.
         TempProject other;
@@ -188,6 +212,178 @@ private slots:
         QCOMPARE(tabs->tabText(0), QString("Size"));
         QCOMPARE(overview->findChild<QTreeWidget *>("tblConstructs")->topLevelItem(4)->text(0),
                  QString("Variables without a type"));
+    }
+
+    // The declaration line's column takes the room the other columns leave, up to its widest
+    // line, and gives it back when the window narrows or more columns come.
+    void theDeclarationColumnFillsTheListsWidth()
+    {
+        TempProject files;
+        files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+        files.Write("modA.bas", "Attribute VB_Name = \"modA\"\n"
+                                "Public Function Long(ByVal first As String, ByVal second As String, "
+                                "ByVal third As String, ByVal fourth As Long) As String\nEnd Function\n"
+                                "Sub Short()\nEnd Sub\n");
+        frmReport *window = mFixture->NewWindowWith(files.Path("p.vbp"));
+        QVERIFY(window);
+        QTreeView *list = ProcedureView(*window);
+        QHeaderView *header = list->header();
+        const int line = ProcedureListModel::kLine;
+        const auto others = [&] {
+            int width = 0;
+            for (int c = 0; c < header->count(); ++c) {
+                if (c != line && !header->isSectionHidden(c))
+                    width += header->sectionSize(c);
+            }
+            return width;
+        };
+        const int whole = static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(line);
+        for (const int width : {2400, 1500}) {
+            window->resize(width, window->height());
+            QTRY_COMPARE(list->viewport()->width() > 0, true);
+            QCoreApplication::processEvents();
+            const int room = list->viewport()->width() - others();
+            QVERIFY2(
+                header->sectionSize(line) == std::min(whole, std::max(room, header->sectionSize(line))),
+                qPrintable(QStringLiteral("%1 of %2, room %3").arg(header->sectionSize(line)).arg(whole).arg(room)));
+            if (room >= whole)
+                QCOMPARE(header->sectionSize(line), whole);
+        }
+        // A narrow window: the line is cut where the room ends, and no column is pushed out of sight
+        // by more than the line's least width.
+        window->resize(700, window->height());
+        QCoreApplication::processEvents();
+        QVERIFY(header->sectionSize(line) < whole);
+        const int before = header->sectionSize(line);
+        window->resize(1500, window->height());
+        QCoreApplication::processEvents();
+        QVERIFY(header->sectionSize(line) > before);
+    }
+
+    void theOverviewFitsTheScreenAndNamesItsReading()
+    {
+        // Forty members and a class with a Property: tall charts, and figures that change with the
+        // reading of calls.
+        TempProject files;
+        QString vbp = "Type=Exe\nClass=clsA; clsA.cls\n";
+        for (int m = 0; m < 40; ++m) {
+            vbp += QStringLiteral("Module=modMember%1; m%1.bas\n").arg(m);
+            files.Write(QStringLiteral("m%1.bas").arg(m),
+                        QStringLiteral("Attribute VB_Name = \"modMember%1\"\nSub P%1()\nEnd Sub\n").arg(m));
+        }
+        files.Write("p.vbp", vbp);
+        files.Write("clsA.cls", "VERSION 1.0 CLASS\nAttribute VB_Name = \"clsA\"\n"
+                                "Public Property Get Value() As Long\n    Value = 1\nEnd Property\n");
+        frmReport *window = mFixture->NewWindowWith(files.Path("p.vbp"));
+        QVERIFY(window);
+        QVERIFY(TriggerAction(*window, "actAssessment"));
+        frmAssessment *overview = window->Overview();
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
+        const QRect room = overview->screen()->availableGeometry();
+        QVERIFY2(room.contains(overview->frameGeometry()), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                                          .arg(overview->frameGeometry().width())
+                                                                          .arg(overview->frameGeometry().height())
+                                                                          .arg(room.width())
+                                                                          .arg(room.height())));
+        // Tabs are never cut: the bar scrolls instead.
+        auto *tabs = overview->findChild<QTabWidget *>("tabAssessment");
+        QCOMPARE(tabs->elideMode(), Qt::ElideNone);
+        QVERIFY(tabs->usesScrollButtons());
+
+        auto *reading = overview->findChild<QLabel *>("lblReading");
+        QVERIFY(reading->text().contains("文字列一致"));
+        auto *sizes = overview->findChild<QTreeWidget *>("tblSizes");
+        const QString byText = sizes->topLevelItem(0)->text(5);
+        QVERIFY(WaitForLoad(*window, [&] { window->Action("actCallsCode")->trigger(); }));
+        QVERIFY(reading->text().contains("字句解析"));
+        sizes = overview->findChild<QTreeWidget *>("tblSizes");
+        QCOMPARE(sizes->topLevelItem(0)->text(5).toInt(), byText.toInt() + 1);
+    }
+
+    void aRowChosenBringsTheMainWindowForward()
+    {
+        TempProject files;
+        WriteProject(files);
+        frmReport *window = mFixture->NewWindowWith(files.Path("p.vbp"));
+        QVERIFY(window);
+        QVERIFY(TriggerAction(*window, "actAssessment"));
+        frmAssessment *overview = window->Overview();
+        QVERIFY(QTest::qWaitForWindowActive(overview));
+        // Not kept over the main window, which can come forward over it.
+        QVERIFY(overview->parentWidget() == nullptr);
+        auto *controls = overview->findChild<QTreeWidget *>("tblControls");
+        emit controls->itemClicked(controls->topLevelItem(0)->child(0), 0);
+        QCOMPARE(window->Project().tree.Key(SelectedNode(*window)), QString("frmA"));
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        // It closes with the main window.
+        QVERIFY(window->close());
+        QVERIFY(!overview->isVisible());
+    }
+
+    void theHistogramShowsEveryBandReadably()
+    {
+        // Three hundred simple procedures and one of a complexity over 50: the single one still
+        // has its bar, and every label stands whole beside its bar, on the same line.
+        TempProject files;
+        QString module = "Attribute VB_Name = \"modA\"\n";
+        for (int p = 0; p < 300; ++p)
+            module += QStringLiteral("Sub S%1()\nEnd Sub\n").arg(p);
+        module += "Sub Knot(n)\n";
+        for (int i = 0; i < 55; ++i)
+            module += QStringLiteral("    If n = %1 Then n = 0\n").arg(i);
+        module += "End Sub\n";
+        files.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
+        files.Write("modA.bas", module);
+        frmReport *window = mFixture->NewWindowWith(files.Path("p.vbp"));
+        QVERIFY(window);
+        QVERIFY(TriggerAction(*window, "actAssessment"));
+        auto *tabs = window->Overview()->findChild<QTabWidget *>("tabAssessment");
+        tabs->setCurrentIndex(tabs->count() - 1);
+        auto *chart = window->Overview()->findChild<BarChart *>("chtComplexity");
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const std::vector<BarChart::Row> rows = chart->Rows();
+        QCOMPARE(rows.size(), std::size_t{5});
+        QCOMPARE(rows.back().labelText, QString("51 以上"));
+        const int longest = rows.front().bar.width();
+        QVERIFY2(rows.back().bar.width() * 10 >= longest,
+                 qPrintable(QStringLiteral("%1 beside %2").arg(rows.back().bar.width()).arg(longest)));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const BarChart::Row &row = rows[i];
+            QVERIFY(!row.labelText.contains(u'…'));
+            QVERIFY(row.label.right() < (row.bar.isEmpty() ? row.value.left() : row.bar.left()));
+            QVERIFY(row.bar.isEmpty() || row.value.left() > row.bar.right());
+            QCOMPARE(row.label.center().y(), row.value.center().y());
+            QVERIFY(chart->rect().contains(row.value));
+            QCOMPARE(row.bar.isEmpty(), i == 1 || i == 2 || i == 3);
+        }
+    }
+
+    void aGroupsProjectReferencesAreNamedFoundAndTold()
+    {
+        TempProject files;
+        files.Write("App/App.vbp",
+                    "Type=Exe\nReference=*\\A..\\Lib\\Lib.vbp\n"
+                    "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#stdole2.tlb#OLE Automation\n"
+                    "Module=modApp; modApp.bas\nName=\"App\"\n");
+        files.Write("App/modApp.bas", "Attribute VB_Name = \"modApp\"\nSub Main()\nEnd Sub\n");
+        files.Write("Lib/Lib.vbp",
+                    "Type=OleDll\n"
+                    "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#stdole2.tlb#OLE Automation\n"
+                    "Module=modLib; modLib.bas\nName=\"CoreLib\"\n");
+        files.Write("Lib/modLib.bas", "Attribute VB_Name = \"modLib\"\nSub Helper()\nEnd Sub\n");
+        files.Write("G.vbg", "VBGROUP 5.0\nStartupProject=App\\App.vbp\nProject=Lib\\Lib.vbp\n");
+        frmReport *window = mFixture->NewWindowWith(files.Path("G.vbg"));
+        QVERIFY(window);
+        QVERIFY(TriggerAction(*window, "actAssessment"));
+        auto *components = window->Overview()->findChild<QTreeWidget *>("tblComponents");
+        QStringList rows;
+        for (int r = 0; r < components->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem *item = components->topLevelItem(r);
+            rows << QStringList({item->text(0), item->text(1), item->text(2), item->text(4), item->text(5)}).join(u'|');
+        }
+        QCOMPARE(rows, QStringList({"App|CoreLib|プロジェクト|..\\Lib\\Lib.vbp|あり",
+                                    "App|OLE Automation|Reference|stdole2.tlb|なし",
+                                    "CoreLib|OLE Automation|Reference|stdole2.tlb|なし"}));
     }
 
 private:

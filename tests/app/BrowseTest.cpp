@@ -182,16 +182,23 @@ private slots:
         QCOMPARE(window.windowTitle(), QDir::toNativeSeparators(WindowFixture::DemoPath()));
         QVERIFY(!ProblemButton(window)->isVisible());
         // Every column as wide as the wider of its heading and its widest item; the declaration
-        // line at most 4,500 twips, so that the counts beside it stay in sight.
+        // line as wide as the room the others leave, but at least 4,500 twips, so that the counts
+        // beside it stay in sight.
         QTreeView *list = ProcedureView(window);
         const QAbstractItemView *items = list; // where the hint is public
-        const int mostLineWidth = qRound(4500 * window.logicalDpiY() / 1440.0);
+        const int leastLineWidth = qRound(4500 * window.logicalDpiY() / 1440.0);
+        int others = 0;
         for (int column = 0; column < ProcedureListModel::kColumnCount; ++column) {
             const int fitted = std::max(list->header()->sectionSizeHint(column), items->sizeHintForColumn(column));
-            QCOMPARE(list->columnWidth(column),
-                     column == ProcedureListModel::kLine ? std::min(fitted, mostLineWidth) : fitted);
+            if (column != ProcedureListModel::kLine) {
+                QCOMPARE(list->columnWidth(column), fitted);
+                others += fitted;
+            }
         }
-        QVERIFY(items->sizeHintForColumn(ProcedureListModel::kLine) > mostLineWidth); // the bound was met
+        const int room = list->viewport()->width() - others;
+        QCOMPARE(list->columnWidth(ProcedureListModel::kLine),
+                 std::min(items->sizeHintForColumn(ProcedureListModel::kLine), std::max(leastLineWidth, room)));
+        QVERIFY(items->sizeHintForColumn(ProcedureListModel::kLine) > leastLineWidth); // the bound was met
     }
 
     void cancelledLoadEndsWithItsClosingSteps_data()
@@ -907,7 +914,8 @@ private slots:
         QTest::newRow("find text and unused only") << "ar" << true << false;
         QTest::newRow("sorted by name, filtered") << "ar" << false << true;
         QTest::newRow("a find text nothing matches") << "no such name" << false << false;
-        QTest::newRow("no filter") << "" << false << true;
+        QTest::newRow("sorted by name") << "" << false << true;
+        QTest::newRow("no filter") << "" << false << false;
     }
 
     void aFilteredListIsSavedAsItShows()
@@ -932,23 +940,18 @@ private slots:
         TempProject out;
         mFixture->Prompts().chosenFiles = {out.Path("list.csv")};
         QVERIFY(SaveAndWait(window, [&] { return window.Reports().SaveProcedureCsv(); }));
-        // The heading, then the rows shown, in the list's own order whatever the list's sort.
+        // The heading, then the rows shown, in the order the list shows them.
         QStringList lines = QString::fromUtf8(out.ReadBytes("list.csv")).split("\r\n");
         QCOMPARE(lines.takeLast(), QString());
         QVERIFY(lines.takeFirst().contains(ProcedureCsv::Headings().constFirst()));
         QStringList written;
         for (const QString &line : lines)
             written.append(line.section(u',', 0, 0));
-        QStringList expected;
-        for (int item = 0; item < project.procedures.Count(); ++item) {
-            if (shown.contains(project.procedures.At(item).key))
-                expected.append(project.procedures.At(item).key);
-        }
-        QCOMPARE(written, expected);
+        QCOMPARE(written, shown);
         QCOMPARE(window.InfoText(), filtered ? QStringLiteral("%1 行（絞り込み中）を保存しました").arg(shown.size())
                                              : QStringLiteral("一覧CSV保存しました"));
-        // Unfiltered, the file is the whole list as the command line writes it.
-        if (!filtered) {
+        // Unfiltered and unsorted, the file is the whole list as the command line writes it.
+        if (!filtered && !sorted) {
             QVERIFY(ProcedureCsv::Write(out.Path("all.csv"), project.procedures, project.xref,
                                         {{}, nullptr, ProcedureCsv::kDefaultEncoding})
                         .Written());

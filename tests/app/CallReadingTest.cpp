@@ -11,15 +11,18 @@
 #include "app/frmReport.h"
 #include "support/TempProject.h"
 #include "support/WindowTestMain.h"
+#include "widgets/SourceView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTreeView>
 #include <QtTest>
 
@@ -258,6 +261,69 @@ private slots:
         QCOMPARE(tip(2, ProcedureListModel::kCallers).toString(),
                  QString("Called from modR.Maybe, which needs review"));
         window.SetLanguage("ja");
+    }
+
+    // The reason a procedure needs review is a link in its own column: a click selects the
+    // procedure whose lines hold the place it names (or the procedure under review that calls it)
+    // and shows that line, selected, in the source pane, which opens for it.
+    void aReasonToReviewLeadsToThePlaceItNames()
+    {
+        TempProject files;
+        files.Write("p.vbp", "Type=Exe\nModule=modA; a.bas\nClass=CView; v.cls\n");
+        files.Write("a.bas", "Attribute VB_Name = \"modA\"\n"
+                             "Sub Main()\n"
+                             "    Dim o As Object\n"
+                             "    Set o = Nothing\n"
+                             "    o.Maybe\n"
+                             "End Sub\n");
+        files.Write("v.cls", "Attribute VB_Name = \"CView\"\n"
+                             "Public Sub Maybe()\n"
+                             "    Reached\n"
+                             "End Sub\n"
+                             "Private Sub Reached()\n"
+                             "End Sub\n");
+        frmReport &window = mFixture->NewWindow();
+        window.Action("actCallsCode")->trigger();
+        QVERIFY(LoadAndWait(window, files.Path("p.vbp")));
+        QVERIFY(!window.Settings().source.showSource);
+        QTreeView *list = ProcedureView(window);
+        const ProcedureListModel *model = ListModel(window);
+        const struct {
+            const char *procedure;
+            QString reason;
+            const char *shown; // the node selected
+            int line;          // the line selected in the source pane; 0: none
+        } cases[] = {
+            {"Maybe", QStringLiteral("型の分からないオブジェクトのメンバーとして名前が出ます (a.bas:5)"), "modA.Main",
+             5},
+            {"Reached", QStringLiteral("要確認の CView.Maybe から呼ばれます"), "CView.Maybe", 0},
+        };
+        for (const auto &c : cases) {
+            const int row = ListColumn(window, ProcedureListModel::kName).indexOf(c.procedure);
+            QVERIFY2(row >= 0, c.procedure);
+            const QModelIndex reason = model->index(row, ProcedureListModel::kReason);
+            QCOMPARE(reason.data().toString(), c.reason);
+            // Drawn as a link.
+            QVERIFY(reason.data(Qt::FontRole).value<QFont>().underline());
+            QVERIFY(!model->index(row, ProcedureListModel::kState).data(Qt::FontRole).isValid());
+            list->scrollTo(reason);
+            // The start of the link, which the view shows whatever the column's width.
+            const QRect cell = list->visualRect(reason);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(std::max(cell.left(), 0) + 8, cell.center().y()));
+            QCOMPARE(window.Project().tree.Key(SelectedNode(window)), QString(c.shown));
+            if (c.line == 0)
+                continue;
+            const auto *source = window.findChild<SourceView *>();
+            QVERIFY(source->isVisible());
+            const QTextCursor cursor = source->textCursor();
+            QCOMPARE(cursor.selectedText(), QString("    o.Maybe"));
+            QCOMPARE(cursor.block().blockNumber() + source->FirstLine(), c.line);
+        }
+        // A procedure that needs no review has no link.
+        const int used = ListColumn(window, ProcedureListModel::kName).indexOf("Main");
+        QVERIFY(model->index(used, ProcedureListModel::kReason).data().toString().isEmpty());
+        QVERIFY(!model->index(used, ProcedureListModel::kReason).data(Qt::FontRole).isValid());
     }
 
     void theReviewColourReadsOnTheList_data()

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QtTest>
 
@@ -266,23 +267,42 @@ private slots:
         const ProjectTree &clique = window.Project().tree;
         const NodeIndex first = window.Project().procedures.At(0).node;
         view.setCurrentIndex(model.IndexOf(first));
+        // The message says how far the presses have come: the nodes opened so far, and the call
+        // levels open whole of the ten; never the nodes still waiting, which grow with every level.
         qint64 before = clique.Count();
-        for (int press = 0; press < 2; ++press) {
+        qint64 openedSoFar = 0;
+        int levels = 0;
+        static const QRegularExpression level(
+            QStringLiteral("呼出ツリーは (\\d+) 段目まで開いています \\(最深 10 段\\)"));
+        for (int press = 0; press < 3; ++press) {
             QTest::keyClick(&view, Qt::Key_Asterisk);
             const qint64 grown = clique.Count() - before;
             QVERIFY2(grown > 0 && grown <= TreeNavigator::kMostOpenedAStep, qPrintable(QString::number(grown)));
             before = clique.Count();
-            QVERIFY2(window.InfoText().startsWith(QStringLiteral("展開は %L1 ノードで止めました").arg(grown)),
-                     qPrintable(window.InfoText()));
+            openedSoFar += grown;
+            const QString said = window.InfoText();
+            QVERIFY2(said.startsWith(QStringLiteral("展開は %L1 ノードで止めました (これまでに %L2 ノード)。")
+                                         .arg(grown)
+                                         .arg(openedSoFar)),
+                     qPrintable(said));
+            const QRegularExpressionMatch levelSaid = level.match(said);
+            QVERIFY2(levelSaid.hasMatch(), qPrintable(said));
+            QVERIFY(levelSaid.captured(1).toInt() >= std::max(levels, 1));
+            levels = levelSaid.captured(1).toInt();
+            QVERIFY(!said.contains("まだ閉じている"));
         }
+        // Four levels below the procedure hold 11 + 121 + 1,331 + 14,641 nodes: open whole within
+        // the first press's twenty thousand, the fifth (161,051) being opened.
+        QCOMPARE(levels, 4);
         // The upper levels are open whole.
         for (const NodeIndex child : clique.Children(first)) {
             QVERIFY(view.isExpanded(model.IndexOf(child)));
             for (const NodeIndex grandchild : clique.Children(child))
                 QVERIFY(view.isExpanded(model.IndexOf(grandchild)));
         }
-        // 全圧縮 closes everything the presses opened.
+        // 全圧縮 closes everything the presses opened, and their word goes with them.
         QVERIFY(TriggerAction(window, "actCollapseAll"));
+        QCOMPARE(window.InfoText(), QString("ツリーをすべて閉じました"));
         QVERIFY(!view.isExpanded(model.IndexOf(first)));
         QVERIFY(!view.isExpanded(model.IndexOf(clique.Children(first)[0])));
     }

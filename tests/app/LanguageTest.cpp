@@ -350,6 +350,42 @@ private slots:
         }
     }
 
+    // English menu entries are in title case, as Windows and KDE write them: every word begins
+    // with a capital but articles, short prepositions and conjunctions inside an entry.
+    void everyEnglishMenuEntryIsInTitleCase()
+    {
+        frmReport &window = mFixture->NewWindow();
+        QVERIFY(LoadAndWait(window, WindowFixture::DemoPath()));
+        QVERIFY(TriggerAction(window, "actLanguageEn"));
+        QList<QAction *> actions = MenuBarActions(*window.menuBar());
+        // The list heading's menu of columns too, captioned when it opens.
+        emit ProcedureView(window)->header()->customContextMenuRequested(QPoint(4, 4));
+        auto *columns = ProcedureView(window)->findChild<QMenu *>("mnuListColumns");
+        QTRY_VERIFY(columns->isVisible());
+        columns->close();
+        for (QAction *action : columns->actions()) {
+            if (!action->isSeparator())
+                actions.append(action);
+        }
+        static const QStringList minor = {"a",  "an",  "the", "and", "or", "as", "at",
+                                          "by", "for", "in",  "of",  "on", "to"};
+        QStringList wrong;
+        for (QAction *action : actions) {
+            if (IsFixedCaption(action))
+                continue;
+            const QString caption = (action->menu() ? action->menu()->title() : action->text()).remove(u'&');
+            const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                const QString word = words.at(w).mid(words.at(w).startsWith(u'(') ? 1 : 0);
+                if (word.isEmpty() || !word.front().isLetter() || word.front().isUpper())
+                    continue;
+                if (w == 0 || !minor.contains(word))
+                    wrong.append(caption);
+            }
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
     void theListsHeadingsFitInEitherLanguage()
     {
         frmReport &window = mFixture->NewWindow();

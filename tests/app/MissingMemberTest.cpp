@@ -103,11 +103,21 @@ private slots:
         const auto row = lines.indexOf(QRegularExpression(".*: " + QRegularExpression::escape(name) +
                                                           (inFolder ? QString("  \\[.*\\]$") : QString("$"))));
         QVERIFY2(row >= 0, qPrintable(lines.join('\n')));
+        // The reason in the window's language, not the system's.
+        QVERIFY2(lines.at(row).contains("メンバーファイルを開けません (ファイルがありません)"),
+                 qPrintable(lines.at(row)));
         ProblemWindow(window)->show();
         QVERIFY(QTest::qWaitForWindowExposed(ProblemWindow(window)));
         const QRect rect = problems->visualItemRect(problems->item(static_cast<int>(row)));
         QTest::mouseClick(problems->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(tree.Key(SelectedNode(window)), key);
+
+        // In English the load words it in English.
+        window.SetLanguage("en");
+        QVERIFY(LoadAndWait(window, files.Path("m.vbp")));
+        QVERIFY2(ProblemWindow(window)->Lines().filter("Cannot open member file (the file is missing)").size() == 3,
+                 qPrintable(ProblemWindow(window)->Lines().join('\n')));
+        window.SetLanguage("ja");
     }
 
     // The missing member's text stands out from its row by at least 4.5:1 on whatever colour the

@@ -304,10 +304,25 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
 
         // The list's own columns, then the metric columns (shown when asked), empty without figures.
-        const QStringList headings = {
-            "プロシージャ", "モジュール", "スコープ", "種類", "宣言",       "行",
-            "呼出元",       "呼出先",     "状態",     "行数", "実行行",     "コメント行",
-            "複雑度",       "複雑度2",    "ネスト",   "引数", "GoTo/GoSub", "On Error Resume Next"};
+        const QStringList headings = {"プロシージャ",
+                                      "モジュール",
+                                      "スコープ",
+                                      "種類",
+                                      "宣言",
+                                      "行",
+                                      "呼出元",
+                                      "呼出先",
+                                      "状態",
+                                      "要確認の理由",
+                                      "行数",
+                                      "実行行",
+                                      "コメント行",
+                                      "複雑度",
+                                      "複雑度2",
+                                      "ネスト",
+                                      "引数",
+                                      "GoTo/GoSub",
+                                      "On Error Resume Next"};
         QCOMPARE(model.columnCount(), headings.size());
         QCOMPARE(model.index(0, ProcedureListModel::kFirstMetric).data().toString(), QString());
         for (int column = 0; column < headings.size(); ++column)
@@ -323,7 +338,8 @@ private slots:
                                       QString::number(first.lineNumber),
                                       QString::number(demo.xref.CallerCount(0)),
                                       QString::number(demo.xref.CalleeCount(0)),
-                                      CrossReference::StateText(demo.xref.State(0))};
+                                      CrossReference::StateText(demo.xref.State(0)),
+                                      demo.xref.ReviewReason(demo.procedures, 0, true)};
         for (int column = 0; column < expected.size(); ++column)
             QCOMPARE(model.index(0, column).data().toString(), expected.at(column));
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());

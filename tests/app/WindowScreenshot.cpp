@@ -24,6 +24,7 @@
 #include "app/ProjectTreeModel.h"
 #include "app/frmReport.h"
 
+#include "app/frmAssessment.h"
 #include "app/frmCallGraph.h"
 #include "widgets/QtPromptBox.h"
 #include "widgets/QtTranslation.h"
@@ -211,9 +212,10 @@ int main(int argc, char *argv[])
             }
             if (option == "--overview") {
                 window.Action("actAssessment")->trigger();
-                pictured = window.findChild<QWidget *>("frmAssessment");
+                pictured = window.Overview();
                 if (auto *tabs = pictured ? pictured->findChild<QTabWidget *>("tabAssessment") : nullptr) {
-                    pictured->resize(900, 900);
+                    // Tall enough for the three charts, on the virtual display's screen.
+                    pictured->resize(900, 560);
                     tabs->setCurrentIndex(tabs->count() - 1);
                 }
             }

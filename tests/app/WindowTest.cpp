@@ -9,9 +9,11 @@
 #include "app/ViewPanel.h"
 #include "app/frmProblems.h"
 #include "app/frmReport.h"
+#include "base/ApplicationInfo.h"
 #include "project/ProjectReader.h"
 #include "support/TempProject.h"
 #include "support/WindowTestMain.h"
+#include "widgets/QtPromptBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +147,7 @@ private slots:
                 headings.append(list->headerData(column, Qt::Horizontal).toString());
         }
         QCOMPARE(headings, QStringList({"プロシージャ", "モジュール", "スコープ", "種類", "宣言", "行", "呼出元",
-                                        "呼出先", "状態"}));
+                                        "呼出先", "状態", "要確認の理由"}));
     }
 
     void commandStateAtStartUp()
@@ -785,26 +787,82 @@ private slots:
         QVERIFY(TriggerAction(window, "actAbout"));
         QCOMPARE(mFixture->Prompts().aboutBoxes, 1);
         QCOMPARE(mFixture->Prompts().aboutTitle, QString("Kestrune"));
+        // The licences of the libraries are found from the build tree as beside an installed
+        // program, and named by their whole path with the button that shows them.
+        const QString notices = QtPromptBox::NoticesPath();
+        QVERIFY(!notices.isEmpty());
+        QFile file(notices);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Qt"));
+        const QString about = QtPromptBox::AboutText(ApplicationInfo::Current());
+        QVERIFY2(about.contains(QStringLiteral("「ライブラリのライセンス...」で表示します (%1)")
+                                    .arg(QDir::toNativeSeparators(notices))),
+                 qPrintable(about));
     }
 
-    void manualOpensInTheBrowser()
+    void manualOpensInTheBrowserInTheWindowsLanguage()
     {
         // The build tree's program finds the source tree's manual and opens it rendered, with its
-        // pictures found from wherever the page was written.
+        // pictures found from wherever the page was written: in the window's language, rendered
+        // beside the window (nothing is opened before the window has gone on) and once a run.
         frmReport &window = mFixture->NewWindow();
-        QVERIFY(TriggerAction(window, "actManual"));
-        QCOMPARE(mFixture->Prompts().pagesOpened.size(), 1);
-        const QString path = mFixture->Prompts().pagesOpened.first().toLocalFile();
-        QCOMPARE(QFileInfo(path).fileName(), QString("window.html"));
-        QFile page(path);
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(page.readAll());
-        QVERIFY(html.contains("The window"));
-        QVERIFY(html.contains("<img src=\"" + QUrl::fromLocalFile(Manual::Folder() + "/window.png").toString() + "\""));
+        const struct {
+            const char *language;
+            const char *page;
+            const char *title;
+            int renders;
+        } presses[] = {
+            {"ja", "window.ja.html", "<title>Kestrune: ウィンドウ</title>", 1},
+            {"ja", "window.ja.html", "<title>Kestrune: ウィンドウ</title>", 1},
+            {"en", "window.html", "<title>Kestrune: The window</title>", 2},
+            {"en", "window.html", "<title>Kestrune: The window</title>", 2},
+        };
+        QList<QUrl> &opened = mFixture->Prompts().pagesOpened;
+        for (const auto &press : presses) {
+            window.SetLanguage(press.language);
+            const qsizetype before = opened.size();
+            const int rendersBefore = window.ManualPages().RenderCount();
+            QVERIFY(TriggerAction(window, "actManual"));
+            // A render runs beside the window: the press returns before the page is there.
+            if (press.renders > rendersBefore)
+                QCOMPARE(opened.size(), before);
+            QTRY_COMPARE(opened.size(), before + 1);
+            QCOMPARE(window.ManualPages().RenderCount(), press.renders);
+            const QString path = opened.last().toLocalFile();
+            QCOMPARE(QFileInfo(path).fileName(), QString(press.page));
+            QFile page(path);
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(page.readAll());
+            QVERIFY2(html.contains(press.title), qPrintable(path));
+            QVERIFY(
+                html.contains("<img src=\"" + QUrl::fromLocalFile(Manual::Folder() + "/window.png").toString() + "\""));
+        }
+        window.SetLanguage("ja");
 
         // Nothing to render: said, nothing opened.
         QTemporaryDir empty;
         QVERIFY(Manual::Render(empty.path(), empty.path()).isEmpty());
+    }
+
+    void aJapaneseSentenceWrappedInThePageIsNotSplitByABlank()
+    {
+        // A browser shows a line break in a paragraph as a blank: between two wide characters the
+        // break is taken out; before a Latin word, in code and in a table it stays.
+        QTemporaryDir folder;
+        QFile page(folder.filePath("window.ja.md"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("# ウィンドウ\n\n長い文は途中で\n折り返してあります。英語は\nそのままです (`kestrune`\n"
+                   "も)。\n\n- 項目の文も\n  続きます。\n- 次の項目\n\n```\n行の\n終わり\n```\n");
+        page.close();
+        QTemporaryDir cache;
+        const QString first = Manual::Render(folder.path(), cache.path(), "ja");
+        QFile html(first);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(html.readAll());
+        for (const char *joined : {"長い文は途中で折り返してあります。英語はそのままです", "項目の文も続きます。"})
+            QVERIFY2(text.contains(QString::fromUtf8(joined)), joined);
+        QVERIFY(!text.contains("続きます。次の項目"));
+        QVERIFY(!text.contains("行の終わり"));
     }
 
     void manualAsThePackagesCarryIt()
@@ -821,19 +879,27 @@ private slots:
         }
         QTemporaryDir shipped;
         static const QRegularExpression picture("\\]\\(([a-z0-9-]+\\.png)\\)");
+        // A user's page names the programs as installed, never a path of the build or the sources.
+        static const QRegularExpression developerPath("build/src/|build/tests/|scripts/");
         for (const QString &name : pages) {
             QVERIFY2(QFile::copy(Manual::Folder() + '/' + name, shipped.filePath(name)), qPrintable(name));
             QFile text(Manual::Folder() + '/' + name);
             QVERIFY(text.open(QIODevice::ReadOnly));
-            for (auto it = picture.globalMatch(QString::fromUtf8(text.readAll())); it.hasNext();) {
+            const QString markdown = QString::fromUtf8(text.readAll());
+            const QRegularExpressionMatch path = developerPath.match(markdown);
+            QVERIFY2(!path.hasMatch(), qPrintable(name + ": " + markdown.mid(path.capturedStart() - 40, 100)));
+            for (auto it = picture.globalMatch(markdown); it.hasNext();) {
                 const QString png = it.next().captured(1);
                 if (!QFileInfo::exists(shipped.filePath(png)))
                     QVERIFY2(QFile::copy(Manual::Folder() + '/' + png, shipped.filePath(png)), qPrintable(png));
             }
         }
+        // Both languages: every page is reached from the first page of one of them.
         QTemporaryDir cache;
-        const QString first = Manual::Render(shipped.path(), cache.path());
+        const QString first = Manual::Render(shipped.path(), cache.path(), "en");
         QVERIFY(!first.isEmpty());
+        const QString firstJapanese = Manual::Render(shipped.path(), cache.path(), "ja");
+        QCOMPARE(QFileInfo(firstJapanese).fileName(), QString("window.ja.html"));
         const QDir rendered = QFileInfo(first).dir();
         QStringList expected;
         for (const QString &name : pages)
@@ -849,10 +915,12 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString html = QString::fromUtf8(file.readAll());
             QVERIFY2(!html.contains(".md\"") && !html.contains(".md#"), qPrintable(name));
-            // Each page is titled and opens with a link to every page.
+            // Each page is titled and opens with a link to every page of its language.
             QVERIFY2(html.contains("<title>Kestrune: "), qPrintable(name));
-            for (const QString &other : expected)
-                QVERIFY2(html.contains("<a href=\"" + other + "\">"), qPrintable(name + " to " + other));
+            for (const QString &other : expected) {
+                if (other.endsWith(".ja.html") == name.endsWith(".ja.html"))
+                    QVERIFY2(html.contains("<a href=\"" + other + "\">"), qPrintable(name + " to " + other));
+            }
             for (auto it = href.globalMatch(html); it.hasNext();) {
                 const QRegularExpressionMatch link = it.next();
                 if (link.captured(1).startsWith("http"))
@@ -872,11 +940,14 @@ private slots:
         }
         QVERIFY(links > 20);
         // window.md links to how to build Kestrune, which no package carries.
-        QFile window(first);
-        QVERIFY(window.open(QIODevice::ReadOnly));
-        const QString html = QString::fromUtf8(window.readAll());
-        QVERIFY(!html.contains("building."));
-        QVERIFY(html.contains("Once the package is installed"));
+        for (const auto &[page, words] : {std::pair(first, "Once the package is installed"),
+                                          std::pair(firstJapanese, "パッケージをインストールすると")}) {
+            QFile window(page);
+            QVERIFY(window.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(window.readAll());
+            QVERIFY(!html.contains("building."));
+            QVERIFY2(html.contains(QString::fromUtf8(words)), qPrintable(page));
+        }
     }
 
 private:

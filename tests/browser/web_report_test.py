@@ -150,8 +150,10 @@ class WebReport(unittest.TestCase):
         self.assertEqual(self.row_element("情報").value_of_css_property("background-color"), "rgba(255, 0, 0, 1)")
 
     def test_every_tree_opened_whole_is_the_text_reports_outline(self):
-        # Whole loads, stopped growing at several node budgets, read as code, caller trees, and
-        # call nodes unticked: the page grown in the browser shows exactly the text report's lines.
+        # Whole loads, read as code, caller trees, and call nodes unticked: the page grown in the
+        # browser shows exactly the text report's lines. Past a node budget the page still grows
+        # every tree whole from the load's links, where the text report stops at the budget: it
+        # shows the lines of the text report of the whole load.
         cases = [
             [],
             ["--mode", "rev"],
@@ -166,14 +168,15 @@ class WebReport(unittest.TestCase):
         ]
         for number, options in enumerate(cases):
             with self.subTest(options=options):
+                whole = [o for i, o in enumerate(options) if o != "--max-nodes" and options[i - 1:i] != ["--max-nodes"]]
+                page = self.write("outline%d.html" % number, DEMO, *options)
                 text = os.path.join(self.folder, "outline%d.txt" % number)
-                page = self.write("outline%d.html" % number, DEMO, "--text", text, "--report-encoding", "utf-8",
-                                  *options)
+                run_report("--text", text, "--report-encoding", "utf-8", *whole, DEMO)
                 self.open(page)
                 if "--uncheck" not in options:
                     # The count covers the call trees as they would grow, opened or not: --find's.
                     for query in ("tohankaku", "Sub"):
-                        found = run_report("--find", query, *options, DEMO).count("\n")
+                        found = run_report("--find", query, *whole, DEMO).count("\n")
                         self.js("const q = document.getElementById('q'); q.value = arguments[0];"
                                 "q.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}))", query)
                         self.assertEqual(self.browser.find_element("id", "count").text, "1/%d 件" % found, query)
@@ -181,8 +184,9 @@ class WebReport(unittest.TestCase):
                 self.assertEqual(self.rows(), text_report_lines(text))
 
     def test_a_search_with_more_hits_than_it_keeps_counts_them_all(self):
-        # Eight procedures calling each other, cut at 60,000 nodes: past the hits kept for next and
-        # previous, the rest are counted by procedure and depth; the count is still --find's.
+        # Eight procedures calling each other, past a budget of 60,000 nodes: the page grows the
+        # trees whole, ten levels of seven calls each, billions of nodes; past the hits kept for
+        # next and previous the rest are counted by procedure and depth, every one of them.
         folder = tempfile.mkdtemp(dir=self.folder)
         names = ["P%d" % i for i in range(8)]
         with open(os.path.join(folder, "m.bas"), "w", encoding="ascii", newline="\r\n") as f:
@@ -194,8 +198,20 @@ class WebReport(unittest.TestCase):
         page = os.path.join(folder, "c.html")
         run_report("--web", page, "--max-nodes", "60000", project)
         self.open(page)
-        for query in ("Sub", "P3"):
-            found = run_report("--find", query, "--max-nodes", "60000", project).count("\n")
+
+        def below(target, root):
+            """How many call nodes standing for target (any, for None) lie below the procedure
+            node of root, down to the tenth level."""
+            # ways[p]: the nodes of a level standing for p; every node calls the seven others.
+            total, ways = 0, {p: (1 if p == root else 0) for p in range(8)}
+            for _ in range(10):
+                ways = {p: sum(n for q, n in ways.items() if q != p) for p in range(8)}
+                total += ways[target] if target is not None else sum(ways.values())
+            return total
+
+        for query, target in (("Sub", None), ("P3", 3)):
+            plain = run_report("--find", query, "--mode", "none", project).count("\n")
+            found = plain + sum(below(target, root) for root in range(8))
             self.assertGreater(found, 7000)
             field = self.browser.find_element("id", "q")
             field.clear()
@@ -224,7 +240,7 @@ class WebReport(unittest.TestCase):
                 heads = self.browser.find_elements("css selector", "#heads table")
                 self.assertEqual([h.find_element("css selector", "tr td:nth-child(2)").text for h in heads],
                                  ["App.vbp", "Lib.vbp"])
-                self.assertEqual(self.browser.title, ". G.vbg")
+                self.assertEqual(self.browser.title, "G.vbg")
                 self.expand_everything()
                 self.assertEqual(self.rows(), text_report_lines(text))
 
@@ -290,7 +306,8 @@ class WebReport(unittest.TestCase):
         self.browser.find_element("id", "tabList").click()
         headings = self.browser.find_elements("css selector", "#listHead span")
         self.assertEqual([h.text for h in headings],
-                         ["キー", "プロシージャ", "モジュール", "スコープ", "種類", "行", "呼出元", "呼出先", "状態"])
+                         ["キー", "プロシージャ", "モジュール", "スコープ", "種類", "行", "呼出元", "呼出先", "状態",
+                          "要確認の理由"])
 
         def column(c):
             rows = self.browser.find_elements("css selector", "#listBody .lrow:not([hidden])")
@@ -317,10 +334,12 @@ class WebReport(unittest.TestCase):
         self.assertEqual(self.selected_text(), "Private Sub Form_Load")
         self.open(self.demo, "#modUtil.ToLong~0~0")
         self.assertEqual(self.selected_text(), "Private Function ToHankaku[modUtil]")
-        # The selected node's link is the address the page shows.
+        # The selected node's address is the page's; the row shows its text alone.
         self.row_element("Public Function ToLong").click()
-        link = self.browser.find_element("css selector", "#tree .r.sel a.link").get_attribute("href")
-        self.assertTrue(link.endswith("#modUtil.ToLong"), link)
+        self.assertTrue(self.js("return location.hash").endswith("#modUtil.ToLong"))
+        self.assertEqual(self.selected_text(), "Public Function ToLong")
+        self.assertNotIn("#", self.browser.find_element("css selector", "#tree .r.sel").text)
+        self.assertEqual(self.js("return document.querySelectorAll('#tree a').length"), 0)
         self.open(self.demo, "#no.such.node")
         self.assertEqual(self.browser.find_element("id", "msg").text, "リンク先のノードはこのレポートにありません")
 
@@ -348,7 +367,39 @@ class WebReport(unittest.TestCase):
         self.assertIsNone(self.js("return window.__pwned"))
         self.assertEqual(self.js("return document.querySelectorAll('img').length"), 0)
         self.assertEqual(self.js("return document.scripts.length"), 2)
-        self.assertEqual(self.browser.title, ". H.vbp")
+        self.assertEqual(self.browser.title, "H.vbp")
+
+    def test_a_reason_to_review_leads_to_the_place_it_names(self):
+        # Read as code, a name on an object of unknown type makes Maybe a procedure to review: its
+        # reason in the list is a link to the procedure whose lines hold that place.
+        folder = tempfile.mkdtemp(dir=self.folder)
+        with open(os.path.join(folder, "p.vbp"), "w", encoding="ascii", newline="\r\n") as f:
+            f.write("Type=Exe\nModule=modA; a.bas\nClass=CView; v.cls\n")
+        with open(os.path.join(folder, "a.bas"), "w", encoding="ascii", newline="\r\n") as f:
+            f.write('Attribute VB_Name = "modA"\nSub Main()\n    Dim o As Object\n    Set o = Nothing\n'
+                    "    o.Maybe\nEnd Sub\n")
+        with open(os.path.join(folder, "v.cls"), "w", encoding="ascii", newline="\r\n") as f:
+            f.write('Attribute VB_Name = "CView"\nPublic Sub Maybe()\nEnd Sub\n')
+        page = os.path.join(folder, "p.html")
+        run_report("--calls", "code", "--web", page, os.path.join(folder, "p.vbp"))
+        self.open(page)
+        self.browser.find_element("id", "tabList").click()
+        self.js("return new Promise(r => requestAnimationFrame(() => r()))")
+        rows = self.browser.find_elements("css selector", "#listBody .lrow:not([hidden])")
+        maybe = [r for r in rows if r.find_elements("css selector", "span")[1].text == "Maybe"][0]
+        reason = maybe.find_element("css selector", ".reason")
+        self.assertEqual(reason.text, "型の分からないオブジェクトのメンバーとして名前が出ます (a.bas:5)")
+        self.assertEqual(reason.value_of_css_property("text-decoration-line"), "underline")
+        reason.click()
+        self.assertTrue(self.browser.find_element("id", "tree").is_displayed())
+        self.assertEqual(self.selected_text(), "Sub Main")
+        self.assertTrue(self.js("return location.hash").endswith("#modA.Main"))
+        # The rest of the row leads to the procedure itself; a row without a reason has no link.
+        self.browser.find_element("id", "tabList").click()
+        self.js("return new Promise(r => requestAnimationFrame(() => r()))")
+        main = [r for r in self.browser.find_elements("css selector", "#listBody .lrow:not([hidden])")
+                if r.find_elements("css selector", "span")[1].text == "Main"][0]
+        self.assertEqual(main.find_elements("css selector", ".reason"), [])
 
     def test_the_assessment_page_shows_its_tables_and_charts_and_fetches_nothing(self):
         page = os.path.join(self.folder, "assessment.html")

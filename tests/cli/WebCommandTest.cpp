@@ -5,6 +5,9 @@
 #include "support/TempProject.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -39,4 +42,39 @@ TEST(WebCommand, WritesThePageAndRefusesOtherNamesAsTheOtherReportsDo)
     }
     EXPECT_FALSE(QFile::exists(folder.Path("r.htm")));
     EXPECT_FALSE(QFile::exists(folder.Path("big.html")));
+}
+
+// Past the node budget the page carries every procedure's links and the depth chosen, as the
+// window's web report does: its trees grow whole in the browser, where the text report stops, and
+// its title is the project's name alone.
+TEST(WebCommand, GrowsItsTreesPastTheBudgetToTheDepthChosen)
+{
+    TempProject files;
+    files.WriteClique(12);
+    for (const char *mode : {"call", "rev"}) {
+        const QString page = files.Path(QStringLiteral("p-%1.html").arg(QLatin1String(mode)));
+        const ReportRun run = RunReport({"--web", page, "--max-nodes", "3000", "--mode", mode, files.Path("p.vbp")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        const qsizetype start = html.indexOf("id=\"data\">") + 10;
+        const QJsonObject data =
+            QJsonDocument::fromJson(html.mid(start, html.indexOf("</script>", start) - start).toUtf8()).object();
+        EXPECT_EQ(data.value("depth").toInt(), 10) << mode;
+        EXPECT_TRUE(data.value("frontier").toArray().isEmpty()) << mode;
+        EXPECT_FALSE(data.value("nothingGrows").toBool()) << mode;
+        const QJsonArray links = data.value("links").toArray();
+        ASSERT_EQ(links.size(), 12);
+        for (const QJsonValue &procedure : links)
+            EXPECT_EQ(procedure.toArray().size(), 11) << mode;
+        // The page does not say its trees are cut: it says how deep they go.
+        const QJsonArray notes = data.value("heads").toArray().at(0).toObject().value("notes").toArray();
+        QStringList said;
+        for (const QJsonValue &note : notes)
+            said << note.toString();
+        EXPECT_EQ(said.filter("打ち切られています").size(), 0) << said.join('\n').toStdString();
+        EXPECT_EQ(said.filter("最深 10 段まで開けます").size(), 1) << said.join('\n').toStdString();
+        EXPECT_TRUE(html.contains("<title>p.vbp</title>")) << mode;
+    }
 }

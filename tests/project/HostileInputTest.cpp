@@ -227,21 +227,17 @@ TEST(HostileInput, MembersThatAreNoRegularFilesOrTooLargeAreNotRead)
 #endif
 }
 
-TEST(HostileInput, AnUnreadableMemberSaysWhatTheSystemSaid)
+TEST(HostileInput, AMissingMemberIsSaidInTheProgramsWords)
 {
+    // Not the system's, whose language need not be the program's: "(No such file or directory)"
+    // inside a Japanese problem.
     TempProject project;
     project.Write("p.vbp", "Module=modGone; gone.bas\n");
     const LoadedProject loaded = project.Load("p.vbp");
     ASSERT_EQ(loaded.problems.size(), 1);
-#ifdef Q_OS_WIN
-    // Windows' own words, as Qt gives them too.
-    QFile gone(project.Path("gone.bas"));
-    EXPECT_FALSE(gone.open(QIODevice::ReadOnly));
-    const QString reason = gone.errorString();
-#else
-    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
-#endif
-    EXPECT_TRUE(loaded.problems.first().message.contains(reason)) << loaded.problems.first().ToString().toStdString();
+    EXPECT_TRUE(loaded.problems.first().message.startsWith(
+        QStringLiteral("メンバーファイルを開けません (ファイルがありません): ")))
+        << loaded.problems.first().ToString().toStdString();
 }
 
 TEST(HostileInput, OddTextIsReadAsFarAsItMakesSense)
@@ -520,9 +516,10 @@ TEST(HostileInput, MemberPathsThatNameNothingSayWhyInTheProblemForm)
         QString reason;
     } cases[] = {
         {QStringLiteral("nul") + QChar(u'\0') + "x.bas", "NUL"},
-        {"gone.bas", QString::fromLocal8Bit(std::strerror(ENOENT))},
+        // The common reasons in the program's words, a rare one in the system's.
+        {"gone.bas", QStringLiteral("(ファイルがありません)")},
         {"loop.bas", QString::fromLocal8Bit(std::strerror(ELOOP))},
-        {"plain.bas\\x.bas", QString::fromLocal8Bit(std::strerror(ENOTDIR))},
+        {"plain.bas\\x.bas", QStringLiteral("(ファイルがありません)")},
     };
     QString lines;
     for (const auto &c : cases)

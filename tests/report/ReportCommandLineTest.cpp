@@ -74,6 +74,47 @@ TEST_F(ReportCommandLine, UnticksSubtreesAndGoesOnPastKeysThatDoNotExist)
     EXPECT_TRUE(text.contains("... b.bas(modB)\r\n.... Public Sub Stop\r\n"));
 }
 
+TEST_F(ReportCommandLine, ACutReportNamesTheProceduresWhoseTreesWereCut)
+{
+    // Main calls Alpha and Beta, Alpha calls Gamma, Beta calls Delta: the budget lets a few call
+    // nodes in, level by level.
+    mFixture.WriteMember("a.bas", "Public Sub Main()\n Call Alpha\n Call Beta\nEnd Sub\n"
+                                  "Public Sub Alpha()\n Call Gamma\nEnd Sub\nPublic Sub Beta()\n Call Delta\nEnd Sub\n"
+                                  "Public Sub Gamma()\nEnd Sub\nPublic Sub Delta()\nEnd Sub\n");
+    QProcess tree;
+    tree.setWorkingDirectory(mFixture.Folder());
+    tree.start(KESTRUNE_REPORT_EXE, {"--tree", "--mode", "none", "Demo.vbp"});
+    ASSERT_TRUE(tree.waitForFinished(60000));
+    const int plain = static_cast<int>(tree.readAllStandardOutput().count('\n'));
+    const struct {
+        int callNodes; // the call nodes the budget lets in
+        const char *cut;
+    } cases[] = {
+        {2, "modA.Main, modA.Alpha, modA.Beta"}, // Main's two calls, then Alpha's call cut
+        {3, "modA.Main, modA.Beta"},             // Beta's call cut
+        {4, "modA.Main"},                        // the first level whole, Main's second level cut
+        {6, nullptr},                            // whole
+    };
+    for (const auto &c : cases) {
+        const QString budget = QString::number(plain + c.callNodes);
+        const CommandRun run =
+            RunReport({"--max-nodes", budget, "--text", "r.txt", "--html", "r.htm", "Demo.vbp"}, mFixture.Folder());
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const QStringList text = Text("r.txt").split("\r\n");
+        const QString html = Text("r.htm");
+        if (!c.cut) {
+            EXPECT_FALSE(text.join('\n').contains("打ち切")) << budget.toStdString();
+            continue;
+        }
+        const QString named = QStringLiteral("※ 打ち切られたツリー (%1 件): %2")
+                                  .arg(QString::fromLatin1(c.cut).count(u',') + 1)
+                                  .arg(QString::fromLatin1(c.cut));
+        EXPECT_EQ(text.at(5), "※ 呼出ツリーはノード数の上限 " + budget + " で打ち切られています。");
+        EXPECT_EQ(text.at(6), named) << text.at(6).toStdString();
+        EXPECT_TRUE(html.contains(named + "<BR>")) << budget.toStdString();
+    }
+}
+
 TEST_F(ReportCommandLine, PaintsTheHtmlReportWithTheColoursGiven)
 {
     const CommandRun run = Report({"--colors", "&H00000000,16777215,&H000080FF,&H00FFFF00&", "--html", "r.htm"});

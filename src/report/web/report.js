@@ -194,7 +194,7 @@
       let row = pool[used];
       if (!row) {
         row = el("div", "r");
-        row.append(el("span", "tw"), el("span", "ic"), el("span", "tx"), el("a", "link", "#"));
+        row.append(el("span", "tw"), el("span", "ic"), el("span", "tx"));
         row.setAttribute("role", "treeitem");
         treeBox.appendChild(row);
         pool.push(row);
@@ -206,12 +206,10 @@
       row.style.paddingLeft = level[n] * 16 + 2 + "px";
       const hit = matchProc && (isCall(n) ? matchCall(n) : matchNode[n]);
       row.className = "r" + colourClass(n) + (n === selected ? " sel" : "") + (hit ? " m" : "");
-      const [tw, ic, tx, link] = row.children;
+      const [tw, ic, tx] = row.children;
       tw.textContent = hasChildren(n) ? (opened(n) ? "▾" : "▸") : "";
       ic.className = "ic i" + imageOf(n);
       tx.textContent = textOf(n);
-      link.hidden = n !== selected;
-      if (n === selected) link.href = "#" + fragmentOf(n);
       row.setAttribute("aria-expanded", hasChildren(n) ? String(opened(n)) : "");
     }
     for (; used < pool.length; used++) pool[used].hidden = true;
@@ -241,7 +239,7 @@
 
   treeBox.addEventListener("click", (e) => {
     const row = e.target.closest(".r");
-    if (!row || e.target.closest("a")) return;
+    if (!row) return;
     const i = +row.dataset.row;
     if (e.target.classList.contains("tw")) { opened(rows[i]) ? collapseAt(i) : expandAt(i); }
     select(rows[i], false);
@@ -491,7 +489,9 @@
     ["呼出元", (p) => D.pcallers[p], true],
     ["呼出先", (p) => D.pcallees[p], true],
     ["状態", (p) => D.states[D.pstate[p]]],
+    ["要確認の理由", (p) => D.preason[p]],
   ];
+  const REASON = columns.length - 1; // its cell is a link to the place the reason names
   const listAll = [];
   D.pn.forEach((n, p) => { if (n >= 0 && n < D.treeNodes) listAll.push(p); });
   let listRows = listAll.slice(), listSel = -1, sortColumn = -1, sortDir = 1;
@@ -546,6 +546,7 @@
       row.style.top = i * H + "px";
       row.className = "lrow" + (p === listSel ? " sel" : "");
       columns.forEach(([, value], c) => { row.children[c].textContent = value(p); });
+      row.children[REASON].className = "w" + REASON + (D.preasonAt[p] ? " reason" : "");
     }
     for (; used < listPool.length; used++) listPool[used].hidden = true;
   }
@@ -554,6 +555,13 @@
     const row = e.target.closest(".lrow");
     if (!row) return;
     listSel = listRows[+row.dataset.row];
+    // A reason to review leads to the place it names, the rest of the row to the procedure.
+    if (e.target.closest(".reason")) {
+      const n = keyIndex.get(D.preasonAt[listSel]);
+      if (n === undefined) { say("リンク先のノードはこのレポートにありません"); return; }
+      reveal(n);
+      return;
+    }
     reveal(D.pn[listSel]);
   });
   listBox.addEventListener("keydown", (e) => {
