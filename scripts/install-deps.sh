@@ -10,7 +10,7 @@ packages=(
   libgraphviz-dev libuchardet-dev
   googletest libgtest-dev
   fonts-noto-cjk xvfb xauth
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev lld clang-format
   universal-ctags
   chromium chromium-driver python3-selenium
   neovim

@@ -90,13 +90,14 @@ int main(int argc, char *argv[])
                     round, figures.nodes, qPrintable(window.InfoText()), static_cast<long long>(figures.usableMs),
                     static_cast<long long>(figures.longestStallMs), figures.progressTexts);
     }
+    // One step of 全展開 (at most TreeNavigator::kMostOpenedAStep nodes), then 全圧縮.
     clock.restart();
-    window.ExpandAll(true);
+    window.Navigator().ExpandAll(true);
     window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 expanded = clock.restart();
-    window.ExpandAll(false);
+    window.Navigator().ExpandAll(false);
     window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
-    std::printf("expand all %lld ms, collapse all %lld ms\n", static_cast<long long>(expanded),
+    std::printf("expand all (one step) %lld ms, collapse all %lld ms\n", static_cast<long long>(expanded),
                 static_cast<long long>(clock.elapsed()));
     return 0;
 }

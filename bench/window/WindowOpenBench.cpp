@@ -1,8 +1,10 @@
 // How long the window takes to show a very large project tree: a generated tree of about a
 // million nodes (members, one procedure each, call nodes below) is handed to the window as a
-// finished load; the time until the tree is shown and painted is printed, then the time to expand
-// every node and to collapse them again, then an HTML report of the whole tree is saved through the
-// window, with the longest time the event loop went without turning while it was written.
+// finished load; the time until the tree is shown and painted is printed, then the time of
+// 全展開's steps (each opens at most TreeNavigator::kMostOpenedAStep nodes; the first and the
+// longest step, and all of them until nothing waits) and of 全圧縮, then an HTML report of the
+// whole tree is saved through the window, with the longest time the event loop went without
+// turning while it was written.
 //   QT_QPA_PLATFORM=offscreen kestrune_window_open_bench [NODES]
 
 #include "StallMeter.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -57,6 +60,7 @@ public:
     void CloseMessage() override {}
     bool AskText(QWidget *, const QString &, QString &, const QString &) override { return false; }
     void ShowAbout(QWidget *, const ApplicationInfo &) override {}
+    bool OpenInBrowser(const QUrl &) override { return false; }
     bool ShowFileDialog(QWidget *, FileDialogRequest &request, FileDialogMode) override
     {
         request.fileName = mFile;
@@ -87,12 +91,37 @@ int main(int argc, char *argv[])
     const qint64 installed = clock.elapsed();
     window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
     const qint64 painted = clock.elapsed();
-    window.ExpandAll(true);
-    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
-    const qint64 expanded = clock.elapsed() - painted;
-    window.ExpandAll(false);
-    window.findChild<QTreeView *>("trvReport")->viewport()->repaint();
-    const qint64 collapsed = clock.elapsed() - painted - expanded;
+    // 全展開 as the menu gives it, again while a step stops with nodes waiting.
+    TreeNavigator &navigator = window.Navigator();
+    QTreeView *view = window.findChild<QTreeView *>("trvReport");
+    bool waiting = true;
+    int firstStepOpened = 0;
+    QObject::connect(&navigator, &TreeNavigator::ExpansionShown, [&](const ExpansionProgress &progress) {
+        if (!progress.stopped)
+            return;
+        waiting = true;
+        if (firstStepOpened == 0)
+            firstStepOpened = progress.opened;
+    });
+    int steps = 0;
+    qint64 firstStep = 0;
+    qint64 longestStep = 0;
+    clock.restart();
+    while (waiting) {
+        waiting = false;
+        QElapsedTimer step;
+        step.start();
+        navigator.ExpandAll(true);
+        view->viewport()->repaint();
+        const qint64 stepMs = step.elapsed();
+        if (steps++ == 0)
+            firstStep = stepMs;
+        longestStep = std::max(longestStep, stepMs);
+    }
+    const qint64 expanded = clock.restart();
+    navigator.ExpandAll(false);
+    view->viewport()->repaint();
+    const qint64 collapsed = clock.elapsed();
 
     QEventLoop saving;
     bool written = false;
@@ -103,18 +132,21 @@ int main(int argc, char *argv[])
     StallMeter stalls;
     clock.restart();
     stalls.Start();
-    if (window.SaveHtmlReport())
+    if (window.Reports().SaveHtmlReport())
         saving.exec();
     const qint64 longestStall = stalls.Stop();
     const qint64 saved = clock.elapsed();
     const qint64 bytes = QFileInfo(folder.filePath(QStringLiteral("Big.htm"))).size();
 
     std::printf("nodes %d\ngenerate %lld ms\nshown (closing steps of the load) %lld ms\nshown and painted %lld ms\n"
-                "expand all %lld ms\ncollapse all %lld ms\n"
+                "expand all: first step %lld ms (%d nodes opened; 0: all at once), longest step %lld ms, "
+                "%d steps in %lld ms\n"
+                "collapse all %lld ms\n"
                 "HTML report %s, %lld bytes, in %lld ms; longest event-loop stall meanwhile %lld ms\n",
                 nodes, static_cast<long long>(generated), static_cast<long long>(installed),
-                static_cast<long long>(painted), static_cast<long long>(expanded), static_cast<long long>(collapsed),
-                written ? "written" : "NOT written", static_cast<long long>(bytes), static_cast<long long>(saved),
-                static_cast<long long>(longestStall));
+                static_cast<long long>(painted), static_cast<long long>(firstStep), firstStepOpened,
+                static_cast<long long>(longestStep), steps, static_cast<long long>(expanded),
+                static_cast<long long>(collapsed), written ? "written" : "NOT written", static_cast<long long>(bytes),
+                static_cast<long long>(saved), static_cast<long long>(longestStall));
     return written ? 0 : 1;
 }

@@ -95,7 +95,8 @@ Parts LoadInParts(const QString &path, const LoadOptions &options)
     // would have made it anyway, so only without trees it is part of what the cross reference adds.
     // The relation is read before the pass, as the load reads it, and serves the trees too.
     part.Restart();
-    ReadCallsResult calls = ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr, {}});
+    ReadCallsResult calls =
+        ReadCalls(options.switches.calls, {project.tree, project.procedures, members, nullptr, {}, {}});
     project.xref = CrossReference::Build(std::move(calls.relation), project.procedures, members,
                                          UnusedProcedures::ReadProjectType(lines));
     parts.build = Times::Of(part);

@@ -22,8 +22,11 @@ QList<QByteArray> EveryByteAndPair()
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (lead >= 0xA0 && lead <= 0xDF)
             continue;
-        for (int trail = 0; trail < 256; ++trail)
-            inputs.append(QByteArray({static_cast<char>(lead), static_cast<char>(trail)}));
+        for (int trail = 0; trail < 256; ++trail) {
+            QByteArray pair(2, static_cast<char>(lead));
+            pair[1] = static_cast<char>(trail);
+            inputs.append(pair);
+        }
     }
     return inputs;
 }
@@ -43,7 +46,7 @@ quint64 Digest(quint64 hash, const QString &text, bool invalid)
 
 constexpr quint64 kFnvStart = 14695981039346656037ULL;
 // Worked out on Linux, whose converter is the reference.
-constexpr quint64 kEveryByteAndPairRead = 10497812525431754019ULL;
+constexpr quint64 kEveryByteAndPairRead = 5782920800011747230ULL;
 constexpr quint64 kEveryCharacterWritten = 12238032477226564799ULL;
 
 // ICU's converter over the whole input, as Linux read code page 932 before the rules and the runs
@@ -174,7 +177,9 @@ TEST(CodePage932, EverySystemReadsEveryByteAndPairAlike)
     quint64 digest = kFnvStart;
     for (const QByteArray &bytes : EveryByteAndPair()) {
         bool invalid = false;
-        digest = Digest(digest, TextCodec::Decode(bytes, "windows-31j", &invalid), invalid);
+        // Read first: invalid is set by the reading, and arguments are evaluated in no set order.
+        const QString read = TextCodec::Decode(bytes, "windows-31j", &invalid);
+        digest = Digest(digest, read, invalid);
     }
     EXPECT_EQ(digest, kEveryByteAndPairRead);
 }

@@ -147,9 +147,18 @@ TEST(KestruneReport, LoadsEveryCorpusProjectWithUniqueKeys)
     }
 }
 
+// AddressSanitizer as GCC and as clang say it.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRUNE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRUNE_ADDRESS_SANITIZER
+#endif
+#endif
+
 TEST(KestruneReport, RunningOutOfMemorySaysSoAndExitsWithOne)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTRUNE_ADDRESS_SANITIZER)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than a limit leaves it";
 #elif !defined(Q_OS_UNIX)
     GTEST_SKIP() << "the address-space limit is set with a Unix shell's ulimit";
