@@ -6,11 +6,18 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace {
 
 // The reading of calls as the settings file names it.
 const QLatin1String kTextReading("text");
 const QLatin1String kCodeReading("code");
+
+// Settings written before version 2 hold the text rule as the reading of calls whether the user
+// chose it or it was the default: the code reading, the default since, is taken instead.
+const QLatin1String kVersionKey("SettingsVersion");
+constexpr int kVersion = 2;
 
 // Reads one setting as its member's type; a value that does not convert keeps the default.
 struct Reader {
@@ -21,9 +28,13 @@ struct Reader {
     void operator()(const char *key, WinColour &value) const { value = store.ReadColour(QLatin1String(key), value); }
     void operator()(const char *key, CallReading &value) const
     {
-        // Anything but "code" (a value edited by hand, a later reading) reads as the text rule.
-        const QString stored = store.ReadString(QLatin1String(key), kTextReading).trimmed();
-        value = stored.compare(kCodeReading, Qt::CaseInsensitive) == 0 ? CallReading::Code : CallReading::Text;
+        // "text" and "code" in any letter case; anything else (a value edited by hand, a later
+        // reading) keeps the default.
+        const QString stored = store.ReadString(QLatin1String(key), QString()).trimmed();
+        if (stored.compare(kCodeReading, Qt::CaseInsensitive) == 0)
+            value = CallReading::Code;
+        else if (stored.compare(kTextReading, Qt::CaseInsensitive) == 0)
+            value = CallReading::Text;
     }
     void operator()(const char *key, int &value, int lowest, int highest) const
     {
@@ -79,6 +90,7 @@ WindowSettings WindowSettings::Defaults()
 {
     WindowSettings settings;
     settings.openPath = settings.reports.savePath = FirstFolder();
+    settings.view.switches.calls = CallReading::Code;
     return settings;
 }
 
@@ -86,6 +98,8 @@ WindowSettings WindowSettings::Read(const SettingsStore &store)
 {
     WindowSettings settings = Defaults();
     Describe(settings, Reader{store});
+    if (store.ReadNumber(kVersionKey, 1, 1, std::numeric_limits<int>::max()) < kVersion)
+        settings.view.switches.calls = CallReading::Code;
     // A language the window has no translation for reads as the default.
     settings.language = Translation::Normalised(settings.language);
     return settings;
@@ -94,4 +108,5 @@ WindowSettings WindowSettings::Read(const SettingsStore &store)
 void WindowSettings::Write(SettingsStore &store) const
 {
     Describe(*this, Writer{store});
+    store.WriteNumber(kVersionKey, kVersion);
 }

@@ -36,6 +36,8 @@ QString CommandLine::Parse(const QStringList &arguments)
         printHelp = true;
         return QString();
     }
+    // Calls are read as code unless --calls text asks for the text rule of earlier versions.
+    load.switches.calls = CallReading::Code;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         // Options that take a value read the next argument.
@@ -184,8 +186,8 @@ QString UsageText()
         "  --web FILE          write the web report: one page to browse, search and sort in a browser\n"
         "  --switches LIST     declarations to record, from Const,Api,Type,Enum,Dim (default all)\n"
         "  --mode MODE         none, call or rev (default call)\n"
-        "  --calls READING     how calls are found: text (a procedure's name as text in a body, the\n"
-        "                      default) or code (each body read as code)\n"
+        "  --calls READING     how calls are found: code (each body read as code, the default) or\n"
+        "                      text (a procedure's name as text in a body, as earlier versions did)\n"
         "  --uncheck KEY       untick that node and everything below it (repeatable)\n"
         "  --colors C0,C1,C2,C3  the four report colours as &H00BBGGRR or decimal\n"
         "  --max-nodes N       node budget of the expansion pass (default 1000000)\n"

@@ -459,8 +459,8 @@ TEST(CallTrees, CommandLineModeChoosesTheTrees)
     };
     for (const Case &c : cases) {
         QProcess process;
-        process.start(KESTRUNE_REPORT_EXE,
-                      QStringList{"--tree"} + c.arguments + QStringList{project.Path("Example.vbp")});
+        process.start(KESTRUNE_REPORT_EXE, QStringList{"--tree", "--calls", "text"} + c.arguments +
+                                               QStringList{project.Path("Example.vbp")});
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0);
         const QString out = QString::fromUtf8(process.readAllStandardOutput());

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ struct Spans {
     }
 };
 
-void CheckAgreement(const QString &path)
+// Checks the agreement on the project at path; adds the keys of every procedure called to called.
+void CheckAgreement(const QString &path, QSet<QString> &called)
 {
     SCOPED_TRACE(path.toStdString());
     const LoadedProject project = LoadProject(path, TempProject::CodeWithReferences());
@@ -78,6 +80,7 @@ void CheckAgreement(const QString &path)
 
     for (int a = 0; a < procedures.Count(); ++a) {
         project.xref.Relation().ForEachCallee(a, [&](int b) {
+            called.insert(procedures.At(b).key);
             const NodeIndex node = procedures.At(b).node;
             bool placed = false;
             for (const ReferencePlace &place : references.Of(node))
@@ -115,8 +118,19 @@ TEST(CodeModelConsistency, EveryCallHasItsPlaceAndEveryPlaceItsCall)
     }
     paths << CorpusProjects() << CorpusGroups();
     QTemporaryDir generated;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed)
+    QStringList wired;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         paths << SyntheticProject::Tricky(seed).WriteTo(generated.path() + QStringLiteral("/tricky%1").arg(seed));
+        wired << SyntheticProject::Wired(seed).WriteTo(generated.path() + QStringLiteral("/wired%1").arg(seed));
+    }
+    QSet<QString> called;
     for (const QString &path : paths)
-        CheckAgreement(path);
+        CheckAgreement(path, called);
+    // The wired groups hold every wiring: the agreement was checked on each.
+    called.clear();
+    for (const QString &path : wired)
+        CheckAgreement(path, called);
+    for (const char *key : {"Lib:clsItems.Item/Get", "Lib:clsItems.NewEnum", "Lib:clsItem.Value/Get",
+                            "Lib:Globals.MakeItems", "Lib:Globals.Shout", "Lib:IShape.Draw", "Lib:clsItem.Touch"})
+        EXPECT_TRUE(called.contains(QString::fromUtf8(key))) << key << " is called in no wired group";
 }

@@ -291,13 +291,13 @@ private slots:
         QVERIFY(tabs->usesScrollButtons());
 
         auto *reading = overview->findChild<QLabel *>("lblReading");
-        QVERIFY(reading->text().contains("文字列一致"));
-        auto *sizes = overview->findChild<QTreeWidget *>("tblSizes");
-        const QString byText = sizes->topLevelItem(0)->text(5);
-        QVERIFY(WaitForLoad(*window, [&] { window->Action("actCallsCode")->trigger(); }));
         QVERIFY(reading->text().contains("字句解析"));
+        auto *sizes = overview->findChild<QTreeWidget *>("tblSizes");
+        const QString byCode = sizes->topLevelItem(0)->text(5);
+        QVERIFY(WaitForLoad(*window, [&] { window->Action("actCallsText")->trigger(); }));
+        QVERIFY(reading->text().contains("文字列一致"));
         sizes = overview->findChild<QTreeWidget *>("tblSizes");
-        QCOMPARE(sizes->topLevelItem(0)->text(5).toInt(), byText.toInt() + 1);
+        QCOMPARE(sizes->topLevelItem(0)->text(5).toInt(), byCode.toInt() - 1);
     }
 
     void aRowChosenBringsTheMainWindowForward()

@@ -95,24 +95,29 @@ private slots:
     void theReadingIsKeptInTheSettings_data()
     {
         QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::addColumn<int>("version");    // the settings' version; 0: none written
         QTest::addColumn<QString>("checked");
-        QTest::newRow("first start") << QString() << "actCallsText";
-        QTest::newRow("text") << "text"
-                              << "actCallsText";
-        QTest::newRow("code") << "code"
-                              << "actCallsCode";
-        QTest::newRow("code edited by hand") << " Code "
-                                             << "actCallsCode";
-        QTest::newRow("a reading this version lacks") << "parser"
-                                                      << "actCallsText";
+        QTest::newRow("first start") << QString() << 0 << "actCallsCode";
+        QTest::newRow("text, chosen") << "text" << 2 << "actCallsText";
+        // Earlier versions wrote the text rule, their default, whether chosen or not.
+        QTest::newRow("text, written before the code reading was the default") << "text" << 0 << "actCallsCode";
+        QTest::newRow("code") << "code" << 2 << "actCallsCode";
+        QTest::newRow("code edited by hand") << " Code " << 2 << "actCallsCode";
+        QTest::newRow("a reading this version lacks") << "parser" << 2 << "actCallsCode";
     }
 
     void theReadingIsKeptInTheSettings()
     {
         QFETCH(QString, stored);
+        QFETCH(int, version);
         QFETCH(QString, checked);
-        if (!stored.isEmpty())
-            QSettings(mFixture->SettingsFile(), QSettings::IniFormat).setValue("CallReading", stored);
+        {
+            QSettings settings(mFixture->SettingsFile(), QSettings::IniFormat);
+            if (!stored.isEmpty())
+                settings.setValue("CallReading", stored);
+            if (version > 0)
+                settings.setValue("SettingsVersion", version);
+        }
         const QString other = checked == "actCallsText" ? "actCallsCode" : "actCallsText";
         {
             frmReport &window = mFixture->NewWindow();

@@ -268,6 +268,7 @@ private slots:
                                                                                     "Reference=broken\n"
                                                                                     "Module=modA; m.bas\n"));
         frmReport &window = mFixture->NewWindow();
+        QVERIFY(TriggerAction(window, "actCallsText"));
         QVERIFY(LoadAndWait(window, project));
         QCOMPARE(window.InfoText(), QStringLiteral("プロジェクト読込完了"));
         // The unused listed under the text rule: the message line says how far to trust them.

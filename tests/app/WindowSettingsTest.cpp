@@ -58,6 +58,7 @@ private slots:
     {
         WindowSettings defaults;
         defaults.openPath = defaults.reports.savePath = WindowSettings::FirstFolder();
+        defaults.view.switches.calls = CallReading::Code;
 #ifdef Q_OS_WIN
         QCOMPARE(defaults.openPath, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 #else

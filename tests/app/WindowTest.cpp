@@ -527,7 +527,9 @@ private slots:
     void settingsDefaultsOnFirstStart()
     {
         frmReport &window = mFixture->NewWindow();
-        QCOMPARE(window.Settings().view.switches, ViewSwitches());
+        ViewSwitches defaults;
+        defaults.calls = CallReading::Code;
+        QCOMPARE(window.Settings().view.switches, defaults);
         QVERIFY(window.Settings().view.switches.Call && !window.Settings().view.switches.Rev);
         const QList<WinColour> colours = {0x00FFFFFFu, 0x00FF0000u, 0x00C00000u, 0x00FFFF00u};
         const QList<WinColour> texts = {kBlack, kWhite, kWhite, kBlack};
@@ -558,6 +560,7 @@ private slots:
         expected.Const = false;
         expected.Call = false;
         expected.Rev = true;
+        expected.calls = CallReading::Code;
         QCOMPARE(window.Settings().view.switches, expected);
         QCOMPARE(window.Settings().view.colours[static_cast<std::size_t>(0)], 0x00000000u);
         QCOMPARE(ReportTextColour(window, 0), kWhite);

@@ -75,7 +75,8 @@ class WebReport(unittest.TestCase):
             options.add_argument(argument)
         cls.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         cls.browser.set_page_load_timeout(30)
-        cls.demo = cls.write("demo.html", DEMO)
+        # The sample as the text rule reads its calls: its trees show "[member]" after every bare name.
+        cls.demo = cls.write("demo.html", DEMO, "--calls", "text")
 
     @classmethod
     def tearDownClass(cls):

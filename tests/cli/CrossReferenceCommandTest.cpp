@@ -157,7 +157,7 @@ TEST(CrossReferenceCommand, RefusesWhatItCannotDo)
     EXPECT_FALSE(QFile::exists(project.Path("a.csv")));
 }
 
-TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode)
+TEST(CrossReferenceCommand, CallsAreReadAsCodeUnlessAskedToReadThemByTheTextRule)
 {
     TempProject project;
     project.Write("p.vbp", "Type=Exe\nModule=modA; modA.bas\n");
@@ -178,7 +178,7 @@ TEST(CrossReferenceCommand, CallsAreReadByTheTextRuleUnlessAskedToReadThemAsCode
         QStringList options;
         QString out;
     } cases[] = {
-        {{}, asText},
+        {{}, asCode},
         {{"--calls", "text"}, asText},
         {{"--calls", "code"}, asCode},
     };

@@ -189,8 +189,8 @@ TEST(KestruneReport, UnchecksManyKeysAndSaysWhenAKeyNamesTwoNodes)
     project.Write("m.bas", "Public Sub X()\n  Call m.Y\nEnd Sub\nPublic Sub Y()\nEnd Sub\n"
                            "Public Sub X@m.Y()\nEnd Sub\nPublic Sub Z()\nEnd Sub\n");
     const QString report = project.Path("r.txt");
-    const ReportRun run = RunReport({"--uncheck", "m.X@m.Y", "--uncheck", "m.Z", "--uncheck", "m.Z", "--uncheck",
-                                     "m.None", "--text", report, project.Path("p.vbp")});
+    const ReportRun run = RunReport({"--calls", "text", "--uncheck", "m.X@m.Y", "--uncheck", "m.Z", "--uncheck", "m.Z",
+                                     "--uncheck", "m.None", "--text", report, project.Path("p.vbp")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.contains("2 nodes have the key m.X@m.Y")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("no node has the key m.None")) << run.err.toStdString();

@@ -79,10 +79,10 @@ TEST(MetricsCommand, WritesTheAssessmentPageSelfContainedAndEscaped)
     ASSERT_EQ(RunReport({"--assessment", again, folder.Path("p.vbp")}).status, 0);
     EXPECT_EQ(ReadAll(again), bytes);
     // It says which reading of calls its figures rest on.
-    EXPECT_TRUE(QString::fromUtf8(bytes).contains("<p class=reading>呼出の判定: 文字列一致"));
-    const QString code = folder.Path("c.html");
-    ASSERT_EQ(RunReport({"--assessment", code, "--calls", "code", folder.Path("p.vbp")}).status, 0);
-    EXPECT_TRUE(QString::fromUtf8(ReadAll(code)).contains("<p class=reading>呼出の判定: 字句解析"));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains("<p class=reading>呼出の判定: 字句解析"));
+    const QString text = folder.Path("c.html");
+    ASSERT_EQ(RunReport({"--assessment", text, "--calls", "text", folder.Path("p.vbp")}).status, 0);
+    EXPECT_TRUE(QString::fromUtf8(ReadAll(text)).contains("<p class=reading>呼出の判定: 文字列一致"));
 
     const struct {
         QStringList arguments;

@@ -98,7 +98,8 @@ TEST_F(ReportCommandLine, ACutReportNamesTheProceduresWhoseTreesWereCut)
     for (const auto &c : cases) {
         const QString budget = QString::number(plain + c.callNodes);
         const CommandRun run =
-            RunReport({"--max-nodes", budget, "--text", "r.txt", "--html", "r.htm", "Demo.vbp"}, mFixture.Folder());
+            RunReport({"--calls", "text", "--max-nodes", budget, "--text", "r.txt", "--html", "r.htm", "Demo.vbp"},
+                      mFixture.Folder());
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         const QStringList text = Text("r.txt").split("\r\n");
         const QString html = Text("r.htm");
@@ -172,8 +173,8 @@ TEST_F(ReportCommandLine, ACutLoadSaysSoInTheReportAndTheDepthIsChecked)
 {
     mFixture.WriteMember("a.bas", "Public Sub Go()\n Call Stop\nEnd Sub\n");
     mFixture.WriteMember("b.bas", "Public Sub Stop()\n Call Go\nEnd Sub\n");
-    const CommandRun cut =
-        RunReport({"--max-nodes", "12", "--depth", "3", "--text", "r.txt", "Demo.vbp"}, mFixture.Folder());
+    const CommandRun cut = RunReport(
+        {"--calls", "text", "--max-nodes", "12", "--depth", "3", "--text", "r.txt", "Demo.vbp"}, mFixture.Folder());
     EXPECT_EQ(cut.status, 0) << cut.err.toStdString();
     EXPECT_EQ(Text("r.txt").split("\r\n").at(5), "※ 呼出ツリーはノード数の上限 12 で打ち切られています。");
     for (const char *depth : {"0", "11", "x"})

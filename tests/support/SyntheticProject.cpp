@@ -296,6 +296,86 @@ SyntheticProject SyntheticProject::Tricky(std::uint32_t seed)
     return project;
 }
 
+SyntheticProject SyntheticProject::Wired(std::uint32_t seed)
+{
+    Dice dice(seed);
+    const auto body = [&dice](const QStringList &lines, int most) {
+        QString text;
+        const int count = dice.Below(most + 1);
+        for (int l = 0; l < count; ++l)
+            text += "    " + dice.Pick(lines) + "\n";
+        return text;
+    };
+    // What a library procedure may do: call its module's helpers, go through its own objects.
+    const QStringList libraryLines = {
+        "Helper", "Call Helper2(1)", "x = Helper3()", "Dim it As clsItem", "Set it = New clsItem: it.Touch", "n = 1"};
+    // What the program may do with the library.
+    const QStringList programLines = {"Dim c As clsItems: Set c = MakeItems()",
+                                      "Dim c As clsItems: Set c = MakeItems(): x = c(1).Value",
+                                      "Dim c As clsItems: Set c = MakeItems(): c(2).Touch",
+                                      "Dim c As clsItems, it As clsItem: Set c = MakeItems(): For Each it In c: "
+                                      "it.Touch: Next",
+                                      "Dim it As clsItem: Set it = New clsItem: x = it",
+                                      "Shout",
+                                      "Dim s As IShape: Set s = New clsSquare: s.Draw: y = s.Area",
+                                      "Dim k As ItemKind: k = ikBig",
+                                      "Work"};
+    const auto klass = [](const QString &name, const QString &attributes, const QString &code) {
+        return "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"" + name + "\"\n" +
+               attributes + "Option Explicit\n" + code;
+    };
+    SyntheticProject project;
+    project.projectFile = QStringLiteral("Wired%1.vbg").arg(seed);
+    project.files << qMakePair(project.projectFile,
+                               QStringLiteral("VBGROUP 5.0\nStartupProject=App\\App.vbp\nProject=Lib\\Lib.vbp\n"));
+    project.files << qMakePair(QStringLiteral("Lib/Lib.vbp"),
+                               QStringLiteral("Type=OleDll\nName=\"WLib\"\nClass=clsItems; clsItems.cls\n"
+                                              "Class=clsItem; clsItem.cls\nClass=Globals; Globals.cls\n"
+                                              "Class=IShape; IShape.cls\nClass=clsSquare; clsSquare.cls\n"
+                                              "Module=modLib; modLib.bas\n"));
+    project.files << qMakePair(
+        QStringLiteral("Lib/clsItems.cls"),
+        klass("clsItems", "",
+              "Public Enum ItemKind\n    ikBig\n    ikSmall\nEnd Enum\n"
+              "Public Property Get Item(ByVal i As Long) As clsItem\nAttribute Item.VB_UserMemId = 0\n" +
+                  body(libraryLines, 3) +
+                  "End Property\nPublic Function NewEnum() As IUnknown\nAttribute NewEnum.VB_UserMemId = -4\n" +
+                  body(libraryLines, 2) + "End Function\n"));
+    project.files << qMakePair(QStringLiteral("Lib/clsItem.cls"),
+                               klass("clsItem", "",
+                                     "Public Property Get Value() As Long\nAttribute Value.VB_UserMemId = 0\n" +
+                                         body(libraryLines, 3) + "End Property\nPublic Sub Touch()\n" +
+                                         body({"Helper", "n = 2"}, 2) + "End Sub\n"));
+    project.files << qMakePair(QStringLiteral("Lib/Globals.cls"),
+                               klass("Globals", "Attribute VB_GlobalNameSpace = True\n",
+                                     "Public Function MakeItems() As clsItems\n" + body(libraryLines, 3) +
+                                         "    Set MakeItems = New clsItems\nEnd Function\nPublic Sub Shout()\n" +
+                                         body(libraryLines, 2) + "End Sub\n"));
+    project.files << qMakePair(
+        QStringLiteral("Lib/IShape.cls"),
+        klass("IShape", "", "Public Sub Draw()\nEnd Sub\nPublic Property Get Area() As Double\nEnd Property\n"));
+    project.files << qMakePair(QStringLiteral("Lib/clsSquare.cls"),
+                               klass("clsSquare", "",
+                                     "Implements IShape\nPrivate Sub IShape_Draw()\n" + body(libraryLines, 3) +
+                                         "End Sub\nPrivate Property Get IShape_Area() As Double\n" +
+                                         body(libraryLines, 2) + "End Property\n"));
+    project.files << qMakePair(QStringLiteral("Lib/modLib.bas"),
+                               "Attribute VB_Name = \"modLib\"\nOption Explicit\nPublic Sub Helper()\n" +
+                                   body({"n = 1", "Call Helper2(2)"}, 2) +
+                                   "End Sub\nPublic Sub Helper2(ByVal n As Long)\nEnd Sub\n"
+                                   "Public Function Helper3() As Long\n" +
+                                   body({"Helper", "Helper3 = 1"}, 2) + "End Function\n");
+    project.files << qMakePair(QStringLiteral("App/App.vbp"),
+                               QStringLiteral("Type=Exe\nName=\"WApp\"\nReference=*\\A..\\Lib\\Lib.vbp\n"
+                                              "Module=modApp; modApp.bas\n"));
+    project.files << qMakePair(QStringLiteral("App/modApp.bas"), "Attribute VB_Name = \"modApp\"\nSub Main()\n" +
+                                                                     body(programLines, 6) + "End Sub\nSub Work()\n" +
+                                                                     body(programLines, 4) + "End Sub\n");
+    for (const auto &[relative, text] : project.files)
+        project.memberLines += relative.endsWith(QLatin1StringView(".vbp")) ? 0 : text.count(u'\n');
+    return project;
+}
+
 SyntheticProject SyntheticProject::Large(const SyntheticProjectSize &size)
 {
     return size.style == SyntheticProjectSize::Style::FewCalls ? FewCallsProject(size) : MixedProject(size);

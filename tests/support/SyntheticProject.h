@@ -38,6 +38,11 @@ struct SyntheticProject {
     // letter case, in strings and in comments, names with "@" or Japanese letters, bodies without
     // calls and empty bodies.
     static SyntheticProject Tricky(std::uint32_t seed);
+    // A group of a library and a program using it, wired as VB wires less common calls: a global
+    // class's members named alone, an object's default member by an index or its value, For Each
+    // over an object, an interface and its implementations, the library's Enum in the program;
+    // the seed chooses which lines each procedure holds. projectFile is the group file.
+    static SyntheticProject Wired(std::uint32_t seed);
     // A large project of that size and style.
     static SyntheticProject Large(const SyntheticProjectSize &size);
 
