@@ -44,12 +44,6 @@ std::span<const LineRange> CodeModel::DeadLinesOf(std::int32_t member) const
     return mDeadLines[static_cast<std::size_t>(member)];
 }
 
-std::uint64_t TableKey(Table table, std::int32_t scope, std::int32_t name)
-{
-    return static_cast<std::uint64_t>(table) << 60 |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(scope)) << 32 | static_cast<std::uint32_t>(name);
-}
-
 QString CodeReadings::Key(std::int32_t project, const QString &member)
 {
     return QString::number(project) + u':' + member;

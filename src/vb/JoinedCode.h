@@ -12,8 +12,6 @@
 // makes of them (vb/CodeModel.cpp) and the resolver reads (vb/NameResolution.cpp). Everything is
 // numbered for the load: declarations, raw uses and names.
 
-std::uint64_t TableKey(Table table, std::int32_t scope, std::int32_t name);
-
 struct JoinedMember {
     QString name;
     std::int32_t project = 0;

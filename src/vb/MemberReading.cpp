@@ -40,12 +40,6 @@ bool IsReservedToken(const std::vector<Token> &t, std::size_t at)
     return IsReservedWord(t[at].text) && !IsWord(t, at, "ME");
 }
 
-std::uint64_t Key(Table table, std::int32_t scope, std::int32_t name)
-{
-    return static_cast<std::uint64_t>(table) << 60 |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(scope)) << 32 | static_cast<std::uint32_t>(name);
-}
-
 // Walks one member's statements into a reading.
 class MemberWalk final {
 public:
@@ -95,13 +89,13 @@ private:
 
     void Enter(Table table, std::int32_t scope, std::int32_t name, std::int32_t declaration)
     {
-        mTables.Enter(Key(table, scope, name), declaration);
+        mTables.Enter(TableKey(table, scope, name), declaration);
         mInto.entries.push_back({table, scope, name, declaration});
     }
 
     std::optional<DeclarationTable::Chain> Find(Table table, std::int32_t scope, std::int32_t name) const
     {
-        return mTables.Find(Key(table, scope, name));
+        return mTables.Find(TableKey(table, scope, name));
     }
 
     std::int32_t Declare(const Declaration &declaration)
@@ -780,6 +774,8 @@ private:
     {
         const bool roleForced = forced != Role::Read;
         StatementHead statementHead = head ? ReadStatementHead(t, from, end) : StatementHead();
+        mHeads.clear();
+        mHeads.push_back(statementHead);
         for (std::size_t i = from; i < end; ++i) {
             const Token &token = t[i];
             if (token.kind == TokenKind::String) {
@@ -796,6 +792,7 @@ private:
             if (head && EndsClause(t, i) && i + 1 < end) {
                 MarkWholeValue(statementHead);
                 statementHead = ReadStatementHead(t, i + 1, end);
+                mHeads.push_back(statementHead);
             }
             if (mSkip[i] == 1)
                 continue;
@@ -861,9 +858,16 @@ private:
         return last >= 0 ? last : -1;
     }
 
-    // Notes each value of the statement from position b given to a call or assigned to a member
-    // as a whole, with what receives it: whether that is code outside the project is known once
-    // every name is resolved.
+    // Whether the name at i is a member after "." or "!": what receives a value there may be code
+    // outside the project (a name alone is the project's, or a library's function, or VBA's).
+    static bool IsMemberName(const std::vector<Token> &t, std::size_t i)
+    {
+        return i > 0 && (t[i - 1].kind == TokenKind::Dot || t[i - 1].kind == TokenKind::Bang);
+    }
+
+    // Notes each value of the statement from position b given to a member's call or assigned to a
+    // member as a whole, with what receives it: whether that is code outside the project is known
+    // once every name is resolved.
     void NoteValuesHandedOver(const std::vector<Token> &t, std::size_t b)
     {
         const auto note = [&](std::int32_t receiver, std::size_t from, std::size_t to) {
@@ -875,32 +879,29 @@ private:
             if (value >= 0)
                 mInto.handedOver.push_back({receiver, value});
         };
-        // The arguments of each name with an argument list: "obj.Add(New T)", "Register(Me)".
-        for (std::size_t i = b; i < t.size(); ++i) {
-            if (!(IsName(t, i) && mRawOf[i] >= 0 && i + 1 < t.size() && t[i + 1].kind == TokenKind::Open &&
-                  !t[i + 1].blankBefore))
+        // The arguments of each member with an argument list: "obj.Add(New T)".
+        for (std::size_t i = b + 1; i < t.size(); ++i) {
+            if (!(IsName(t, i) && IsMemberName(t, i) && mRawOf[i] >= 0 && i + 1 < t.size() &&
+                  t[i + 1].kind == TokenKind::Open && !t[i + 1].blankBefore))
                 continue;
             const std::size_t close = AfterClose(i + 1, t.size()) - 1;
             ForEachArgument(t, i + 2, close, [&](std::size_t from, std::size_t to) { note(mRawOf[i], from, to); });
         }
-        // The statement's own call without parentheses ("Suite.Add New T, 2"), or an assignment to
-        // a member ("Set lib.Handler = Me"); a single-line If's parts each.
-        std::size_t clause = b;
-        while (clause < t.size()) {
-            std::size_t clauseEnd = clause;
-            while (clauseEnd < t.size() && !(clauseEnd > clause && EndsClause(t, clauseEnd)))
+        // The statement's own call of a member without parentheses ("Suite.Add New T, 2"), or an
+        // assignment to a member ("Set lib.Handler = Me"); a single-line If's parts each.
+        for (const StatementHead &head : mHeads) {
+            if (head.last == std::string::npos || !IsMemberName(t, head.last) || mRawOf[head.last] < 0)
+                continue;
+            std::size_t clauseEnd = head.chainEnd;
+            while (clauseEnd < t.size() && !EndsClause(t, clauseEnd))
                 ++clauseEnd;
-            const StatementHead head = ReadStatementHead(t, clause, clauseEnd);
-            if (head.last != std::string::npos && mRawOf[head.last] >= 0) {
-                const std::int32_t receiver = mRawOf[head.last];
-                if (head.role == Role::Call && head.chainEnd < clauseEnd &&
-                    !(t[head.chainEnd].kind == TokenKind::Open && !t[head.chainEnd].blankBefore))
-                    ForEachArgument(t, head.chainEnd, clauseEnd,
-                                    [&](std::size_t from, std::size_t to) { note(receiver, from, to); });
-                else if ((head.role == Role::Set || head.role == Role::Write) && head.chainEnd + 1 < clauseEnd)
-                    note(receiver, head.chainEnd + 1, clauseEnd);
-            }
-            clause = clauseEnd < t.size() ? clauseEnd + 1 : clauseEnd;
+            const std::int32_t receiver = mRawOf[head.last];
+            if (head.role == Role::Call && head.chainEnd < clauseEnd &&
+                !(t[head.chainEnd].kind == TokenKind::Open && !t[head.chainEnd].blankBefore))
+                ForEachArgument(t, head.chainEnd, clauseEnd,
+                                [&](std::size_t from, std::size_t to) { note(receiver, from, to); });
+            else if ((head.role == Role::Set || head.role == Role::Write) && head.chainEnd + 1 < clauseEnd)
+                note(receiver, head.chainEnd + 1, clauseEnd);
         }
     }
 
@@ -991,10 +992,11 @@ private:
     std::int32_t mOpenType = -1; // a Type or Enum whose lines are being read
     int mDesignDepth = 0;        // inside the designer's Begin ... End blocks
     bool mFirstBeginSeen = false;
-    int mBodyStatements = 0;          // statements of the open procedure's body so far
-    std::vector<std::int32_t> mTwins; // headers of the open procedure in earlier #If branches
-    std::vector<std::int32_t> mWiths; // the raw use each open With names, or kUnknownQualifier
-    std::int32_t mStatementLine = 0;  // where the statement being read begins
+    int mBodyStatements = 0;           // statements of the open procedure's body so far
+    std::vector<std::int32_t> mTwins;  // headers of the open procedure in earlier #If branches
+    std::vector<std::int32_t> mWiths;  // the raw use each open With names, or kUnknownQualifier
+    std::vector<StatementHead> mHeads; // the heads of the clauses of the statement ReadUses read last
+    std::int32_t mStatementLine = 0;   // where the statement being read begins
     std::int32_t mStatementColumn = 0;
     bool mStatementConditional = false;
     // Per token of the statement being read: 1 a declared name (no use), 2 a type's name; and the

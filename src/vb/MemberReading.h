@@ -72,6 +72,13 @@ enum class Table : std::uint64_t {
                   // member of a global class (scope: the project)
 };
 
+// A lookup table's key: the table, where the name is declared, the name's number.
+inline std::uint64_t TableKey(Table table, std::int32_t scope, std::int32_t name)
+{
+    return static_cast<std::uint64_t>(table) << 60 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(scope)) << 32 | static_cast<std::uint32_t>(name);
+}
+
 // A name entered in a lookup table.
 struct TableEntry {
     Table table;
